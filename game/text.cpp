@@ -1,0 +1,176 @@
+// Text helpers and weighted sums.
+#include "text.h"
+#include <windows.h>
+#include <cctype>
+#include <cstring>
+
+int SplitCsvLine(char* line, std::vector<char*>& fields)
+{
+    fields.clear();
+    fields.push_back(line);
+    for (char* cursor = line; *cursor; ++cursor) {
+        unsigned char byte = static_cast<unsigned char>(*cursor);
+        if (IsShiftJisLeadByte(byte)) {
+            if (cursor[1] == '\0')
+                break;
+            ++cursor;
+        } else if (byte == ',') {
+            *cursor = '\0';
+            fields.push_back(cursor + 1);
+        }
+    }
+    return static_cast<int>(fields.size());
+}
+
+int SplitCsvLine(char* line, CsvFields& fields)
+{
+    return SplitCsvLine(line, fields.fields);
+}
+
+std::string TrimTrailingSpaces(const char* text)
+{
+    // Walk forward so that a trail byte is never mistaken for a space.
+    size_t keep = 0;
+    size_t index = 0;
+    size_t length = strlen(text);
+    while (index < length) {
+        unsigned char byte = static_cast<unsigned char>(text[index]);
+        if (byte == ' ') {
+            index += 1;
+        } else if (byte == 0x81 && index + 1 < length && static_cast<unsigned char>(text[index + 1]) == 0x40) {
+            index += 2;   // full-width space
+        } else if (IsShiftJisLeadByte(byte) && index + 1 < length) {
+            index += 2;
+            keep = index;
+        } else {
+            index += 1;
+            keep = index;
+        }
+    }
+    return std::string(text, keep);
+}
+
+void ToLowerAscii(char* text)
+{
+    for (char* cursor = text; *cursor; ++cursor) {
+        unsigned char byte = static_cast<unsigned char>(*cursor);
+        if (IsShiftJisLeadByte(byte)) {
+            if (cursor[1] == '\0')
+                break;
+            ++cursor;
+        } else if (byte >= 'A' && byte <= 'Z') {
+            *cursor = static_cast<char>(byte - 'A' + 'a');
+        }
+    }
+}
+
+int FindLastBackslash(const char* text)
+{
+    int last = -1;
+    for (int index = 0; text[index]; ++index) {
+        unsigned char byte = static_cast<unsigned char>(text[index]);
+        if (IsShiftJisLeadByte(byte)) {
+            if (text[index + 1] == '\0')
+                break;
+            ++index;
+        } else if (byte == '\\') {
+            last = index;
+        }
+    }
+    return last;
+}
+
+std::string GetFileNameFromPath(const char* path)
+{
+    int last = FindLastBackslash(path);
+    if (last < 0)
+        return std::string();
+    return std::string(path + last + 1);
+}
+
+bool IsMidiFileName(const char* name)
+{
+    size_t length = strlen(name);
+    if (length <= 4)
+        return false;
+    return _stricmp(name + length - 4, ".mid") == 0;
+}
+
+std::string ConvertNewlinesToCrLf(const char* text)
+{
+    std::string out;
+    size_t length = strlen(text);
+    out.reserve(length * 2);
+    for (size_t index = 0; index < length; ++index) {
+        unsigned char byte = static_cast<unsigned char>(text[index]);
+        if (IsShiftJisLeadByte(byte) && index + 1 < length) {
+            out += text[index];
+            out += text[++index];
+        } else if (byte == '\n' && (index == 0 || text[index - 1] != '\r')) {
+            out += "\r\n";
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+void EnsureDirectory(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        return;
+    }
+    CreateDirectoryA(path, nullptr);
+}
+
+void CopyTextField(char* field, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    size_t index = 0;
+    while (text[index]) {
+        size_t step = IsShiftJisLeadByte(static_cast<unsigned char>(text[index])) && text[index + 1] ? 2 : 1;
+        if (index + step > size - 1)
+            break;
+        index += step;
+    }
+    memcpy(field, text, index);
+    memset(field + index, 0, size - index);
+}
+
+namespace {
+
+// Fixed weights, the same on every machine; odd numbers so that no unit is ever ignored.
+const int32_t byteWeights[8] = {3, 5, 7, 11, 13, 17, 19, 23};
+const int32_t wordWeights[8] = {29, 31, 37, 41, 43, 47, 53, 59};
+const int32_t dwordWeights[8] = {61, 67, 71, 73, 79, 83, 89, 97};
+
+} // namespace
+
+int32_t ComputeWeightedSum(const void* data, uint32_t byteCount, int kind)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    uint32_t unit = kind == 1 ? 2 : kind == 2 ? 4 : 1;
+    const int32_t* weights = kind == 1 ? wordWeights : kind == 2 ? dwordWeights : byteWeights;
+    uint32_t sum = 0;
+    uint32_t count = byteCount / unit;
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* p = bytes + i * unit;
+        uint32_t value = p[0];
+        if (unit >= 2)
+            value |= static_cast<uint32_t>(p[1]) << 8;
+        if (unit == 4)
+            value |= static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+        sum += value * static_cast<uint32_t>(weights[i % 8]);
+    }
+    return static_cast<int32_t>(sum);
+}
+
+FileChecksumRecord ComputeChecksumRecord(const void* data, uint32_t byteCount)
+{
+    return {ComputeWeightedSum(data, byteCount, 0), ComputeWeightedSum(data, byteCount, 1),
+            ComputeWeightedSum(data, byteCount, 2)};
+}

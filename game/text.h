@@ -1,0 +1,48 @@
+// Shift-JIS aware text helpers of the data readers, and the weighted sums that fingerprint files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Lead byte of a double-byte character in code page 932.
+inline bool IsShiftJisLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Fields of one comma-separated line; a field past the last one reads as empty.
+class CsvFields {
+public:
+    const char* operator[](size_t index) const { return index < fields.size() ? fields[index] : ""; }
+    size_t size() const { return fields.size(); }
+    std::vector<char*> fields;
+};
+
+// Replaces each comma outside double-byte characters with a zero and lists the field starts.
+int SplitCsvLine(char* line, std::vector<char*>& fields);
+int SplitCsvLine(char* line, CsvFields& fields);
+
+std::string TrimTrailingSpaces(const char* text);   // half-width and full-width spaces
+void ToLowerAscii(char* text);
+int FindLastBackslash(const char* text);
+std::string GetFileNameFromPath(const char* path);
+bool IsMidiFileName(const char* name);
+std::string ConvertNewlinesToCrLf(const char* text);
+void EnsureDirectory(const char* path);
+
+// Copies text into a field of size bytes, cut on a character boundary, always zero-terminated.
+void CopyTextField(char* field, size_t size, const char* text);
+
+// Weighted sum over bytes (kind 0), 16-bit words (kind 1) or 32-bit words (kind 2).
+int32_t ComputeWeightedSum(const void* data, uint32_t byteCount, int kind);
+
+#pragma pack(push, 1)
+struct FileChecksumRecord {
+    int32_t byteSum;
+    int32_t wordSum;
+    int32_t dwordSum;
+};
+#pragma pack(pop)
+static_assert(sizeof(FileChecksumRecord) == 12);
+
+FileChecksumRecord ComputeChecksumRecord(const void* data, uint32_t byteCount);

@@ -1,0 +1,29 @@
+#!/bin/bash
+# Installs what is missing, builds the hardened test build and runs every test under Wine.
+set -euo pipefail
+cd "$(dirname "$0")"
+if [ "$(id -u)" = 0 ]; then bash tools/install-deps.sh; fi
+BUILD_DIR=${BUILD_DIR:-build/test}
+cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.cmake" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARDENED=ON -DBUILD_TESTS=ON >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"
+
+source tools/wine-env.sh
+# The test run only: a silent sound device, chosen through the environment.
+export ALSA_CONFIG_PATH="$PWD/tools/asound-null.conf"
+export QF_SCRIPTED_MESSAGEBOX=1
+# A display of the test run's own unless the caller gives one.
+start_xvfb_if_needed
+KEEPALIVE_PID=
+cleanup() {
+  [ -n "$KEEPALIVE_PID" ] && kill "$KEEPALIVE_PID" 2>/dev/null || true
+  timeout 30 wineserver -k 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+wine_prefix_ready
+timeout 60 wineserver -p
+timeout 120 wine wineboot </dev/null >/dev/null 2>&1
+wine "$BUILD_DIR/bin/keepalive.exe" </dev/null >/dev/null 2>&1 &
+KEEPALIVE_PID=$!
+ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 600 "$@"

@@ -1,0 +1,42 @@
+// Application object: module paths and the random range.
+#include "app.h"
+#include <gtest/gtest.h>
+#include <set>
+
+TEST(App, ModuleDirectoryEndsInABackslashAndPrefixesThePath)
+{
+    std::string path, directory;
+    EXPECT_GT(theApp.GetModulePath(path), 0u);
+    theApp.GetModuleDirectory(directory);
+    ASSERT_FALSE(directory.empty());
+    EXPECT_EQ(directory.back(), '\\');
+    EXPECT_EQ(path.compare(0, directory.size(), directory), 0);
+    EXPECT_EQ(path.find('\\', directory.size()), std::string::npos);
+}
+
+TEST(App, WindowLookupMutexExistsBeforeMain)
+{
+    EXPECT_NE(windowLookupMutex, nullptr);
+}
+
+TEST(App, RandomInRange)
+{
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(RandomInRange(5, 5), 5);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int value = RandomInRange(-3, 3);
+        EXPECT_GE(value, -3);
+        EXPECT_LE(value, 3);
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), 7u);
+    // An empty range (high = low - 1) takes the modulus 65535.
+    srand(1);
+    int expected = static_cast<int>(static_cast<unsigned>(rand()) % 65535u);
+    srand(1);
+    EXPECT_EQ(RandomInRange(0, -1), expected);
+    // The generator only reaches the first 32768 values of a wider range.
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_LT(RandomInRange(0, 100000), 32768);
+}

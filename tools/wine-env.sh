@@ -1,0 +1,50 @@
+# Sourced by the run and test commands: the project's own 32-bit Wine prefix, booted once, with its settings.
+# WINE_PREFIX_DIR may name another prefix (each parallel test run uses its own).
+
+REPO_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX=${WINE_PREFIX_DIR:-$REPO_DIR/.wine-prefix}
+
+# Creates and configures the prefix when it is missing or its settings changed.
+wine_prefix_ready() {
+  local stamp="$WINEPREFIX/.hexwar-settings"
+  local want
+  want=$(sha1sum "$REPO_DIR/tools/wine-settings.reg.utf8" | cut -c1-40)
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    return 0
+  fi
+  echo "Preparing the Wine prefix $WINEPREFIX ..."
+  timeout 300 wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; return 1; }
+  local reg="$WINEPREFIX/hexwar-settings.reg"
+  { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$REPO_DIR/tools/wine-settings.reg.utf8" | sed 's/\x0a\x00/\x0d\x00\x0a\x00/g'; } > "$reg"
+  timeout 120 wine regedit /S "$reg" >/dev/null 2>&1 || { echo "regedit failed" >&2; return 1; }
+  timeout 120 wineserver -w
+  echo "$want" > "$stamp"
+}
+
+# Starts Xvfb on a free display when none is given; sets XVFB_PID.
+start_xvfb_if_needed() {
+  XVFB_PID=
+  if [ -n "${DISPLAY:-}" ]; then
+    return 0
+  fi
+  local n
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      local i
+      for i in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+        sleep 0.1
+      done
+      echo "Xvfb did not start on :$n" >&2
+      return 1
+    fi
+  done
+  echo "no free X display" >&2
+  return 1
+}
