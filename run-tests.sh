@@ -6,7 +6,13 @@ if [ "$(id -u)" = 0 ]; then bash tools/install-deps.sh; fi
 BUILD_DIR=${BUILD_DIR:-build/test}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARDENED=ON -DBUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+# BUILD_TARGETS (optional): build only these targets, for work on one part of the tree.
+if [ -n "${BUILD_TARGETS:-}" ]; then
+  # shellcheck disable=SC2086
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target keepalive $BUILD_TARGETS
+else
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi
 
 source tools/wine-env.sh
 # The test run only: a silent sound device, chosen through the environment.
