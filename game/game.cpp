@@ -1,0 +1,6 @@
+// Game object: construction and destruction.
+#include "game.h"
+
+VRHCGame::VRHCGame() = default;
+
+VRHCGame::~VRHCGame() = default;
