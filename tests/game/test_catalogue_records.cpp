@@ -1,0 +1,377 @@
+// Operations on the catalogue, country and building records, and the game helpers built on them.
+#include "building.h"
+#include "country.h"
+#include "file.h"
+#include "mailmatch.h"
+#include "mapcell.h"
+#include "memoryfile.h"
+#include "test_catalogue_fixture.h"
+
+namespace {
+
+class RecordTest : public CatalogueTest {
+protected:
+    int AddArmament(int type, int hitClass, int hitRate, int bombing = 0, int range = 1)
+    {
+        ArmamentRecord armament{};
+        armament.type = static_cast<uint8_t>(type);
+        armament.hitRate[hitClass] = static_cast<uint8_t>(hitRate);
+        armament.bombingPower = static_cast<uint8_t>(bombing);
+        armament.range = static_cast<uint8_t>(range);
+        armament.firePower = 1;
+        game.armaments[CR_BUILTIN].push_back(armament);
+        int id = static_cast<int>(game.armaments[CR_BUILTIN].size());
+        game.armamentIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(id);
+        return id;
+    }
+    WeaponRecord& AddWeapon(int id, int type = 19)
+    {
+        WeaponRecord weapon{};
+        weapon.id = static_cast<uint16_t>(id);
+        weapon.weaponType = static_cast<uint8_t>(type);
+        std::vector<WeaponRecord>& vector = game.weapons[id >= 10000 ? CR_USER : id >= 5000 ? CR_CARRIED : CR_BUILTIN];
+        vector.push_back(weapon);
+        game.weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
+        return vector.back();
+    }
+};
+
+} // namespace
+
+TEST_F(RecordTest, ClassesOfAWeapon)
+{
+    struct Case {
+        int layer, moveType, type, flags;
+        int targetClass, iconClass, domain, moveClass, group;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0, BC_FIXED_WING, 0, 1},
+        {2, 2, 4, 0, 2, 2, BC_VTOL, 0, 3},
+        {2, 2, 13, 0, 2, 2, BC_HELICOPTER, 0, 3},
+        {1, 1, 18, 0, 1, 1, BC_HELICOPTER, 0, 5},
+        {3, 4, 19, WCF_HARD_ARMOUR, 3, 3, BC_GROUND, 1, 3},
+        {3, 14, 37, 0, 6, 6, BC_GROUND, 3, 3},
+        {3, 9, 34, 0, 6, 6, BC_GROUND, 2, 6},
+        {1, 1, 34, 0, 1, 7, BC_FIXED_WING, 0, 6},
+        {2, 2, 34, 0, 2, 8, BC_FIXED_WING, 0, 6},
+        {4, 17, 44, 0, 4, 4, BC_NAVAL, 4, 4},
+        {5, 21, 54, 0, 5, 5, BC_NAVAL, 4, 4},
+        {4, 22, 51, 0, 4, 4, BC_HOVERCRAFT, 5, 6},
+        {3, 23, 51, 0, 6, 6, BC_HOVERCRAFT, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layer " << c.layer << " type " << c.type);
+        WeaponRecord weapon{};
+        weapon.layer = static_cast<uint8_t>(c.layer);
+        weapon.moveType = static_cast<uint8_t>(c.moveType);
+        weapon.weaponType = static_cast<uint8_t>(c.type);
+        weapon.capabilityFlags = static_cast<uint16_t>(c.flags);
+        EXPECT_EQ(weapon.GetTargetClass(), c.targetClass);
+        EXPECT_EQ(weapon.GetTargetClassForIcon(), c.iconClass);
+        EXPECT_EQ(GetWeaponDomainClass(weapon), c.domain);
+        EXPECT_EQ(GetMoveTypeClass(weapon), c.moveClass);
+        EXPECT_EQ(weapon.GetTypeGroup(), c.group);
+    }
+}
+
+TEST_F(RecordTest, SearchAndInterceptLayers)
+{
+    WeaponRecord weapon{};
+    const uint8_t tie[6] = {4, 4, 1, 0, 0, 0};
+    memcpy(weapon.search, tie, 6);
+    EXPECT_EQ(weapon.GetBestSearchLayer(), 1);
+    EXPECT_EQ(weapon.GetMaxSearchRange(), 4);
+    weapon.search[3] = 9;
+    weapon.search[5] = 9;
+    EXPECT_EQ(weapon.GetBestSearchLayer(), 3);
+    EXPECT_EQ(weapon.GetBestInterceptLayer(), 0);
+    weapon.intercept[4] = 2;
+    EXPECT_EQ(weapon.GetBestInterceptLayer(), 4);
+}
+
+TEST_F(RecordTest, TankerChoosesItsSupplySlot)
+{
+    int gun = AddArmament(AT_GUN, TC_LOW, 30);
+    int supply = AddArmament(AT_SUPPLY, TC_GROUND_SOFT, 0);
+    WeaponRecord& tanker = AddWeapon(100, 11);
+    tanker.slots[0].armamentId = static_cast<uint16_t>(gun);
+    tanker.slots[1].armamentId = static_cast<uint16_t>(supply);
+    for (int pack : {0, 1}) {
+        tanker.packs[pack].ammunition[0] = 4;
+        tanker.packs[pack].ammunition[1] = 2;
+    }
+    EXPECT_TRUE(tanker.HasSeveralPacks());
+    EXPECT_EQ(tanker.ChooseSlotForPack(0), 1);
+    EXPECT_EQ(tanker.ChooseSlotForPack(3), -1);
+    EXPECT_EQ(tanker.GetBestTargetLayer(3), 6);
+    // Another type keeps the first valid slot.
+    tanker.weaponType = 19;
+    EXPECT_EQ(tanker.ChooseSlotForPack(0), 0);
+    EXPECT_EQ(tanker.GetBestTargetLayer(0), 2);
+    // A slot that another usable pack lacks wins at once.
+    tanker.packs[1].ammunition[1] = 0;
+    tanker.weaponType = 11;
+    EXPECT_EQ(tanker.ChooseSlotForPack(0), 1);
+}
+
+TEST_F(RecordTest, AttackAndInterception)
+{
+    int antiAir = AddArmament(AT_ANTI_AIR, TC_BALLISTIC_MISSILE, 50);
+    int cannon = AddArmament(AT_GUN, TC_GROUND_SOFT, 40, 5, 3);
+    int missile = AddArmament(AT_CRUISE_MISSILE, TC_SEA, 70, 9, 8);
+    WeaponRecord& weapon = AddWeapon(200);
+    weapon.slots[0].armamentId = static_cast<uint16_t>(antiAir);
+    weapon.slots[1].armamentId = static_cast<uint16_t>(cannon);
+    weapon.slots[2].armamentId = static_cast<uint16_t>(missile);
+    weapon.packs[0].ammunition[1] = 1;
+    weapon.packs[0].ammunition[2] = 1;
+    weapon.packs[2].ammunition[0] = 1;
+    EXPECT_TRUE(weapon.CanPackAttackLayer(0, AL_GROUND));   // soft ground counts for layer 3
+    EXPECT_FALSE(weapon.CanPackAttackLayer(0, AL_HIGH));
+    EXPECT_TRUE(weapon.CanPackAttackLayer(2, AL_HIGH));     // ballistic missiles count for layer 1
+    EXPECT_FALSE(weapon.CanPackAttackLayer(1, AL_GROUND));
+    EXPECT_FALSE(weapon.CanIntercept());
+    weapon.intercept[AL_HIGH] = 3;
+    EXPECT_TRUE(weapon.CanIntercept());
+    EXPECT_TRUE(weapon.HasBombingWeapon());
+    EXPECT_EQ(weapon.GetMaxBombingRange(0), 3);             // the missile's range does not count
+    EXPECT_TRUE(weapon.IsSlotMissile(2));
+    EXPECT_EQ(weapon.GetSlotHitRate(1, TC_GROUND_SOFT), 40);
+    EXPECT_EQ(weapon.GetSlotHitRate(1, 9), 0);
+    EXPECT_EQ(weapon.GetSlotRange(4), 0);
+    EXPECT_FALSE(weapon.HasSupplyArmament());
+    EXPECT_FALSE(weapon.HasMissileLauncher());
+    game.GetArmament(missile)->missileWeaponId = 4001;
+    EXPECT_TRUE(weapon.HasMissileLauncher());
+}
+
+TEST_F(RecordTest, TransformationForm)
+{
+    int gun = AddArmament(AT_GUN, TC_LOW, 30);
+    WeaponRecord& form = AddWeapon(301, 24);
+    form.packs[0].normalMove = 6;
+    form.packs[1].ammunition[3] = 8;
+    form.slots[3].armamentId = static_cast<uint16_t>(gun);
+    WeaponRecord& towed = AddWeapon(300, 25);
+    towed.transformForm = 302;
+    towed.packs[0].normalMove = 2;
+    const WeaponRecord* gunCarrier = game.GetWeapon(300);
+    EXPECT_EQ(gunCarrier->GetTransformForm(), game.GetWeapon(301));
+    EXPECT_EQ(gunCarrier->GetWeaponTypeWithForm(true), 57);
+    EXPECT_EQ(gunCarrier->GetWeaponTypeWithForm(false), 25);
+    EXPECT_TRUE(HasFasterTransformForm(*gunCarrier));
+    EXPECT_FALSE(gunCarrier->IsAtLeastAsFastAsForm());
+    EXPECT_EQ(gunCarrier->GetPackAmmunitionWithForm(1, 3), 8);
+    EXPECT_TRUE(gunCarrier->HasArmamentOrForm(3));
+    EXPECT_FALSE(gunCarrier->HasArmament(3));
+    EXPECT_EQ(gunCarrier->GetSlotHitRateWithForm(3, TC_LOW), 30);
+    EXPECT_EQ(gunCarrier->GetSlotArmamentTypeWithForm(3), AT_GUN);
+    EXPECT_EQ(gunCarrier->GetSlotArmamentTypeWithForm(4), AT_NONE);
+    // A form that is not loaded counts as none.
+    game.GetWeapon(300)->transformForm = 4000;
+    EXPECT_EQ(game.GetWeapon(300)->GetTransformForm(), nullptr);
+    EXPECT_EQ(game.GetWeapon(300)->GetWeaponTypeWithForm(true), 25);
+}
+
+TEST_F(RecordTest, FileNamesOfAWeapon)
+{
+    WeaponRecord weapon{};
+    std::string path;
+    struct Case {
+        int id, picture;
+        const char* name;
+    } pictures[] = {{5, 12, "unit\\0012.bmp"}, {5, 1200, "unit\\1200.bmp"}, {6000, 20001, "unit\\g06000.bmp"},
+                    {6000, 999, "unit\\0999.bmp"}, {12000, 20001, "unit\\20001.bmp"}};
+    for (const Case& c : pictures) {
+        weapon.id = static_cast<uint16_t>(c.id);
+        weapon.pictureId = static_cast<uint16_t>(c.picture);
+        weapon.GetPictureFileName(path);
+        EXPECT_EQ(path, dir.Path() + c.name);
+    }
+    weapon.miniIcon16 = 20005;
+    weapon.typeIcon48 = 19999;
+    weapon.GetMiniIconFileName(path, 16, true);
+    EXPECT_EQ(path, dir.Path() + "unit\\emi20005_16.bmp");
+    weapon.GetMiniIconFileName(path, 16, false);
+    EXPECT_EQ(path, dir.Path() + "unit\\gmi20005_16.bmp");
+    weapon.GetMiniIconFileName(path, 24, true);
+    EXPECT_EQ(path, "");
+    weapon.GetTypeIconFileName(path, 48, true);
+    EXPECT_EQ(path, "");
+    weapon.descriptionId = 42;
+    weapon.GetDescriptionFileName(path, false);
+    EXPECT_EQ(path, dir.Path() + "unit\\0042.txt");
+    weapon.descriptionId = 20010;
+    weapon.GetDescriptionFileName(path, false);
+    EXPECT_EQ(path, dir.Path() + "unit\\gdc20010.txt");
+
+    std::string text = "old";
+    weapon.id = 6000;   // up to 9999 the built-in name
+    weapon.LoadDescription(text);
+    EXPECT_EQ(text, "");
+    WriteFile("unit\\edc20010.txt", "説明\r\n二行目");
+    weapon.LoadDescription(text);
+    EXPECT_EQ(text, "説明\r\n二行目");
+}
+
+TEST_F(RecordTest, SameWeaponDataIgnoresIdsAndFiles)
+{
+    WeaponRecord a{};
+    strcpy(a.name, "戦車");
+    a.price = 100;
+    strcpy(a.slots[2].name, "砲");
+    a.packs[3].fuel = 9;
+    WeaponRecord b = a;
+    b.catalogueNumber = 7;
+    b.id = 6000;
+    b.available = 0;
+    b.slots[2].armamentId = 33;
+    b.pictureId = 20001;
+    b.descriptionId = 4;
+    b.reserved87[1] = 5;
+    EXPECT_TRUE(a.IsSameAs(b));
+    struct Change {
+        const char* title;
+        void (*apply)(WeaponRecord&);
+    } changes[] = {
+        {"price", [](WeaponRecord& w) { w.price = 101; }},
+        {"name", [](WeaponRecord& w) { w.name[0] = 'x'; }},
+        {"ECM rank", [](WeaponRecord& w) { w.ecmRank = 1; }},
+        {"slot sub-name", [](WeaponRecord& w) { w.slots[2].subName[0] = 'x'; }},
+        {"fuel", [](WeaponRecord& w) { w.packs[3].fuel = 8; }},
+        {"form", [](WeaponRecord& w) { w.transformForm = 3; }},
+        {"evasion", [](WeaponRecord& w) { w.avoidance[6] = 1; }},
+    };
+    for (const Change& change : changes) {
+        WeaponRecord c = b;
+        change.apply(c);
+        EXPECT_FALSE(a.IsSameAs(c)) << change.title;
+    }
+}
+
+TEST_F(RecordTest, BuildingGarrisonFollowsItsTerrain)
+{
+    TerrainRecord city{};
+    city.housingCapacity = 2;
+    city.durability = 50;
+    TerrainRecord fort{};
+    fort.housingCapacity = 9;   // more than the six slots
+    game.terrains = {city, fort};
+    BuildingRecord building{};
+    building.durability = 50;
+    EXPECT_FALSE(building.IsBelowDurability());
+    building.durability = 49;
+    EXPECT_TRUE(building.IsBelowDurability());
+    EXPECT_TRUE(building.AddToGarrison(3, 17));
+    EXPECT_TRUE(building.AddToGarrison(4, 1));
+    EXPECT_FALSE(building.HasFreeGarrisonSlot());
+    EXPECT_FALSE(building.AddToGarrison(5, 2));
+    EXPECT_EQ(building.CountGarrison(), 2);
+    EXPECT_EQ(building.garrison[0].country, 4);
+    EXPECT_EQ(building.garrison[0].slot, 17);
+    building.RemoveFromGarrison(3, 17);
+    building.RemoveFromGarrison(6, 0);
+    EXPECT_EQ(building.CountGarrison(), 1);
+    EXPECT_TRUE(building.AddToGarrison(5, 2));
+    EXPECT_EQ(building.garrison[0].country, 6);
+    building.terrainId = 1;
+    for (int i = 0; i < 6; ++i)
+        building.AddToGarrison(0, i);
+    EXPECT_EQ(building.CountGarrison(), 6);
+    EXPECT_FALSE(building.HasFreeGarrisonSlot());
+    building.terrainId = 7;   // no such terrain: no usable slots
+    building.garrison[0] = {};
+    EXPECT_FALSE(building.HasFreeGarrisonSlot());
+    EXPECT_FALSE(building.IsBelowDurability());
+    EXPECT_TRUE(building.IsIntact());
+    building.destroyed = 1;
+    EXPECT_FALSE(building.IsIntact());
+}
+
+TEST_F(RecordTest, LaunchWeaponIdsOfOlderDataSets)
+{
+    const int cases[][2] = {{0, 0},       {745, 4764}, {738, 4754}, {746, 4765}, {800, 0},
+                            {3999, 0},    {4000, 4000}, {9000, 9000}, {737, 0}};
+    for (const auto& c : cases) {
+        BuildingRecord building{};
+        building.missileWeaponId = static_cast<uint16_t>(c[0]);
+        EXPECT_EQ(building.GetLaunchWeaponId(), c[1]) << c[0];
+    }
+}
+
+TEST_F(RecordTest, ProductionCostAndCompositionQuota)
+{
+    WeaponRecord weapon{};
+    CountryRecord country{};
+    struct Case {
+        int unitSize, rate, price, members, full, cost;
+    } cases[] = {
+        {10, 100, 500, 10, 10, 5000},
+        {10, 100, 500, 5, 10, 2500},
+        {10, 100, 500, 20, 10, 5000},     // never more than a full troop
+        {10, 100, 500, 1, 0, 5000},       // full members 0 count as 1
+        {10, 0, 500, 10, 10, 1},          // a unit cost of 0 counts as 1
+        {1, 70, 1, 1, 10, 1},             // never below 1
+        {255, 200, 2000000000, 10, 10, 2147483647},   // 64-bit arithmetic, capped
+    };
+    for (const Case& c : cases) {
+        weapon.unitSize = static_cast<uint8_t>(c.unitSize);
+        weapon.price = c.price;
+        country.marketRate = static_cast<uint8_t>(c.rate);
+        EXPECT_EQ(ComputeProductionCost(weapon, country, c.members, c.full), c.cost) << c.members << "/" << c.full;
+    }
+    country.troopLimit = 30;
+    country.compositionShares[0] = 33;
+    country.compositionShares[1] = 50;
+    country.compositionShares[2] = 17;
+    EXPECT_EQ(country.GetCompositionQuota(BC_HELICOPTER), 10);   // 9.9 rounds up
+    EXPECT_EQ(country.GetCompositionQuota(BC_GROUND), 15);
+    EXPECT_EQ(country.GetCompositionQuota(BC_HOVERCRAFT), 6);
+    EXPECT_EQ(country.GetCompositionQuota(6), 0);
+}
+
+TEST_F(RecordTest, WeaponTypesListedBySimpleMode)
+{
+    EXPECT_TRUE(IsWeaponTypeListed(2));
+    EXPECT_FALSE(IsWeaponTypeListed(0));
+    EXPECT_FALSE(IsWeaponTypeListed(56));
+    game.simpleMode = 1;
+    EXPECT_FALSE(IsWeaponTypeListed(2));
+    EXPECT_FALSE(IsWeaponTypeListed(0));
+    EXPECT_TRUE(IsWeaponTypeListed(1));
+    EXPECT_EQ(CountNonZeroBytes8(reinterpret_cast<const uint8_t*>("\1\0\3\0\0\0\7\0")), 3);
+}
+
+TEST_F(RecordTest, MailMatchStateStoredForm)
+{
+    MailMatchStateRecord state{};
+    state.roles[0] = MR_MOVES_FIRST;
+    state.roles[7] = MR_WAITING;
+    state.passwordChecks[3] = -12345;
+    state.weaponChecksum = {1, 2, 3};
+    state.landChecksum = {4, 5, 6};
+    state.armamentChecksum = {7, 8, 9};
+    {
+        qfCFile file(dir.File("state.bin").c_str(), FM_CREATE);
+        state.Write(file);
+    }
+    std::string bytes = ReadFile("state.bin");
+    ASSERT_EQ(bytes.size(), 80u);
+    EXPECT_EQ(Dword(bytes.data(), 0), 100u);
+    EXPECT_EQ(Byte(bytes.data(), 4), 2u);
+    EXPECT_EQ(Dword(bytes.data(), 4 + 8 + 12), static_cast<uint32_t>(-12345));
+    EXPECT_EQ(Dword(bytes.data(), 4 + 40), 1u);
+    EXPECT_EQ(Dword(bytes.data(), 4 + 72), 9u);
+
+    MailMatchStateRecord read{};
+    VRHCMemoryFile image(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    read.Read(image);
+    EXPECT_EQ(memcmp(&read, &state, sizeof state), 0);
+
+    MailMatchStateRecord untouched{};
+    untouched.roles[1] = 1;
+    VRHCMemoryFile truncated(bytes.data(), 60);
+    std::unique_ptr<qfCError> error = CatchError([&] { untouched.Read(truncated); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetCode(), FE_READ);
+    EXPECT_EQ(untouched.roles[1], 1);
+}
