@@ -1,0 +1,59 @@
+// Helpers of the window tests: message pumping, a window that records what it receives, a modal-dialog driver.
+#pragma once
+#include "window.h"
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Dispatches the thread's messages for the given time.
+void PumpMessages(DWORD milliseconds);
+// Dispatches messages until done() or the time-out; returns done().
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMilliseconds);
+
+struct RecordedMessage {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// A top-level popup window that records private messages and WM_COMMAND.
+class RecordingWindow : public qfCWindow {
+public:
+    RecordingWindow(int width = 300, int height = 200);
+    ~RecordingWindow() override;
+    int OnMessage(WindowMessageRecord& message) override;
+    int OnCommand(WindowMessageRecord& message, int id, int code) override;
+
+    std::vector<RecordedMessage> received;
+    int Count(UINT msg) const;
+    const RecordedMessage* Last(UINT msg) const;
+};
+
+// On a helper thread, waits for a visible dialog with this caption, then runs the action on it.
+class DialogDriver {
+public:
+    DialogDriver(const char* caption, std::function<void(HWND)> action);
+    ~DialogDriver();
+    bool FoundDialog() const { return found; }
+
+private:
+    std::atomic<bool> found{false};
+    std::thread worker;
+};
+
+// Clicks a dialog button the way a user's click arrives.
+void ClickDialogButton(HWND dialog, int id);
+
+// The colour of a pixel of a window's client area as drawn on the screen.
+COLORREF ScreenPixel(HWND window, int x, int y);
+
+// Writes a 24-bit picture of the window, as it shows on the screen, to a BMP file.
+bool SaveWindowPicture(HWND window, const std::string& path);
+
+// The folder of the test executable, ending in a backslash.
+std::string ExecutableFolder();
+
+// Deletes the INI file beside the executable (the placement and mode keys live there).
+void DeleteIniFile();
