@@ -5,7 +5,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-pkgs=(cmake make googletest wine wine32:i386 g++-mingw-w64-i686 xvfb xauth xdotool imagemagick
+pkgs=(cmake make g++ googletest wine wine32:i386 g++-mingw-w64-i686 xvfb xauth xdotool imagemagick
       fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho locales)
 for p in "${pkgs[@]}"; do have "$p" || need+=("$p"); done
 

@@ -86,17 +86,14 @@ Image ShoreEdges(int d, Variant v) {
 
 Rgb CountryColour(int country) { return RotateHue(Blue(1.0), CountryAngle(country)); }
 
-// Territory: a sparse lattice of the owner's colour over the ground and a solid rim inside the hex.
+// Territory: sparse diagonal dots of the owner's colour over the ground; the borders themselves are
+// drawn by the border sheet, so neighbouring hexes of one owner run together.
 void PaintTerritory(Image& tile, int d, int index) {
     const Rgb colour = index == 9 ? Grey(200) : CountryColour(index - 1);
-    const double rim = std::max(1.0, d / 16.0);
+    const int rowStep = d <= 16 ? 4 : 2;  // the same share of dots would crowd a 16-pixel hex
     for (int b = 0; b < d; ++b)
-        for (int a = 0; a < d; ++a) {
-            if (!HexContains(d, a, b)) continue;
-            double edge = 1e9;
-            for (int dir = 0; dir < 6; ++dir) edge = std::min(edge, DistanceToEdge(d, dir, a, b));
-            if (edge < rim + 0.5 || ((a + b) % 4 == 0 && (a - b + 64) % 4 == 0)) tile.Set(a, b, colour);
-        }
+        for (int a = 0; a < d; ++a)
+            if (HexContains(d, a, b) && b % rowStep == 0 && (a + b) % 4 == 0) tile.Set(a, b, colour);
 }
 
 struct RiverLook {
