@@ -1,0 +1,160 @@
+// The DirectDraw device in a window: what a blitted surface looks like on the screen, the same through
+// the GDI fall-back, surface ids, and blending through real surface locks.
+#include "bmp_fixture.h"
+#include "directdraw.h"
+#include "error.h"
+#include "gui_support.h"
+#include "tempdir.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const COLORREF RED = RGB(255, 0, 0);
+const COLORREF GREEN = RGB(0, 255, 0);
+const COLORREF BLUE = RGB(0, 0, 255);
+
+// A 32 x 32 picture: left half red, right half green, with a magenta square in the middle.
+std::string TestPicture()
+{
+    BmpFixture bmp;
+    bmp.width = 32;
+    bmp.height = 32;
+    bmp.bits = 24;
+    bmp.pixel = [](int x, int y) {
+        if (x >= 12 && x < 20 && y >= 12 && y < 20)
+            return 0xFF00FFu;
+        return x < 16 ? 0xFF0000u : 0x00FF00u;
+    };
+    return bmp.Build();
+}
+
+std::string FlatPicture(unsigned rgb)
+{
+    BmpFixture bmp;
+    bmp.width = 16;
+    bmp.height = 16;
+    bmp.bits = 24;
+    bmp.pixel = [rgb](int, int) { return rgb; };
+    return bmp.Build();
+}
+
+// Draws the scene: a blue backdrop, then the picture with its magenta key at (8, 8); presents it and
+// reads pixels of the window.
+std::vector<COLORREF> DrawScene(bool forceGdi)
+{
+    TempDir dir;
+    dir.Write("picture.bmp", TestPicture());
+    dir.Write("blue.bmp", FlatPicture(0x0000FF));
+    RecordingWindow window(64, 64);
+    UpdateWindow(window.GetHandle());
+    qfCDirectDraw device(&window, false, false);
+    if (forceGdi)
+        device.ReleaseAll();
+    device.AddScreen(&window, 0, 64, 64, -1, -1);
+    EXPECT_EQ(device.IsGdiMode(), forceGdi);
+    device.AddImageSurface(dir.File("blue.bmp").c_str(), 1, nullptr, nullptr, 0);
+    device.AddImageSurfaceWithKey(dir.File("picture.bmp").c_str(), 2, 0x02FF00FF, nullptr, nullptr, 0);
+    const RECT blue{0, 0, 16, 16};
+    for (int y = 0; y < 64; y += 16)
+        for (int x = 0; x < 64; x += 16) {
+            POINT at{x, y};
+            EXPECT_EQ(device.BltToScreen(0, &at, 1, &blue, DDBLTFAST_WAIT), DD_OK);
+        }
+    POINT at{8, 8};
+    const RECT whole{0, 0, 32, 32};
+    EXPECT_EQ(device.BltToScreen(0, &at, 2, &whole, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    device.Present(0);
+    GdiFlush();
+    const POINT probes[] = {{2, 2}, {10, 10}, {30, 30}, {23, 23}, {45, 20}, {60, 60}};
+    std::vector<COLORREF> pixels;
+    for (const POINT& p : probes)
+        pixels.push_back(ScreenPixel(window.GetHandle(), p.x, p.y));
+    return pixels;
+}
+
+} // namespace
+
+TEST(DirectDraw, WindowShowsTheBlittedSurfaceAndGdiDrawsTheSame)
+{
+    const std::vector<COLORREF> expected = {BLUE, RED, GREEN, BLUE /* keyed out */, BLUE, BLUE};
+    const std::vector<COLORREF> directDraw = DrawScene(false);
+    EXPECT_EQ(directDraw, expected);
+    const std::vector<COLORREF> gdi = DrawScene(true);
+    EXPECT_EQ(gdi, expected);
+}
+
+TEST(DirectDraw, SurfaceIds)
+{
+    RecordingWindow window(32, 32);
+    qfCDirectDraw device(&window, false, false);
+    device.AddScreen(&window, 0, 32, 32, -1, -1);
+    for (int id = 0; id < 14; ++id)
+        device.AddBlankSurface(id, 8, 8);
+    device.RemoveSurfacesFrom(10);
+    for (int id = 0; id < 14; ++id)
+        EXPECT_EQ(device.FindSurfaceIndex(id) >= 0, id < 10) << id;
+    EXPECT_EQ(device.RemoveSurface(12), -1);
+    EXPECT_EQ(device.RemoveSurface(3), 0);
+    EXPECT_EQ(device.FindSurfaceIndex(3), -1);
+    POINT at{0, 0};
+    RECT rect{0, 0, 8, 8};
+    EXPECT_EQ(device.BltToScreen(0, &at, 42, &rect, 0), -1);
+    EXPECT_EQ(device.GetSurfaceDC(42), nullptr);
+}
+
+TEST(DirectDraw, MissingPictureIsAFileError)
+{
+    RecordingWindow window(32, 32);
+    qfCDirectDraw device(&window, false, false);
+    device.AddScreen(&window, 0, 32, 32, -1, -1);
+    try {
+        device.AddImageSurface("Z:\\no\\such\\picture.bmp", 1, nullptr, nullptr, 0);
+        FAIL();
+    } catch (qfCError* error) {
+        EXPECT_NE(dynamic_cast<qfCFileError*>(error), nullptr);
+        delete error;
+    }
+    EXPECT_EQ(device.FindSurfaceIndex(1), -1);
+}
+
+TEST(DirectDraw, BlendingThroughSurfaceLocks)
+{
+    RecordingWindow window(32, 32);
+    qfCDirectDraw device(&window, false, false);
+    device.AddScreen(&window, 0, 32, 32, -1, -1);
+    ASSERT_FALSE(device.IsGdiMode());
+    device.AddBlankSurface(1, 16, 16);
+    device.AddBlankSurface(2, 16, 16);
+    for (auto [id, color] : {std::pair{1, RGB(200, 0, 0)}, std::pair{2, RGB(0, 0, 200)}}) {
+        HDC dc = device.GetSurfaceDC(id);
+        ASSERT_NE(dc, nullptr);
+        HBRUSH brush = CreateSolidBrush(color);
+        RECT all{0, 0, 16, 16};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        device.ReleaseSurfaceDC(id, dc);
+    }
+    const RECT source{0, 0, 16, 16};
+    struct Case {
+        int weight;
+        bool interlaced;
+        RECT target;
+    };
+    const Case cases[] = {{0, false, {0, 0, 16, 16}}, {16, false, {16, 0, 32, 16}}, {8, false, {0, 16, 16, 32}},
+                          {5, true, {16, 16, 32, 32}}};
+    for (const Case& c : cases)
+        device.BlendSurfaces(-1, &c.target, 1, &source, 2, &source, c.weight, c.interlaced);
+    HDC back = device.GetScreenDC(0);
+    ASSERT_NE(back, nullptr);
+    auto Approximately = [](COLORREF got, int r, int g, int b) {
+        return std::abs(GetRValue(got) - r) <= 8 && std::abs(GetGValue(got) - g) <= 8 && std::abs(GetBValue(got) - b) <= 8;
+    };
+    EXPECT_TRUE(Approximately(GetPixel(back, 4, 4), 200, 0, 0));
+    EXPECT_TRUE(Approximately(GetPixel(back, 20, 4), 0, 0, 200));
+    EXPECT_TRUE(Approximately(GetPixel(back, 4, 20), 100, 0, 100));
+    const COLORREF mixed = GetPixel(back, 20, 16 + 3);   // row 3 of the interlaced rectangle is written
+    EXPECT_TRUE(Approximately(mixed, (11 * 200) / 16, 0, (5 * 200) / 16)) << std::hex << mixed;
+    EXPECT_FALSE(Approximately(GetPixel(back, 20, 16 + 1), (11 * 200) / 16, 0, (5 * 200) / 16));
+    device.ReleaseScreenDC(0, back);
+}
