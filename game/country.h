@@ -21,6 +21,15 @@ enum CountryStatus {
 
 #pragma pack(push, 1)
 
+// A country's victory settings: what it must do to win, and its outcome at the turn limit.
+struct VictorySettingsRecord {
+    uint8_t building;           // building condition
+    uint8_t troop;              // troop condition
+    uint8_t transportPercent;
+    uint8_t modeBits;
+    uint8_t turnLimitOutcome;
+};
+
 struct CountryRecord {
     char name[42];
     uint8_t aiStance;           // 0 offence, 1 defence, 2 balanced
@@ -42,11 +51,7 @@ struct CountryRecord {
     int32_t troopsDestroyed;
     int32_t troopsLost;
     uint8_t rulesState102[16];
-    uint8_t victoryBuilding;
-    uint8_t victoryTroop;
-    uint8_t victoryTransport;
-    uint8_t victoryMode;
-    uint8_t victoryTurnLimit;
+    VictorySettingsRecord victory;
     uint8_t reserved123;
     uint64_t incomeTotal;
     uint64_t fundsSpent;
@@ -77,6 +82,7 @@ struct LostTroopRecord {
 
 #pragma pack(pop)
 
+static_assert(sizeof(VictorySettingsRecord) == 5);
 static_assert(sizeof(CountryRecord) == 166);
 static_assert(offsetof(CountryRecord, aiStance) == 42);
 static_assert(offsetof(CountryRecord, control) == 43);
@@ -95,8 +101,7 @@ static_assert(offsetof(CountryRecord, rulesState82) == 82);
 static_assert(offsetof(CountryRecord, troopsDestroyed) == 94);
 static_assert(offsetof(CountryRecord, troopsLost) == 98);
 static_assert(offsetof(CountryRecord, rulesState102) == 102);
-static_assert(offsetof(CountryRecord, victoryBuilding) == 118);
-static_assert(offsetof(CountryRecord, victoryTurnLimit) == 122);
+static_assert(offsetof(CountryRecord, victory) == 118);
 static_assert(offsetof(CountryRecord, incomeTotal) == 124);
 static_assert(offsetof(CountryRecord, fundsSpent) == 132);
 static_assert(offsetof(CountryRecord, membersAdded) == 140);

@@ -225,6 +225,19 @@ int CatalogueRangeOfArmament(int id)
     return id >= ARMAMENT_USER_FIRST ? CR_USER : id >= ARMAMENT_CARRIED_FIRST ? CR_CARRIED : CR_BUILTIN;
 }
 
+// The record of an id through its id table and the vector of its range; null when it has none.
+template <typename Record>
+const Record* FindById(const std::vector<Record> (&vectors)[3], const std::vector<uint16_t>& index, int id, int range)
+{
+    if (id < 0 || static_cast<size_t>(id) >= index.size())
+        return nullptr;
+    size_t position = index[static_cast<size_t>(id)];
+    const std::vector<Record>& vector = vectors[range];
+    if (position == 0 || position > vector.size())
+        return nullptr;
+    return &vector[position - 1];
+}
+
 bool ArmamentMatches(const ArmamentRecord& armament, const char* name, const char* subName)
 {
     return FieldEquals(armament.name, sizeof armament.name, name) &&
@@ -350,13 +363,7 @@ int VRHCGame::GetSpecialTerrainIndex(int number) const
 
 const ArmamentRecord* VRHCGame::GetArmament(int id) const
 {
-    if (id <= 0 || id >= ARMAMENT_ID_LIMIT)
-        return nullptr;
-    size_t index = armamentIndex[static_cast<size_t>(id)];
-    const std::vector<ArmamentRecord>& vector = armaments[CatalogueRangeOfArmament(id)];
-    if (index == 0 || index > vector.size())
-        return nullptr;
-    return &vector[index - 1];
+    return FindById(armaments, armamentIndex, id, CatalogueRangeOfArmament(id));
 }
 
 ArmamentRecord* VRHCGame::GetArmament(int id)
@@ -366,13 +373,7 @@ ArmamentRecord* VRHCGame::GetArmament(int id)
 
 const WeaponRecord* VRHCGame::GetWeapon(int id) const
 {
-    if (id < 0 || id >= WEAPON_ID_LIMIT)
-        return nullptr;
-    size_t index = weaponIndex[static_cast<size_t>(id)];
-    const std::vector<WeaponRecord>& vector = weapons[CatalogueRangeOfWeapon(id)];
-    if (index == 0 || index > vector.size())
-        return nullptr;
-    return &vector[index - 1];
+    return FindById(weapons, weaponIndex, id, CatalogueRangeOfWeapon(id));
 }
 
 WeaponRecord* VRHCGame::GetWeapon(int id)
