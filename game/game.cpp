@@ -1,6 +1,101 @@
 // Game object: construction and destruction.
 #include "game.h"
+#include "aimapanalysis.h"
+#include "clashviewunits.h"
+#include "customcolors.h"
+#include "hexgrids.h"
+#include "history.h"
+#include "interfacegraphics.h"
+#include "mailactionlog.h"
+#include "ini.h"
+#include "netsession.h"
+#include "thread.h"
 
+// Every member starts empty (see the member initialisers); nothing is allocated or read here.
 VRHCGame::VRHCGame() = default;
 
-VRHCGame::~VRHCGame() = default;
+// Releases in the order of the game object's life, with one change: the turn thread is stopped and
+// joined first, because it reads the map, troops, grids and events that the later steps free.
+VRHCGame::~VRHCGame()
+{
+    StopTurnThread();
+
+    clashViewUnits.reset();
+    customColors.reset();
+    history.reset();
+    mailActionLog.reset();
+    aiMapAnalysis.reset();
+
+    for (std::vector<uint8_t>& picture : scenarioPictures)
+        std::vector<uint8_t>().swap(picture);
+    campaignPool.reset();
+    placeNames.reset();
+
+    visibilityGrid.reset();
+    interceptGrid.reset();
+    ecmGrid.reset();
+    for (qfCEvent** event : {&actionPhaseEvent, &uiHandOffEvent, &productionPhaseEvent, &aiWaitEvent,
+                             &progressEvent, &mapRequestEvent}) {
+        delete *event;
+        *event = nullptr;
+    }
+    hexBitGrid.reset();
+
+    if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
+        graphics->DeleteInterfaceBitmaps();
+
+    netSession.reset();
+
+    mapCells.reset();
+    occupancy.reset();
+    hexMarks.reset();
+
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        troops[country] = TroopTable();
+        missiles[country] = TroopTable();
+        lostTroops[country].reset();
+    }
+    myUnits.reset();
+    if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
+        graphics->FreeArrowBitmap();
+
+    if (settingsRead)
+        WriteSettings();
+    if (IsRestartRequested())
+        qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(simpleMode == 0);
+
+    if (remoteActionLockReady) {
+        DeleteCriticalSection(&remoteActionLock);
+        remoteActionLockReady = false;
+    }
+    remoteActions.clear();
+    if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
+        graphics->DeleteFonts();
+}
+
+void VRHCGame::ReleaseTurnThreadWaits()
+{
+    // The tags are the answers a released wait reads: no action, no production, stop thinking.
+    struct Release {
+        qfCEvent* event;
+        int tag;
+    } releases[] = {{actionPhaseEvent, 0}, {productionPhaseEvent, 0}, {aiWaitEvent, 1},
+                    {uiHandOffEvent, 0}, {progressEvent, 0},     {mapRequestEvent, 0}};
+    for (const Release& release : releases) {
+        if (release.event && release.event->handle) {
+            release.event->tag = release.tag;
+            SetEvent(release.event->handle);
+        }
+    }
+}
+
+void VRHCGame::StopTurnThread()
+{
+    if (!turnThread)
+        return;
+    turnThread->stopRequest = 1;
+    ReleaseTurnThreadWaits();
+    turnThread->StopAndWait(INFINITE);
+    delete turnThread;
+    turnThread = nullptr;
+}

@@ -11,7 +11,35 @@
 #include "producttype.h"
 #include "presets.h"
 #include "catalogue_records.h"
+#include "building.h"
+#include "combatpair.h"
+#include "country.h"
+#include "game_blocks.h"
+#include "mailmatch.h"
+#include "mapcell.h"
+#include "myunit.h"
+#include "randompool.h"
+#include "ruleset.h"
+#include "services.h"
+#include "settings.h"
+#include "text.h"
+#include "troop.h"
+#include <memory>
 #include <string>
+
+class qfCEvent;
+class qfCThread;
+class ClashViewUnitTable;
+class CustomColorTable;
+class HexBitGrid;
+class HistoryStore;
+class InterfaceGraphics;
+class VRHCAiMapAnalysis;
+class VRHCEcmGrid;
+class VRHCInterceptGrid;
+class VRHCMailActionLog;
+class VRHCNetSession;
+class VRHCVisibilityGrid;
 
 class VRHCGame : public VRHCGameBase {
 public:
@@ -82,8 +110,146 @@ public:
     std::vector<std::string> bgmPaths;
 
     // ---- game object: construction, set-up, settings ----
+    // Start-up, in the fixed order of its steps; throws qfCError (a master-data loader, a picture).
+    void Setup();
+    // The windows and dialogs the game reaches; attached before Setup (console tests attach fakes).
+    void AttachServices(const GameServices& attached) { services = attached; }
+    const GameServices& GetServices() const { return services; }
+
+    static int GetProgramVersion() { return 1030; }
+    // Asks for the switch between simple and normal mode: SimpleMode is flipped at exit and the
+    // program starts again.
+    static void RequestRestart();
+    static bool IsRestartRequested();
+    // Read from the INI file on every call (default on).
+    static bool IsPhaseNoticeOn(int phase);
+
+    // Fingerprints and the interrupted mail-match file (kept with remote play). A read error of the
+    // checksum functions is shown and the record keeps what it held.
+    void ComputeFileChecksum(const char* path, FileChecksumRecord& out) const;
+    void AppendFileChecksum(const char* path) const;
+    static std::string& BuildInterruptedMatchPath(std::string& out);
+    void ResetInterruptedMatchFile() const;   // throws qfCFileError
+
+    // The my-unit store: 50 entries, 30 used in simple mode.
+    void LoadMyUnits();
+    int GetMyUnitCapacity() const { return simpleMode ? MY_UNIT_SLOTS_SIMPLE : MY_UNIT_SLOTS; }
+    MyUnitRecord* GetMyUnit(int index);
+
+    // Troop tables: code 0..7 a country's troops, 100..107 its missiles; null for a bad reference.
+    TroopRecord* GetTroop(int code, int slot);
+    const TroopRecord* GetTroop(int code, int slot) const;
+    int GetTroopCount(int code) const;
+    const TroopRecord* GetCampaignPoolTroop(int index) const;
+    int GetCampaignPoolCount() const { return campaignPoolCount; }
+    const LostTroopRecord* GetLostTroop(int country, int index) const;
+
+    // Rules and relations.
+    int GetRuleOption(int option) const;
+    CountryRecord* GetCountry(int country);
+    bool IsAllied(int a, int b) const;
+    int GetAllianceMask(int country) const;
+
+    // Sets the turn thread's stop request, releases every wait it can be blocked in, waits for it to
+    // end and deletes it: nothing it uses may be freed while it runs.
+    void StopTurnThread();
+
+    HFONT GetFont(int index) const;
+
+    GameServices services;
+    std::unique_ptr<InterfaceGraphics> ownGraphics;   // the GDI fonts and pictures when none is attached
+    std::unique_ptr<ClashViewUnitTable> clashViewUnits;
+    std::unique_ptr<VRHCAiMapAnalysis> aiMapAnalysis;
+    CampaignStateRecord campaignState{};
+    ScenarioTextRecord scenarioText{};
+    MapHeaderRecord mapHeader{};
+    CountryRecord countries[COUNTRY_COUNT]{};
+    TroopTable troops[COUNTRY_COUNT];
+    TroopTable missiles[COUNTRY_COUNT];               // missiles in flight, code 100 + country
+    std::unique_ptr<LostTroopRecord[]> lostTroops[COUNTRY_COUNT];   // 100 each
+    ProductionTypeRecord countryProductionTypes[COUNTRY_COUNT]{};
+    TurnStateRecord turnState{};
+    std::unique_ptr<MapCellRecord[]> mapCells;        // 65536, row by row
+    std::unique_ptr<OccupancyCell[]> occupancy;       // 65536
+    std::unique_ptr<uint16_t[]> hexMarks;             // 65536
+    RuleSetRecord rules{};
+    std::vector<BuildingRecord> buildings;
+    std::unique_ptr<PlaceNameRecord[]> placeNames;    // 1000
+    std::vector<CampRecord> camps;
+    std::vector<BridgeRecord> bridges;
+    std::vector<uint8_t> scenarioPictures[2];         // briefing, result
+    std::unique_ptr<HistoryStore> history;
+    ReceivedReplayData receivedReplay;
+    std::vector<TurnStatisticsRecord> turnStatistics;
+    uint8_t statisticsChanged = 0;
+    int32_t viewCol = 0;
+    int32_t viewRow = 0;
+    CountryCostCache costCaches[COUNTRY_COUNT];
+    std::string currentSavePath;
+    CombatPairRecord combatPair{};
+    qfCThread* turnThread = nullptr;                  // the phase loop; owned
+    std::unique_ptr<TroopRecord[]> campaignPool;      // 1000
+    int32_t campaignPoolCount = 0;
+    uint8_t gameRunning = 0;
+    uint8_t mailGame = 0;
+    uint8_t mailHistoryReplay = 0;
+    uint8_t abortRequested = 0;
+    uint8_t remotePlayBytes[4] = {};
+    int32_t commandStartCell = 0;                     // random-pool position when the command began
+    int32_t commandStartOrderRow = 0;
+    MailMatchStateRecord mailMatchState{};
+    std::unique_ptr<VRHCMailActionLog> mailActionLog;
+    // Events the turn thread waits on.
+    qfCEvent* uiHandOffEvent = nullptr;
+    qfCEvent* actionPhaseEvent = nullptr;
+    qfCEvent* productionPhaseEvent = nullptr;
+    qfCEvent* aiWaitEvent = nullptr;
+    qfCEvent* progressEvent = nullptr;
+    qfCEvent* mapRequestEvent = nullptr;
+    int32_t selectedCountry = -1;
+    int32_t selectedSlot = -1;
+    MapViewOptions mapView;
+    EnvironmentSettings settings{};
+    uint8_t mapInputEnabled = 0;
+    uint16_t programVersion = 0;
+    FileChecksumRecord dataFingerprints[3] = {};      // warm.dat, weapon.dat, land.dat
+    uint8_t lobbyLaunched = 0;
+    std::unique_ptr<CustomColorTable> customColors;
+    std::unique_ptr<VRHCNetSession> netSession;
+    std::vector<std::vector<uint8_t>> remoteActions;   // received RemoteActionRecords, as sent
+    int32_t remoteActionCursor = 0;
+    CRITICAL_SECTION remoteActionLock{};
+    std::unique_ptr<MyUnitRecord[]> myUnits;          // 50
+    // Command and refresh state reset by Setup.
+    uint8_t changeFlags = 0;
+    uint8_t battleResultsChanged = 0;
+    uint8_t pendingCommand = 0xFF;
+    uint8_t actionPhaseHandOff = 0;
+    int32_t destroyedSortColumn = 0;
+    uint8_t destroyedSortDescending = 0;
+
 
     // ---- random pool and grids ----
+    // Every random decision of the rules draws here, in the order its rule fixes.
+    int GetRandom(int low, int high) { return randomPool.Draw(0, low, high); }
+
+    RandomPool randomPool;
+    std::unique_ptr<VRHCVisibilityGrid> visibilityGrid;
+    std::unique_ptr<VRHCInterceptGrid> interceptGrid;
+    std::unique_ptr<VRHCEcmGrid> ecmGrid;
+    std::unique_ptr<HexBitGrid> hexBitGrid;
+
+private:
+    void CreateFolders();
+    void TakeDataFingerprints();
+    void ReadSettings();
+    void WriteSettings() const;
+    void ReleaseTurnThreadWaits();
+    InterfaceGraphics& Graphics();
+    static void ClearRestartRequest();
+
+    bool settingsRead = false;            // written back only when Setup has read them
+    bool remoteActionLockReady = false;
 };
 
 // The game object of the application, or null before it exists.

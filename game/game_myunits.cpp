@@ -1,0 +1,37 @@
+// Game object: the my-unit store and its file.
+#include "game.h"
+#include "error.h"
+#include "file.h"
+#include <cstring>
+
+void VRHCGame::LoadMyUnits()
+{
+    if (!myUnits)
+        myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
+    memset(myUnits.get(), 0, MY_UNIT_SLOTS * sizeof(MyUnitRecord));
+    std::string path;
+    BuildDataPath(path, simpleMode ? "mytroop_simple.dat" : "mytroop.dat", DF_ROOT);
+    if (!FileExists(path.c_str()))
+        return;
+    qfCFile file(path.c_str(), FM_READ);
+    unsigned size = file.GetSize();
+    int32_t recordSize = 0;
+    ReadExactly(file, &recordSize, sizeof recordSize);
+    if (recordSize <= 0 || recordSize > static_cast<int32_t>(sizeof(MyUnitRecord)))
+        throw new qfCFileError(FE_SIZE, path.c_str());
+    // Whole records after the size field; a trailing part of a record is a truncated file.
+    unsigned body = size - sizeof recordSize;
+    unsigned count = body / static_cast<unsigned>(recordSize);
+    if (body % static_cast<unsigned>(recordSize) != 0)
+        throw new qfCFileError(FE_READ, path.c_str());
+    unsigned capacity = static_cast<unsigned>(GetMyUnitCapacity());
+    for (unsigned i = 0; i < count && i < capacity; ++i)
+        ReadExactly(file, &myUnits[i], static_cast<unsigned>(recordSize));
+}
+
+MyUnitRecord* VRHCGame::GetMyUnit(int index)
+{
+    if (!myUnits || index < 0 || index >= GetMyUnitCapacity())
+        return nullptr;
+    return &myUnits[index];
+}

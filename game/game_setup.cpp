@@ -1,0 +1,233 @@
+// Game object: start-up (Setup), in the fixed order of its steps.
+#include "game.h"
+#include "aimapanalysis.h"
+#include "clashviewunits.h"
+#include "customcolors.h"
+#include "file.h"
+#include "gdi_interfacegraphics.h"
+#include "hexgrids.h"
+#include "history.h"
+#include "ini.h"
+#include "interfacegraphics.h"
+#include "mailactionlog.h"
+#include "mode_choice_question.h"
+#include "modequestion.h"
+#include "netsession.h"
+#include <cstring>
+
+namespace {
+
+struct FontSpec {
+    int height;
+    int weight;
+};
+
+const FontSpec gameFonts[GAME_FONT_COUNT] = {{22, 400}, {18, 400}, {16, 400}, {16, 700}, {14, 400},
+                                             {14, 700}, {12, 400}, {12, 700}, {10, 400}};
+
+void AllocateTroopTable(TroopTable& table, int slots)
+{
+    table.records.reset(new TroopRecord[slots]);
+    for (int slot = 0; slot < slots; ++slot)
+        table.records[slot].ResetOrderBlock();
+    table.count = 0;
+}
+
+} // namespace
+
+InterfaceGraphics& VRHCGame::Graphics()
+{
+    if (services.graphics)
+        return *services.graphics;
+    if (!ownGraphics)
+        ownGraphics = std::make_unique<GdiInterfaceGraphics>();
+    return *ownGraphics;
+}
+
+void VRHCGame::Setup()
+{
+    // 1. Mode: a missing key (read as 2) asks the person, whose answer writes it.
+    if (qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadInt(2) == 2) {
+        if (services.modeQuestion) {
+            services.modeQuestion->AskAndStoreMode();
+        } else {
+            ModeChoiceQuestion question;
+            question.AskAndStoreMode();
+        }
+    }
+    simpleMode = qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadBool(false) ? 1 : 0;
+
+    // 2.
+    ClearRestartRequest();
+
+    // 3. A lobby start always runs in normal mode.
+    netSession = std::make_unique<VRHCNetSession>();
+    lobbyLaunched = VRHCNetSession::IsLobbyLaunched() ? 1 : 0;
+    if (lobbyLaunched)
+        simpleMode = 0;
+
+    // 4. The pictures are held by the graphics; no turn thread exists before a game is prepared.
+    StopTurnThread();
+
+    // 5. Map buffers for the largest map; a map load clears them.
+    mapCells.reset(new MapCellRecord[MAP_MAX_HEXES]);
+    occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]);
+    hexMarks.reset(new uint16_t[MAP_MAX_HEXES]);
+    progressEvent = nullptr;
+    mapRequestEvent = nullptr;
+
+    // 6.
+    aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
+
+    // 7.
+    memset(&rules, 0, sizeof rules);
+    memset(&scenarioText, 0, sizeof scenarioText);
+    memset(&mapHeader, 0, sizeof mapHeader);
+    memset(&turnState, 0, sizeof turnState);
+    for (CountryCostCache& cache : costCaches)
+        cache.Reset();
+    memset(&campaignState, 0, sizeof campaignState);
+    for (std::vector<uint8_t>& picture : scenarioPictures)
+        std::vector<uint8_t>().swap(picture);
+
+    // 8.
+    campaignPool.reset(new TroopRecord[TROOP_SLOTS]);
+    for (int slot = 0; slot < TROOP_SLOTS; ++slot)
+        campaignPool[slot].ResetOrderBlock();
+    campaignPoolCount = 0;
+
+    // 9.
+    placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]);
+    std::fill(weaponIndex.begin(), weaponIndex.end(), 0);
+    std::fill(armamentIndex.begin(), armamentIndex.end(), 0);
+
+    // 10.
+    mailActionLog = std::make_unique<VRHCMailActionLog>();
+    history = std::make_unique<HistoryStore>();
+
+    // 11. Play state.
+    changeFlags = 0;
+    battleResultsChanged = 0;
+    pendingCommand = 0xFF;
+    visibilityGrid.reset();
+    interceptGrid.reset();
+    ecmGrid.reset();
+    gameRunning = mailGame = mailHistoryReplay = abortRequested = 0;
+    memset(remotePlayBytes, 0, sizeof remotePlayBytes);
+    uiHandOffEvent = actionPhaseEvent = productionPhaseEvent = aiWaitEvent = nullptr;
+    hexBitGrid.reset();
+
+    // 12. Troop tables, then missile tables, then the lost-troop tables.
+    for (TroopTable& table : troops)
+        AllocateTroopTable(table, TROOP_SLOTS);
+    for (TroopTable& table : missiles)
+        AllocateTroopTable(table, TROOP_SLOTS);
+    for (std::unique_ptr<LostTroopRecord[]>& table : lostTroops)
+        table.reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
+
+    // 13.
+    destroyedSortColumn = 0;
+    destroyedSortDescending = 0;
+    myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
+
+    // 14.
+    InterfaceGraphics& graphics = Graphics();
+    for (int index = 0; index < GAME_FONT_COUNT; ++index)
+        graphics.CreateGameFont(index, gameFonts[index].height, gameFonts[index].weight);
+
+    // 15. Master data.
+    LoadTerrain();
+    LoadArmaments(false);
+    if (!simpleMode)
+        LoadArmaments(true);
+    LoadWeapons(false);
+    if (!simpleMode)
+        LoadWeapons(true);
+    LoadProductionTypes();
+    LoadUserProductionTypes();
+    LoadRulePresets();
+    LoadCompositionPresets();
+    LoadAnthemList();
+    LoadMyUnits();
+
+    // 16. Empty; qfCApp::Run loads it once the windows' checks passed.
+    clashViewUnits = std::make_unique<ClashViewUnitTable>();
+
+    // 17.
+    customColors = std::make_unique<CustomColorTable>();
+    customColors->Clear();
+    std::string programFolder;
+    BuildDataPath(programFolder, "", DF_ROOT);
+    customColors->Load(programFolder.c_str());
+
+    // 18. Interface pictures, in slot order, then the map's arrow.
+    static const char* const pictureFiles[INTERFACE_BITMAP_COUNT] = {
+        "land32_base.bmp", "land16_base.bmp", nullptr,      "category.bmp", "hq1.bmp",       "hq2.bmp",
+        "hqc1.bmp",        "hqc2.bmp",        nullptr,      "exnum.bmp",    "panel_btn.bmp", "info_btn.bmp"};
+    for (int slot = 0; slot < INTERFACE_BITMAP_COUNT; ++slot) {
+        if (slot == IB_BUILDING_SHEET_16)
+            graphics.BuildBuildingSheet16(slot);
+        else if (slot == IB_UNIT_SHEET)
+            graphics.BuildUnitSheet(slot);
+        else
+            graphics.LoadInterfaceBitmap(slot, pictureFiles[slot]);
+    }
+    graphics.LoadArrowBitmap();
+
+    // 19.
+    rules.presetNumber = 0;
+
+    // 20.
+    ReadSettings();
+
+    // 21.
+    CreateFolders();
+
+    // 22.
+    mapView.zoomSize = 1;
+    mapView.switches[0] = 0;
+    mapView.switches[1] = 1;
+    mapView.switches[2] = 1;
+    mapView.layerMasks[0] = mapView.layerMasks[1] = 0xFF;
+    mapView.smallMasks[0] = mapView.smallMasks[1] = 7;
+    actionPhaseHandOff = 0;
+    mapInputEnabled = 1;
+
+    // 23.
+    receivedReplay.Clear();
+
+    // 24.
+    TakeDataFingerprints();
+
+    // 25.
+    programVersion = static_cast<uint16_t>(GetProgramVersion());
+
+    // 26. The bgm lists stay empty: no bgm folder scan exists yet.
+
+    // 27.
+    InitializeCriticalSection(&remoteActionLock);
+    remoteActionLockReady = true;
+}
+
+void VRHCGame::CreateFolders()
+{
+    // Failures are ignored: EnsureDirectory makes a folder only where nothing of that name exists.
+    static const char* const before[] = {"save", "mail", "mslot", "save\\autosave", "save\\autosave\\turn"};
+    static const char* const after[] = {"NetSave", "NetSave\\LogFile", "NetSave\\autosave",
+                                        "NetSave\\autosave\\turn"};
+    std::string path;
+    for (const char* folder : before)
+        EnsureDirectory(BuildDataPath(path, folder, DF_ROOT).c_str());
+    if (!FileExists(BuildInterruptedMatchPath(path).c_str()))
+        ResetInterruptedMatchFile();
+    for (const char* folder : after)
+        EnsureDirectory(BuildDataPath(path, folder, DF_ROOT).c_str());
+}
+
+void VRHCGame::TakeDataFingerprints()
+{
+    static const char* const files[3] = {"warm.dat", "weapon.dat", "land.dat"};
+    std::string path;
+    for (int i = 0; i < 3; ++i)
+        ComputeFileChecksum(BuildDataPath(path, files[i], DF_ROOT).c_str(), dataFingerprints[i]);
+}

@@ -1,0 +1,87 @@
+// Game object: access to the troop tables, the rules and the relations between countries.
+#include "game.h"
+#include "interfacegraphics.h"
+
+namespace {
+
+bool IsTroopSlot(int slot)
+{
+    return slot >= 0 && slot < TROOP_SLOTS;
+}
+
+} // namespace
+
+TroopRecord* VRHCGame::GetTroop(int code, int slot)
+{
+    return const_cast<TroopRecord*>(static_cast<const VRHCGame*>(this)->GetTroop(code, slot));
+}
+
+const TroopRecord* VRHCGame::GetTroop(int code, int slot) const
+{
+    if (!IsTroopSlot(slot))
+        return nullptr;
+    const TroopTable* table = nullptr;
+    if (code >= 0 && code < COUNTRY_COUNT)
+        table = &troops[code];
+    else if (code >= MISSILE_CODE_BASE && code < MISSILE_CODE_BASE + COUNTRY_COUNT)
+        table = &missiles[code - MISSILE_CODE_BASE];
+    if (!table || !table->records)
+        return nullptr;
+    return &table->records[slot];
+}
+
+int VRHCGame::GetTroopCount(int code) const
+{
+    if (code >= 0 && code < COUNTRY_COUNT)
+        return troops[code].count;
+    if (code >= MISSILE_CODE_BASE && code < MISSILE_CODE_BASE + COUNTRY_COUNT)
+        return missiles[code - MISSILE_CODE_BASE].count;
+    return 0;
+}
+
+const TroopRecord* VRHCGame::GetCampaignPoolTroop(int index) const
+{
+    if (!campaignPool || index < 0 || index >= TROOP_SLOTS)
+        return nullptr;
+    return &campaignPool[index];
+}
+
+const LostTroopRecord* VRHCGame::GetLostTroop(int country, int index) const
+{
+    if (country < 0 || country >= COUNTRY_COUNT || index < 0 || index >= LOST_TROOP_ENTRIES ||
+        !lostTroops[country])
+        return nullptr;
+    return &lostTroops[country][index];
+}
+
+int VRHCGame::GetRuleOption(int option) const
+{
+    if (option < 0 || option >= RULE_OPTIONS)
+        return 0;
+    return rules.options[option];
+}
+
+CountryRecord* VRHCGame::GetCountry(int country)
+{
+    return country >= 0 && country < COUNTRY_COUNT ? &countries[country] : nullptr;
+}
+
+bool VRHCGame::IsAllied(int a, int b) const
+{
+    if (a == b)
+        return true;
+    if (a < 0 || a >= COUNTRY_COUNT || b < 0 || b >= COUNTRY_COUNT)
+        return false;
+    return (countries[a].allianceMask >> b & 1) != 0;
+}
+
+int VRHCGame::GetAllianceMask(int country) const
+{
+    return country >= 0 && country < COUNTRY_COUNT ? countries[country].allianceMask : 0;
+}
+
+HFONT VRHCGame::GetFont(int index) const
+{
+    const InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get();
+    return graphics && index >= 0 && index < GAME_FONT_COUNT ? graphics->GetFont(index) : nullptr;
+}

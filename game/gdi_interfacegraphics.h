@@ -1,0 +1,29 @@
+// The fonts and interface pictures of the program, as GDI objects.
+#pragma once
+#include "interfacegraphics.h"
+#include <memory>
+
+class qfCBitmap;
+class qfCFont;
+
+class GdiInterfaceGraphics : public InterfaceGraphics {
+public:
+    GdiInterfaceGraphics();
+    ~GdiInterfaceGraphics() override;
+
+    void CreateGameFont(int index, int height, int weight) override;
+    void LoadInterfaceBitmap(int slot, const char* fileName) override;
+    void BuildBuildingSheet16(int slot) override;
+    void BuildUnitSheet(int slot) override;
+    void LoadArrowBitmap() override;
+    void DeleteInterfaceBitmaps() override;
+    void FreeArrowBitmap() override;
+    void DeleteFonts() override;
+    HFONT GetFont(int index) const override;
+
+    qfCBitmap* GetBitmap(int slot) const;
+
+private:
+    std::unique_ptr<qfCFont> fonts[GAME_FONT_COUNT];
+    std::unique_ptr<qfCBitmap> bitmaps[INTERFACE_BITMAP_COUNT];
+};

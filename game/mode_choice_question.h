@@ -1,0 +1,8 @@
+// The mode question asked with the start-up dialog "設定確認".
+#pragma once
+#include "modequestion.h"
+
+class ModeChoiceQuestion : public ModeQuestion {
+public:
+    void AskAndStoreMode() override;
+};

@@ -1,0 +1,106 @@
+// CombatPairRecord: filling the sides from the troops and counting members.
+#include "combatpair.h"
+#include "game.h"
+#include "troop.h"
+#include <cstring>
+
+namespace {
+
+constexpr int LAST_TROOP_CODE = MISSILE_CODE_BASE + 8;   // codes above it are markers
+
+// The record is packed: its fields are read in place, never through a pointer of their own type.
+int CountAboveZero(const CombatSideRecord& side, bool after)
+{
+    int count = 0;
+    for (int i = 0; i < COMBAT_MEMBERS; ++i)
+        if ((after ? side.membersAfter[i] : side.membersBefore[i]) > 0)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+void CombatPairRecord::SetSide(const VRHCGame& game, int side, int code, int slot)
+{
+    CombatSideRecord& record = sides[side];
+    selfDestruct = 0;
+    const TroopRecord* troop = code > LAST_TROOP_CODE ? nullptr : game.GetTroop(code, slot);
+    if (!troop) {
+        // A marker, or a reference that names no troop: nothing on this side can fire or be hit.
+        memset(&record, 0, sizeof record);
+        record.code = static_cast<int16_t>(code > LAST_TROOP_CODE ? code : -1);
+        record.country = record.code;
+        record.slot = static_cast<int16_t>(slot);
+        record.col = slot & 0xFF;
+        record.row = (slot >> 8) & 0xFF;
+        record.armamentSlot = -1;
+        return;
+    }
+    record.code = static_cast<int16_t>(code);
+    record.slot = static_cast<int16_t>(slot);
+    record.country = static_cast<int16_t>(code >= MISSILE_CODE_BASE ? code - MISSILE_CODE_BASE : code);
+    record.weaponId = static_cast<int16_t>(troop->weaponId);
+    record.armamentSlot = -1;
+    record.col = troop->col;
+    record.row = troop->row;
+    record.hitRate = record.attackValue = record.defenceRate = record.defenceValue = 0;
+    record.power = record.attackCount = 0;
+    record.movedFirst = record.isTarget = 0;
+    int living = 0;
+    for (int i = 0; i < COMBAT_MEMBERS; ++i) {
+        record.membersBefore[i] = record.membersAfter[i] = troop->members[i];
+        if (troop->members[i] != 0)
+            ++living;
+    }
+    record.memberCount = static_cast<int16_t>(living);
+    record.experience = record.experienceAfter = static_cast<int16_t>(troop->experience);
+}
+
+void CombatPairRecord::SetAttacker(const VRHCGame& game, int code, int slot, int fromCol, int fromRow,
+                                   int movedFirst)
+{
+    SetSide(game, 0, code, slot);
+    sides[0].col = fromCol;
+    sides[0].row = fromRow;
+    sides[0].movedFirst = static_cast<uint8_t>(movedFirst);
+}
+
+void CombatPairRecord::SetAttackerInPlace(const VRHCGame& game, int code, int slot)
+{
+    SetSide(game, 0, code, slot);
+}
+
+void CombatPairRecord::SetDefender(const VRHCGame& game, int code, int slot)
+{
+    SetSide(game, 1, code, slot);
+}
+
+void CombatPairRecord::SnapshotMembers(const VRHCGame& game, int side)
+{
+    CombatSideRecord& record = sides[side];
+    const TroopRecord* troop = HasUnit(side) ? game.GetTroop(record.code, record.slot) : nullptr;
+    if (!troop)
+        return;
+    int living = 0;
+    for (int i = 0; i < COMBAT_MEMBERS; ++i) {
+        record.membersBefore[i] = record.membersAfter[i] = troop->members[i];
+        if (troop->members[i] != 0)
+            ++living;
+    }
+    record.memberCount = static_cast<int16_t>(living);
+}
+
+void CombatPairRecord::UpdateMemberCount(int side)
+{
+    sides[side].memberCount = static_cast<int16_t>(CountMembersAfter(side));
+}
+
+int CombatPairRecord::CountMembersBefore(int side) const
+{
+    return CountAboveZero(sides[side], false);
+}
+
+int CombatPairRecord::CountMembersAfter(int side) const
+{
+    return CountAboveZero(sides[side], true);
+}

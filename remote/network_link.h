@@ -1,0 +1,24 @@
+// What the rules send to network peers, and the question asked when a peer's line is lost.
+// The network session implements it; console tests use a recording fake.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct NetPathStep {
+    uint8_t col;
+    uint8_t row;
+};
+
+class NetworkLink {
+public:
+    virtual ~NetworkLink() = default;
+    // NM_ACTION: one action, stamped with the random-pool position now and at the command's start.
+    virtual void SendAction(const std::vector<NetPathStep>& path, int subject, int code, int col, int row,
+                            int32_t firstValue, int32_t secondValue) = 0;
+    virtual void SendPhaseAllReached() = 0;
+    virtual void SendPhaseReached(int side, int syncId) = 0;
+    virtual void SendPlayerLeft(int32_t playerId) = 0;
+    virtual void SendSideLost(int side, int flag) = 0;
+    // "切断陣営の設定を選択してください。": 0 the computer takes over, 1 the side is eliminated.
+    virtual int RunLineLostDialog() = 0;
+};

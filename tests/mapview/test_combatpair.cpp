@@ -1,0 +1,100 @@
+// The combat pair: filling sides from troops and markers, and counting members.
+#include "combatpair.h"
+#include "game.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<VRHCGame> GameWithTroops()
+{
+    auto game = std::make_unique<VRHCGame>();
+    for (TroopTable& table : game->troops)
+        table.records.reset(new TroopRecord[TROOP_SLOTS]());
+    for (TroopTable& table : game->missiles)
+        table.records.reset(new TroopRecord[TROOP_SLOTS]());
+    TroopRecord& tank = game->troops[2].records[5];
+    tank.SetStatus(1);
+    tank.weaponId = 321;
+    tank.col = 11;
+    tank.row = 12;
+    tank.experience = 640;
+    const uint8_t members[10] = {10, 0, 7, 3, 0, 0, 0, 0, 0, 0};
+    memcpy(tank.members, members, 10);
+    TroopRecord& missile = game->missiles[4].records[1];
+    missile.SetStatus(1);
+    missile.weaponId = 900;
+    missile.members[0] = 1;
+    return game;
+}
+
+} // namespace
+
+TEST(CombatPairTest, SidesFromATroopAndFromTheGroundPointMarker)
+{
+    auto game = GameWithTroops();
+    CombatPairRecord pair{};
+    pair.selfDestruct = 1;
+    pair.SetAttacker(*game, 2, 5, 13, 14, 1);
+    pair.SetDefender(*game, GROUND_POINT_TARGET, 30 | 40 << 8);
+    EXPECT_EQ(pair.selfDestruct, 0);
+
+    const CombatSideRecord& attacker = pair.sides[0];
+    EXPECT_EQ(+attacker.country, 2);
+    EXPECT_EQ(+attacker.weaponId, 321);
+    EXPECT_EQ(+attacker.armamentSlot, -1);
+    EXPECT_EQ(+attacker.col, 13);
+    EXPECT_EQ(+attacker.row, 14);
+    EXPECT_EQ(+attacker.movedFirst, 1);
+    EXPECT_EQ(+attacker.memberCount, 3);
+    EXPECT_EQ(+attacker.membersBefore[2], 7);
+    EXPECT_EQ(+attacker.membersAfter[3], 3);
+    EXPECT_EQ(+attacker.experienceAfter, 640);
+
+    EXPECT_TRUE(pair.HasUnit(0));
+    EXPECT_FALSE(pair.HasUnit(1));
+    EXPECT_TRUE(pair.IsBuildingSide(1));
+    EXPECT_EQ(+pair.sides[1].country, GROUND_POINT_TARGET);
+    EXPECT_EQ(+pair.sides[1].col, 30);
+    EXPECT_EQ(+pair.sides[1].row, 40);
+    EXPECT_EQ(+pair.sides[1].armamentSlot, -1);
+    EXPECT_EQ(+pair.sides[1].hitRate, 0);
+}
+
+TEST(CombatPairTest, MissilesAndReferencesThatNameNoTroop)
+{
+    auto game = GameWithTroops();
+    CombatPairRecord pair{};
+    pair.SetAttackerInPlace(*game, 104, 1);
+    EXPECT_EQ(+pair.sides[0].code, 104);
+    EXPECT_EQ(+pair.sides[0].country, 4);
+    EXPECT_EQ(+pair.sides[0].weaponId, 900);
+
+    // A damaged reference (say, in a replayed action) becomes a side without a unit.
+    for (int code : {8, 99, 108, -3}) {
+        pair.SetDefender(*game, code, 0);
+        EXPECT_FALSE(pair.HasUnit(1)) << code;
+        EXPECT_FALSE(pair.IsBuildingSide(1)) << code;
+    }
+    pair.SetDefender(*game, 2, 1000);
+    EXPECT_FALSE(pair.HasUnit(1));
+}
+
+TEST(CombatPairTest, CountsAndSnapshots)
+{
+    auto game = GameWithTroops();
+    CombatPairRecord pair{};
+    pair.SetAttacker(*game, 2, 5, 11, 12, 0);
+    pair.sides[0].membersAfter[0] = 0;
+    pair.sides[0].membersAfter[3] = -1;
+    EXPECT_EQ(pair.CountMembersBefore(0), 3);
+    EXPECT_EQ(pair.CountMembersAfter(0), 1);
+    pair.UpdateMemberCount(0);
+    EXPECT_EQ(+pair.sides[0].memberCount, 1);
+
+    game->troops[2].records[5].members[1] = 9;
+    pair.SnapshotMembers(*game, 0);
+    EXPECT_EQ(+pair.sides[0].memberCount, 4);
+    EXPECT_EQ(pair.CountMembersBefore(0), 4);
+    EXPECT_EQ(pair.CountMembersAfter(0), 4);
+}

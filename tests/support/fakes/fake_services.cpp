@@ -1,0 +1,120 @@
+// The recording service fakes.
+#include "fake_services.h"
+#include "error.h"
+#include "ini.h"
+
+namespace {
+
+std::string Numbers(const char* name, std::initializer_list<long long> values)
+{
+    std::string text = name;
+    text += '(';
+    bool first = true;
+    for (long long value : values) {
+        if (!first)
+            text += ',';
+        text += std::to_string(value);
+        first = false;
+    }
+    return text + ')';
+}
+
+} // namespace
+
+void FakeModeQuestion::AskAndStoreMode()
+{
+    ++asked;
+    qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(answerSimple);
+}
+
+void FakeInterfaceGraphics::CreateGameFont(int index, int height, int weight)
+{
+    calls.push_back(Numbers("font", {index, height, weight}));
+}
+
+void FakeInterfaceGraphics::LoadInterfaceBitmap(int slot, const char* fileName)
+{
+    if (missingPicture == fileName)
+        throw new qfCFileError(FE_OPEN, fileName);
+    calls.push_back("bitmap(" + std::to_string(slot) + "," + fileName + ")");
+}
+
+void FakeInterfaceGraphics::BuildBuildingSheet16(int slot)
+{
+    calls.push_back(Numbers("buildingSheet16", {slot}));
+}
+
+void FakeInterfaceGraphics::BuildUnitSheet(int slot)
+{
+    calls.push_back(Numbers("unitSheet", {slot}));
+}
+
+void FakeInterfaceGraphics::LoadArrowBitmap()
+{
+    calls.push_back("arrow");
+}
+
+void FakeInterfaceGraphics::DeleteInterfaceBitmaps()
+{
+    calls.push_back("deleteBitmaps");
+}
+
+void FakeInterfaceGraphics::FreeArrowBitmap()
+{
+    calls.push_back("freeArrow");
+}
+
+void FakeInterfaceGraphics::DeleteFonts()
+{
+    calls.push_back("deleteFonts");
+}
+
+HFONT FakeInterfaceGraphics::GetFont(int) const
+{
+    return nullptr;
+}
+
+int FakeComputerPlayer::RunActionPhase(int country, volatile BYTE*)
+{
+    calls.push_back(Numbers("RunActionPhase", {country}));
+    return actionPhaseResult;
+}
+
+int FakeComputerPlayer::RunProduction(int country)
+{
+    calls.push_back(Numbers("RunProduction", {country}));
+    return productionResult;
+}
+
+void FakeNetworkLink::SendAction(const std::vector<NetPathStep>& path, int subject, int code, int col, int row,
+                                 int32_t firstValue, int32_t secondValue)
+{
+    sent.push_back(Numbers("SendAction", {static_cast<long long>(path.size()), subject, code, col, row, firstValue,
+                                          secondValue}));
+}
+
+void FakeNetworkLink::SendPhaseAllReached()
+{
+    sent.push_back("SendPhaseAllReached()");
+}
+
+void FakeNetworkLink::SendPhaseReached(int side, int syncId)
+{
+    sent.push_back(Numbers("SendPhaseReached", {side, syncId}));
+}
+
+void FakeNetworkLink::SendPlayerLeft(int32_t playerId)
+{
+    sent.push_back(Numbers("SendPlayerLeft", {playerId}));
+}
+
+void FakeNetworkLink::SendSideLost(int side, int flag)
+{
+    sent.push_back(Numbers("SendSideLost", {side, flag}));
+}
+
+int FakeNetworkLink::RunLineLostDialog()
+{
+    sent.push_back("RunLineLostDialog()");
+    return lineLostAnswer;
+}
