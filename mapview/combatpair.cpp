@@ -18,6 +18,18 @@ int CountAboveZero(const CombatSideRecord& side, bool after)
     return count;
 }
 
+// The troop's member strengths as both the before and the after values, and its living members.
+void CopyMembers(const TroopRecord& troop, CombatSideRecord& record)
+{
+    int living = 0;
+    for (int i = 0; i < COMBAT_MEMBERS; ++i) {
+        record.membersBefore[i] = record.membersAfter[i] = troop.members[i];
+        if (troop.members[i] != 0)
+            ++living;
+    }
+    record.memberCount = static_cast<int16_t>(living);
+}
+
 } // namespace
 
 void CombatPairRecord::SetSide(const VRHCGame& game, int side, int code, int slot)
@@ -46,13 +58,7 @@ void CombatPairRecord::SetSide(const VRHCGame& game, int side, int code, int slo
     record.hitRate = record.attackValue = record.defenceRate = record.defenceValue = 0;
     record.power = record.attackCount = 0;
     record.movedFirst = record.isTarget = 0;
-    int living = 0;
-    for (int i = 0; i < COMBAT_MEMBERS; ++i) {
-        record.membersBefore[i] = record.membersAfter[i] = troop->members[i];
-        if (troop->members[i] != 0)
-            ++living;
-    }
-    record.memberCount = static_cast<int16_t>(living);
+    CopyMembers(*troop, record);
     record.experience = record.experienceAfter = static_cast<int16_t>(troop->experience);
 }
 
@@ -79,15 +85,8 @@ void CombatPairRecord::SnapshotMembers(const VRHCGame& game, int side)
 {
     CombatSideRecord& record = sides[side];
     const TroopRecord* troop = HasUnit(side) ? game.GetTroop(record.code, record.slot) : nullptr;
-    if (!troop)
-        return;
-    int living = 0;
-    for (int i = 0; i < COMBAT_MEMBERS; ++i) {
-        record.membersBefore[i] = record.membersAfter[i] = troop->members[i];
-        if (troop->members[i] != 0)
-            ++living;
-    }
-    record.memberCount = static_cast<int16_t>(living);
+    if (troop)
+        CopyMembers(*troop, record);
 }
 
 void CombatPairRecord::UpdateMemberCount(int side)

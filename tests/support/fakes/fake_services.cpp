@@ -1,25 +1,8 @@
 // The recording service fakes.
 #include "fake_services.h"
+#include "call_text.h"
 #include "error.h"
 #include "ini.h"
-
-namespace {
-
-std::string Numbers(const char* name, std::initializer_list<long long> values)
-{
-    std::string text = name;
-    text += '(';
-    bool first = true;
-    for (long long value : values) {
-        if (!first)
-            text += ',';
-        text += std::to_string(value);
-        first = false;
-    }
-    return text + ')';
-}
-
-} // namespace
 
 void FakeModeQuestion::AskAndStoreMode()
 {
@@ -29,7 +12,7 @@ void FakeModeQuestion::AskAndStoreMode()
 
 void FakeInterfaceGraphics::CreateGameFont(int index, int height, int weight)
 {
-    calls.push_back(Numbers("font", {index, height, weight}));
+    calls.push_back(CallText("font", {index, height, weight}));
 }
 
 void FakeInterfaceGraphics::LoadInterfaceBitmap(int slot, const char* fileName)
@@ -41,12 +24,12 @@ void FakeInterfaceGraphics::LoadInterfaceBitmap(int slot, const char* fileName)
 
 void FakeInterfaceGraphics::BuildBuildingSheet16(int slot)
 {
-    calls.push_back(Numbers("buildingSheet16", {slot}));
+    calls.push_back(CallText("buildingSheet16", {slot}));
 }
 
 void FakeInterfaceGraphics::BuildUnitSheet(int slot)
 {
-    calls.push_back(Numbers("unitSheet", {slot}));
+    calls.push_back(CallText("unitSheet", {slot}));
 }
 
 void FakeInterfaceGraphics::LoadArrowBitmap()
@@ -76,20 +59,20 @@ HFONT FakeInterfaceGraphics::GetFont(int) const
 
 int FakeComputerPlayer::RunActionPhase(int country, volatile BYTE*)
 {
-    calls.push_back(Numbers("RunActionPhase", {country}));
+    calls.push_back(CallText("RunActionPhase", {country}));
     return actionPhaseResult;
 }
 
 int FakeComputerPlayer::RunProduction(int country)
 {
-    calls.push_back(Numbers("RunProduction", {country}));
+    calls.push_back(CallText("RunProduction", {country}));
     return productionResult;
 }
 
 void FakeNetworkLink::SendAction(const std::vector<NetPathStep>& path, int subject, int code, int col, int row,
                                  int32_t firstValue, int32_t secondValue)
 {
-    sent.push_back(Numbers("SendAction", {static_cast<long long>(path.size()), subject, code, col, row, firstValue,
+    sent.push_back(CallText("SendAction", {static_cast<long long>(path.size()), subject, code, col, row, firstValue,
                                           secondValue}));
 }
 
@@ -100,17 +83,17 @@ void FakeNetworkLink::SendPhaseAllReached()
 
 void FakeNetworkLink::SendPhaseReached(int side, int syncId)
 {
-    sent.push_back(Numbers("SendPhaseReached", {side, syncId}));
+    sent.push_back(CallText("SendPhaseReached", {side, syncId}));
 }
 
 void FakeNetworkLink::SendPlayerLeft(int32_t playerId)
 {
-    sent.push_back(Numbers("SendPlayerLeft", {playerId}));
+    sent.push_back(CallText("SendPlayerLeft", {playerId}));
 }
 
 void FakeNetworkLink::SendSideLost(int side, int flag)
 {
-    sent.push_back(Numbers("SendSideLost", {side, flag}));
+    sent.push_back(CallText("SendSideLost", {side, flag}));
 }
 
 int FakeNetworkLink::RunLineLostDialog()

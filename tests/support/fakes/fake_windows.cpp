@@ -1,5 +1,6 @@
 // The recording window fakes.
 #include "fake_windows.h"
+#include "call_text.h"
 #include "thread.h"
 
 namespace {
@@ -10,20 +11,6 @@ void SetEventWithTag(qfCEvent* event, int tag)
         event->tag = tag;
         SetEvent(event->handle);
     }
-}
-
-std::string Call(const char* name, std::initializer_list<long long> values = {})
-{
-    std::string text = name;
-    text += '(';
-    bool first = true;
-    for (long long value : values) {
-        if (!first)
-            text += ',';
-        text += std::to_string(value);
-        first = false;
-    }
-    return text + ')';
 }
 
 } // namespace
@@ -58,33 +45,33 @@ bool FakeMapWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)
 
 void FakeMapWindow::AnimateExplosionAtHex(int col, int row, int sound, int large)
 {
-    Record(Call("AnimateExplosionAtHex", {col, row, sound, large}));
+    Record(CallText("AnimateExplosionAtHex", {col, row, sound, large}));
 }
 
 void FakeMapWindow::AnimateLevelIcon(const LevelChangeRecord&, qfCEvent* event)
 {
-    Record(Call("AnimateLevelIcon"));
+    Record(CallText("AnimateLevelIcon"));
     SetEventWithTag(event, 0);
 }
 
 void FakeMapWindow::AnimateShotAtHex(int col, int row, int a, int b)
 {
-    Record(Call("AnimateShotAtHex", {col, row, a, b}));
+    Record(CallText("AnimateShotAtHex", {col, row, a, b}));
 }
 
 void FakeMapWindow::AnimateTwoHexEffect(int col, int row, int col2, int row2)
 {
-    Record(Call("AnimateTwoHexEffect", {col, row, col2, row2}));
+    Record(CallText("AnimateTwoHexEffect", {col, row, col2, row2}));
 }
 
 void FakeMapWindow::AnimateAreaEffect(int col, int row)
 {
-    Record(Call("AnimateAreaEffect", {col, row}));
+    Record(CallText("AnimateAreaEffect", {col, row}));
 }
 
 void FakeMapWindow::CenterAndBlinkHex(int col, int row)
 {
-    Record(Call("CenterAndBlinkHex", {col, row}));
+    Record(CallText("CenterAndBlinkHex", {col, row}));
 }
 
 void FakeMapWindow::GetView(POINT& origin, SIZE& size)
@@ -95,55 +82,55 @@ void FakeMapWindow::GetView(POINT& origin, SIZE& size)
 
 void FakeMapWindow::PostRefresh(qfCEvent* event)
 {
-    Record(Call("PostRefresh"));
+    Record(CallText("PostRefresh"));
     SetEventWithTag(event, 0);
 }
 
 void FakeMapWindow::RedrawHex(int col, int row)
 {
-    Record(Call("RedrawHex", {col, row}));
+    Record(CallText("RedrawHex", {col, row}));
 }
 
 void FakeMapWindow::RedrawNow()
 {
-    Record(Call("RedrawNow"));
+    Record(CallText("RedrawNow"));
 }
 
 void FakeMapWindow::SetResetDoneEvent(qfCEvent* event)
 {
-    Record(Call("SetResetDoneEvent"));
+    Record(CallText("SetResetDoneEvent"));
     SetEventWithTag(event, 0);
 }
 
 void FakeMapWindow::UpdateNightSheets()
 {
-    Record(Call("UpdateNightSheets"));
+    Record(CallText("UpdateNightSheets"));
 }
 
 int FakeMapWindow::RunAttackConfirm(CombatPairRecord&, int movedFirst, int mode)
 {
-    Record(Call("RunAttackConfirm", {movedFirst, mode}));
+    Record(CallText("RunAttackConfirm", {movedFirst, mode}));
     return attackConfirmAnswer;
 }
 
 void FakeMapWindow::RunBuildingNotice(int kind, const BuildingRecord&, const BuildingRecord&)
 {
-    Record(Call("RunBuildingNotice", {kind}));
+    Record(CallText("RunBuildingNotice", {kind}));
 }
 
 void FakeMapWindow::RunBuildingNoticeByIndex(int kind, int terrainKind, int valueAfter, int valueBefore)
 {
-    Record(Call("RunBuildingNoticeByIndex", {kind, terrainKind, valueAfter, valueBefore}));
+    Record(CallText("RunBuildingNoticeByIndex", {kind, terrainKind, valueAfter, valueBefore}));
 }
 
 void FakeMapWindow::RunGameOverNotice(int country, int kind)
 {
-    Record(Call("RunGameOverNotice", {country, kind}));
+    Record(CallText("RunGameOverNotice", {country, kind}));
 }
 
 void FakeMapWindow::RunOccupationNotice(const BuildingRecord&, const BuildingRecord&)
 {
-    Record(Call("RunOccupationNotice"));
+    Record(CallText("RunOccupationNotice"));
 }
 
 // ---- FakeMainWindow ----
@@ -255,37 +242,37 @@ void FakeMainWindow::Record(std::string call)
     calls.push_back(std::move(call));
 }
 
-void FakeMainWindow::NotifyAiProgressFight() { Record(Call("NotifyAiProgressFight")); }
-void FakeMainWindow::NotifyCountryTurn(int country) { Record(Call("NotifyCountryTurn", {country})); }
-void FakeMainWindow::NotifyPhaseChanged() { Record(Call("NotifyPhaseChanged")); }
-void FakeMainWindow::NotifyProductionPhase() { Record(Call("NotifyProductionPhase")); }
-void FakeMainWindow::NotifyToolWindowAiWait() { Record(Call("NotifyToolWindowAiWait")); }
-void FakeMainWindow::OnAiProgress(int percent, int flag) { Record(Call("OnAiProgress", {percent, flag})); }
-void FakeMainWindow::RefreshAutoMoveWindow() { Record(Call("RefreshAutoMoveWindow")); }
-void FakeMainWindow::RefreshBattleResults() { Record(Call("RefreshBattleResults")); }
-void FakeMainWindow::RefreshConditionInfo() { Record(Call("RefreshConditionInfo")); }
-void FakeMainWindow::RefreshCountryViews() { Record(Call("RefreshCountryViews")); }
-void FakeMainWindow::RefreshHistory() { Record(Call("RefreshHistory")); }
-void FakeMainWindow::RefreshInfoPanel() { Record(Call("RefreshInfoPanel")); }
-void FakeMainWindow::RefreshTroopLists(int flag) { Record(Call("RefreshTroopLists", {flag})); }
-void FakeMainWindow::ResetViewsFromTurnThread() { Record(Call("ResetViewsFromTurnThread")); }
-void FakeMainWindow::ReshowHexInPanel() { Record(Call("ReshowHexInPanel")); }
-void FakeMainWindow::ReshowUnitInPanel() { Record(Call("ReshowUnitInPanel")); }
-void FakeMainWindow::ShowHexInPanel(int col, int row) { Record(Call("ShowHexInPanel", {col, row})); }
-void FakeMainWindow::ShowUnitInPanel(int country, int slot) { Record(Call("ShowUnitInPanel", {country, slot})); }
-void FakeMainWindow::UpdatePanelDefence(int flag) { Record(Call("UpdatePanelDefence", {flag})); }
-void FakeMainWindow::UpdateTitle() { Record(Call("UpdateTitle")); }
-void FakeMainWindow::PlaySoundEffect(int effect) { Record(Call("PlaySoundEffect", {effect})); }
+void FakeMainWindow::NotifyAiProgressFight() { Record(CallText("NotifyAiProgressFight")); }
+void FakeMainWindow::NotifyCountryTurn(int country) { Record(CallText("NotifyCountryTurn", {country})); }
+void FakeMainWindow::NotifyPhaseChanged() { Record(CallText("NotifyPhaseChanged")); }
+void FakeMainWindow::NotifyProductionPhase() { Record(CallText("NotifyProductionPhase")); }
+void FakeMainWindow::NotifyToolWindowAiWait() { Record(CallText("NotifyToolWindowAiWait")); }
+void FakeMainWindow::OnAiProgress(int percent, int flag) { Record(CallText("OnAiProgress", {percent, flag})); }
+void FakeMainWindow::RefreshAutoMoveWindow() { Record(CallText("RefreshAutoMoveWindow")); }
+void FakeMainWindow::RefreshBattleResults() { Record(CallText("RefreshBattleResults")); }
+void FakeMainWindow::RefreshConditionInfo() { Record(CallText("RefreshConditionInfo")); }
+void FakeMainWindow::RefreshCountryViews() { Record(CallText("RefreshCountryViews")); }
+void FakeMainWindow::RefreshHistory() { Record(CallText("RefreshHistory")); }
+void FakeMainWindow::RefreshInfoPanel() { Record(CallText("RefreshInfoPanel")); }
+void FakeMainWindow::RefreshTroopLists(int flag) { Record(CallText("RefreshTroopLists", {flag})); }
+void FakeMainWindow::ResetViewsFromTurnThread() { Record(CallText("ResetViewsFromTurnThread")); }
+void FakeMainWindow::ReshowHexInPanel() { Record(CallText("ReshowHexInPanel")); }
+void FakeMainWindow::ReshowUnitInPanel() { Record(CallText("ReshowUnitInPanel")); }
+void FakeMainWindow::ShowHexInPanel(int col, int row) { Record(CallText("ShowHexInPanel", {col, row})); }
+void FakeMainWindow::ShowUnitInPanel(int country, int slot) { Record(CallText("ShowUnitInPanel", {country, slot})); }
+void FakeMainWindow::UpdatePanelDefence(int flag) { Record(CallText("UpdatePanelDefence", {flag})); }
+void FakeMainWindow::UpdateTitle() { Record(CallText("UpdateTitle")); }
+void FakeMainWindow::PlaySoundEffect(int effect) { Record(CallText("PlaySoundEffect", {effect})); }
 bool FakeMainWindow::IsSoundEffectPlaying(int) { return false; }
-void FakeMainWindow::PlayTurnStartSound() { Record(Call("PlayTurnStartSound")); }
-void FakeMainWindow::PostPlayMusic(int track, int loop) { Record(Call("PostPlayMusic", {track, loop})); }
-void FakeMainWindow::SaveNetworkGame() { Record(Call("SaveNetworkGame")); }
+void FakeMainWindow::PlayTurnStartSound() { Record(CallText("PlayTurnStartSound")); }
+void FakeMainWindow::PostPlayMusic(int track, int loop) { Record(CallText("PostPlayMusic", {track, loop})); }
+void FakeMainWindow::SaveNetworkGame() { Record(CallText("SaveNetworkGame")); }
 void FakeMainWindow::RunEventNotice(int kind, int country, int value)
 {
-    Record(Call("RunEventNotice", {kind, country, value}));
+    Record(CallText("RunEventNotice", {kind, country, value}));
 }
-void FakeMainWindow::RunSupplyConfirm(SupplyRequestRecord&) { Record(Call("RunSupplyConfirm")); }
-void FakeMainWindow::RunBriefing(int mode) { Record(Call("RunBriefing", {mode})); }
+void FakeMainWindow::RunSupplyConfirm(SupplyRequestRecord&) { Record(CallText("RunSupplyConfirm")); }
+void FakeMainWindow::RunBriefing(int mode) { Record(CallText("RunBriefing", {mode})); }
 void FakeMainWindow::ShowCaptionedMessage(const char* text, const char* caption, int flag)
 {
     Record(std::string("ShowCaptionedMessage(") + text + "," + caption + "," + std::to_string(flag) + ")");
