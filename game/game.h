@@ -41,6 +41,7 @@ class VRHCMailActionLog;
 class VRHCNetSession;
 class VRHCVisibilityGrid;
 
+class qfCBitmap;
 class VRHCGame : public VRHCGameBase {
 public:
     VRHCGame();
@@ -155,6 +156,7 @@ public:
     void StopTurnThread();
 
     HFONT GetFont(int index) const;
+    qfCBitmap* GetInterfaceBitmap(int slot) const;   // InterfaceBitmap slots; null while not loaded
 
     GameServices services;
     std::unique_ptr<InterfaceGraphics> ownGraphics;   // the GDI fonts and pictures when none is attached

@@ -85,3 +85,9 @@ HFONT VRHCGame::GetFont(int index) const
     const InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get();
     return graphics && index >= 0 && index < GAME_FONT_COUNT ? graphics->GetFont(index) : nullptr;
 }
+
+qfCBitmap* VRHCGame::GetInterfaceBitmap(int slot) const
+{
+    const InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get();
+    return graphics && slot >= 0 && slot < INTERFACE_BITMAP_COUNT ? graphics->GetBitmap(slot) : nullptr;
+}

@@ -20,8 +20,7 @@ public:
     void FreeArrowBitmap() override;
     void DeleteFonts() override;
     HFONT GetFont(int index) const override;
-
-    qfCBitmap* GetBitmap(int slot) const;
+    qfCBitmap* GetBitmap(int slot) const override;
 
 private:
     std::unique_ptr<qfCFont> fonts[GAME_FONT_COUNT];

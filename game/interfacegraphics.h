@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+class qfCBitmap;
+
 inline constexpr int GAME_FONT_COUNT = 9;
 inline constexpr int INTERFACE_BITMAP_COUNT = 12;
 
@@ -42,4 +44,5 @@ public:
     virtual void DeleteFonts() = 0;
 
     virtual HFONT GetFont(int index) const = 0;
+    virtual qfCBitmap* GetBitmap(int slot) const = 0;   // null while the slot is empty
 };

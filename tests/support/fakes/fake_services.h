@@ -32,6 +32,7 @@ public:
     void FreeArrowBitmap() override;
     void DeleteFonts() override;
     HFONT GetFont(int index) const override;
+    qfCBitmap* GetBitmap(int) const override { return nullptr; }
 
     std::vector<std::string> calls;
     std::string missingPicture;   // LoadInterfaceBitmap of this name throws qfCFileError
