@@ -59,10 +59,13 @@ VRHCGame::~VRHCGame()
     if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
         graphics->FreeArrowBitmap();
 
-    if (settingsRead)
+    // Only a game that finished reading its settings writes them back: a start-up that failed
+    // half-way must not overwrite the stored settings with defaults.
+    if (settingsRead) {
         WriteSettings();
-    if (IsRestartRequested())
-        qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(simpleMode == 0);
+        if (IsRestartRequested())
+            qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(simpleMode == 0);
+    }
 
     if (remoteActionLockReady) {
         DeleteCriticalSection(&remoteActionLock);

@@ -297,6 +297,7 @@ TEST_F(GameObjectTest, AFailedStartUpKeepsTheStoredSettings)
         delete error;
     }
     EXPECT_FALSE(MessageBoxScript::Taken().empty());
+    VRHCGame::RequestRestart();
     game.reset();
     EXPECT_EQ(EnvironmentEntries(), (Entries{{"SimpleMode", "0"}, {"ShowFight", "0"}}));
 }
