@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct WeaponRecord;
+
 inline constexpr int GARRISON_SLOTS = 6;
 
 enum BuildingSupplyFlag : uint16_t {
@@ -45,6 +47,13 @@ struct BuildingRecord {
     // Stores (country + 1, slot) in the first empty usable garrison slot; false when full.
     bool AddToGarrison(int country, int slot);
     void RemoveFromGarrison(int country, int slot);
+    // Services for a country's troops of a base class (BaseClass), by the building's terrain masks,
+    // its owner's alliances, the rules and its supply line.
+    bool CanHouseTroop(int country, int baseClass) const;
+    bool CanRefuel(int country, int baseClass) const;
+    bool CanRearm(int country, int baseClass) const;
+    bool CanReplenish(int country, const WeaponRecord& weapon) const;
+    bool CanRepair(int country, int baseClass) const;
     // The launch weapon, with the ids of older data sets mapped to the current ones; 0 = none.
     int GetLaunchWeaponId() const;
 };

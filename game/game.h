@@ -93,6 +93,24 @@ public:
     void GetAnthemWaveFile(int index, std::string& out) const;
     static int GetAiStanceCount() { return 3; }
     static const char* GetAiStanceName(int index);
+    // Path of a jingle: 1..8 the anthem of country code - 1, any other code a file of the wave folder.
+    void GetJinglePath(int code, std::string& out) const;
+    int GetSeVolume() const;
+
+    // Countries, buildings, camps and bridges of the game in play; null for an index without a record.
+    BuildingRecord* GetBuilding(int index);
+    CampRecord* GetCamp(int index);
+    BridgeRecord* GetBridge(int index);
+    void RemoveCamp(int col, int row);
+    void RemoveBridge(int col, int row);
+    ProductionTypeRecord* GetCountryProductionType(int country);
+    void SetCountryProductionType(int country, const ProductionTypeRecord& record);
+    void GetVictorySettings(VictorySettingsRecord (&out)[COUNTRY_COUNT]) const;
+    void SetVictorySettings(const VictorySettingsRecord (&settings)[COUNTRY_COUNT]);
+    int GetBuildingIncome(int country) const;
+    int CountCountryBuildings(int country) const;
+    bool HasTransportTargetTroop(int country) const;
+    bool IsNightTurn() const;
 
     uint8_t simpleMode = 0;                           // 1 = the smaller tables and menus
     std::vector<TerrainRecord> terrains;

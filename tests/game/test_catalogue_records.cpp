@@ -375,3 +375,190 @@ TEST_F(RecordTest, MailMatchStateStoredForm)
     EXPECT_EQ(error->GetCode(), FE_READ);
     EXPECT_EQ(untouched.roles[1], 1);
 }
+
+TEST_F(RecordTest, BuildingServicesFollowOwnerAlliesRulesAndSupply)
+{
+    TerrainRecord base{};
+    base.housingCapacity = 2;
+    base.refuelMask = 1 << BC_FIXED_WING;
+    base.rearmMask = 1 << BC_GROUND;
+    base.replenishMask = 1 << BC_GROUND;
+    base.repairMask = 1 << BC_GROUND;
+    TerrainRecord depot{};
+    depot.housingCapacity = 1;   // no service masks: ground troops only
+    game.terrains = {base, depot};
+    game.countries[0].allianceMask = 0x03;
+    game.countries[1].allianceMask = 0x03;
+    game.countries[2].allianceMask = 0x04;
+    BuildingRecord building{};
+    building.owner = 1;
+    building.supplyFlags = BSF_OWNER_LINE;
+    WeaponRecord tank{};
+    tank.layer = AL_GROUND;
+
+    struct Case {
+        const char* title;
+        bool alliedRules;
+        int country;
+        bool house, refuel, rearm, replenish, repair;
+    } cases[] = {
+        {"owner", false, 0, true, true, true, true, true},
+        {"ally", false, 1, true, true, false, false, false},
+        {"ally under the allied-service rules", true, 1, true, true, true, true, true},
+        {"stranger", true, 2, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        game.rules.options[40] = game.rules.options[41] = game.rules.options[42] = c.alliedRules ? 1 : 0;
+        EXPECT_EQ(building.CanHouseTroop(c.country, BC_FIXED_WING), c.house);
+        EXPECT_EQ(building.CanHouseTroop(c.country, BC_GROUND), c.house);
+        EXPECT_FALSE(building.CanHouseTroop(c.country, BC_NAVAL));
+        EXPECT_EQ(building.CanRefuel(c.country, BC_FIXED_WING), c.refuel);
+        EXPECT_FALSE(building.CanRefuel(c.country, BC_GROUND));
+        EXPECT_EQ(building.CanRearm(c.country, BC_GROUND), c.rearm);
+        EXPECT_EQ(building.CanReplenish(c.country, tank), c.replenish);
+        EXPECT_EQ(building.CanRepair(c.country, BC_GROUND), c.repair);
+    }
+    // Off its owner's supply line nothing is served, though troops may still be housed.
+    building.supplyFlags = BSF_VIEWER_LINE;
+    EXPECT_FALSE(building.CanRefuel(0, BC_FIXED_WING));
+    EXPECT_FALSE(building.CanRepair(0, BC_GROUND));
+    EXPECT_TRUE(building.CanHouseTroop(0, BC_GROUND));
+    building.supplyFlags = BSF_OWNER_LINE;
+    building.serviceLayerMask = 1 << AL_VERY_HIGH;
+    EXPECT_FALSE(building.CanReplenish(0, tank));
+    building.serviceLayerMask = 1 << AL_GROUND;
+    EXPECT_TRUE(building.CanReplenish(0, tank));
+    building.garrison[0].country = 1;
+    building.garrison[1].country = 2;
+    EXPECT_FALSE(building.CanHouseTroop(0, BC_GROUND));
+    building.garrison[1] = {};
+    building.terrainId = 1;
+    EXPECT_FALSE(building.CanHouseTroop(0, BC_GROUND));   // the one usable slot is taken
+    building.garrison[0] = {};
+    EXPECT_TRUE(building.CanHouseTroop(0, BC_GROUND));
+    EXPECT_FALSE(building.CanHouseTroop(0, BC_HELICOPTER));
+    building.destroyed = 1;
+    EXPECT_FALSE(building.CanHouseTroop(0, BC_GROUND));
+    building.owner = 0;
+    building.destroyed = 0;
+    EXPECT_FALSE(building.CanHouseTroop(0, BC_GROUND));
+}
+
+TEST_F(RecordTest, CountriesBuildingsCampsAndBridges)
+{
+    TerrainRecord city{};
+    city.income = 30;
+    game.terrains = {city};
+    BuildingRecord owned{};
+    owned.owner = 3;
+    BuildingRecord ruin = owned;
+    ruin.destroyed = 1;
+    BuildingRecord other{};
+    other.owner = 1;
+    game.buildings = {owned, ruin, other, owned};
+    EXPECT_EQ(game.CountCountryBuildings(2), 3);
+    EXPECT_EQ(game.GetBuildingIncome(2), 0);   // the map pays no building income
+    game.mapHeader.buildingIncome = 1;
+    EXPECT_EQ(game.GetBuildingIncome(2), 60);
+    EXPECT_EQ(game.GetBuilding(2)->owner, 1);
+    EXPECT_EQ(game.GetBuilding(4), nullptr);
+
+    game.camps = {{1, 1, 5, 0}, {2, 2, 6, 0}, {1, 1, 7, 0}};
+    game.RemoveCamp(1, 1);
+    game.RemoveCamp(9, 9);
+    ASSERT_EQ(game.camps.size(), 2u);
+    EXPECT_EQ(game.GetCamp(0)->durability, 6);
+    EXPECT_EQ(game.GetCamp(1)->durability, 7);
+    game.bridges = {{4, 5, 1, {}}};
+    game.RemoveBridge(4, 5);
+    EXPECT_EQ(game.GetBridge(0), nullptr);
+
+    VictorySettingsRecord settings[COUNTRY_COUNT] = {};
+    settings[7] = {1, 2, 50, 3, 4};
+    game.SetVictorySettings(settings);
+    EXPECT_EQ(Byte(&game.countries[7], 120), 50u);
+    VictorySettingsRecord read[COUNTRY_COUNT];
+    game.GetVictorySettings(read);
+    EXPECT_EQ(memcmp(read, settings, sizeof settings), 0);
+
+    ProductionTypeRecord type{};
+    strcpy(type.name, "型");
+    type.SetWeapon(19999, true);
+    game.SetCountryProductionType(5, type);
+    game.SetCountryProductionType(8, type);
+    EXPECT_EQ(memcmp(game.GetCountryProductionType(5), &type, sizeof type), 0);
+    EXPECT_EQ(game.GetCountryProductionType(8), nullptr);
+}
+
+TEST_F(RecordTest, TransportTargets)
+{
+    AddWeapon(40).price = 100;
+    game.troops[1].records = std::make_unique<TroopRecord[]>(TROOP_SLOTS);
+    TroopRecord* troops = game.troops[1].records.get();
+    troops[0].SetStatus(1);
+    troops[0].weaponId = 40;
+    troops[0].members[0] = troops[0].members[1] = 10;
+    troops[1] = troops[0];
+    troops[1].SetStatus(2);     // not deployed: not counted
+    troops[2] = troops[0];
+    troops[2].weaponId = 41;    // no such weapon
+    troops[3] = troops[0];
+    troops[3].conditionFlags = 0x02;
+    game.troops[1].count = 3;
+    EXPECT_FALSE(game.HasTransportTargetTroop(1));
+    game.troops[1].count = 4;
+    EXPECT_TRUE(game.HasTransportTargetTroop(1));
+    EXPECT_FALSE(game.HasTransportTargetTroop(2));
+}
+
+TEST_F(RecordTest, NightTurns)
+{
+    game.mapHeader.dayNightCycleLow = 3;
+    game.turnState.turn = 5;
+    EXPECT_FALSE(game.IsNightTurn());   // without the day-and-night rule
+    game.rules.options[35] = 1;
+    const bool nights[10] = {false, false, false, false, true, true, true, false, false, false};
+    for (int turn = 0; turn <= 9; ++turn) {
+        game.turnState.turn = static_cast<uint16_t>(turn);
+        game.mapHeader.startAtNight = 0;
+        EXPECT_EQ(game.IsNightTurn(), nights[turn]) << "turn " << turn;
+        game.mapHeader.startAtNight = 1;
+        EXPECT_EQ(game.IsNightTurn(), turn == 0 || !nights[turn]) << "turn " << turn << " from a night start";
+    }
+    game.mapHeader.startAtNight = 0;
+    game.mapHeader.dayNightCycleLow = 0;   // 0 counts as 1: every other turn
+    game.turnState.turn = 2;
+    EXPECT_TRUE(game.IsNightTurn());
+    game.mapHeader.dayNightCycleHigh = 1;  // 256
+    game.turnState.turn = 256;
+    EXPECT_FALSE(game.IsNightTurn());
+    game.turnState.turn = 257;
+    EXPECT_TRUE(game.IsNightTurn());
+}
+
+TEST_F(RecordTest, JinglePaths)
+{
+    WriteFile("anthem.lst", "国歌A,bgm\\a.wav\r\n国歌B,bgm\\b.wav\r\n");
+    game.LoadAnthemList();
+    game.bgmPaths = {"bgm\\x.mid"};
+    game.countries[0].anthem = 1;
+    game.countries[1].anthem = 50;
+    game.countries[2].anthem = 51;    // past the bgm list
+    game.countries[7].anthem = 9;     // past the anthem list
+    struct Case {
+        int code;
+        const char* path;
+    } cases[] = {
+        {1, "bgm\\b.wav"}, {2, "bgm\\x.mid"}, {3, "bgm\\b.wav"}, {8, "bgm\\b.wav"},
+        {9, "wave\\VICTORY.wav"}, {10, "wave\\DEFEAT.wav"}, {11, "wave\\start.wav"}, {12, "wave\\ENDING.wav"},
+        {0, "wave\\START.wav"}, {13, "wave\\START.wav"}, {-1, "wave\\START.wav"},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        game.GetJinglePath(c.code, path);
+        EXPECT_EQ(path, dir.Path() + c.path) << "code " << c.code;
+    }
+    game.settings.seVolume = -1200;
+    EXPECT_EQ(game.GetSeVolume(), -1200);
+}

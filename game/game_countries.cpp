@@ -1,0 +1,143 @@
+// Game object: countries, buildings, camps and bridges of the game in play, and the jingles.
+#include "game.h"
+#include <algorithm>
+
+namespace {
+
+bool IsCountry(int country)
+{
+    return country >= 0 && country < COUNTRY_COUNT;
+}
+
+template <typename Record>
+Record* RecordAt(std::vector<Record>& records, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < records.size() ? &records[static_cast<size_t>(index)] : nullptr;
+}
+
+// Removes the first record at (col, row), keeping the order of the rest.
+template <typename Record>
+void RemoveAt(std::vector<Record>& records, int col, int row)
+{
+    auto found = std::find_if(records.begin(), records.end(),
+                              [col, row](const Record& record) { return record.col == col && record.row == row; });
+    if (found != records.end())
+        records.erase(found);
+}
+
+constexpr uint8_t TROOP_CONDITION_TRANSPORT_TARGET = 0x02;
+constexpr int RULE_DAY_AND_NIGHT = 35;
+
+} // namespace
+
+BuildingRecord* VRHCGame::GetBuilding(int index)
+{
+    return RecordAt(buildings, index);
+}
+
+CampRecord* VRHCGame::GetCamp(int index)
+{
+    return RecordAt(camps, index);
+}
+
+BridgeRecord* VRHCGame::GetBridge(int index)
+{
+    return RecordAt(bridges, index);
+}
+
+void VRHCGame::RemoveCamp(int col, int row)
+{
+    RemoveAt(camps, col, row);
+}
+
+void VRHCGame::RemoveBridge(int col, int row)
+{
+    RemoveAt(bridges, col, row);
+}
+
+ProductionTypeRecord* VRHCGame::GetCountryProductionType(int country)
+{
+    return IsCountry(country) ? &countryProductionTypes[country] : nullptr;
+}
+
+void VRHCGame::SetCountryProductionType(int country, const ProductionTypeRecord& record)
+{
+    if (IsCountry(country))
+        countryProductionTypes[country] = record;
+}
+
+void VRHCGame::GetVictorySettings(VictorySettingsRecord (&out)[COUNTRY_COUNT]) const
+{
+    for (int country = 0; country < COUNTRY_COUNT; ++country)
+        out[country] = countries[country].victory;
+}
+
+void VRHCGame::SetVictorySettings(const VictorySettingsRecord (&settings)[COUNTRY_COUNT])
+{
+    for (int country = 0; country < COUNTRY_COUNT; ++country)
+        countries[country].victory = settings[country];
+}
+
+int VRHCGame::GetBuildingIncome(int country) const
+{
+    if (mapHeader.buildingIncome != 1)
+        return 0;
+    int income = 0;
+    for (const BuildingRecord& building : buildings) {
+        const TerrainRecord* terrain = GetTerrain(building.terrainId);
+        if (building.owner == country + 1 && building.IsIntact() && terrain)
+            income += terrain->income;
+    }
+    return income;
+}
+
+int VRHCGame::CountCountryBuildings(int country) const
+{
+    return static_cast<int>(std::count_if(buildings.begin(), buildings.end(),
+                                          [country](const BuildingRecord& b) { return b.owner == country + 1; }));
+}
+
+bool VRHCGame::HasTransportTargetTroop(int country) const
+{
+    for (int slot = 0; slot < GetTroopCount(country); ++slot) {
+        const TroopRecord* troop = GetTroop(country, slot);
+        if (troop && (troop->conditionFlags & TROOP_CONDITION_TRANSPORT_TARGET))
+            return true;
+    }
+    return false;
+}
+
+bool VRHCGame::IsNightTurn() const
+{
+    if (!GetRuleOption(RULE_DAY_AND_NIGHT))
+        return false;
+    int cycle = mapHeader.dayNightCycleHigh << 8 | mapHeader.dayNightCycleLow;
+    if (cycle == 0)
+        cycle = 1;
+    int turn = turnState.turn ? turnState.turn - 1 : 0;
+    if (mapHeader.startAtNight)
+        turn += cycle;
+    return (turn / cycle) % 2 == 1;
+}
+
+void VRHCGame::GetJinglePath(int code, std::string& out) const
+{
+    static const char* const fixed[4] = {"VICTORY.wav", "DEFEAT.wav", "start.wav", "ENDING.wav"};
+    if (code < 1 || code > COUNTRY_COUNT) {
+        BuildDataPath(out, code >= 9 && code <= 12 ? fixed[code - 9] : "START.wav", DF_WAVE);
+        return;
+    }
+    int anthem = countries[code - 1].anthem;
+    std::string file;
+    // Anthems from 50 name the bgm folder's files; one past the scanned list falls back to the anthem list.
+    if (anthem >= 50 && static_cast<size_t>(anthem - 50) < bgmPaths.size())
+        file = bgmPaths[static_cast<size_t>(anthem - 50)];
+    else
+        GetAnthemWaveFile(anthem, file);
+    BuildDataPath(out, file.c_str(), DF_ROOT);
+}
+
+int VRHCGame::GetSeVolume() const
+{
+    return settings.seVolume;
+}
