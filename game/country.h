@@ -21,8 +21,8 @@ enum CountryStatus {
 
 #pragma pack(push, 1)
 
-// A country's victory settings: what it must do to win, and its outcome at the turn limit.
-struct VictorySettingsRecord {
+// A country's victory conditions: what it must do to win, and its outcome at the turn limit.
+struct VictoryConditionEntry {
     uint8_t building;           // building condition
     uint8_t troop;              // troop condition
     uint8_t transportPercent;
@@ -50,18 +50,20 @@ struct CountryRecord {
     uint8_t rulesState82[12];
     int32_t troopsDestroyed;
     int32_t troopsLost;
-    uint8_t rulesState102[16];
-    VictorySettingsRecord victory;
+    uint8_t rulesState102[10];
+    uint16_t productionLimit;   // used while rule option 50 is on
+    int32_t withdrawn;          // 1 = dropped from the players of a resumed game, played by the computer
+    VictoryConditionEntry victory;
     uint8_t reserved123;
     uint64_t incomeTotal;
     uint64_t fundsSpent;
     int32_t membersAdded;
     int32_t membersLost;
-    uint8_t rulesState148[4];
+    uint32_t startingFunds;
     uint8_t pactMask;           // bit c = non-aggression pact with country c
     uint8_t reserved153;
     int32_t fundsCap;
-    uint8_t reserved158;
+    uint8_t compositionPreset;
     uint8_t compositionShares[3];   // percent: aircraft, ground, naval
     int32_t productionLosses;
 
@@ -82,7 +84,7 @@ struct LostTroopRecord {
 
 #pragma pack(pop)
 
-static_assert(sizeof(VictorySettingsRecord) == 5);
+static_assert(sizeof(VictoryConditionEntry) == 5);
 static_assert(sizeof(CountryRecord) == 166);
 static_assert(offsetof(CountryRecord, aiStance) == 42);
 static_assert(offsetof(CountryRecord, control) == 43);
@@ -101,14 +103,17 @@ static_assert(offsetof(CountryRecord, rulesState82) == 82);
 static_assert(offsetof(CountryRecord, troopsDestroyed) == 94);
 static_assert(offsetof(CountryRecord, troopsLost) == 98);
 static_assert(offsetof(CountryRecord, rulesState102) == 102);
+static_assert(offsetof(CountryRecord, productionLimit) == 112);
+static_assert(offsetof(CountryRecord, withdrawn) == 114);
 static_assert(offsetof(CountryRecord, victory) == 118);
 static_assert(offsetof(CountryRecord, incomeTotal) == 124);
 static_assert(offsetof(CountryRecord, fundsSpent) == 132);
 static_assert(offsetof(CountryRecord, membersAdded) == 140);
 static_assert(offsetof(CountryRecord, membersLost) == 144);
-static_assert(offsetof(CountryRecord, rulesState148) == 148);
+static_assert(offsetof(CountryRecord, startingFunds) == 148);
 static_assert(offsetof(CountryRecord, pactMask) == 152);
 static_assert(offsetof(CountryRecord, fundsCap) == 154);
+static_assert(offsetof(CountryRecord, compositionPreset) == 158);
 static_assert(offsetof(CountryRecord, compositionShares) == 159);
 static_assert(offsetof(CountryRecord, productionLosses) == 162);
 

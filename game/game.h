@@ -105,8 +105,10 @@ public:
     void RemoveBridge(int col, int row);
     ProductionTypeRecord* GetCountryProductionType(int country);
     void SetCountryProductionType(int country, const ProductionTypeRecord& record);
-    void GetVictorySettings(VictorySettingsRecord (&out)[COUNTRY_COUNT]) const;
-    void SetVictorySettings(const VictorySettingsRecord (&settings)[COUNTRY_COUNT]);
+    void GetVictorySettings(VictoryConditionEntry (&out)[COUNTRY_COUNT]) const;
+    void SetVictorySettings(const VictoryConditionEntry (&settings)[COUNTRY_COUNT]);
+    // Funds + amount, but not above the country's funds cap; the new funds.
+    uint32_t AddFunds(int country, int64_t amount);
     int GetBuildingIncome(int country) const;
     int CountCountryBuildings(int country) const;
     bool HasTransportTargetTroop(int country) const;

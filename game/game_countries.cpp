@@ -66,16 +66,26 @@ void VRHCGame::SetCountryProductionType(int country, const ProductionTypeRecord&
         countryProductionTypes[country] = record;
 }
 
-void VRHCGame::GetVictorySettings(VictorySettingsRecord (&out)[COUNTRY_COUNT]) const
+void VRHCGame::GetVictorySettings(VictoryConditionEntry (&out)[COUNTRY_COUNT]) const
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country)
         out[country] = countries[country].victory;
 }
 
-void VRHCGame::SetVictorySettings(const VictorySettingsRecord (&settings)[COUNTRY_COUNT])
+void VRHCGame::SetVictorySettings(const VictoryConditionEntry (&settings)[COUNTRY_COUNT])
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country)
         countries[country].victory = settings[country];
+}
+
+uint32_t VRHCGame::AddFunds(int country, int64_t amount)
+{
+    if (!IsCountry(country))
+        return 0;
+    CountryRecord& record = countries[country];
+    int64_t funds = std::min<int64_t>(static_cast<int64_t>(record.funds) + amount, record.fundsCap);
+    record.funds = static_cast<uint32_t>(std::clamp<int64_t>(funds, 0, UINT32_MAX));
+    return record.funds;
 }
 
 int VRHCGame::GetBuildingIncome(int country) const

@@ -474,13 +474,23 @@ TEST_F(RecordTest, CountriesBuildingsCampsAndBridges)
     game.RemoveBridge(4, 5);
     EXPECT_EQ(game.GetBridge(0), nullptr);
 
-    VictorySettingsRecord settings[COUNTRY_COUNT] = {};
+    VictoryConditionEntry settings[COUNTRY_COUNT] = {};
     settings[7] = {1, 2, 50, 3, 4};
     game.SetVictorySettings(settings);
     EXPECT_EQ(Byte(&game.countries[7], 120), 50u);
-    VictorySettingsRecord read[COUNTRY_COUNT];
+    VictoryConditionEntry read[COUNTRY_COUNT];
     game.GetVictorySettings(read);
     EXPECT_EQ(memcmp(read, settings, sizeof settings), 0);
+
+    game.countries[2].funds = 900;
+    game.countries[2].fundsCap = 1000;
+    EXPECT_EQ(game.AddFunds(2, 50), 950u);
+    EXPECT_EQ(game.AddFunds(2, 500), 1000u);   // never above the cap
+    EXPECT_EQ(uint32_t{game.countries[2].funds}, 1000u);   // a copy: the packed field is not aligned
+    game.countries[2].fundsCap = 2000000000;
+    game.countries[2].funds = 4000000000u;     // above a cap lowered since
+    EXPECT_EQ(game.AddFunds(2, 1), 2000000000u);
+    EXPECT_EQ(game.AddFunds(8, 1), 0u);
 
     ProductionTypeRecord type{};
     strcpy(type.name, "型");
