@@ -244,16 +244,34 @@ bool ArmamentMatches(const ArmamentRecord& armament, const char* name, const cha
            FieldEquals(armament.subName, sizeof armament.subName, subName);
 }
 
+// Reads a catalogue file whole; false when it is missing. A missing file with a warning is fatal.
+bool LoadCatalogueFile(const char* fileName, int kind, const char* missingWarning, ByteBuffer& buffer)
+{
+    std::string path;
+    VRHCGame::BuildDataPath(path, fileName, kind);
+    if (!FileExists(path.c_str())) {
+        if (missingWarning)
+            FailMissingMasterFile(missingWarning);
+        return false;
+    }
+    buffer.LoadFile(path.c_str());
+    return true;
+}
+
+// Empties a catalogue vector and the id-table entries [first, end) that point into it.
+template <typename Record>
+void ClearCatalogueRange(std::vector<Record>& records, std::vector<uint16_t>& index, int first, int end)
+{
+    records.clear();
+    std::fill(index.begin() + first, index.begin() + end, 0);
+}
+
 } // namespace
 
 void VRHCGame::LoadTerrain()
 {
-    std::string path;
-    BuildDataPath(path, "land.dat", DF_DATA);
-    if (!FileExists(path.c_str()))
-        FailMissingMasterFile("地形データ land.dat が見つかりません");
     ByteBuffer buffer;
-    buffer.LoadFile(path.c_str());
+    LoadCatalogueFile("land.dat", DF_DATA, "地形データ land.dat が見つかりません", buffer);
     std::vector<TerrainRecord> rows;
     ForEachCatalogueRow(buffer, [&rows](const CsvFields& row) { rows.push_back(ReadTerrainRow(row)); });
     terrains = std::move(rows);
@@ -275,22 +293,14 @@ void VRHCGame::LoadTerrain()
 void VRHCGame::LoadArmaments(bool user)
 {
     const char* fileName = user ? "uwarm.dat" : "warm.dat";
-    std::string path;
-    BuildDataPath(path, fileName, DF_ROOT);
-    int range = user ? CR_USER : CR_BUILTIN;
     int first = user ? ARMAMENT_USER_FIRST : 1;
     int limit = user ? USER_ARMAMENT_LIMIT : BUILTIN_ARMAMENT_LIMIT;
-    std::vector<ArmamentRecord>& vector = armaments[range];
-    vector.clear();
-    std::fill(armamentIndex.begin() + (user ? ARMAMENT_USER_FIRST : 0),
-              user ? armamentIndex.end() : armamentIndex.begin() + ARMAMENT_CARRIED_FIRST, 0);
-    if (!FileExists(path.c_str())) {
-        if (!user)
-            FailMissingMasterFile("兵装データ warm.dat が見つかりません");
-        return;
-    }
+    std::vector<ArmamentRecord>& vector = armaments[user ? CR_USER : CR_BUILTIN];
+    ClearCatalogueRange(vector, armamentIndex, user ? ARMAMENT_USER_FIRST : 0,
+                        user ? ARMAMENT_ID_LIMIT : ARMAMENT_CARRIED_FIRST);
     ByteBuffer buffer;
-    buffer.LoadFile(path.c_str());
+    if (!LoadCatalogueFile(fileName, DF_ROOT, user ? nullptr : "兵装データ warm.dat が見つかりません", buffer))
+        return;
     int refused = 0;
     ForEachCatalogueRow(buffer, [&](const CsvFields& row) {
         if (static_cast<int>(vector.size()) >= limit) {
@@ -307,19 +317,11 @@ void VRHCGame::LoadArmaments(bool user)
 void VRHCGame::LoadWeapons(bool user)
 {
     const char* fileName = user ? "uweapon.dat" : simpleMode ? "sweapon.dat" : "weapon.dat";
-    std::string path;
-    BuildDataPath(path, fileName, DF_DATA);
     std::vector<WeaponRecord>& vector = weapons[user ? CR_USER : CR_BUILTIN];
-    vector.clear();
-    std::fill(weaponIndex.begin() + (user ? WEAPON_USER_FIRST : 0),
-              user ? weaponIndex.end() : weaponIndex.begin() + WEAPON_CARRIED_FIRST, 0);
-    if (!FileExists(path.c_str())) {
-        if (!user)
-            FailMissingMasterFile("兵器データ weapon.dat が見つかりません");
-        return;
-    }
+    ClearCatalogueRange(vector, weaponIndex, user ? WEAPON_USER_FIRST : 0, user ? WEAPON_ID_LIMIT : WEAPON_CARRIED_FIRST);
     ByteBuffer buffer;
-    buffer.LoadFile(path.c_str());
+    if (!LoadCatalogueFile(fileName, DF_DATA, user ? nullptr : "兵器データ weapon.dat が見つかりません", buffer))
+        return;
     int refused = 0;
     ForEachCatalogueRow(buffer, [&](const CsvFields& row) {
         int id = WeaponRowId(row, user);
