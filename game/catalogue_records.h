@@ -244,6 +244,8 @@ struct WeaponRecord {
     void GetDescriptionFileName(std::string& path, bool builtIn) const;
     void LoadDescription(std::string& text) const;
     bool IsSameAs(const WeaponRecord& other) const;
+    // Whether the weapon may base at a hex of the map in play for the country (game_map.cpp).
+    bool CanBaseAt(int col, int row, int country) const;
 
     // The transformation form's record, or null when there is none or it is not loaded.
     const WeaponRecord* GetTransformForm() const;
@@ -333,6 +335,8 @@ int CountNonZeroBytes8(const uint8_t* bytes);
 bool HasFasterTransformForm(const WeaponRecord& weapon);
 // Base class 0..5 of a weapon (BaseClass).
 int GetWeaponDomainClass(const WeaponRecord& weapon);
+// Whether a weapon of the base class may base at a hex of the map in play for the country (game_map.cpp).
+bool CanBaseClassAt(int baseClass, int col, int row, int country);
 // False for the weapon types the setup lists never offer, and in simple mode for those it leaves out.
 bool IsWeaponTypeListed(int weaponType);
 // 1 caterpillars, 2 vehicles, 3 infantry, 4 ships and submarines, 5 hovercraft, 0 otherwise (aircraft).

@@ -24,6 +24,7 @@
 #include "settings.h"
 #include "text.h"
 #include "troop.h"
+#include "hexgeometry.h"
 #include <memory>
 #include <string>
 
@@ -260,6 +261,120 @@ public:
     std::unique_ptr<VRHCInterceptGrid> interceptGrid;
     std::unique_ptr<VRHCEcmGrid> ecmGrid;
     std::unique_ptr<HexBitGrid> hexBitGrid;
+
+    // ---- troops, map cells and queries ----
+    // Hexes of the map in play, index col + row × width. Queries off the map answer false, 0 or -1.
+    int GetMapWidth() const { return mapHeader.width; }
+    int GetMapHeight() const { return mapHeader.height; }
+    bool IsOnMap(int col, int row) const;
+    HexPoint GetNeighbourHex(int col, int row, int direction) const
+    {
+        return GetAdjacentHexIn(GetMapWidth(), GetMapHeight(), col, row, direction);
+    }
+    MapCellRecord* GetCell(int col, int row);
+    const MapCellRecord* GetCell(int col, int row) const;
+    OccupancyCell* GetOccupancyCell(int col, int row);
+    const OccupancyCell* GetOccupancyCell(int col, int row) const;
+    // The river overlay's terrain where the cell has one, else the cell's own.
+    int GetEffectiveTerrainId(int col, int row) const;
+    const TerrainRecord* GetEffectiveTerrain(int col, int row) const;
+    int GetBuildingIndexAt(int col, int row) const;   // -1 when none
+    BuildingRecord* GetBuildingAt(int col, int row);
+    const BuildingRecord* GetBuildingAt(int col, int row) const;
+
+    // Terrain, landing tests, links and edges, territory (game_map.cpp).
+    int GetMoveCost(int col, int row, int moveType) const;   // 0 = impassable
+    bool HexTerrainFlag8(int col, int row, int country) const;   // helicopters may land; country -1: terrain only
+    bool HexTerrainFlag4(int col, int row, int country) const;   // VTOL may land
+    bool IsAirDropHex(int col, int row) const;
+    int GetHexLinkMask(int col, int row) const;
+    int GetBuildingLinkMask(const BuildingRecord& building) const;
+    int GetLinkMask(int col, int row, int country) const;
+    bool IsLinkedAcross(int col, int row, int direction, int country) const;
+    bool CanCrossEdge(int col, int row, int direction) const;
+    bool IsPactBorderCrossing(int toCol, int toRow, int fromCol, int fromRow, int country) const;
+    void ComputeTerritoryBorders();
+    void ComputeTerritoryBorderAt(int col, int row);
+    bool IsTerritoryOf(int country, int col, int row) const;
+    bool IsTerritoryAllied(int country, int col, int row) const;
+    bool IsTerritoryHostile(int country, int col, int row) const;
+    bool IsTerritoryOfPactPartner(int country, int col, int row) const;
+    int GetPlaceNameAt(int col, int row) const;   // place-name index + 1, 0 = none
+    int FindCampAt(int col, int row) const;
+    int FindBridgeAt(int col, int row) const;
+
+    // Occupants per altitude layer; without rule option 17 every layer is layer 0 (game_map.cpp).
+    bool GetOccupant(int col, int row, int layer, TroopRef& occupant) const;
+    bool GetPendingOccupant(int col, int row, int layer, TroopRef& occupant) const;
+    void SetOccupant(int col, int row, int layer, int storedCode, int slot);   // country + 1, 100 + country, 0
+    void SetOccupantOrPending(int col, int row, int layer, int storedCode, int slot);
+    bool HasOccupant(int col, int row, int layer) const;
+    bool IsPendingLayerOccupied(int col, int row, int layer) const;
+    int GetHexTroops(int col, int row, std::vector<TroopRef>& troops) const;         // the number appended
+    int GetBuildingOccupants(int col, int row, std::vector<TroopRef>& troops) const;
+    bool IsEnemyOnLayer(int col, int row, int layer, int country) const;
+    bool HasEnemyAt(int col, int row, int country) const;
+    bool IsOccupantOnLayer(int col, int row, int layer, int code, int slot) const;
+    bool IsOtherOccupantOnLayer(int col, int row, int layer, int code, int slot) const;
+    bool HasFriendlyOccupant(int col, int row, int layer, int country) const;   // layer 6: any layer
+    bool HasFriendlyOccupantOfLayer(int col, int row, int layer, int country) const;
+    bool HasFriendlyNeighbour(int col, int row, int country) const;
+    bool HasServiceableNeighbour(int col, int row, int country, int slot) const;
+    bool HasServingNeighbour(int col, int row, int country, int slot) const;
+    bool HasHeadquartersAt(int col, int row, int code) const;
+    int CountAlliedNeighboursOnLayer(int col, int row, int country, int layer) const;
+
+    // Relations, counts, place names, scenario texts (game_queries.cpp). Country arguments are
+    // checked: codes outside 0..7 have no record and answer as the rules for civilians say.
+    bool HasNonAggressionPact(int a, int b) const;
+    bool IsEnemy(int a, int b) const;
+    int CountActiveTroops(int country) const;
+    int CountDeployedTroops(int country) const;
+    int CountDeployedMembers(int country) const;
+    int GetTroopSlotCount(int country) const;   // the troop limit, at most the table; 200 outside 0..7
+    bool AreTroopWeaponsKnown() const;
+    int GetPlaceNameCount() const;
+    void ClearPlaceNames();
+    bool IsPlaceNameUsed(int index) const;
+    int AddPlaceName(const PlaceNameRecord& place);   // the slot used, -1 when all are used
+    void CollectTargetHexes(std::vector<HexPoint>& hexes) const;
+    void CollectTransportTargetHexes(std::vector<HexPoint>& hexes) const;
+    void CopyScenarioText(ScenarioTextRecord& out) const;   // every text field terminated
+    bool HasScenarioText() const;
+    // A new picture the caller owns; null when the scenario has none or it cannot be read.
+    qfCBitmap* CreateBriefingImage() const;
+    qfCBitmap* CreateResultImage() const;
+    bool IsTurnThreadFinished() const;
+    static int GetInfoPanelWidth() { return 216; }
+
+    // The production list (weapon ids) and the troop lists of countries 0..8 ((slot << 16) | country).
+    void BuildProductionList(int productionTypeNumber);
+    void SortProductionList(int key, bool reverse);
+    void BuildSortedTroopList(int country, int key, bool reverse);
+
+    // The troops of a loaded scenario or save against the weapon data.
+    void RestoreTroopsToFull();
+    void ClampTroopsToWeaponData();
+    int FindIdenticalUserWeapon(int weaponId) const;   // an id in 5000..9999, 0 when none
+    bool IsSameWeaponData(int weaponId, int otherId) const;
+
+    // Takes up to amount from the country's funds (never below 0) and counts what was taken as spent;
+    // the funds alarm sounds when the person playing here falls below the alarm threshold. New funds.
+    uint32_t SpendFunds(int country, int64_t amount);
+
+    // Campaign experience and the loss statistics of the last round (game_troops.cpp).
+    // The campaign record (state bytes 1..2487) ends with the campaign's experience divisor.
+    static constexpr size_t CAMPAIGN_EXPERIENCE_DIVISOR = 2487;
+    bool IsCampaignGame() const { return campaignState.bytes[0] == 1; }
+    int GetCampaignExperienceDivisor() const;
+    void AddTroopStatistic(int country, int members);
+    void AddLossStatistic(int country, int weaponId, int membersLost, int stepsLost);
+
+    uint8_t victoryRecheckFlags = 0;             // VictoryRecheckFlag bits, cleared at every command
+    std::vector<int32_t> productionList;
+    int32_t productionListType = 0;
+    int32_t productionSortKey = 0;
+    std::vector<int32_t> troopLists[COUNTRY_COUNT + 1];
 
 private:
     void CreateFolders();

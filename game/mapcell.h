@@ -16,6 +16,50 @@ enum AltitudeLayer {
     AL_UNDERWATER = 5,
 };
 
+inline constexpr int NO_LAYER_FOLD = ALTITUDE_LAYERS;   // "every layer" in the friendly-occupant test
+
+enum MineKind : uint8_t {
+    MINE_NONE = 0,
+    MINE_LAND = 1,
+    MINE_SEA = 2,
+};
+
+// Edge kinds of a hex side (four bits per direction).
+enum EdgeKind {
+    EDGE_PACT_BORDER = 2,
+    EDGE_CLOSED = 3,
+};
+
+// Terrain flag byte (TerrainRecord +96).
+enum TerrainFlag : uint8_t {
+    TERRAIN_CONCEALING = 0x01,
+    TERRAIN_FIXED_WING_BASE = 0x02,
+    TERRAIN_VTOL_LANDING = 0x04,
+    TERRAIN_HELICOPTER_LANDING = 0x08,
+    TERRAIN_AIR_DROP = 0x10,
+    TERRAIN_BRIDGE_SITE = 0x20,
+    TERRAIN_PILLBOX_SITE = 0x40,
+    TERRAIN_ROAD_SITE = 0x80,
+};
+
+// Terrain ids with a fixed role in the map rules.
+enum FixedTerrainId {
+    TERRAIN_ID_BRIDGE_BUILDING = 49,
+    TERRAIN_ID_BRIDGE = 53,
+};
+
+// Terrain kinds (TerrainRecord +15) with a fixed role.
+enum TerrainKind {
+    TK_SHALLOWS = 5,
+    TK_ROAD_LIMIT = 11,   // kinds below it take a road's cost when it is better
+    TK_AIRPORT = 16,
+    TK_PORT = 17,
+};
+
+// The links of bridge hexes and bridge buildings: bit d = passage toward direction d.
+inline constexpr int LINK_KINDS = 9;
+inline constexpr uint8_t LINK_MASKS[LINK_KINDS] = {18, 36, 9, 34, 17, 40, 20, 10, 5};
+
 #pragma pack(push, 1)
 struct MapCellRecord {
     uint8_t terrainId;
@@ -30,6 +74,15 @@ struct MapCellRecord {
     uint8_t flags;
     uint8_t mapMineKnownBy;
     uint8_t fightMarks;
+
+    bool HasRoad() const { return roadMask != 0; }
+    bool HasOverlay() const { return (overlay & 0x3F) != 0; }
+    void ClearTerritory();
+    void ClearCounters();
+    // Takes a random part (1..count) of the mines; the mine data goes when all are taken. 0 when none.
+    int ConsumeCounter();
+    bool TestTerrainFlag0() const;
+    bool TestTerrainFlag1() const;
 };
 
 struct OccupancyCell {
@@ -71,3 +124,10 @@ static_assert(offsetof(OccupancyCell, buildingMissileId) == 54);
 static_assert(offsetof(OccupancyCell, supplyReached) == 59);
 static_assert(offsetof(OccupancyCell, borderMask) == 62);
 static_assert(sizeof(TroopRef) == 6);
+
+// Four-bit values packed two to a byte, low nibble first (edge kinds of a cell, and the scenario
+// file's own cell layout).
+int GetPackedNibble(const uint8_t* nibbles, int index);
+void SetPackedNibble(uint8_t* nibbles, int index, int value);
+int GetPackedNibble(const MapCellRecord& cell, int direction);
+void SetPackedNibble(MapCellRecord& cell, int direction, int kind);
