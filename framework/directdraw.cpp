@@ -55,20 +55,9 @@ HRESULT WhileStillDrawing(const std::function<HRESULT()>& call)
 
 using DirectDrawCall = std::function<HRESULT()>;
 
-HRESULT qfCDDScreen::Lock(const RECT* rect, DDSURFACEDESC2* description)
-{
-    if (!back)
-        return E_FAIL;
-    description->dwSize = sizeof *description;
-    return back->Lock(const_cast<RECT*>(rect), description, DDLOCK_WAIT, nullptr);
-}
+namespace {
 
-HRESULT qfCDDScreen::Unlock(const RECT* rect)
-{
-    return back ? back->Unlock(const_cast<RECT*>(rect)) : E_FAIL;
-}
-
-HRESULT qfCDDSurface::Lock(const RECT* rect, DDSURFACEDESC2* description)
+HRESULT LockSurface(IDirectDrawSurface7* surface, const RECT* rect, DDSURFACEDESC2* description)
 {
     if (!surface)
         return E_FAIL;
@@ -76,9 +65,31 @@ HRESULT qfCDDSurface::Lock(const RECT* rect, DDSURFACEDESC2* description)
     return surface->Lock(const_cast<RECT*>(rect), description, DDLOCK_WAIT, nullptr);
 }
 
-HRESULT qfCDDSurface::Unlock(const RECT* rect)
+HRESULT UnlockSurface(IDirectDrawSurface7* surface, const RECT* rect)
 {
     return surface ? surface->Unlock(const_cast<RECT*>(rect)) : E_FAIL;
+}
+
+} // namespace
+
+HRESULT qfCDDScreen::Lock(const RECT* rect, DDSURFACEDESC2* description)
+{
+    return LockSurface(back, rect, description);
+}
+
+HRESULT qfCDDScreen::Unlock(const RECT* rect)
+{
+    return UnlockSurface(back, rect);
+}
+
+HRESULT qfCDDSurface::Lock(const RECT* rect, DDSURFACEDESC2* description)
+{
+    return LockSurface(surface, rect, description);
+}
+
+HRESULT qfCDDSurface::Unlock(const RECT* rect)
+{
+    return UnlockSurface(surface, rect);
 }
 
 qfCDirectDraw::qfCDirectDraw(qfCWindow* ownerWindow, bool full, bool emulation)

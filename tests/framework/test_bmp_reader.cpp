@@ -4,6 +4,7 @@
 #include "error.h"
 #include "file.h"
 #include "tempdir.h"
+#include "thrown_error.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>
@@ -32,14 +33,12 @@ const BYTE* Rows(const BITMAPINFO* block)
 int RefusalOf(const std::string& bytes, bool fromFile)
 {
     TempDir dir;
-    try {
+    auto error = ThrownError([&] {
         Block block = fromFile ? ReadFromFile(dir, bytes) : Block(qfCBitmap::ReadDibImage(bytes.data(), bytes.size()));
+    });
+    if (!error)
         return -1;
-    } catch (qfCError* error) {
-        const int code = dynamic_cast<qfCBitmapError*>(error) ? error->GetCode() : 100;
-        delete error;
-        return code;
-    }
+    return dynamic_cast<qfCBitmapError*>(error.get()) ? error->GetCode() : 100;
 }
 
 BmpFixture Checker8()
@@ -186,14 +185,8 @@ TEST(BmpReader, TheInMemoryReaderStopsAtTheBufferLength)
     std::string bytes = Checker8().Build();
     EXPECT_EQ(RefusalOf(bytes, false), -1);
     // The same image seen through a shorter length: its last row lies outside.
-    Block block;
-    try {
-        block.reset(qfCBitmap::ReadDibImage(bytes.data(), bytes.size() - 8));
-        FAIL() << "a cut image was read";
-    } catch (qfCError* error) {
-        EXPECT_NE(dynamic_cast<qfCBitmapError*>(error), nullptr);
-        delete error;
-    }
+    auto error = ThrownError([&] { Block block(qfCBitmap::ReadDibImage(bytes.data(), bytes.size() - 8)); });
+    EXPECT_TRUE(IsErrorOf<qfCBitmapError>(error, 0));
 }
 
 TEST(BmpReader, TopDownPicturesAreSizedByTheirRowCount)

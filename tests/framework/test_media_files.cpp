@@ -3,8 +3,10 @@
 #include "error.h"
 #include "flink.h"
 #include "music.h"
+#include "riff_fixture.h"
 #include "sound.h"
 #include "tempdir.h"
+#include "thrown_error.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -18,11 +20,6 @@ Bytes Decoded(const Bytes& in, int method)
     Bytes out(static_cast<size_t>(size));
     EXPECT_EQ(qfCFlinkFile::Unpack(out.data(), in.data(), method, static_cast<int>(in.size())), size);
     return out;
-}
-
-void Append32(std::string& out, uint32_t value)
-{
-    out.append(reinterpret_cast<const char*>(&value), 4);
 }
 
 std::string Signature(const char* text)
@@ -94,41 +91,13 @@ int RefusalOf(const std::string& bytes, int index)
     TempDir dir;
     dir.Write("damaged.flk", bytes);
     qfCFlinkFile archive(dir.File("damaged.flk").c_str());
-    try {
+    auto error = ThrownError([&] {
         const void* data = nullptr;
         archive.GetEntry(index, &data);
+    });
+    if (!error)
         return -1;
-    } catch (qfCError* error) {
-        const int code = dynamic_cast<qfCFileError*>(error) ? error->GetCode() : 100;
-        delete error;
-        return code;
-    }
-}
-
-std::string Riff(const std::string& chunks)
-{
-    std::string out = "RIFF";
-    Append32(out, static_cast<uint32_t>(4 + chunks.size()));
-    return out + "WAVE" + chunks;
-}
-
-std::string Chunk(const char* id, const std::string& body, uint32_t storedSize = UINT32_MAX)
-{
-    std::string out(id, 4);
-    Append32(out, storedSize == UINT32_MAX ? static_cast<uint32_t>(body.size()) : storedSize);
-    return out + body;
-}
-
-std::string PcmFormat()
-{
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = 8000;
-    format.nAvgBytesPerSec = 8000;
-    format.nBlockAlign = 1;
-    format.wBitsPerSample = 8;
-    return std::string(reinterpret_cast<const char*>(&format), 16);
+    return dynamic_cast<qfCFileError*>(error.get()) ? error->GetCode() : 100;
 }
 
 } // namespace

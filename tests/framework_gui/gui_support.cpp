@@ -172,3 +172,36 @@ void DeleteIniFile()
 {
     DeleteFileA(qfCIniEntry::GetIniPath().c_str());
 }
+
+ItemDrawing::ItemDrawing(qfCControl& control, UINT state, int w, int h) : width(w), height(h)
+{
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    previous = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, width, height, BLACKNESS);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.hwndItem = control.GetHandle();
+    item.hDC = dc;
+    item.rcItem = RECT{0, 0, width, height};
+    item.itemState = state;
+    control.OnDrawItem(&item);
+}
+
+ItemDrawing::~ItemDrawing()
+{
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+int ItemDrawing::Count(COLORREF color) const
+{
+    int count = 0;
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            count += At(px, py) == color;
+    return count;
+}

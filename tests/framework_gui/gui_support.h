@@ -1,5 +1,6 @@
 // Helpers of the window tests: message pumping, a window that records what it receives, a modal-dialog driver.
 #pragma once
+#include "control.h"
 #include "window.h"
 #include <atomic>
 #include <functional>
@@ -57,3 +58,22 @@ std::string ExecutableFolder();
 
 // Deletes the INI file beside the executable (the placement and mode keys live there).
 void DeleteIniFile();
+
+// Draws a control's owner-drawn face into a black picture of the given size and reads pixels back.
+class ItemDrawing {
+public:
+    ItemDrawing(qfCControl& control, UINT state, int width = 24, int height = 24);
+    ~ItemDrawing();
+    ItemDrawing(const ItemDrawing&) = delete;
+    ItemDrawing& operator=(const ItemDrawing&) = delete;
+
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    int Count(COLORREF color) const;
+
+private:
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+    int width;
+    int height;
+};

@@ -5,6 +5,7 @@
 #include "error.h"
 #include "font.h"
 #include "tempdir.h"
+#include "thrown_error.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,14 +110,11 @@ TEST(Bitmap, MirrorAndFlipOfEveryDepth)
             bmp.pixel = [](int x, int y) { return static_cast<unsigned>((x * 40) << 16 | (y * 80) << 8); };
         }
         qfCBitmap plain, both;
-        try {
+        auto error = ThrownError([&] {
             LoadPicture(plain, dir, bmp.Build(), BT_NONE);
             LoadPicture(both, dir, bmp.Build(), BT_MIRROR | BT_FLIP);
-        } catch (qfCError* error) {
-            ADD_FAILURE() << bits << " bits: error " << error->GetCode();
-            delete error;
-            continue;
-        }
+        });
+        ASSERT_EQ(error, nullptr) << bits << " bits: error " << error->GetCode();
         PixelReader a(plain.GetHandle()), b(both.GetHandle());
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x)
@@ -162,13 +160,8 @@ TEST(Bitmap, EmptyRegionIsRefused)
     TempDir dir;
     dir.Write("small.bmp", Coordinates(8, 8).Build());
     qfCBitmap region;
-    try {
-        region.LoadFileRegion(dir.File("small.bmp").c_str(), RECT{4, 4, 4, 9}, BT_NONE);
-        FAIL() << "an empty region was made";
-    } catch (qfCError* error) {
-        EXPECT_NE(dynamic_cast<qfCBitmapError*>(error), nullptr);
-        delete error;
-    }
+    auto error = ThrownError([&] { region.LoadFileRegion(dir.File("small.bmp").c_str(), RECT{4, 4, 4, 9}, BT_NONE); });
+    EXPECT_TRUE(IsErrorOf<qfCBitmapError>(error, 0));
 }
 
 TEST(Bitmap, FileImageInMemory)
@@ -178,26 +171,17 @@ TEST(Bitmap, FileImageInMemory)
     bitmap.CreateFromFileImage(bytes.data(), bytes.size(), QF_DEFAULT_KEY, QF_DEFAULT_KEY);
     PixelReader pixels(bitmap.GetHandle());
     EXPECT_EQ(pixels.At(3, 1), RGB(3, 1, 0));
-    try {
-        bitmap.CreateFromFileImage(bytes.data(), bytes.size() - 1, QF_DEFAULT_KEY, QF_DEFAULT_KEY);
-        FAIL() << "a cut image was read";
-    } catch (qfCError* error) {
-        EXPECT_NE(dynamic_cast<qfCBitmapError*>(error), nullptr);
-        delete error;
-    }
+    auto error = ThrownError(
+        [&] { bitmap.CreateFromFileImage(bytes.data(), bytes.size() - 1, QF_DEFAULT_KEY, QF_DEFAULT_KEY); });
+    EXPECT_TRUE(IsErrorOf<qfCBitmapError>(error, 0));
 }
 
 TEST(Bitmap, MissingFileIsAFileErrorNamingTheFile)
 {
     qfCBitmap bitmap;
-    try {
-        bitmap.LoadFromFile("Z:\\no\\such\\picture.bmp", BT_NONE);
-        FAIL();
-    } catch (qfCError* error) {
-        EXPECT_NE(dynamic_cast<qfCFileError*>(error), nullptr);
-        EXPECT_EQ(error->GetCaption(), "Z:\\no\\such\\picture.bmp");
-        delete error;
-    }
+    auto error = ThrownError([&] { bitmap.LoadFromFile("Z:\\no\\such\\picture.bmp", BT_NONE); });
+    ASSERT_TRUE(IsErrorOf<qfCFileError>(error, FE_OPEN));
+    EXPECT_EQ(error->GetCaption(), "Z:\\no\\such\\picture.bmp");
 }
 
 TEST(DeviceContext, TransparentBlitsLeaveKeyPixelsAlone)

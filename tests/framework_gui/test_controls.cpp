@@ -180,37 +180,6 @@ TEST(Controls, SjisSearchNeverMatchesHalfACharacter)
 
 namespace {
 
-// Draws the button into a 24 x 24 memory picture and returns it.
-struct DrawnButton {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-
-    DrawnButton(qfCBitmapButton& button, UINT state)
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 24, 24);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, 24, 24, BLACKNESS);
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_BUTTON;
-        item.hwndItem = button.GetHandle();
-        item.hDC = dc;
-        item.rcItem = RECT{0, 0, 24, 24};
-        item.itemState = state;
-        button.OnDrawItem(&item);
-    }
-    ~DrawnButton()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    COLORREF At(int px, int py) const { return GetPixel(dc, px, py); }
-};
-
 const COLORREF RED = RGB(255, 0, 0);
 const COLORREF BLUE = RGB(0, 0, 255);
 
@@ -238,18 +207,18 @@ TEST(Controls, BitmapButtonWithOnlyANormalFaceDrawsEdges)
     button->normalFace->LoadFromFile(dir.File("face.bmp").c_str(), BT_NONE);
     button->faceRect = RECT{0, 0, 24, 24};
 
-    DrawnButton up(*button, 0);
+    ItemDrawing up(*button, 0);
     EXPECT_EQ(up.At(11, 12), RED);
     EXPECT_EQ(up.At(12, 12), BLUE);
     EXPECT_EQ(up.At(0, 0), GetSysColor(COLOR_3DLIGHT));        // raised edge: light top-left
     EXPECT_EQ(up.At(1, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
 
-    DrawnButton down(*button, ODS_SELECTED);
+    ItemDrawing down(*button, ODS_SELECTED);
     EXPECT_EQ(down.At(12, 12), RED);                            // one pixel right and down
     EXPECT_EQ(down.At(13, 12), BLUE);
     EXPECT_EQ(down.At(0, 0), GetSysColor(COLOR_BTNSHADOW));    // sunken edge: dark top-left
 
-    DrawnButton disabled(*button, ODS_DISABLED);
+    ItemDrawing disabled(*button, ODS_DISABLED);
     EXPECT_EQ(disabled.At(0, 0), RED);                          // no edge when disabled
 }
 
@@ -263,13 +232,13 @@ TEST(Controls, BitmapButtonChoosesItsFace)
     // Normal red, pushed blue, disabled red: 12 x 24 faces.
     button->LoadFaces(dir.File("faces.bmp").c_str(), RECT{0, 0, 12, 24}, RECT{12, 0, 24, 24}, RECT{0, 0, 12, 24});
     EXPECT_EQ(button->faceRect.right, 12);
-    EXPECT_EQ(DrawnButton(*button, 0).At(5, 5), RED);
-    EXPECT_EQ(DrawnButton(*button, ODS_SELECTED).At(5, 5), BLUE);
+    EXPECT_EQ(ItemDrawing(*button, 0).At(5, 5), RED);
+    EXPECT_EQ(ItemDrawing(*button, ODS_SELECTED).At(5, 5), BLUE);
     button->alwaysPushed = 1;
-    EXPECT_EQ(DrawnButton(*button, 0).At(5, 5), BLUE);
+    EXPECT_EQ(ItemDrawing(*button, 0).At(5, 5), BLUE);
     // A focused button without a focus face gets the dark frame at (3, 3).
     button->alwaysPushed = 0;
-    EXPECT_EQ(DrawnButton(*button, ODS_FOCUS).At(3, 3), RGB(64, 64, 64));
+    EXPECT_EQ(ItemDrawing(*button, ODS_FOCUS).At(3, 3), RGB(64, 64, 64));
 }
 
 TEST(Controls, BitmapButtonKeepsItsFacesWhenALoadFails)

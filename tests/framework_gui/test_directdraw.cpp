@@ -5,6 +5,7 @@
 #include "error.h"
 #include "gui_support.h"
 #include "tempdir.h"
+#include "thrown_error.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -108,13 +109,8 @@ TEST(DirectDraw, MissingPictureIsAFileError)
     RecordingWindow window(32, 32);
     qfCDirectDraw device(&window, false, false);
     device.AddScreen(&window, 0, 32, 32, -1, -1);
-    try {
-        device.AddImageSurface("Z:\\no\\such\\picture.bmp", 1, nullptr, nullptr, 0);
-        FAIL();
-    } catch (qfCError* error) {
-        EXPECT_NE(dynamic_cast<qfCFileError*>(error), nullptr);
-        delete error;
-    }
+    auto error = ThrownError([&] { device.AddImageSurface("Z:\\no\\such\\picture.bmp", 1, nullptr, nullptr, 0); });
+    EXPECT_TRUE(IsErrorOf<qfCFileError>(error, FE_OPEN));
     EXPECT_EQ(device.FindSurfaceIndex(1), -1);
 }
 

@@ -4,42 +4,21 @@
 #include "gui_support.h"
 #include "messagebox.h"
 #include "music.h"
+#include "riff_fixture.h"
 #include "sound.h"
 #include "tempdir.h"
+#include "thrown_error.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-void Append32(std::string& out, uint32_t value)
-{
-    out.append(reinterpret_cast<const char*>(&value), 4);
-}
-
-std::string Chunk(const char* id, const std::string& body, uint32_t storedSize = UINT32_MAX)
-{
-    std::string out(id, 4);
-    Append32(out, storedSize == UINT32_MAX ? static_cast<uint32_t>(body.size()) : storedSize);
-    return out + body;
-}
-
 // A short 8-bit mono wave; list adds a LIST chunk between "fmt " and "data".
 std::string WaveFile(bool list, uint32_t dataSize = UINT32_MAX)
 {
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = 8000;
-    format.nAvgBytesPerSec = 8000;
-    format.nBlockAlign = 1;
-    format.wBitsPerSample = 8;
-    std::string samples(800, '\x80');
-    std::string chunks = Chunk("fmt ", std::string(reinterpret_cast<const char*>(&format), 16));
+    std::string chunks = Chunk("fmt ", PcmFormat());
     if (list)
-        chunks += Chunk("LIST", "INFOISFT\x04\0\0\0test");
-    chunks += Chunk("data", samples, dataSize);
-    std::string out = "RIFF";
-    Append32(out, static_cast<uint32_t>(4 + chunks.size()));
-    return out + "WAVE" + chunks;
+        chunks += Chunk("LIST", "INFOabcd");
+    return Riff(chunks + Chunk("data", std::string(800, '\x80'), dataSize));
 }
 
 } // namespace
@@ -75,14 +54,8 @@ TEST(Sound, DamagedWavesAreRefused)
     qfCSoundPlayer player(window.GetHandle());
     ASSERT_TRUE(player.UsesDirectSound());
     for (const char* name : {"cut.wav", "nodata.wav"}) {
-        try {
-            player.Add(dir.File(name).c_str(), 3);
-            ADD_FAILURE() << name << " was taken";
-        } catch (qfCError* error) {
-            EXPECT_NE(dynamic_cast<qfCDirectSoundError*>(error), nullptr) << name;
-            EXPECT_EQ(error->GetCode(), 4) << name;
-            delete error;
-        }
+        auto error = ThrownError([&] { player.Add(dir.File(name).c_str(), 3); });
+        EXPECT_TRUE(IsErrorOf<qfCDirectSoundError>(error, 4)) << name;
         EXPECT_EQ(player.FindIndex(3), -1) << name;
     }
 }
@@ -130,15 +103,9 @@ TEST(Music, OpeningAMissingFileNamesItInTheError)
 {
     TempDir dir;
     const std::string missing = dir.File("missing.mid");
-    try {
-        qfCMCIDevice device("sequencer", missing.c_str());
-        FAIL() << "a missing file was opened";
-    } catch (qfCError* error) {
-        EXPECT_NE(dynamic_cast<qfCMCIError*>(error), nullptr);
-        EXPECT_EQ(error->GetCode(), 0);
-        EXPECT_EQ(error->GetCaption(), missing);
-        delete error;
-    }
+    auto error = ThrownError([&] { qfCMCIDevice device("sequencer", missing.c_str()); });
+    ASSERT_TRUE(IsErrorOf<qfCMCIError>(error, 0));
+    EXPECT_EQ(error->GetCaption(), missing);
 }
 
 TEST(Music, SegmentsThatWereNeverLoadedDoNothing)
