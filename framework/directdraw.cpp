@@ -417,8 +417,7 @@ void qfCDirectDraw::RestoreSurface(qfCDDSurface& surface)
         LoadImage(surface);
 }
 
-HRESULT qfCDirectDraw::Recover(const DirectDrawCall& call, bool restoreScreen, qfCDDSurface* first,
-                               qfCDDSurface* second, bool forDC)
+HRESULT CallWithRecovery(const std::function<HRESULT()>& call, const std::function<void()>& restoreLost, bool forDC)
 {
     for (int attempt = 0; attempt < DD_MAX_ATTEMPTS; ++attempt) {
         const HRESULT result = call();
@@ -431,18 +430,29 @@ HRESULT qfCDirectDraw::Recover(const DirectDrawCall& call, bool restoreScreen, q
             continue;
         }
         if (result == DDERR_SURFACELOST) {
+            restoreLost();
+            continue;
+        }
+        break;
+    }
+    // Any other failure, or a surface that stayed still drawing or lost for every attempt.
+    ThrowDirectDrawError(7);
+}
+
+HRESULT qfCDirectDraw::Recover(const DirectDrawCall& call, bool restoreScreen, qfCDDSurface* first,
+                               qfCDDSurface* second, bool forDC)
+{
+    return CallWithRecovery(
+        call,
+        [&] {
             if (restoreScreen)
                 RestoreScreen();
             if (first)
                 RestoreSurface(*first);
             if (second)
                 RestoreSurface(*second);
-            continue;
-        }
-        break;
-    }
-    // Any other failure, or a surface that stayed busy or lost for every attempt.
-    ThrowDirectDrawError(7);
+        },
+        forDC);
 }
 
 void qfCDirectDraw::BlitToBitmap(qfCBitmap& target, const POINT* destination, qfCBitmap& source, const RECT* rect,

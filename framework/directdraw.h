@@ -142,6 +142,12 @@ private:
                       COLORREF key);
 };
 
+// Repeats a DirectDraw call while its surface is still drawing or lost (restoreLost brings lost surfaces
+// back), at most DD_MAX_ATTEMPTS times. A busy surface counts as done (the call is skipped), and so does
+// DDERR_CANTCREATEDC for GetDC (forDC). Any other failure, or running out of attempts, throws
+// qfCDirectDrawError 7.
+HRESULT CallWithRecovery(const std::function<HRESULT()>& call, const std::function<void()>& restoreLost, bool forDC);
+
 // Draws a bitmap (a part of it; 0 sizes mean the whole) stretched over the whole surface.
 void DrawBitmapToSurface(IDirectDrawSurface7* surface, HBITMAP bitmap, int sourceX, int sourceY, int sourceWidth,
                          int sourceHeight);

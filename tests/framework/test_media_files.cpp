@@ -8,6 +8,7 @@
 #include "tempdir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -269,6 +270,45 @@ TEST(Blend, InterlacedRows)
         EXPECT_TRUE(IsBlendRowWritten(row, 5, false));
     }
     EXPECT_TRUE(IsBlendRowWritten(0, 4, true));   // phase 0 on the first row
+}
+
+TEST(DirectDrawRecovery, BusyLostAndStillDrawingSurfaces)
+{
+    struct Case {
+        const char* what;
+        std::vector<HRESULT> results;   // what the call answers, attempt by attempt (the last repeats)
+        bool forDC;
+        HRESULT returned;               // or 1: throws qfCDirectDrawError 7
+        int attempts, restores;
+    };
+    const Case cases[] = {
+        {"done", {DD_OK}, false, DD_OK, 1, 0},
+        {"busy: skipped without an error", {DDERR_SURFACEBUSY}, false, DDERR_SURFACEBUSY, 1, 0},
+        {"still drawing, then done", {DDERR_WASSTILLDRAWING, DDERR_WASSTILLDRAWING, DD_OK}, false, DD_OK, 3, 0},
+        {"lost: restored, then done", {DDERR_SURFACELOST, DD_OK}, false, DD_OK, 2, 1},
+        {"no DC", {DDERR_CANTCREATEDC}, true, DDERR_CANTCREATEDC, 1, 0},
+        {"no DC outside GetDC", {DDERR_CANTCREATEDC}, false, 1, 1, 0},
+        {"any other failure", {DDERR_INVALIDRECT}, false, 1, 1, 0},
+        {"still drawing for ever", {DDERR_WASSTILLDRAWING}, false, 1, DD_MAX_ATTEMPTS, 0},
+        {"lost for ever", {DDERR_SURFACELOST}, false, 1, DD_MAX_ATTEMPTS, DD_MAX_ATTEMPTS},
+    };
+    for (const Case& c : cases) {
+        int attempts = 0, restores = 0;
+        HRESULT returned = 0;
+        auto error = ThrownError([&] {
+            returned = CallWithRecovery(
+                [&] { return c.results[std::min<size_t>(attempts++, c.results.size() - 1)]; }, [&] { ++restores; },
+                c.forDC);
+        });
+        if (c.returned == 1) {
+            EXPECT_TRUE(IsErrorOf<qfCDirectDrawError>(error, 7)) << c.what;
+        } else {
+            EXPECT_EQ(error, nullptr) << c.what;
+            EXPECT_EQ(returned, c.returned) << c.what;
+        }
+        EXPECT_EQ(attempts, c.attempts) << c.what;
+        EXPECT_EQ(restores, c.restores) << c.what;
+    }
 }
 
 TEST(Music, MidiNames)

@@ -143,23 +143,19 @@ TEST(Bitmap, RegionWithMirrorTakesTheMirroredColumns)
     EXPECT_EQ(flippedPixels.At(9, 4), RGB(29, 0, 0));
 }
 
-TEST(Bitmap, RegionPartlyOutsideThePictureStaysBlackThere)
+TEST(Bitmap, RegionsPartlyOutsideOrEmpty)
 {
     TempDir dir;
     dir.Write("small.bmp", Coordinates(8, 8).Build());
     qfCBitmap region;
     region.LoadFileRegion(dir.File("small.bmp").c_str(), RECT{4, 4, 40, 40}, BT_NONE);
     EXPECT_EQ(region.GetSize().cx, 36);
-    PixelReader pixels(region.GetHandle());
-    EXPECT_EQ(pixels.At(0, 0), RGB(4, 4, 0));
-    EXPECT_EQ(pixels.At(30, 30), RGB(0, 0, 0));
-}
-
-TEST(Bitmap, EmptyRegionIsRefused)
-{
-    TempDir dir;
-    dir.Write("small.bmp", Coordinates(8, 8).Build());
-    qfCBitmap region;
+    {
+        // Outside the picture the region stays black.
+        PixelReader pixels(region.GetHandle());
+        EXPECT_EQ(pixels.At(0, 0), RGB(4, 4, 0));
+        EXPECT_EQ(pixels.At(30, 30), RGB(0, 0, 0));
+    }
     auto error = ThrownError([&] { region.LoadFileRegion(dir.File("small.bmp").c_str(), RECT{4, 4, 4, 9}, BT_NONE); });
     EXPECT_TRUE(IsErrorOf<qfCBitmapError>(error, 0));
 }

@@ -222,41 +222,53 @@ TEST(Controls, BitmapButtonWithOnlyANormalFaceDrawsEdges)
     EXPECT_EQ(disabled.At(0, 0), RED);                          // no edge when disabled
 }
 
+namespace {
+
+// A bitmap button whose faces come from the halves picture: normal red, pushed blue, disabled red.
+struct FacedButton {
+    TempDir dir;
+    RecordingWindow parent;
+    qfCBitmapButton* button = new qfCBitmapButton(&parent, 402, BS_OWNERDRAW);
+
+    FacedButton()
+    {
+        dir.Write("faces.bmp", HalvesPicture());
+        button->CreateAt({0, 0, 24, 24});
+        Load("faces.bmp");
+    }
+    void Load(const char* file)
+    {
+        button->LoadFaces(dir.File(file).c_str(), RECT{0, 0, 12, 24}, RECT{12, 0, 24, 24}, RECT{0, 0, 12, 24});
+    }
+};
+
+} // namespace
+
 TEST(Controls, BitmapButtonChoosesItsFace)
 {
-    TempDir dir;
-    dir.Write("faces.bmp", HalvesPicture());
-    RecordingWindow parent;
-    auto* button = new qfCBitmapButton(&parent, 402, BS_OWNERDRAW);
-    button->CreateAt({0, 0, 24, 24});
-    // Normal red, pushed blue, disabled red: 12 x 24 faces.
-    button->LoadFaces(dir.File("faces.bmp").c_str(), RECT{0, 0, 12, 24}, RECT{12, 0, 24, 24}, RECT{0, 0, 12, 24});
-    EXPECT_EQ(button->faceRect.right, 12);
-    EXPECT_EQ(ItemDrawing(*button, 0).At(5, 5), RED);
-    EXPECT_EQ(ItemDrawing(*button, ODS_SELECTED).At(5, 5), BLUE);
-    button->alwaysPushed = 1;
-    EXPECT_EQ(ItemDrawing(*button, 0).At(5, 5), BLUE);
+    FacedButton faced;
+    qfCBitmapButton& button = *faced.button;
+    EXPECT_EQ(button.faceRect.right, 12);
+    EXPECT_EQ(ItemDrawing(button, 0).At(5, 5), RED);
+    EXPECT_EQ(ItemDrawing(button, ODS_SELECTED).At(5, 5), BLUE);
+    button.alwaysPushed = 1;
+    EXPECT_EQ(ItemDrawing(button, 0).At(5, 5), BLUE);
     // A focused button without a focus face gets the dark frame at (3, 3).
-    button->alwaysPushed = 0;
-    EXPECT_EQ(ItemDrawing(*button, ODS_FOCUS).At(3, 3), RGB(64, 64, 64));
+    button.alwaysPushed = 0;
+    EXPECT_EQ(ItemDrawing(button, ODS_FOCUS).At(3, 3), RGB(64, 64, 64));
 }
 
 TEST(Controls, BitmapButtonKeepsItsFacesWhenALoadFails)
 {
-    TempDir dir;
-    dir.Write("faces.bmp", HalvesPicture());
-    RecordingWindow parent;
-    auto* button = new qfCBitmapButton(&parent, 403, BS_OWNERDRAW);
-    button->CreateAt({0, 0, 24, 24});
-    button->LoadFaces(dir.File("faces.bmp").c_str(), RECT{0, 0, 12, 24}, RECT{12, 0, 24, 24}, RECT{0, 0, 12, 24});
-    qfCBitmap* before = button->normalFace;
+    FacedButton faced;
+    qfCBitmap* before = faced.button->normalFace;
     MessageBoxScript::Begin(IDOK);
-    button->LoadFaces(dir.File("missing.bmp").c_str(), RECT{0, 0, 12, 24}, RECT{12, 0, 24, 24}, RECT{0, 0, 12, 24});
-    EXPECT_EQ(button->normalFace, before);
+    faced.Load("missing.bmp");
+    EXPECT_EQ(faced.button->normalFace, before);
     const auto boxes = MessageBoxScript::Taken();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ファイルのオープンに失敗しました");
-    EXPECT_EQ(boxes[0].caption, dir.File("missing.bmp"));
+    EXPECT_EQ(boxes[0].caption, faced.dir.File("missing.bmp"));
 }
 
 TEST(Controls, ListViewRowsAndCells)
