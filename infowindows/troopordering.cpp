@@ -7,26 +7,6 @@
 
 namespace {
 
-// Rank 0..5 of an experience value: the thresholds of the troop record's rank table.
-int RankOfExperience(int experience)
-{
-    static const int thresholds[] = {200, 500, 1000, 1700, 2500};
-    int rank = 0;
-    for (int threshold : thresholds)
-        if (experience >= threshold)
-            ++rank;
-    return rank;
-}
-
-int CountMembers(const TroopRecord& troop)
-{
-    int count = 0;
-    for (uint8_t member : troop.members)
-        if (member != 0)
-            ++count;
-    return count;
-}
-
 const char* WeaponName(const VRHCGame& game, const TroopRecord& troop)
 {
     const WeaponRecord* weapon = game.GetWeapon(troop.weaponId);
@@ -56,8 +36,8 @@ int KeyValue(const VRHCGame& game, int key, const TroopRecord& troop, bool pool)
     case 1: return WeaponType(game, troop);
     case 2: return pool ? PoolStateCode(troop.flags) : GetTroopListStateCode(troop.flags);
     case 3: return troop.col << 8 | troop.row;
-    case 6: return CountMembers(troop);
-    case 7: return RankOfExperience(troop.experience);
+    case 6: return troop.GetMemberCount();
+    case 7: return troop.GetRank();
     case 8: return troop.fatigue;
     case 9: return troop.fuel;
     default: return 0;

@@ -1,7 +1,9 @@
 // CombatPairRecord: filling the sides from the troops and counting members.
 #include "combatpair.h"
 #include "game.h"
+#include "ruleoption.h"
 #include "troop.h"
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -28,6 +30,27 @@ void CopyMembers(const TroopRecord& troop, CombatSideRecord& record)
             ++living;
     }
     record.memberCount = static_cast<int16_t>(living);
+}
+
+// The side's member strengths as the 16-bit values the troop record takes.
+void ReadMembers(const CombatSideRecord& side, bool after, int16_t (&values)[COMBAT_MEMBERS])
+{
+    for (int i = 0; i < COMBAT_MEMBERS; ++i)
+        values[i] = after ? side.membersAfter[i] : side.membersBefore[i];
+}
+
+int StrengthWithMembers(const VRHCGame& game, const CombatPairRecord& pair, int side, bool after)
+{
+    const TroopRecord* troop = pair.HasUnit(side) ? game.GetTroop(pair.sides[side].code, pair.sides[side].slot)
+                                                  : nullptr;
+    if (!troop)
+        return 0;
+    TroopRecord copy = *troop;
+    int16_t values[COMBAT_MEMBERS];
+    ReadMembers(pair.sides[side], after, values);
+    for (int i = 0; i < COMBAT_MEMBERS; ++i)
+        copy.members[i] = static_cast<uint8_t>(std::clamp<int>(values[i], 0, 255));
+    return copy.GetStrengthSteps();
 }
 
 } // namespace
@@ -102,4 +125,38 @@ int CombatPairRecord::CountMembersBefore(int side) const
 int CombatPairRecord::CountMembersAfter(int side) const
 {
     return CountAboveZero(sides[side], true);
+}
+
+int CombatPairRecord::StrengthBefore(const VRHCGame& game, int side) const
+{
+    return StrengthWithMembers(game, *this, side, false);
+}
+
+int CombatPairRecord::StrengthAfter(const VRHCGame& game, int side) const
+{
+    return StrengthWithMembers(game, *this, side, true);
+}
+
+void CombatPairRecord::ApplyResultToTroop(VRHCGame& game, int side) const
+{
+    const CombatSideRecord& record = sides[side];
+    TroopRecord* troop = HasUnit(side) ? game.GetTroop(record.code, record.slot) : nullptr;
+    if (!troop)
+        return;
+    // The losses count for the opponent; a self-destructing attacker's own losses for the civilians.
+    int creditedCountry = side == 0 && selfDestruct ? CIVILIAN_COUNTRY : sides[1 - side].country;
+    int16_t members[COMBAT_MEMBERS];
+    ReadMembers(record, true, members);
+    troop->SetMembers(record.code, members, creditedCountry);
+    if (record.code >= MISSILE_CODE_BASE)
+        return;
+    troop->SetExperience(record.experienceAfter, false);
+    if (game.GetRuleOption(RO_FATIGUE)) {
+        int fatigue = troop->fatigue + (CountMembersBefore(side) - CountMembersAfter(side)) + 6;
+        troop->fatigue = static_cast<uint16_t>(std::min(fatigue, MAX_FATIGUE));
+    }
+    int slot = record.armamentSlot;
+    if (slot >= 0 && slot < WEAPON_SLOTS && troop->ammunition[slot] > 0)
+        --troop->ammunition[slot];
+    troop->flags |= TF_FOUGHT;
 }

@@ -59,6 +59,11 @@ struct CombatPairRecord {
     void UpdateMemberCount(int side);
     int CountMembersBefore(int side) const;
     int CountMembersAfter(int side) const;
+    // The troop's strength in steps had it the members before (or after) the fight; 0 without a unit.
+    int StrengthBefore(const VRHCGame& game, int side) const;
+    int StrengthAfter(const VRHCGame& game, int side) const;
+    // Writes the side's members, experience, fatigue, ammunition and fought flag into its troop.
+    void ApplyResultToTroop(VRHCGame& game, int side) const;
 };
 #pragma pack(pop)
 

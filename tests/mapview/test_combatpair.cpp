@@ -1,6 +1,8 @@
 // The combat pair: filling sides from troops and markers, and counting members.
 #include "combatpair.h"
+#include "fixture_game.h"
 #include "game.h"
+#include "ruleoption.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -97,4 +99,86 @@ TEST(CombatPairTest, CountsAndSnapshots)
     EXPECT_EQ(+pair.sides[0].memberCount, 4);
     EXPECT_EQ(pair.CountMembersBefore(0), 4);
     EXPECT_EQ(pair.CountMembersAfter(0), 4);
+}
+
+namespace {
+
+// Two tanks of the fixture game (four members of strength 20 each) facing each other.
+class CombatResultTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        pair.SetAttacker(fixture.game, FX_TANK.country, FX_TANK.slot, 3, 4, 0);
+        pair.SetDefender(fixture.game, FX_ENEMY_TANK.country, FX_ENEMY_TANK.slot);
+    }
+
+    FixtureGame fixture;
+    CombatPairRecord pair{};
+};
+
+} // namespace
+
+TEST_F(CombatResultTest, StrengthsBeforeAndAfterLeaveTheTroopAlone)
+{
+    pair.sides[1].membersAfter[1] = 0;
+    pair.sides[1].membersAfter[3] = 0;
+    EXPECT_EQ(pair.StrengthBefore(fixture.game, 1), 10);
+    EXPECT_EQ(pair.StrengthAfter(fixture.game, 1), 5);
+    EXPECT_EQ(fixture.Troop(FX_ENEMY_TANK).GetMemberCount(), 4);
+    pair.SetDefender(fixture.game, GROUND_POINT_TARGET, 0);
+    EXPECT_EQ(pair.StrengthAfter(fixture.game, 1), 0);
+}
+
+TEST_F(CombatResultTest, TheResultReachesTheTroop)
+{
+    fixture.SetRule(RO_FATIGUE, 1);
+    TroopRecord& tank = fixture.Troop(FX_TANK);
+    tank.fatigue = 44;
+    tank.ammunition[0] = 3;
+    tank.ammunition[1] = 0;
+    pair.sides[0].armamentSlot = 0;
+    pair.sides[0].membersAfter[0] = 0;
+    pair.sides[0].membersAfter[2] = 0;
+    pair.sides[0].experienceAfter = 777;
+    pair.ApplyResultToTroop(fixture.game, 0);
+    EXPECT_EQ(tank.GetMemberCount(), 2);
+    EXPECT_EQ(+tank.experience, 777);
+    EXPECT_EQ(+tank.fatigue, 50);   // 44 + 2 lost + 6, capped
+    EXPECT_EQ(+tank.ammunition[0], 2);
+    EXPECT_TRUE(tank.HasFlag(TF_FOUGHT));
+
+    // Without rule option 11 no fatigue; an empty slot stays empty.
+    fixture.SetRule(RO_FATIGUE, 0);
+    TroopRecord& enemy = fixture.Troop(FX_ENEMY_TANK);
+    enemy.fatigue = 7;
+    pair.sides[1].armamentSlot = 1;
+    enemy.ammunition[1] = 0;
+    pair.ApplyResultToTroop(fixture.game, 1);
+    EXPECT_EQ(+enemy.fatigue, 7);
+    EXPECT_EQ(+enemy.ammunition[1], 0);
+
+    // A ground point takes nothing.
+    CombatPairRecord ground{};
+    ground.SetDefender(fixture.game, GROUND_POINT_TARGET, 3 | 4 << 8);
+    ground.ApplyResultToTroop(fixture.game, 1);
+}
+
+TEST_F(CombatResultTest, ASelfDestructingAttackersLossesAreCreditedToTheCivilians)
+{
+    int destroyedBefore = fixture.game.countries[1].troopsDestroyed;
+    CombatPairRecord selfDestruct = pair;
+    selfDestruct.selfDestruct = 1;
+    for (int i = 0; i < COMBAT_MEMBERS; ++i)
+        selfDestruct.sides[0].membersAfter[i] = 0;
+    selfDestruct.ApplyResultToTroop(fixture.game, 0);
+    EXPECT_EQ(fixture.Troop(FX_TANK).GetMemberCount(), 0);
+    EXPECT_EQ(+fixture.game.countries[1].troopsDestroyed, destroyedBefore);
+
+    // The same loss in an ordinary attack counts for the defender's country.
+    pair.sides[0].code = FX_INFANTRY.country;
+    pair.sides[0].slot = FX_INFANTRY.slot;
+    for (int i = 0; i < COMBAT_MEMBERS; ++i)
+        pair.sides[0].membersAfter[i] = 0;
+    pair.ApplyResultToTroop(fixture.game, 0);
+    EXPECT_EQ(+fixture.game.countries[1].troopsDestroyed, destroyedBefore + 1);
 }
