@@ -112,6 +112,8 @@ public:
     uint32_t AddFunds(int country, int64_t amount);
     int GetBuildingIncome(int country) const;
     int CountCountryBuildings(int country) const;
+    // Over the country's deployed troops: members x weapon price.
+    int64_t SumTroopValue(int country) const;
     bool HasTransportTargetTroop(int country) const;
     bool IsNightTurn() const;
 

@@ -107,6 +107,18 @@ int VRHCGame::CountCountryBuildings(int country) const
                                           [country](const BuildingRecord& b) { return b.owner == country + 1; }));
 }
 
+int64_t VRHCGame::SumTroopValue(int country) const
+{
+    int64_t value = 0;
+    for (int slot = 0; slot < GetTroopCount(country); ++slot) {
+        const TroopRecord* troop = GetTroop(country, slot);
+        const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
+        if (weapon && troop->GetStatus() == 1)
+            value += static_cast<int64_t>(troop->GetMemberCount()) * weapon->price;
+    }
+    return value;
+}
+
 bool VRHCGame::HasTransportTargetTroop(int country) const
 {
     for (int slot = 0; slot < GetTroopCount(country); ++slot) {

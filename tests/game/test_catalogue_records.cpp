@@ -501,7 +501,7 @@ TEST_F(RecordTest, CountriesBuildingsCampsAndBridges)
     EXPECT_EQ(game.GetCountryProductionType(8), nullptr);
 }
 
-TEST_F(RecordTest, TransportTargets)
+TEST_F(RecordTest, TroopValueAndTransportTargets)
 {
     AddWeapon(40).price = 100;
     game.troops[1].records = std::make_unique<TroopRecord[]>(TROOP_SLOTS);
@@ -516,9 +516,12 @@ TEST_F(RecordTest, TransportTargets)
     troops[3] = troops[0];
     troops[3].conditionFlags = 0x02;
     game.troops[1].count = 3;
+    EXPECT_EQ(game.SumTroopValue(1), 200);
     EXPECT_FALSE(game.HasTransportTargetTroop(1));
     game.troops[1].count = 4;
+    EXPECT_EQ(game.SumTroopValue(1), 400);
     EXPECT_TRUE(game.HasTransportTargetTroop(1));
+    EXPECT_EQ(game.SumTroopValue(8), 0);
     EXPECT_FALSE(game.HasTransportTargetTroop(2));
 }
 
