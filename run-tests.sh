@@ -27,8 +27,9 @@ cleanup() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 143' INT TERM
 wine_prefix_ready
-timeout 60 wineserver -p
+timeout 60 wineserver -p </dev/null >/dev/null 2>&1
 timeout 120 wine wineboot </dev/null >/dev/null 2>&1
 wine "$BUILD_DIR/bin/keepalive.exe" </dev/null >/dev/null 2>&1 &
 KEEPALIVE_PID=$!
