@@ -365,9 +365,9 @@ public:
     uint32_t SpendFunds(int country, int64_t amount);
 
     // Campaign experience and the loss statistics of the last round (game_troops.cpp).
-    // The campaign record (state bytes 1..2487) ends with the campaign's experience divisor.
-    static constexpr size_t CAMPAIGN_EXPERIENCE_DIVISOR = 2487;
-    bool IsCampaignGame() const { return campaignState.bytes[0] == 1; }
+    // The campaign record ends with the campaign's experience divisor (its index in the record).
+    static constexpr size_t CAMPAIGN_EXPERIENCE_DIVISOR = sizeof(CampaignStateRecord::record) - 1;
+    bool IsCampaignGame() const { return campaignState.inCampaign == 1; }
     int GetCampaignExperienceDivisor() const;
     void AddTroopStatistic(int country, int members);
     void AddLossStatistic(int country, int weaponId, int membersLost, int stepsLost);

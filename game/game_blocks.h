@@ -10,8 +10,19 @@
 
 #pragma pack(push, 1)
 
-// Briefing and result texts of a scenario: nine text fields, then three layout bytes.
+// Briefing and result texts of a scenario: nine NUL-terminated text fields, then three bytes.
 struct ScenarioTextRecord {
+    static constexpr int FIELD_COUNT = 9;
+    static constexpr int FIELD_SIZES[FIELD_COUNT] = {24, 42, 4802, 62, 4802, 562, 902, 62, 4802};
+    static constexpr int FIELD_OFFSETS[FIELD_COUNT] = {0, 24, 66, 4868, 4930, 9732, 10294, 11196, 11258};
+    static constexpr int TEXT_BYTES = 16060;          // the nine fields together
+    static constexpr int DEBRIEFING_FLAG = 16060;     // 1 = the scenario has a debriefing
+    static constexpr int BRIEFING_LAYOUT = 16061;     // 2 = the continuous layout
+    static constexpr int RESULT_LAYOUT = 16062;
+
+    char* Field(int index) { return reinterpret_cast<char*>(bytes + FIELD_OFFSETS[index]); }
+    const char* Field(int index) const { return reinterpret_cast<const char*>(bytes + FIELD_OFFSETS[index]); }
+
     uint8_t bytes[16063];
 };
 
@@ -30,8 +41,17 @@ struct MapHeaderRecord {
     uint8_t unused585;
 };
 
+// The running campaign: the campaign file's own record, the player's country and map, and the
+// file's identity so that a changed file stops the campaign.
 struct CampaignStateRecord {
-    uint8_t bytes[2760];
+    uint8_t inCampaign;          // 1 = playing a campaign
+    uint8_t record[2487];        // the campaign file's record; its last byte is the experience divisor
+    uint8_t country;             // the campaign player's country
+    uint8_t mapNumber;           // 1-based
+    uint16_t troopLimit;         // the campaign country's troop limit at the start
+    char path[260];
+    uint32_t lastWriteLow;       // the file's last-write FILETIME
+    uint32_t lastWriteHigh;
 };
 
 struct PlaceNameRecord {
@@ -46,13 +66,28 @@ struct TurnStatisticsRecord {
     int32_t columns[8][7];
 };
 
+inline constexpr int TURN_STATE_COUNTERS = 9;   // countries 0..8
+inline constexpr int ANTHEM_PATH_LENGTH = 260;
+
 struct TurnStateRecord {
     uint16_t turn;            // 0 = not started
     uint16_t phase;
     uint16_t currentCountry;
     uint16_t localMailCountry;
-    int8_t viewpointCountry;
-    uint8_t bytes[2340 - 9];
+    int8_t viewpointCountry;  // 8 = none
+    uint8_t gameOver;         // non-zero once the game is decided
+    uint8_t reserved10[14];
+    uint8_t turnOrder[10];
+    uint8_t capitalMask;      // bit c: country c holds a capital
+    uint8_t headquartersMask; // bit c: country c has a headquarters troop
+    uint16_t destroyTargets[TURN_STATE_COUNTERS];     // troops marked as destroy targets
+    uint16_t transportMembers[TURN_STATE_COUNTERS];   // members of the transport targets
+    uint16_t deliveredMembers[TURN_STATE_COUNTERS];
+    uint16_t lostTransportMembers[TURN_STATE_COUNTERS];
+    uint16_t lastAllianceChange[8];                   // turn of the last alliance change
+    char anthemFiles[8][ANTHEM_PATH_LENGTH];          // a country's background-music anthem
+    uint8_t reserved2204[8];
+    uint8_t area2212[128];
 };
 
 #pragma pack(pop)
@@ -62,11 +97,31 @@ static_assert(sizeof(MapHeaderRecord) == 586);
 static_assert(offsetof(MapHeaderRecord, mapName) == 538);
 static_assert(offsetof(MapHeaderRecord, width) == 580);
 static_assert(offsetof(MapHeaderRecord, height) == 582);
+static_assert(offsetof(ScenarioTextRecord, bytes) == 0);
+static_assert(ScenarioTextRecord::FIELD_OFFSETS[8] + ScenarioTextRecord::FIELD_SIZES[8] ==
+              ScenarioTextRecord::TEXT_BYTES);
 static_assert(sizeof(CampaignStateRecord) == 2760);
+static_assert(offsetof(CampaignStateRecord, record) == 1);
+static_assert(offsetof(CampaignStateRecord, country) == 2488);
+static_assert(offsetof(CampaignStateRecord, mapNumber) == 2489);
+static_assert(offsetof(CampaignStateRecord, troopLimit) == 2490);
+static_assert(offsetof(CampaignStateRecord, path) == 2492);
+static_assert(offsetof(CampaignStateRecord, lastWriteLow) == 2752);
 static_assert(sizeof(PlaceNameRecord) == 37);
 static_assert(sizeof(TurnStatisticsRecord) == 224);
 static_assert(sizeof(TurnStateRecord) == 2340);
 static_assert(offsetof(TurnStateRecord, viewpointCountry) == 8);
+static_assert(offsetof(TurnStateRecord, gameOver) == 9);
+static_assert(offsetof(TurnStateRecord, turnOrder) == 24);
+static_assert(offsetof(TurnStateRecord, capitalMask) == 34);
+static_assert(offsetof(TurnStateRecord, headquartersMask) == 35);
+static_assert(offsetof(TurnStateRecord, destroyTargets) == 36);
+static_assert(offsetof(TurnStateRecord, transportMembers) == 54);
+static_assert(offsetof(TurnStateRecord, deliveredMembers) == 72);
+static_assert(offsetof(TurnStateRecord, lostTransportMembers) == 90);
+static_assert(offsetof(TurnStateRecord, lastAllianceChange) == 108);
+static_assert(offsetof(TurnStateRecord, anthemFiles) == 124);
+static_assert(offsetof(TurnStateRecord, area2212) == 2212);
 
 inline constexpr int PLACE_NAME_SLOTS = 1000;
 

@@ -17,7 +17,7 @@ enum StatisticsColumn {
 
 int VRHCGame::GetCampaignExperienceDivisor() const
 {
-    return static_cast<int8_t>(campaignState.bytes[CAMPAIGN_EXPERIENCE_DIVISOR]);
+    return static_cast<int8_t>(campaignState.record[CAMPAIGN_EXPERIENCE_DIVISOR]);
 }
 
 void VRHCGame::AddTroopStatistic(int country, int members)

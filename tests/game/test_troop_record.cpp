@@ -104,8 +104,8 @@ TEST_F(TroopRecordTest, ExperienceGainsNeedRuleTwelveAndPassTheCampaignDivisor)
     TroopRecord& troop = Troop(FX_INFANTRY);   // four members: (4 + 1) / 2 x 10 = 20
     for (const Case& c : cases) {
         fixture.SetRule(RO_EXPERIENCE, c.rule);
-        game.campaignState.bytes[0] = c.campaign ? 1 : 0;
-        game.campaignState.bytes[VRHCGame::CAMPAIGN_EXPERIENCE_DIVISOR] = static_cast<uint8_t>(c.divisor);
+        game.campaignState.inCampaign = c.campaign ? 1 : 0;
+        game.campaignState.record[VRHCGame::CAMPAIGN_EXPERIENCE_DIVISOR] = static_cast<uint8_t>(c.divisor);
         troop.SetExperience(0, true);
         if (c.gain == SMALL)
             troop.GainExperienceSmall();
