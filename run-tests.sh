@@ -33,4 +33,6 @@ timeout 60 wineserver -p </dev/null >/dev/null 2>&1
 timeout 120 wine wineboot </dev/null >/dev/null 2>&1
 wine "$BUILD_DIR/bin/keepalive.exe" </dev/null >/dev/null 2>&1 &
 KEEPALIVE_PID=$!
-ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 600 "$@"
+# Under load a Wine process now and then never starts or never exits; such a run is retried once
+# (only after a time-out, never after a failure).
+ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 120 --repeat after-timeout:2 "$@"

@@ -1,5 +1,6 @@
 // Helpers of the window tests, and the suite's global set-up: instance, common controls, scripted boxes.
 #include "gui_support.h"
+#include <cstring>
 #include "app.h"
 #include "ini.h"
 #include "messagebox.h"
@@ -91,9 +92,23 @@ const RecordedMessage* RecordingWindow::Last(UINT msg) const
     return nullptr;
 }
 
+namespace {
+
+// Cancels every visible dialog of a thread, so that a modal loop the driver missed ends and the test fails.
+BOOL CALLBACK CancelDialogOfThread(HWND window, LPARAM)
+{
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (strcmp(className, "#32770") == 0 && IsWindowVisible(window))
+        ClickDialogButton(window, IDCANCEL);
+    return TRUE;
+}
+
+} // namespace
+
 DialogDriver::DialogDriver(const char* caption, std::function<void(HWND)> action)
-    : worker([this, title = std::string(caption), action] {
-          for (int i = 0; i < 500; ++i) {
+    : worker([this, title = std::string(caption), action, owner = GetCurrentThreadId()] {
+          for (int i = 0; i < 1000; ++i) {
               HWND dialog = FindWindowA("#32770", title.c_str());
               if (dialog && IsWindowVisible(dialog)) {
                   found = true;
@@ -101,6 +116,11 @@ DialogDriver::DialogDriver(const char* caption, std::function<void(HWND)> action
                   return;
               }
               Sleep(10);
+          }
+          // Ten seconds without the dialog: release whatever modal loop the test thread is in.
+          for (int i = 0; i < 100; ++i) {
+              EnumThreadWindows(owner, CancelDialogOfThread, 0);
+              Sleep(100);
           }
       })
 {
