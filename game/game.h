@@ -39,6 +39,7 @@ class VRHCAiMapAnalysis;
 class VRHCEcmGrid;
 class VRHCInterceptGrid;
 class VRHCMailActionLog;
+class VRHCMoveRange;
 class VRHCNetSession;
 class VRHCVisibilityGrid;
 
@@ -378,7 +379,50 @@ public:
     int32_t productionSortKey = 0;
     std::vector<int32_t> troopLists[COUNTRY_COUNT + 1];
 
+    // ---- rules: searches, movement and marks ----
+    // The mark word of each hex (HexMark, rules/hexmarks.h). A change queues the hex for redraw; hexes off
+    // the map read 0 and are left alone.
+    int GetHexMark(int col, int row) const;
+    void SetHexMark(int col, int row, int bits);     // nothing when the word already has any of the bits
+    void ClearHexMark(int col, int row, int bits);   // nothing when it has none of them
+    void ClearHexMarks(int bits);
+    void SetShotMark(int col, int row, int a, int b);
+    bool IsHexMarkedForMove(int col, int row) const;
+    bool IsHexMarkedAsTarget(int col, int row) const;
+    // Marks the next leg of the acting troop's planned route, to (col, row): the hex alone when
+    // straight, else the active movement range's path.
+    void MarkRouteTo(int col, int row, bool straight);
+    // Pairs (a, b) of the map window's pop-up menus, the low 16 bits of each; false for an index not
+    // handed out since the last clear.
+    void ClearPopupPairs();
+    int AddPopupPair(int a, int b);
+    bool GetPopupPair(int index, int& a, int& b) const;
+
+    // What the movement range asks of sight and of the command checks (rules/visibility.cpp,
+    // rules/command_checks.cpp). Codes are a country, or 100 + country for a missile in flight.
+    bool IsTroopVisibleTo(int viewer, int code, int slot) const;
+    bool IsTroopSpottedAt(int viewer, int code, int slot, int col, int row) const;
+    bool CanLoadAt(int country, int slot, int col, int row) const;
+    bool CanStoreAt(int country, int slot, int col, int row) const;
+
+    // One leg of the route being planned: its end, the cost from the troop's hex to it, and the number
+    // of route hexes before it.
+    struct RouteLegRecord {
+        int32_t col;
+        int32_t row;
+        int16_t cost;
+        int16_t hexesBefore;
+    };
+    int32_t shotData[2] = {};
+    std::vector<int32_t> popupPairs;
+    // The acting troop of the command, its planned route and its active movement range (not owned).
+    int32_t actingCountry = -1;
+    int32_t actingSlot = -1;
+    std::vector<RouteLegRecord> routeLegs;
+    VRHCMoveRange* activeMoveRange = nullptr;
+
 private:
+    int HexMarkIndex(int col, int row) const;   // -1 off the map
     void CreateFolders();
     void TakeDataFingerprints();
     void ReadSettings();

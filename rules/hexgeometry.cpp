@@ -1,23 +1,12 @@
-// Hex neighbours and distances.
+// Hex neighbours on the map in play, and distances.
 #include "hexgeometry.h"
+#include "game.h"
 #include <cstdlib>
 
-HexPoint GetAdjacentHexIn(int width, int height, int col, int row, int direction)
+HexPoint GetAdjacentHex(int col, int row, int direction)
 {
-    int shifted = col + (row & 1);
-    HexPoint result{col, row};
-    switch (direction) {
-    case DIR_W: result = {col - 1, row}; break;
-    case DIR_SW: result = {shifted - 1, row + 1}; break;
-    case DIR_SE: result = {shifted, row + 1}; break;
-    case DIR_E: result = {col + 1, row}; break;
-    case DIR_NE: result = {shifted, row - 1}; break;
-    case DIR_NW: result = {shifted - 1, row - 1}; break;
-    default: break;
-    }
-    if (result.col < 0 || result.row < 0 || result.col >= width || result.row >= height)
-        return NO_HEX;
-    return result;
+    const VRHCGame* game = GetGame();
+    return game ? game->GetNeighbourHex(col, row, direction) : NO_HEX;
 }
 
 int HexDistance(HexPoint a, HexPoint b)

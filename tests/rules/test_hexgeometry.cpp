@@ -1,4 +1,5 @@
 // Hex geometry: golden neighbours and distances, and the laws that tie them together.
+#include "fixture_game.h"
 #include "hexgeometry.h"
 #include <gtest/gtest.h>
 #include <deque>
@@ -77,4 +78,13 @@ TEST(HexGeometry, OppositeStepReturnsAndDistanceIsTheBreadthFirstStepCount)
                         << "from " << col << "," << row << " to " << c << "," << r;
         }
     }
+}
+
+TEST(HexGeometry, TheGameAwareNeighbourUsesTheMapInPlay)
+{
+    EXPECT_EQ(GetAdjacentHex(4, 2, DIR_SW), NO_HEX);   // no game
+    FixtureGame fx;
+    EXPECT_EQ(GetAdjacentHex(4, 2, DIR_SW), (HexPoint{3, 3}));
+    EXPECT_EQ(GetAdjacentHex(FIXTURE_WIDTH - 1, 3, DIR_E), NO_HEX);
+    EXPECT_EQ(GetAdjacentHex(2, FIXTURE_HEIGHT - 1, DIR_SE), NO_HEX);
 }

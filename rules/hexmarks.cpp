@@ -1,0 +1,132 @@
+// The hex mark words of the game object, the marking of a planned route and the pop-up menus' pairs.
+#include "hexmarks.h"
+#include "game.h"
+#include "hexgrids.h"
+#include "mainwindow_services.h"
+#include "mapwindow_services.h"
+#include "moverange.h"
+
+namespace {
+
+void QueueRedraw(VRHCGame& game, int col, int row)
+{
+    if (game.hexBitGrid)
+        game.hexBitGrid->Set(col, row);
+}
+
+void RedrawOnMap(VRHCGame& game, HexPoint hex)
+{
+    MainWindowServices* mainWindow = game.GetServices().mainWindow;
+    MapWindowServices* mapWindow = mainWindow ? mainWindow->GetMapWindow() : nullptr;
+    if (mapWindow)
+        mapWindow->RedrawHex(hex.col, hex.row);
+}
+
+} // namespace
+
+int VRHCGame::HexMarkIndex(int col, int row) const
+{
+    return hexMarks && IsOnMap(col, row) ? col + row * GetMapWidth() : -1;
+}
+
+int VRHCGame::GetHexMark(int col, int row) const
+{
+    int index = HexMarkIndex(col, row);
+    return index >= 0 ? hexMarks[static_cast<size_t>(index)] : 0;
+}
+
+void VRHCGame::SetHexMark(int col, int row, int bits)
+{
+    int index = HexMarkIndex(col, row);
+    if (index < 0 || (hexMarks[static_cast<size_t>(index)] & bits))
+        return;
+    QueueRedraw(*this, col, row);
+    hexMarks[static_cast<size_t>(index)] |= static_cast<uint16_t>(bits);
+}
+
+void VRHCGame::ClearHexMark(int col, int row, int bits)
+{
+    int index = HexMarkIndex(col, row);
+    if (index < 0 || !(hexMarks[static_cast<size_t>(index)] & bits))
+        return;
+    QueueRedraw(*this, col, row);
+    hexMarks[static_cast<size_t>(index)] &= static_cast<uint16_t>(~bits);
+}
+
+void VRHCGame::ClearHexMarks(int bits)
+{
+    for (int row = 0; row < GetMapHeight(); ++row) {
+        for (int col = 0; col < GetMapWidth(); ++col)
+            ClearHexMark(col, row, bits);
+    }
+}
+
+void VRHCGame::SetShotMark(int col, int row, int a, int b)
+{
+    SetHexMark(col, row, HM_SHOT);
+    shotData[0] = a;
+    shotData[1] = b;
+}
+
+bool VRHCGame::IsHexMarkedForMove(int col, int row) const
+{
+    return (GetHexMark(col, row) & HM_MOVE_MARKS) != 0;
+}
+
+bool VRHCGame::IsHexMarkedAsTarget(int col, int row) const
+{
+    return (GetHexMark(col, row) & HM_TARGET_MARKS) != 0;
+}
+
+void VRHCGame::MarkRouteTo(int col, int row, bool straight)
+{
+    const TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    if (!troop)
+        return;
+    HexPoint troopHex{troop->col, troop->row};
+    HexPoint target{col, row};
+    if (target == troopHex && routeLegs.empty()) {
+        SetHexMark(col, row, HM_SELECTED);
+        SetHexMark(col, row, HM_TROOP);
+        RedrawOnMap(*this, troopHex);
+        return;
+    }
+
+    std::vector<HexPoint> leg;
+    if (straight)
+        leg.push_back(target);
+    else if (activeMoveRange)
+        activeMoveRange->BuildPath(col, row, leg, -1);
+    if (leg.empty())
+        return;
+    HexPoint routeEnd = routeLegs.empty() ? troopHex : HexPoint{routeLegs.back().col, routeLegs.back().row};
+    ClearHexMark(routeEnd.col, routeEnd.row, HM_TROOP);
+    SetHexMark(routeEnd.col, routeEnd.row, HM_ROUTE);
+    for (HexPoint hex : leg)
+        SetHexMark(hex.col, hex.row, HM_ROUTE);
+    SetHexMark(col, row, HM_TROOP);
+    RedrawOnMap(*this, routeEnd);
+    for (HexPoint hex : leg)
+        RedrawOnMap(*this, hex);
+}
+
+void VRHCGame::ClearPopupPairs()
+{
+    popupPairs.clear();
+}
+
+int VRHCGame::AddPopupPair(int a, int b)
+{
+    popupPairs.push_back(static_cast<int32_t>(static_cast<uint32_t>(b & 0xFFFF) << 16 | static_cast<uint32_t>(a & 0xFFFF)));
+    return static_cast<int>(popupPairs.size()) - 1;
+}
+
+bool VRHCGame::GetPopupPair(int index, int& a, int& b) const
+{
+    if (index < 0 || index >= static_cast<int>(popupPairs.size()))
+        return false;
+    uint32_t pair = static_cast<uint32_t>(popupPairs[static_cast<size_t>(index)]);
+    a = static_cast<int>(pair & 0xFFFF);
+    b = static_cast<int>(pair >> 16);
+    return true;
+}

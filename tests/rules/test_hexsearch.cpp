@@ -1,0 +1,279 @@
+// The ring-by-ring search: visit order, stop and ring modes, hit growth, sorts and the draws of the shuffles.
+#include "fixture_game.h"
+#include "hexsearch.h"
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Visited {
+    HexPoint hex;
+    int ring;
+};
+
+// Records every visit; stops at the visit numbered stopAt; visits of rings up to hitUpToRing set ring hit.
+class RecordingSearch : public VRHCHexSearch {
+public:
+    std::vector<Visited> visits;
+    int stopAt = -1;
+    int hitUpToRing = 0;
+    int ends = 0;
+
+protected:
+    void Visit(int col, int row) override
+    {
+        visits.push_back({{col, row}, ringCounter});
+        if (ringCounter <= hitUpToRing)
+            ringHit = 1;
+        if (static_cast<int>(visits.size()) == stopAt)
+            stop = 1;
+    }
+    int End() override { return ++ends; }
+};
+
+std::vector<HexPoint> Hexes(const std::vector<Visited>& visits)
+{
+    std::vector<HexPoint> hexes;
+    for (const Visited& visit : visits)
+        hexes.push_back(visit.hex);
+    return hexes;
+}
+
+// A search whose hits the test fills directly.
+class HitSearch : public VRHCHexSearch {
+public:
+    void Add(int value, int extra = 0, int col = 0) { AppendHit(col, 0, value, extra); }
+    std::vector<int> Values() const
+    {
+        std::vector<int> values;
+        for (int i = 0; i < GetHits().GetCount(); ++i)
+            values.push_back(GetHits()[i].value);
+        return values;
+    }
+    std::vector<int> Cols() const
+    {
+        std::vector<int> cols;
+        for (int i = 0; i < GetHits().GetCount(); ++i)
+            cols.push_back(GetHits()[i].col);
+        return cols;
+    }
+};
+
+class HexSearchTest : public ::testing::Test {
+protected:
+    FixtureGame fx;
+};
+
+} // namespace
+
+TEST_F(HexSearchTest, RingsFromTheInteriorStartAtTheSouthWestCorner)
+{
+    fx.game.mapHeader.width = 20;
+    fx.game.mapHeader.height = 20;
+    RecordingSearch search;
+    search.Run(10, 10, 2);
+    std::vector<HexPoint> hexes = Hexes(search.visits);
+    ASSERT_EQ(hexes.size(), 19u);
+    EXPECT_EQ(hexes[0], (HexPoint{10, 10}));
+    std::vector<HexPoint> ring1(hexes.begin() + 1, hexes.begin() + 7);
+    EXPECT_EQ(ring1, (std::vector<HexPoint>{{9, 10}, {9, 9}, {10, 9}, {11, 10}, {10, 11}, {9, 11}}));
+    EXPECT_EQ(hexes[7], (HexPoint{8, 11}));
+    EXPECT_EQ(hexes[8], (HexPoint{8, 10}));
+    EXPECT_EQ(hexes[9], (HexPoint{8, 9}));
+    EXPECT_EQ(hexes[17], (HexPoint{10, 12}));
+    EXPECT_EQ(hexes[18], (HexPoint{9, 12}));
+    EXPECT_EQ(search.ends, 1);
+}
+
+TEST_F(HexSearchTest, ACornerCentreVisitsOnlyOnMapHexesInRingOrder)
+{
+    RecordingSearch search;
+    search.Run(0, 0, 2);
+    EXPECT_EQ(Hexes(search.visits),
+              (std::vector<HexPoint>{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {1, 2}, {0, 2}}));
+    std::vector<int> rings;
+    for (const Visited& visit : search.visits)
+        rings.push_back(visit.ring);
+    EXPECT_EQ(rings, (std::vector<int>{0, 1, 1, 2, 2, 2, 2}));
+}
+
+TEST_F(HexSearchTest, RingKVisitsEachHexAtDistanceKOnce)
+{
+    for (HexPoint centre : {HexPoint{0, 0}, HexPoint{15, 11}, HexPoint{7, 5}, HexPoint{3, 10}, HexPoint{14, 1}}) {
+        RecordingSearch search;
+        search.Run(centre.col, centre.row, 6);
+        std::map<std::pair<int, int>, int> seen;
+        for (const Visited& visit : search.visits) {
+            EXPECT_EQ(HexDistance(centre, visit.hex), visit.ring);
+            ++seen[{visit.hex.col, visit.hex.row}];
+        }
+        int expected = 0;
+        for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
+            for (int col = 0; col < FIXTURE_WIDTH; ++col) {
+                if (HexDistance(centre, {col, row}) > 6)
+                    continue;
+                ++expected;
+                EXPECT_EQ((seen[{col, row}]), 1) << col << "," << row << " from " << centre.col << "," << centre.row;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(search.visits.size()), expected);
+    }
+}
+
+TEST_F(HexSearchTest, RadiusZeroMinimumRingStopAndRingModes)
+{
+    RecordingSearch centreOnly;
+    centreOnly.Run(5, 5, 0);
+    EXPECT_EQ(Hexes(centreOnly.visits), (std::vector<HexPoint>{{5, 5}}));
+
+    RecordingSearch nothing;
+    nothing.minimumRing = 1;
+    nothing.Run(5, 5, 0);
+    EXPECT_TRUE(nothing.visits.empty());
+    EXPECT_EQ(nothing.ends, 1);
+
+    RecordingSearch stopped;
+    stopped.stopAt = 1;
+    stopped.Run(5, 5, 3);
+    EXPECT_EQ(stopped.visits.size(), 1u);
+    EXPECT_EQ(stopped.ends, 1);
+
+    RecordingSearch outer;
+    outer.minimumRing = 2;
+    outer.Run(5, 5, 2);
+    EXPECT_EQ(outer.visits.size(), 12u);
+    EXPECT_EQ(outer.visits.front().ring, 2);
+
+    // Ring-contiguous: the walk ends after the first ring without a hit.
+    RecordingSearch contiguous;
+    contiguous.ringContiguous = 1;
+    contiguous.hitUpToRing = 2;
+    contiguous.Run(5, 5, 5);
+    EXPECT_EQ(contiguous.visits.back().ring, 3);
+    EXPECT_EQ(contiguous.visits.size(), 1u + 6 + 12 + 18);
+
+    RecordingSearch innerSkipped;
+    innerSkipped.ringContiguous = 1;
+    innerSkipped.minimumRing = 2;
+    innerSkipped.Run(5, 5, 4);
+    EXPECT_TRUE(innerSkipped.visits.empty());
+}
+
+TEST_F(HexSearchTest, TheRingCounterKeepsCountingAcrossRuns)
+{
+    RecordingSearch search;
+    search.Run(5, 5, 2);
+    search.visits.clear();
+    search.Run(5, 5, 1);
+    EXPECT_EQ(search.ringCounter, 3);
+    EXPECT_EQ(search.visits.back().ring, 3);
+}
+
+TEST_F(HexSearchTest, TheHitArrayGrowsByTenEntries)
+{
+    HitSearch search;
+    EXPECT_EQ(search.GetHits().GetCapacity(), 10);
+    for (int i = 0; i < 10; ++i)
+        search.Add(i);
+    EXPECT_EQ(search.GetHits().GetCapacity(), 10);
+    search.Add(10);
+    EXPECT_EQ(search.GetHits().GetCapacity(), 20);
+    for (int i = 11; i < 21; ++i)
+        search.Add(i);
+    EXPECT_EQ(search.GetHits().GetCapacity(), 30);
+    EXPECT_EQ(search.GetHits().GetCount(), 21);
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(search.GetHits()[i].value, i);
+
+    int col = 0;
+    int row = 0;
+    search.AppendHit(-3, 7, 0, 0);
+    EXPECT_TRUE(search.GetHitPos(21, col, row));
+    EXPECT_EQ(col, -3);
+    EXPECT_EQ(row, 7);
+    EXPECT_FALSE(search.GetHitPos(22, col, row));
+    EXPECT_FALSE(search.GetHitPos(-1, col, row));
+}
+
+TEST_F(HexSearchTest, SortsTakeTheLaterOfEqualValuesFirst)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> values;
+        int (VRHCHexSearch::*sort)();
+        std::vector<int> order;   // the hits' original positions after the sort
+    } cases[] = {
+        {"ascending", {5, 3, 3, 7}, &VRHCHexSearch::SortHitsByValue, {2, 1, 0, 3}},
+        {"minus one last", {-1, 4, 0}, &VRHCHexSearch::SortHitsByValue, {2, 1, 0}},
+        {"descending", {3, 8, 3, 8}, &VRHCHexSearch::SortHitsByValueDesc, {3, 1, 0, 2}},
+        {"empty", {}, &VRHCHexSearch::SortHitsByValue, {}},
+    };
+    for (const Case& c : cases) {
+        HitSearch search;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            search.Add(c.values[i], 0, static_cast<int>(i));
+        EXPECT_EQ((search.*c.sort)(), static_cast<int>(c.values.size())) << c.name;
+        EXPECT_EQ(search.Cols(), c.order) << c.name;
+    }
+
+    HitSearch byExtra;
+    byExtra.Add(0, 5, 0);
+    byExtra.Add(0, -2, 1);
+    byExtra.Add(0, 5, 2);
+    byExtra.SortHitsByExtra();
+    EXPECT_EQ(byExtra.Cols(), (std::vector<int>{1, 2, 0}));
+}
+
+// The shuffles' draws, in the order peers replay them: each expectation is written from the rule
+// with a second pool set to the same position.
+TEST_F(HexSearchTest, ShufflesDrawFromThePoolInTheirFixedOrder)
+{
+    RandomPool expected = fx.game.randomPool;
+    auto draw = [&](int low, int high) { return expected.Draw(0, low, high); };
+
+    HitSearch shuffled;
+    for (int i = 0; i < 6; ++i)
+        shuffled.Add(i, 0, i);
+    shuffled.ShuffleHits();
+    std::vector<int> order{0, 1, 2, 3, 4, 5};
+    for (int i = 0; i < 6; ++i)
+        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(draw(0, 5))]);
+    EXPECT_EQ(shuffled.Cols(), order);
+
+    HitSearch ties;
+    for (int value : {4, 9, 4, 4, 1})
+        ties.Add(value, 0, static_cast<int>(ties.GetHits().GetCount()));
+    // The leading run is the single 1: nothing is drawn. (The selection sort's swaps move the 4s.)
+    ties.SortAscShuffleTies();
+    EXPECT_EQ(ties.Cols(), (std::vector<int>{4, 0, 3, 2, 1}));
+
+    HitSearch leading;
+    for (int value : {2, 2, 2, 5})
+        leading.Add(value, 0, static_cast<int>(leading.GetHits().GetCount()));
+    leading.SortAscShuffleTies();   // sorted: the 2s of positions 2, 0, 1, then 5; the 2s are shuffled
+    std::vector<int> leadOrder{2, 0, 1, 3};
+    for (int j = 0; j < 3; ++j)
+        std::swap(leadOrder[static_cast<size_t>(j)], leadOrder[static_cast<size_t>(draw(0, 2))]);
+    EXPECT_EQ(leading.Cols(), leadOrder);
+
+    HitSearch swaps;
+    for (int value : {3, 1, 2})
+        swaps.Add(value, 0, value);
+    swaps.SortWithRandomSwaps();
+    std::vector<int> swapOrder{1, 2, 3};
+    for (int k = 0; k < 3; ++k) {
+        if (draw(0, 3) == 0)
+            std::swap(swapOrder[static_cast<size_t>(k)], swapOrder[static_cast<size_t>(draw(0, 2))]);
+    }
+    EXPECT_EQ(swaps.Cols(), swapOrder);
+
+    // Every draw the searches made was one the rules above made: both pools stand at one position.
+    EXPECT_EQ(fx.game.randomPool.GetCell(), expected.GetCell());
+    EXPECT_EQ(fx.game.randomPool.GetOrderRow(), expected.GetOrderRow());
+
+    HitSearch empty;
+    empty.ShuffleHits();
+    EXPECT_EQ(empty.SortDescShuffleTies(), 0);
+    EXPECT_EQ(fx.game.randomPool.GetCell(), expected.GetCell());
+}

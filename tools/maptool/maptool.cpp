@@ -1,0 +1,230 @@
+// maptool: prints a troop's movement range and a path on a map as a hex grid of text.
+//
+// The map is the tests' fixture game (16 x 12, three countries) or an open field of plains made from
+// it; troops may be added. Run under Wine, for example:
+//   maptool.exe --troop 0,1 --path 8,5 --rule 1=1
+//   maptool.exe --open 20x12 --place 0,0,1,3,5 --place 1,0,2,8,5 --troop 0,0 --budget 8 --second
+#include "fixture_game.h"
+#include "hexgridtext.h"
+#include "moverange.h"
+#include "open_field.h"
+#include "ruleoption.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char USAGE[] =
+    "usage: maptool [options]\n"
+    "  --open WxH               an open field of plains instead of the fixture map (W, H 1..256)\n"
+    "  --place C,S,WEAPON,COL,ROW  place troop slot S of country C (0..7) with a fixture weapon id\n"
+    "  --troop C,S              the troop whose range is shown (default 0,0)\n"
+    "  --budget N               the budget (default: the troop's move points)\n"
+    "  --rule N=V               set rule option N (0..50) to V (0..255); repeatable\n"
+    "  --path COL,ROW           also print the path to the hex\n"
+    "  --goal COL,ROW           cut the budget when the flood reaches the hex\n"
+    "  --second                 compute the second grid (avoids interception areas and known mines)\n"
+    "  --no-troops              leave troops, zones and interception areas out\n"
+    "Grid: two characters per hex, the cost (0-9, a-z, + above 35, . unreached) and a mark:\n"
+    "  S start  O own troop  A allied  E enemy (on the troop's layer; o a e on another)\n"
+    "  * path   Z hard zone of control   z soft zone   I interception area   M known mine\n";
+
+struct Options {
+    int openWidth = 0;
+    int openHeight = 0;
+    struct Placement {
+        int country, slot, weapon, col, row;
+    };
+    std::vector<Placement> placements;
+    int country = 0;
+    int slot = 0;
+    int budget = -1;
+    std::vector<std::pair<int, int>> rules;
+    HexPoint path = NO_HEX;
+    HexPoint goal = NO_HEX;
+    bool second = false;
+    bool markTroops = true;
+};
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    fprintf(stderr, "maptool: %s\n%s", message.c_str(), USAGE);
+    exit(2);
+}
+
+// Integers separated by sep, exactly count of them, each within [low, high].
+std::vector<int> ParseNumbers(const char* text, char sep, size_t count, int low, int high, const char* option)
+{
+    std::vector<int> values;
+    const char* cursor = text;
+    while (true) {
+        char* end = nullptr;
+        long value = strtol(cursor, &end, 10);
+        if (end == cursor || value < low || value > high)
+            Fail(std::string("bad value for ") + option + ": " + text);
+        values.push_back(static_cast<int>(value));
+        if (*end == '\0')
+            break;
+        if (*end != sep)
+            Fail(std::string("bad value for ") + option + ": " + text);
+        cursor = end + 1;
+    }
+    if (values.size() != count)
+        Fail(std::string("bad value for ") + option + ": " + text);
+    return values;
+}
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            fputs(USAGE, stdout);
+            exit(0);
+        }
+        if (option == "--second") {
+            options.second = true;
+            continue;
+        }
+        if (option == "--no-troops") {
+            options.markTroops = false;
+            continue;
+        }
+        if (i + 1 >= argc)
+            Fail("missing value for " + option);
+        const char* value = argv[++i];
+        if (option == "--open") {
+            std::vector<int> size = ParseNumbers(value, 'x', 2, 1, MAP_MAX_SIDE, "--open");
+            options.openWidth = size[0];
+            options.openHeight = size[1];
+        } else if (option == "--place") {
+            std::vector<int> v = ParseNumbers(value, ',', 5, 0, MAP_MAX_SIDE - 1, "--place");
+            if (v[0] >= COUNTRY_COUNT || v[1] >= TROOP_SLOTS)
+                Fail(std::string("bad troop for --place: ") + value);
+            options.placements.push_back({v[0], v[1], v[2], v[3], v[4]});
+        } else if (option == "--troop") {
+            std::vector<int> v = ParseNumbers(value, ',', 2, 0, TROOP_SLOTS - 1, "--troop");
+            if (v[0] >= COUNTRY_COUNT)
+                Fail(std::string("bad country for --troop: ") + value);
+            options.country = v[0];
+            options.slot = v[1];
+        } else if (option == "--budget") {
+            options.budget = ParseNumbers(value, ',', 1, 0, 100000, "--budget")[0];
+        } else if (option == "--rule") {
+            std::vector<int> v = ParseNumbers(value, '=', 2, 0, 255, "--rule");
+            if (v[0] > RO_PRODUCTION_LIMIT)
+                Fail(std::string("bad rule option: ") + value);
+            options.rules.push_back({v[0], v[1]});
+        } else if (option == "--path" || option == "--goal") {
+            std::vector<int> v = ParseNumbers(value, ',', 2, 0, MAP_MAX_SIDE - 1, option.c_str());
+            (option == "--path" ? options.path : options.goal) = {v[0], v[1]};
+        } else {
+            Fail("unknown option " + option);
+        }
+    }
+    return options;
+}
+
+// The mark character of a hex: the start, troops, the path, then zones, interception and mines.
+char MarkOf(const VRHCGame& game, const VRHCMoveRange& range, const std::vector<HexPoint>& path, int col, int row)
+{
+    HexPoint hex{col, row};
+    if (hex == range.start)
+        return 'S';
+    std::vector<TroopRef> troops;
+    game.GetHexTroops(col, row, troops);
+    char troopMark = 0;
+    for (const TroopRef& ref : troops) {
+        const TroopRecord* troop = game.GetTroop(ref.code, ref.slot);
+        const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
+        char mark = ref.country == range.country                 ? 'o'
+                    : game.IsAllied(ref.country, range.country) ? 'a'
+                                                                 : 'e';
+        if (weapon && weapon->layer == range.layer)
+            return static_cast<char>(mark - 'a' + 'A');
+        troopMark = troopMark ? troopMark : mark;
+    }
+    for (HexPoint step : path) {
+        if (step == hex)
+            return '*';
+    }
+    if (troopMark)
+        return troopMark;
+    if (!range.IsOutsideStopZone(col, row))
+        return 'Z';
+    if (range.IsInZoneOfControl(col, row))
+        return 'z';
+    if (range.IsInInterceptionArea(col, row))
+        return 'I';
+    if (range.HasKnownMine(col, row))
+        return 'M';
+    return ' ';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options = ParseOptions(argc, argv);
+    std::unique_ptr<FixtureGame> fx(new FixtureGame);
+    VRHCGame& game = fx->game;
+    if (options.openWidth > 0) {
+        if (options.openWidth * options.openHeight > MAP_MAX_HEXES)
+            Fail("the map may hold at most 65536 hexes");
+        MakeOpenField(*fx, options.openWidth, options.openHeight);
+    }
+    for (const auto& [option, value] : options.rules)
+        fx->SetRule(option, value);
+    for (const Options::Placement& place : options.placements) {
+        if (!game.GetWeapon(place.weapon))
+            Fail("no fixture weapon " + std::to_string(place.weapon));
+        if (!game.IsOnMap(place.col, place.row))
+            Fail("placement off the map");
+        fx->PlaceTroop(place.country, place.slot, place.weapon, place.col, place.row);
+    }
+    const TroopRecord* troop = game.GetTroop(options.country, options.slot);
+    if (!troop || troop->GetStatus() != 1)
+        Fail("no troop " + std::to_string(options.country) + "," + std::to_string(options.slot));
+
+    VRHCMoveRange range(options.country, options.slot);
+    range.budget = options.budget >= 0 ? options.budget : troop->GetMovePoints();
+    range.markTroops = options.markTroops ? 1 : 0;
+    range.secondGrid = options.second ? 1 : 0;
+    range.goal = options.goal;
+    range.Compute();
+
+    std::vector<HexPoint> path;
+    bool pathFound = !options.path.IsNone() && range.BuildPath(options.path.col, options.path.row, path, -1);
+
+    printf("map %dx%d, troop %d,%d (weapon %d, move type %d, layer %d) at %d,%d, budget %d\n",
+           game.GetMapWidth(), game.GetMapHeight(), options.country, options.slot, troop->weaponId, range.moveType,
+           range.layer, range.start.col, range.start.row, range.budget);
+    std::vector<int32_t> costs(static_cast<size_t>(game.GetMapWidth() * game.GetMapHeight()));
+    range.CopyCostGrid(costs.data());
+    auto draw = [&](bool second) {
+        return DrawHexGrid(game.GetMapWidth(), game.GetMapHeight(), [&](int col, int row) {
+            int cost = second ? range.GetSecondReachCost(col, row) : costs[static_cast<size_t>(col + row * game.GetMapWidth())];
+            return std::string{CostCharacter(cost), MarkOf(game, range, path, col, row)};
+        });
+    };
+    printf("%s", draw(false).c_str());
+    if (options.second)
+        printf("second grid:\n%s", draw(true).c_str());
+    if (!options.path.IsNone()) {
+        if (!pathFound) {
+            printf("no path to %d,%d\n", options.path.col, options.path.row);
+        } else {
+            printf("path to %d,%d (cost %d):", options.path.col, options.path.row,
+                   range.GetReachCost(options.path.col, options.path.row, -1));
+            for (HexPoint step : path)
+                printf(" %d,%d", step.col, step.row);
+            printf("\n");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,24 @@
+// The fixture game cleared to an open field.
+#include "open_field.h"
+#include <cstring>
+
+void MakeOpenField(FixtureGame& fx, int width, int height)
+{
+    VRHCGame& game = fx.game;
+    game.mapHeader.width = width;
+    game.mapHeader.height = height;
+    memset(game.mapCells.get(), 0, sizeof(MapCellRecord) * MAP_MAX_HEXES);
+    memset(game.occupancy.get(), 0, sizeof(OccupancyCell) * MAP_MAX_HEXES);
+    memset(game.hexMarks.get(), 0, sizeof(uint16_t) * MAP_MAX_HEXES);
+    for (int index = 0; index < MAP_MAX_HEXES; ++index)
+        game.mapCells[index].terrainId = FT_PLAINS;
+    game.buildings.clear();
+    game.camps.clear();
+    game.bridges.clear();
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        for (TroopTable* table : {&game.troops[country], &game.missiles[country]}) {
+            memset(table->records.get(), 0, sizeof(TroopRecord) * TROOP_SLOTS);
+            table->count = 0;
+        }
+    }
+}
