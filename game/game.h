@@ -421,6 +421,29 @@ public:
     std::vector<RouteLegRecord> routeLegs;
     VRHCMoveRange* activeMoveRange = nullptr;
 
+    // ---- rules: sight, zones, supply lines, command availability ----
+    // Sight under rule option 3 (rules/sightzones.cpp). Codes are a country, or 100 + country for a missile.
+    void ResetVisibilityGrid();
+    void RebuildSightMaps();
+    void RebuildEnemySight();
+    void MarkAllBuildingSight();
+    void MarkBuildingSight(int index);
+    void MarkCountrySight(int country);
+    void MarkTroopSight(int col, int row, int code, int slot);
+    // Interception and jamming zones, transport-target marks, jammed-by bits and the cell flags.
+    void RecomputeZones();
+    void MarkTroopZones(int country, int slot);
+    bool IsInEnemyInterceptZone(int code, int slot, int col, int row) const;
+    void ClearJammingBy(int country);
+    void ClearCellFlags();
+    // Supply lines under rule option 38 (rules/supplyline.cpp).
+    int ListCommandPosts(int country, std::vector<HexPoint>& out) const;   // capitals, then headquarters
+    void RefreshSupplyLines();
+    void UpdateSupplyLines(int country);
+    void ClearSupplyLineMarks();
+
+    uint8_t supplyLinesDirty = 0;   // a building changed hands, a headquarters left or a road was built
+
 private:
     int HexMarkIndex(int col, int row) const;   // -1 off the map
     void CreateFolders();
