@@ -90,6 +90,7 @@ void VRHCGame::ReleaseTurnThreadWaits()
             SetEvent(release.event->handle);
         }
     }
+    handOffs.ReleaseAll();
 }
 
 void VRHCGame::StopTurnThread()
@@ -101,4 +102,5 @@ void VRHCGame::StopTurnThread()
     turnThread->StopAndWait(INFINITE);
     delete turnThread;
     turnThread = nullptr;
+    handOffs.Rearm();
 }

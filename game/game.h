@@ -24,11 +24,13 @@
 #include "settings.h"
 #include "text.h"
 #include "troop.h"
+#include "handoff.h"
 #include "hexgeometry.h"
 #include <memory>
 #include <string>
 
 class qfCEvent;
+struct ScenarioLoadTargets;
 class qfCThread;
 class ClashViewUnitTable;
 class CustomColorTable;
@@ -86,6 +88,8 @@ public:
     const WeaponRecord* GetWeapon(int id) const;
     // The first armament named name / subName: built in, carried, then (when asked) user; 0 = none.
     int FindArmamentId(const char* name, const char* subName, bool searchUser, int excludedId) const;
+    // Each named slot takes the armament of its name; one not found gets 0 and a box that names it.
+    void ResolveSlotArmaments(WeaponRecord& weapon, bool searchUser, HWND owner) const;
 
     // Production type n: below 150 the built-in vector, from 150 the user vector; null when absent.
     ProductionTypeRecord* GetProductionType(int number);
@@ -420,6 +424,85 @@ public:
     int32_t actingSlot = -1;
     std::vector<RouteLegRecord> routeLegs;
     VRHCMoveRange* activeMoveRange = nullptr;
+
+    // ---- loading, preparing and clearing ----
+    // Maps and scenarios, from a file or an image in memory (game_load.cpp). A file that cannot be read
+    // or is refused shows why and leaves a cleared map, never a half-loaded one: false.
+    bool LoadMapFile(const char* path);
+    bool LoadMapImage(const uint8_t* data, size_t size);
+    void GetLoadTargets(ScenarioLoadTargets& targets);
+    bool FinishMapLoad();
+    void BuildMapLists();
+    void ComputeEdgeBits();
+    void IndexPlaceNames();
+    void RebuildOccupancy(bool fromSave);
+    // The bgm folder's wave and MIDI files, not counting the anthem list's own waves.
+    void ScanBgmFiles();
+    bool IsCatalogueAnthemWave(const char* path) const;
+    // Why the last map, scenario or campaign load failed.
+    const std::string& GetLastLoadError() const { return lastLoadError; }
+    // Everything a refused load may have filled: the map data, lists, countries, rules and grids.
+    void ClearRefusedMap();
+
+    // The weapons a map or save carries (game_carried.cpp). The block is read whole before anything
+    // is installed: false, with the reason, leaves the carried range as it was.
+    bool ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, int version, std::string& error);
+    // Empties the carried range and deletes its pictures, icons and descriptions from the unit folder.
+    void ClearCarriedWeapons();
+    void ClearCarriedRange();   // the records and their id entries only
+
+    // Campaigns (game_campaign.cpp).
+    bool StartCampaign(const char* path);
+    bool LoadNextCampaignMap();   // turn thread
+    void CompactCarriedWeapons();
+    void ClearCampaignState();
+    void InitCampaignPool();
+
+    // Before a load, for play, and after a game (game_prepare.cpp).
+    void ClearMapData();
+    void PrepareForPlay();
+    void ClearGame();
+    void CountInitialConditionTargets();
+    void ComputeHqAndCapitalMasks();
+    int CountConditionTroops(int country) const;
+    // The outcome the end screens show.
+    int GetPlayerCountry() const;
+    bool IsPlayerVictorious() const;
+    bool IsPlayerDefeated() const;
+    bool IsCampaignPlayerVictorious() const;
+    bool IsCampaignPlayerDefeated() const;
+    bool HasLiveHumanCountry() const;
+    int HasDebriefing() const { return scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG]; }
+
+    // What preparing a game needs of the rules and of remote play (game_prepare_helpers.cpp).
+    void EraseTroopWithCargo(int country, int slot);   // with everything it carries, no losses booked
+    HexPoint FindCapitalHex(int country);
+    void UpdateCapitalPosition(int country);
+    void ResetCountryCaches();
+    void ClearRemoteActions();
+    void ClearHistory();
+    bool IsPlayerCountry(int country) const;
+    int GetLocalPlayerCountry() const;
+
+    // The turn thread is made through this seam; without a factory a prepared game runs none.
+    void AttachTurnThreadFactory(TurnThreadFactory* factory) { turnThreadFactory = factory; }
+    // Every wait of the turn thread, released by ClearGame before it joins the thread.
+    HandOffRegistry handOffs;
+    TurnThreadFactory* turnThreadFactory = nullptr;
+    int32_t nextCampaignMapIndex = -1;
+    uint8_t allianceProposals[2] = {};
+    uint8_t deploymentFlag = 0;
+    int32_t nextTroopCursor = -1;
+    int32_t nextBuildingCursor = -1;
+    uint8_t unchangedSinceSave = 0;
+    uint8_t eraseStatisticsFlag = 0;   // erased troops are booked while it is set
+    uint8_t computerActing = 0;
+    uint8_t mailSlotNumber = 0;
+    std::vector<int32_t> destroyedOrder[COUNTRY_COUNT];   // (index << 16) | country, 100 each
+    std::vector<int32_t> troopGroup;                      // slots of the current country moving together
+    uint8_t troopGroupMode = 0;
+    uint16_t troopGroupConfirmed = 0;
+    std::string lastLoadError;
 
     // ---- rules: sight, zones, supply lines, command availability ----
     // Sight under rule option 3 (rules/sightzones.cpp). Codes are a country, or 100 + country for a missile.

@@ -333,16 +333,7 @@ void VRHCGame::LoadWeapons(bool user)
         weapon.id = static_cast<uint16_t>(id);
         weapon.catalogueNumber = static_cast<uint16_t>(user ? id : static_cast<int>(vector.size()));
         ReadWeaponColumns(row, user, weapon);
-        for (WeaponSlotRecord& slot : weapon.slots) {
-            if (slot.name[0] == '\0')
-                continue;
-            slot.armamentId = static_cast<uint16_t>(FindArmamentId(slot.name, slot.subName, user, 0));
-            if (slot.armamentId == 0) {
-                std::string text = "一致する武装がみつかりませんでした。\n";
-                text += FieldText(slot.name, sizeof slot.name) + " " + FieldText(slot.subName, sizeof slot.subName);
-                ShowMessageBox(nullptr, text.c_str(), FieldText(weapon.name, sizeof weapon.name).c_str(), MB_OK);
-            }
-        }
+        ResolveSlotArmaments(weapon, user, nullptr);
         vector.push_back(weapon);
         weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
     });
@@ -381,6 +372,20 @@ const WeaponRecord* VRHCGame::GetWeapon(int id) const
 WeaponRecord* VRHCGame::GetWeapon(int id)
 {
     return const_cast<WeaponRecord*>(static_cast<const VRHCGame*>(this)->GetWeapon(id));
+}
+
+void VRHCGame::ResolveSlotArmaments(WeaponRecord& weapon, bool searchUser, HWND owner) const
+{
+    for (WeaponSlotRecord& slot : weapon.slots) {
+        if (slot.name[0] == '\0')
+            continue;
+        slot.armamentId = static_cast<uint16_t>(FindArmamentId(slot.name, slot.subName, searchUser, 0));
+        if (slot.armamentId == 0) {
+            std::string text = "一致する武装がみつかりませんでした。\n";
+            text += FieldText(slot.name, sizeof slot.name) + " " + FieldText(slot.subName, sizeof slot.subName);
+            ShowMessageBox(owner, text.c_str(), FieldText(weapon.name, sizeof weapon.name).c_str(), MB_OK);
+        }
+    }
 }
 
 int VRHCGame::FindArmamentId(const char* name, const char* subName, bool searchUser, int excludedId) const

@@ -202,7 +202,8 @@ void VRHCGame::Setup()
     // 25.
     programVersion = static_cast<uint16_t>(GetProgramVersion());
 
-    // 26. The bgm lists stay empty: no bgm folder scan exists yet.
+    // 26.
+    ScanBgmFiles();
 
     // 27.
     InitializeCriticalSection(&remoteActionLock);

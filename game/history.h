@@ -44,6 +44,7 @@ public:
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     int GetCount() const { return count; }
+    void Clear() { count = 0; }   // the records' memory stays for the next game
     int GetCapacity() const { return capacity; }
 
 private:

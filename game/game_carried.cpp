@@ -1,0 +1,215 @@
+// Game object: the weapons a map, scenario or save carries (ids 5000..9999, armaments 20000..39999)
+// with their pictures, animation data, descriptions and icons.
+//
+// The block is outside input. It is parsed whole into memory first, with every count, id, stored
+// size and embedded length checked; only a block that parsed completely is installed, so that a
+// damaged one leaves neither records nor files behind.
+#include "atomicwrite.h"
+#include "carried_weapons.h"
+#include "folderscan.h"
+#include "game.h"
+#include "imagereader.h"
+#include "mainwindow_services.h"
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+constexpr int CARRIED_WEAPON_LIMIT = WEAPON_USER_FIRST - WEAPON_CARRIED_FIRST;          // 5000
+constexpr int CARRIED_ARMAMENT_LIMIT = ARMAMENT_USER_FIRST - ARMAMENT_CARRIED_FIRST;    // 20000
+constexpr int ICON_NUMBER_FIRST = 20000;   // icons exist for numbers from here on
+constexpr int ICON_NUMBER_LIMIT = 65536;
+const char* const iconPatterns[CARRIED_ICON_LISTS] = {"gwt%d_16.bmp", "gwt%d_32.bmp", "gwt%d_48.bmp",
+                                                   "gmi%d_16.bmp", "gmi%d_32.bmp", "gmi%d_48.bmp"};
+
+class BlockParser {
+public:
+    BlockParser(const uint8_t* image, size_t size, int version) : reader(image, size), version(version) {}
+
+    bool Parse(CarriedWeaponsImage& block, const VRHCGame& game, std::string& error);
+
+private:
+    bool Fail(std::string& error, const char* what)
+    {
+        error = "携行兵器データが正しくないため読み込めません。\n";
+        error += what;
+        return false;
+    }
+    bool ReadCount(int32_t& count, int limit) { return reader.ReadInt32(count) && count >= 0 && count <= limit; }
+    // A record of at most capacity bytes, stored with its size before it; the rest stays zero.
+    bool ReadSizedRecord(void* record, size_t capacity)
+    {
+        int32_t stored = 0;
+        return reader.ReadInt32(stored) && stored >= 0 && static_cast<size_t>(stored) <= capacity &&
+               reader.Read(record, static_cast<size_t>(stored));
+    }
+    // An embedded file: int32 length, then the bytes; a length of 0 is no file.
+    bool ReadEmbedded(std::vector<uint8_t>& out)
+    {
+        int32_t length = 0;
+        if (!reader.ReadInt32(length) || length < 0 || !reader.Contains(reader.GetPosition(), static_cast<uint64_t>(length)))
+            return false;
+        out.resize(static_cast<size_t>(length));
+        return reader.Read(out.data(), out.size());
+    }
+
+    ImageReader reader;
+    int version;
+};
+
+bool BlockParser::Parse(CarriedWeaponsImage& block, const VRHCGame& game, std::string& error)
+{
+    int32_t armamentCount = 0;
+    if (!ReadCount(armamentCount, CARRIED_ARMAMENT_LIMIT))
+        return Fail(error, "武装の数が正しくありません。");
+    for (int index = 0; index < armamentCount; ++index) {
+        ArmamentRecord armament{};
+        if (!ReadSizedRecord(&armament, sizeof armament))
+            return Fail(error, "武装のデータが正しくありません。");
+        block.armaments.push_back(armament);
+    }
+
+    int32_t weaponCount = 0;
+    if (!ReadCount(weaponCount, CARRIED_WEAPON_LIMIT))
+        return Fail(error, "兵器の数が正しくありません。");
+    std::set<int> ids;
+    for (int index = 0; index < weaponCount; ++index) {
+        CarriedWeaponImage entry;
+        WeaponRecord& weapon = entry.weapon;
+        if (!ReadSizedRecord(&weapon, sizeof weapon))
+            return Fail(error, "兵器のデータが正しくありません。");
+        if (weapon.id < WEAPON_CARRIED_FIRST || weapon.id >= WEAPON_USER_FIRST || !ids.insert(weapon.id).second ||
+            game.weaponIndex[weapon.id] != 0)
+            return Fail(error, "兵器の番号が正しくありません。");
+        if (!memchr(weapon.name, 0, sizeof weapon.name))
+            return Fail(error, "兵器名の文字列が終端されていません。");
+        if (!ReadEmbedded(entry.picture))
+            return Fail(error, "兵器の画像が正しくありません。");
+        int32_t animationSize = 0;
+        if (!reader.ReadInt32(animationSize) || animationSize < 0 ||
+            static_cast<size_t>(animationSize) > sizeof entry.animation ||
+            !reader.Read(&entry.animation, static_cast<size_t>(animationSize)))
+            return Fail(error, "戦闘アニメーションのデータが正しくありません。");
+        if (animationSize != 0) {
+            entry.hasAnimation = true;
+            if (!ReadEmbedded(entry.animationData))
+                return Fail(error, "戦闘アニメーションのデータが正しくありません。");
+        }
+        if (version > 3 && !ReadEmbedded(entry.description))
+            return Fail(error, "兵器の解説が正しくありません。");
+        block.weapons.push_back(std::move(entry));
+    }
+
+    for (int list = 0; list < CARRIED_ICON_LISTS; ++list) {
+        int32_t count = 0;
+        if (!ReadCount(count, weaponCount))
+            return Fail(error, "アイコンの数が正しくありません。");
+        for (int index = 0; index < count; ++index) {
+            CarriedIconImage icon{list, 0, {}};
+            int32_t number = 0;
+            if (!reader.ReadInt32(number) || number < ICON_NUMBER_FIRST || number >= ICON_NUMBER_LIMIT ||
+                !ReadEmbedded(icon.file))
+                return Fail(error, "アイコンのデータが正しくありません。");
+            icon.number = number;
+            block.icons.push_back(std::move(icon));
+        }
+    }
+    return true;
+}
+
+// Writes one carried file; a failure is ignored, as a missing picture only shows as none.
+void ExtractFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    if (!bytes.empty() && !path.empty())
+        WriteFileReplacing(path.c_str(), bytes.data(), bytes.size());
+}
+
+std::string CarriedFilePath(const char* pattern, int number, int kind)
+{
+    char name[32];
+    snprintf(name, sizeof name, pattern, number);
+    std::string path;
+    VRHCGame::BuildDataPath(path, name, kind);
+    return path;
+}
+
+void DeleteMatchingFiles(const char* pattern, int kind)
+{
+    std::string folder;
+    std::string search;
+    VRHCGame::BuildDataPath(folder, "", kind);
+    VRHCGame::BuildDataPath(search, pattern, kind);
+    ForEachFileMatching(search, [&folder](const char* name) { DeleteFileA((folder + name).c_str()); });
+}
+
+} // namespace
+
+bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, int version, std::string& error)
+{
+    CarriedWeaponsImage block;
+    BlockParser parser(image, size, version);
+    if (!image || !parser.Parse(block, *this, error)) {
+        if (!image)
+            error = "携行兵器データがありません。";
+        return false;
+    }
+
+    std::vector<ArmamentRecord>& carriedArmaments = armaments[CR_CARRIED];
+    size_t armamentBase = carriedArmaments.size();
+    if (armamentBase + block.armaments.size() > static_cast<size_t>(CARRIED_ARMAMENT_LIMIT)) {
+        error = "携行兵器データが正しくないため読み込めません。\n武装の数が多すぎます。";
+        return false;
+    }
+    // The armaments take ids from the first carried id by their place in the carried vector.
+    for (const ArmamentRecord& armament : block.armaments) {
+        carriedArmaments.push_back(armament);
+        size_t position = carriedArmaments.size();
+        armamentIndex[ARMAMENT_CARRIED_FIRST + position - 1] = static_cast<uint16_t>(position);
+    }
+
+    HWND owner = services.mainWindow ? services.mainWindow->GetOwnerWindow() : nullptr;
+    std::vector<WeaponRecord>& carriedWeapons = weapons[CR_CARRIED];
+    for (CarriedWeaponImage& entry : block.weapons) {
+        WeaponRecord& weapon = entry.weapon;
+        ResolveSlotArmaments(weapon, false, owner);
+        carriedWeapons.push_back(weapon);
+        weaponIndex[weapon.id] = static_cast<uint16_t>(carriedWeapons.size());
+
+        // Files are written under the carried names only, never over a built-in or user file.
+        if (weapon.pictureId >= ICON_NUMBER_FIRST) {
+            std::string path;
+            weapon.GetPictureFileName(path);
+            ExtractFile(path, entry.picture);
+        }
+        if (entry.hasAnimation && clashViewUnits) {
+            entry.animation.weaponId = weapon.id;
+            clashViewUnits->StoreRecord(entry.animation);
+        }
+        int dataNumber = entry.animation.pictureNumber ? entry.animation.pictureNumber : weapon.id;
+        if (entry.hasAnimation && dataNumber >= 0)
+            ExtractFile(CarriedFilePath(dataNumber < 10000 ? "g%04d.dat" : "g%d.dat", dataNumber, DF_CV),
+                        entry.animationData);
+        if (weapon.descriptionId >= WEAPON_CARRIED_FIRST)
+            ExtractFile(CarriedFilePath("gdc%05d.txt", weapon.descriptionId, DF_UNIT), entry.description);
+    }
+    for (const CarriedIconImage& icon : block.icons)
+        ExtractFile(CarriedFilePath(iconPatterns[icon.list], icon.number, DF_UNIT), icon.file);
+    return true;
+}
+
+void VRHCGame::ClearCarriedRange()
+{
+    armaments[CR_CARRIED].clear();
+    weapons[CR_CARRIED].clear();
+    std::fill(armamentIndex.begin() + ARMAMENT_CARRIED_FIRST, armamentIndex.begin() + ARMAMENT_USER_FIRST, 0);
+    std::fill(weaponIndex.begin() + WEAPON_CARRIED_FIRST, weaponIndex.begin() + WEAPON_USER_FIRST, 0);
+}
+
+void VRHCGame::ClearCarriedWeapons()
+{
+    ClearCarriedRange();
+    // Carried pictures and icons ("g*.bmp" covers "gwt" and "gmi") and descriptions.
+    DeleteMatchingFiles("g*.bmp", DF_UNIT);
+    DeleteMatchingFiles("gdc*.txt", DF_UNIT);
+}
