@@ -525,6 +525,32 @@ public:
     void UpdateSupplyLines(int country);
     void ClearSupplyLineMarks();
 
+    // Command availability (rules/command_availability.cpp, CommandCode): read-only checks of whether
+    // troop (country, slot) may carry out a command at (col, row), before or after a move.
+    uint32_t GetCommandMask(int country, int slot, int col, int row, bool moved) const;
+    uint32_t GetCommandMaskAfterMove(int country, int slot, int col, int row) const;
+    bool CanExecuteCommand(int country, int slot, int col, int row, int code, bool moved) const;
+    bool IsHexBlockedFor(int country, int slot, int col, int row) const;   // another visible troop on its layer
+    bool CanCaptureAt(int country, int slot, int col, int row, bool moved) const;
+    bool CanTransform(int country, int slot, bool moved) const;
+    bool CanMergeAt(int country, int slot, int col, int row) const;
+    bool CanSplitAt(int country, int slot, int col, int row) const;
+    bool CanBuildPillboxAt(int country, int slot, int col, int row) const;
+    bool CanBuildRoadAt(int country, int slot, int col, int row) const;
+    bool CanSupplyAt(int country, int slot, int col, int row) const;
+    bool CanClearLandMines(int country, int slot, int col, int row, bool knownOnly) const;
+    bool CanSweepSeaMines(int country, int slot, int col, int row, bool knownOnly) const;
+    bool CanEndActionAt(int country, int slot, int col, int row) const;
+    int ListMergePartners(std::vector<HexPoint>& out, int country, int slot, int col, int row) const;
+    int ListSplitHexes(std::vector<HexPoint>& out, int country, int slot, int col, int row) const;
+    bool CollectLandMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const;
+    bool CollectSeaMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const;
+    bool IsOpenTargetHex(int country, int col, int row, bool checkTroop) const;
+    bool IsPlayableHex(int col, int row) const;
+    bool HexAllowsRoad(int col, int row) const;
+    bool HexAllowsRoadEnd(int col, int row) const;
+    bool IsRoadMissingBetween(HexPoint a, HexPoint b) const;
+
     uint8_t supplyLinesDirty = 0;   // a building changed hands, a headquarters left or a road was built
 
 private:

@@ -1,0 +1,352 @@
+// Which commands a troop may carry out at a hex, before or after a move, and the enable masks.
+#include "command_availability.h"
+#include "game.h"
+#include "hexmarks.h"
+#include "moverange.h"
+#include "ruleoption.h"
+#include <vector>
+
+namespace {
+
+constexpr int CONDITION_ORDER_BITS = 0x07;   // transport or evacuation orders
+constexpr int MINE_FATIGUE_LIMIT = 45;
+constexpr int PILLBOX_AMMUNITION = 2;
+constexpr int ROAD_AMMUNITION = 1;
+constexpr int TERRAIN_ID_NONE = 0;
+constexpr int TERRAIN_ID_OFF_PLAY = 30;
+
+struct TroopAndWeapon {
+    const TroopRecord* troop = nullptr;
+    const WeaponRecord* weapon = nullptr;
+    explicit operator bool() const { return troop && weapon; }
+};
+
+TroopAndWeapon Lookup(const VRHCGame& game, int country, int slot)
+{
+    TroopAndWeapon result;
+    result.troop = game.GetTroop(country, slot);
+    result.weapon = result.troop ? game.GetWeapon(result.troop->weaponId) : nullptr;
+    return result;
+}
+
+bool HasCapability(const WeaponRecord& weapon, int flag)
+{
+    return (weapon.capabilityFlags & flag) != 0;
+}
+
+// Another troop the country can see holds the troop's layer there: no move may end on the hex.
+bool IsBlockedFor(const VRHCGame& game, int country, int slot, int layer, int col, int row)
+{
+    TroopRef occupant{};
+    if (!game.GetOccupant(col, row, layer, occupant))
+        return false;
+    if (occupant.code == country && occupant.slot == slot)
+        return false;
+    return game.IsTroopVisibleTo(country, occupant.code, occupant.slot);
+}
+
+bool HasOrdersOrIsOwnUnit(const TroopRecord& troop)
+{
+    return (troop.conditionFlags & CONDITION_ORDER_BITS) != 0 || troop.myUnitId != 0;
+}
+
+bool IsCarrying(const TroopRecord& troop)
+{
+    return troop.HasFlag(TF_CARRYING);
+}
+
+// The neighbours a merge or split may use: reachable within the current movement budget, across an
+// open edge and, on the ground, a linked one.
+template <typename Accept>
+int ListNeighbours(const VRHCGame& game, std::vector<HexPoint>& out, int country, const WeaponRecord& weapon,
+                   int col, int row, Accept accept)
+{
+    size_t before = out.size();
+    int budget = game.activeMoveRange ? game.activeMoveRange->budget : 0;
+    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        HexPoint n = game.GetNeighbourHex(col, row, direction);
+        if (n.IsNone())
+            continue;
+        int cost = game.GetMoveCost(n.col, n.row, weapon.moveType);
+        if (cost <= 0 || cost > budget || !accept(n) || !game.CanCrossEdge(col, row, direction))
+            continue;
+        if (weapon.layer == AL_GROUND && !game.IsLinkedAcross(col, row, direction, country))
+            continue;
+        out.push_back(n);
+    }
+    return static_cast<int>(out.size() - before);
+}
+
+bool MayLieMine(const VRHCGame& game, int col, int row, bool sea)
+{
+    const MapCellRecord* cell = game.GetCell(col, row);
+    const TerrainRecord* terrain = game.GetEffectiveTerrain(col, row);
+    if (!cell || !terrain || (cell->overlay & 0x3F) != 0)
+        return false;
+    if (sea)
+        return (terrain->extraFlags & TERRAIN_SEA_MINES) && !cell->HasRoad();
+    return cell->HasRoad() || (terrain->extraFlags & TERRAIN_LAND_MINES);
+}
+
+bool CollectMineHexes(const VRHCGame& game, std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly,
+                      bool sea)
+{
+    size_t before = out.size();
+    for (int direction = 0; direction <= HEX_DIRECTIONS; ++direction) {
+        HexPoint hex = direction < HEX_DIRECTIONS ? game.GetNeighbourHex(col, row, direction) : HexPoint{col, row};
+        const MapCellRecord* cell = game.GetCell(hex.col, hex.row);
+        if (hex.IsNone() || !cell)
+            continue;
+        bool take = knownOnly ? cell->mineKind == (sea ? MINE_SEA : MINE_LAND) && (cell->mineKnownBy & (1 << country))
+                              : MayLieMine(game, hex.col, hex.row, sea);
+        if (take)
+            out.push_back(hex);
+    }
+    return out.size() > before;
+}
+
+} // namespace
+
+uint32_t VRHCGame::GetCommandMask(int country, int slot, int col, int row, bool moved) const
+{
+    uint32_t mask = 0;
+    for (int code = 0; code < CMD_CHECKED_COUNT; ++code)
+        if (CanExecuteCommand(country, slot, col, row, code, moved))
+            mask |= 1u << code;
+    if (mask & (1u << CMD_AIRDROP))
+        mask &= AIRDROP_MASK;
+    return mask;
+}
+
+uint32_t VRHCGame::GetCommandMaskAfterMove(int country, int slot, int col, int row) const
+{
+    uint32_t mask = 0;
+    for (int code = 0; code < CMD_CHECKED_COUNT; ++code)
+        if (code != CMD_AIRDROP && CanExecuteCommand(country, slot, col, row, code, true))
+            mask |= 1u << code;
+    mask &= ~(1u << CMD_LOAD);
+    return mask | 1u << CMD_END_ACTION;
+}
+
+bool VRHCGame::CanExecuteCommand(int country, int slot, int col, int row, int code, bool moved) const
+{
+    switch (code) {
+    case CMD_CAPTURE: return CanCaptureAt(country, slot, col, row, false);
+    case CMD_TRANSFORM: return CanTransform(country, slot, moved);
+    case CMD_MERGE: return CanMergeAt(country, slot, col, row);
+    case CMD_SPLIT: return CanSplitAt(country, slot, col, row);
+    case CMD_STORE: return CanStoreAt(country, slot, col, row);
+    case CMD_LOAD: return CanLoadAt(country, slot, col, row);
+    case CMD_PILLBOX: return CanBuildPillboxAt(country, slot, col, row);
+    case CMD_ROAD: return moved && CanBuildRoadAt(country, slot, col, row);
+    case CMD_SUPPLY: return !moved && CanSupplyAt(country, slot, col, row);
+    case CMD_CLEAR_MINES: return CanClearLandMines(country, slot, col, row, false);
+    case CMD_SWEEP_MINES: return CanSweepSeaMines(country, slot, col, row, false);
+    case CMD_END_ACTION: return CanEndActionAt(country, slot, col, row);
+    default: return false;
+    }
+}
+
+bool VRHCGame::IsHexBlockedFor(int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    return t && IsBlockedFor(*this, country, slot, t.weapon->layer, col, row);
+}
+
+bool VRHCGame::CanCaptureAt(int country, int slot, int col, int row, bool moved) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    const BuildingRecord* building = GetBuildingAt(col, row);
+    if (!t || IsHexBlockedFor(country, slot, col, row) || !HasCapability(*t.weapon, WCF_CAPTURE) || !building)
+        return false;
+    int owner = building->owner - 1;
+    if (building->owner == 0 || !IsAllied(country, owner))
+        return true;
+    if (owner != country)
+        return !moved && GetRuleOption(RO_ATTACK_ALLIES);
+    const TerrainRecord* terrain = GetTerrain(building->terrainId);
+    return GetRuleOption(RO_CAPTURE_DURABILITY) && terrain && building->occupationPoints < terrain->occupationPoints;
+}
+
+bool VRHCGame::CanTransform(int country, int slot, bool moved) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    return t && !moved && !IsHexBlockedFor(country, slot, t.troop->col, t.troop->row) && t.weapon->transformForm != 0;
+}
+
+int VRHCGame::ListMergePartners(std::vector<HexPoint>& out, int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    if (!t)
+        return 0;
+    return ListNeighbours(*this, out, country, *t.weapon, col, row, [&](HexPoint n) {
+        TroopRef occupant{};
+        if (!GetOccupant(n.col, n.row, t.weapon->layer, occupant) || occupant.code != country || occupant.slot == slot)
+            return false;
+        const TroopRecord* partner = GetTroop(occupant.code, occupant.slot);
+        return partner && partner->weaponId == t.troop->weaponId && partner->armamentPack == t.troop->armamentPack &&
+               t.weapon->unitSize > 1 && partner->GetMemberCount() < t.weapon->unitSize && !IsCarrying(*partner) &&
+               !IsCarrying(*t.troop) && !HasOrdersOrIsOwnUnit(*partner);
+    });
+}
+
+bool VRHCGame::CanMergeAt(int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    if (!t || IsCarrying(*t.troop) || IsHexBlockedFor(country, slot, col, row) || HasOrdersOrIsOwnUnit(*t.troop) ||
+        !GetRuleOption(RO_MERGE))
+        return false;
+    std::vector<HexPoint> partners;
+    return ListMergePartners(partners, country, slot, col, row) > 0;
+}
+
+int VRHCGame::ListSplitHexes(std::vector<HexPoint>& out, int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    if (!t)
+        return 0;
+    return ListNeighbours(*this, out, country, *t.weapon, col, row, [&](HexPoint n) {
+        return !IsBlockedFor(*this, country, slot, t.weapon->layer, n.col, n.row);
+    });
+}
+
+bool VRHCGame::CanSplitAt(int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    if (!t || IsHexBlockedFor(country, slot, col, row) || !GetRuleOption(RO_DISPERSION) ||
+        CountActiveTroops(country) >= GetTroopSlotCount(country) || IsCarrying(*t.troop) || t.weapon->unitSize < 2 ||
+        t.troop->GetMemberCount() < 2 || HasOrdersOrIsOwnUnit(*t.troop))
+        return false;
+    std::vector<HexPoint> hexes;
+    return ListSplitHexes(hexes, country, slot, col, row) > 0;
+}
+
+bool VRHCGame::CanBuildPillboxAt(int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    const TerrainRecord* terrain = GetEffectiveTerrain(col, row);
+    return t && terrain && HasCapability(*t.weapon, WCF_ENGINEER) && t.troop->GetEngineeringAmmo() >= PILLBOX_AMMUNITION &&
+           !IsHexBlockedFor(country, slot, col, row) && (terrain->flags & TERRAIN_PILLBOX_SITE);
+}
+
+bool VRHCGame::HexAllowsRoad(int col, int row) const
+{
+    const TerrainRecord* terrain = GetEffectiveTerrain(col, row);
+    return terrain && (terrain->flags & TERRAIN_ROAD_SITE);
+}
+
+bool VRHCGame::HexAllowsRoadEnd(int col, int row) const
+{
+    return HexAllowsRoad(col, row) || GetEffectiveTerrainId(col, row) == TERRAIN_ID_BRIDGE;
+}
+
+bool VRHCGame::IsRoadMissingBetween(HexPoint a, HexPoint b) const
+{
+    bool allowed = (HexAllowsRoad(a.col, a.row) && HexAllowsRoadEnd(b.col, b.row)) ||
+                   (HexAllowsRoad(b.col, b.row) && HexAllowsRoadEnd(a.col, a.row));
+    if (!allowed)
+        return false;
+    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        if (!(GetNeighbourHex(a.col, a.row, direction) == b))
+            continue;
+        auto roads = [this](HexPoint hex) { return GetBuildingAt(hex.col, hex.row) ? 0x3F : GetCell(hex.col, hex.row)->roadMask; };
+        return !(roads(a) & (1 << direction)) || !(roads(b) & (1 << OppositeDirection(direction)));
+    }
+    return false;
+}
+
+bool VRHCGame::CanBuildRoadAt(int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    if (!t || !HasCapability(*t.weapon, WCF_ENGINEER) || t.troop->GetEngineeringAmmo() < ROAD_AMMUNITION ||
+        IsHexBlockedFor(country, slot, col, row))
+        return false;
+    std::vector<HexPoint> path{{t.troop->col, t.troop->row}};
+    if (activeMoveRange && !(path[0] == HexPoint{col, row}))
+        activeMoveRange->BuildPath(col, row, path, -1);
+    else if (path[0] == HexPoint{col, row})
+        return false;
+    for (size_t i = 1; i < path.size(); ++i)
+        if (IsRoadMissingBetween(path[i - 1], path[i]))
+            return true;
+    return false;
+}
+
+bool VRHCGame::CanSupplyAt(int country, int slot, int col, int row) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    if (!t || GetRuleOption(RO_SUPPLY_PHASE))
+        return false;
+    const TroopRecord& troop = *t.troop;
+    bool fuel = troop.NeedsFuel();
+    bool ammunition = troop.NeedsAmmunition();
+    if (!fuel && !ammunition)
+        return false;
+    int domain = GetWeaponDomainClass(*t.weapon);
+    const BuildingRecord* building = GetBuildingAt(col, row);
+    auto buildingServes = [&] {
+        return building && ((fuel && building->CanRefuel(country, domain)) || (ammunition && building->CanRearm(country, domain)));
+    };
+    if (troop.HasFlag(TF_BOARDED)) {
+        const TroopRecord* carrier = troop.carrierSlot ? GetTroop(country, troop.carrierSlot - 1) : nullptr;
+        if ((fuel || troop.NeedsCombatAmmunition()) && carrier && carrier->GetSupplyAmmo() > 0)
+            return true;
+        return buildingServes();
+    }
+    bool neighbourServes = (fuel || (t.weapon->layer != AL_HIGH && troop.NeedsCombatAmmunition())) &&
+                           troop.FindAdjacentSupplier(country, slot, col, row) >= 0;
+    if (troop.HasFlag(TF_HOUSED) || !GetRuleOption(RO_HOUSING))
+        return buildingServes() || neighbourServes;
+    return neighbourServes;
+}
+
+bool VRHCGame::CollectLandMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const
+{
+    return CollectMineHexes(*this, out, country, col, row, knownOnly, false);
+}
+
+bool VRHCGame::CollectSeaMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const
+{
+    return CollectMineHexes(*this, out, country, col, row, knownOnly, true);
+}
+
+bool VRHCGame::CanClearLandMines(int country, int slot, int col, int row, bool knownOnly) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    std::vector<HexPoint> hexes;
+    return t && !IsHexBlockedFor(country, slot, col, row) && t.troop->fatigue <= MINE_FATIGUE_LIMIT &&
+           HasCapability(*t.weapon, WCF_MINE_CLEARING) && CollectLandMineHexes(hexes, country, col, row, knownOnly);
+}
+
+bool VRHCGame::CanSweepSeaMines(int country, int slot, int col, int row, bool knownOnly) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    std::vector<HexPoint> hexes;
+    return t && !IsHexBlockedFor(country, slot, col, row) && t.troop->fatigue <= MINE_FATIGUE_LIMIT &&
+           HasCapability(*t.weapon, WCF_MINESWEEPING) && CollectSeaMineHexes(hexes, country, col, row, knownOnly);
+}
+
+bool VRHCGame::CanEndActionAt(int country, int slot, int col, int row) const
+{
+    return GetTroop(country, slot) && !IsHexBlockedFor(country, slot, col, row);
+}
+
+bool VRHCGame::IsOpenTargetHex(int country, int col, int row, bool checkTroop) const
+{
+    int terrain = GetEffectiveTerrainId(col, row);
+    if (!IsOnMap(col, row) || terrain == TERRAIN_ID_NONE || terrain == TERRAIN_ID_OFF_PLAY)
+        return false;
+    TroopRef occupant{};
+    if (checkTroop && GetOccupant(col, row, AL_GROUND, occupant) && IsTroopVisibleTo(country, occupant.code, occupant.slot)) {
+        const TroopRecord* troop = GetTroop(occupant.code, occupant.slot);
+        const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
+        if (GetRuleOption(RO_STACK) || (weapon && weapon->layer == AL_GROUND))
+            return false;
+    }
+    return true;
+}
+
+bool VRHCGame::IsPlayableHex(int col, int row) const
+{
+    return IsOnMap(col, row) && GetEffectiveTerrainId(col, row) != TERRAIN_ID_OFF_PLAY;
+}

@@ -1,0 +1,182 @@
+// Enable masks and availability checks: after a move, roads and supply, fatigue and engineering
+// ammunition limits, storing headquarters, capturing one's own buildings, and the troop limit on splits.
+#include "command_availability.h"
+#include "fixture_game.h"
+#include "hexgrids.h"
+#include "moverange.h"
+#include "open_field.h"
+#include "ruleoption.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int WIDTH = 9;
+constexpr int HEIGHT = 7;
+constexpr int ROW = 3;
+
+bool Has(uint32_t mask, int code)
+{
+    return (mask & (1u << code)) != 0;
+}
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeOpenField(fx, WIDTH, HEIGHT); }
+
+    int AddCity(int owner, int col, int row)
+    {
+        BuildingRecord building{};
+        building.terrainId = FT_CITY;
+        building.owner = static_cast<uint8_t>(owner);
+        building.col = col;
+        building.row = row;
+        fx.game.buildings.push_back(building);
+        fx.Cell(col, row).terrainId = FT_CITY;
+        fx.game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(fx.game.buildings.size());
+        return static_cast<int>(fx.game.buildings.size() - 1);
+    }
+    VRHCMoveRange& Range(int country, int slot, int budget)
+    {
+        range.reset(new VRHCMoveRange(country, slot));
+        range->budget = budget;
+        range->markTroops = 1;
+        range->Compute();
+        fx.game.activeMoveRange = range.get();
+        return *range;
+    }
+    void TearDown() override { fx.game.activeMoveRange = nullptr; }
+
+    FixtureGame fx;
+    std::unique_ptr<VRHCMoveRange> range;
+};
+
+TEST_F(CommandTest, AfterAMoveLoadIsNeverOfferedAndEndActionAlways)
+{
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
+    fx.PlaceTroop(0, 1, FW_TRANSPORT, 4, ROW);
+    fx.PlaceTroop(1, 0, FW_INFANTRY, 5, ROW);   // blocks its hex for country 0, which sees it
+    EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 4, ROW, CMD_END_ACTION, false));
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 5, ROW, CMD_END_ACTION, false));
+    uint32_t after = fx.game.GetCommandMaskAfterMove(0, 0, 5, ROW);
+    EXPECT_TRUE(Has(after, CMD_END_ACTION));
+    EXPECT_FALSE(Has(after, CMD_LOAD));
+    EXPECT_EQ(after & 1u, 0u);
+    EXPECT_EQ(after >> CMD_CANCEL, 0u);
+}
+
+TEST_F(CommandTest, SupplyOnlyBeforeAMoveAndNeverInTheSupplyPhaseRule)
+{
+    TroopRecord& tank = fx.PlaceTroop(0, 0, FW_TANK, 3, ROW);
+    fx.PlaceTroop(0, 1, FW_SUPPLY_TRUCK, 4, ROW);
+    tank.ammunition[0] = 0;
+    fx.SetRule(RO_HOUSING, 1);
+    struct Case {
+        bool moved;
+        int supplyPhase;
+        bool offered;
+    } cases[] = {{false, 0, true}, {true, 0, false}, {false, 1, false}};
+    for (const Case& c : cases) {
+        fx.SetRule(RO_SUPPLY_PHASE, c.supplyPhase);
+        uint32_t mask = c.moved ? fx.game.GetCommandMaskAfterMove(0, 0, 3, ROW) : fx.game.GetCommandMask(0, 0, 3, ROW, false);
+        EXPECT_EQ(Has(mask, CMD_SUPPLY), c.offered) << c.moved << c.supplyPhase;
+    }
+    tank.ammunition[0] = 8;   // nothing needed: nothing offered
+    fx.SetRule(RO_SUPPLY_PHASE, 0);
+    EXPECT_FALSE(fx.game.CanSupplyAt(0, 0, 3, ROW));
+}
+
+TEST_F(CommandTest, EngineeringAmmunitionForRoadsAndPillboxes)
+{
+    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_ENGINEER;
+    fx.Terrain(FT_PLAINS).flags |= TERRAIN_ROAD_SITE | TERRAIN_PILLBOX_SITE;
+    TroopRecord& engineers = fx.PlaceTroop(0, 0, FW_ENGINEERS, 3, ROW);
+    Range(0, 0, 20);
+    struct Case {
+        int ammunition;
+        bool road;
+        bool pillbox;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        engineers.ammunition[1] = static_cast<uint8_t>(c.ammunition);
+        EXPECT_EQ(Has(fx.game.GetCommandMaskAfterMove(0, 0, 5, ROW), CMD_ROAD), c.road) << c.ammunition;
+        EXPECT_FALSE(Has(fx.game.GetCommandMask(0, 0, 5, ROW, false), CMD_ROAD)) << c.ammunition;
+        EXPECT_EQ(fx.game.CanBuildPillboxAt(0, 0, 5, ROW), c.pillbox) << c.ammunition;
+    }
+    // A path that already runs along a road needs none.
+    fx.Cell(3, ROW).roadMask = 1 << DIR_E;
+    fx.Cell(4, ROW).roadMask = 1 << DIR_W;
+    EXPECT_FALSE(fx.game.CanBuildRoadAt(0, 0, 4, ROW));
+    EXPECT_TRUE(fx.game.IsRoadMissingBetween({4, ROW}, {5, ROW}));
+    EXPECT_FALSE(fx.game.IsRoadMissingBetween({3, ROW}, {5, ROW}));   // not neighbours
+}
+
+TEST_F(CommandTest, MineClearingNeedsFatigueAtMost45)
+{
+    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_MINE_CLEARING;
+    TroopRecord& engineers = fx.PlaceTroop(0, 0, FW_ENGINEERS, 3, ROW);
+    EXPECT_FALSE(fx.game.CanClearLandMines(0, 0, 3, ROW, false));   // no road, no mine ground
+    fx.Cell(4, ROW).roadMask = 1 << DIR_W;
+    for (int fatigue : {45, 46}) {
+        engineers.fatigue = static_cast<uint16_t>(fatigue);
+        EXPECT_EQ(Has(fx.game.GetCommandMask(0, 0, 3, ROW, false), CMD_CLEAR_MINES), fatigue == 45) << fatigue;
+    }
+    engineers.fatigue = 0;
+    EXPECT_FALSE(fx.game.CanClearLandMines(0, 0, 3, ROW, true));   // none known
+    fx.Cell(4, ROW).mineKind = MINE_LAND;
+    fx.Cell(4, ROW).mineKnownBy = 1;
+    EXPECT_TRUE(fx.game.CanClearLandMines(0, 0, 3, ROW, true));
+    EXPECT_FALSE(fx.game.CanSweepSeaMines(0, 0, 3, ROW, false));
+}
+
+TEST_F(CommandTest, StoringAndCapturing)
+{
+    fx.SetRule(RO_HOUSING, 1);
+    int city = AddCity(1, 3, ROW);
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
+    fx.PlaceTroop(0, 1, FW_HEADQUARTERS, 3, ROW + 1);
+    EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_STORE, false));
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 1, 3, ROW, CMD_STORE, false));   // headquarters never
+
+    fx.Weapon(FW_INFANTRY).capabilityFlags |= WCF_CAPTURE;
+    BuildingRecord& building = fx.game.buildings[static_cast<size_t>(city)];
+    int points = fx.Terrain(FT_CITY).occupationPoints;
+    ASSERT_GT(points, 0);
+    struct Case {
+        int owner;
+        int durabilityRule;
+        int occupation;
+        bool capture;
+    } cases[] = {
+        {1, 0, 0, false},           // own, rule 5 off
+        {1, 1, 0, true},            // own, rule 5 on, points below the count
+        {1, 1, points, false},      // own, already fully held
+        {2, 0, points, true},       // an enemy's
+        {0, 0, points, true},       // nobody's
+        {3, 0, 0, false},           // an ally's without rule 23
+    };
+    for (const Case& c : cases) {
+        building.owner = static_cast<uint8_t>(c.owner);
+        building.occupationPoints = static_cast<uint8_t>(c.occupation);
+        fx.SetRule(RO_CAPTURE_DURABILITY, c.durabilityRule);
+        EXPECT_EQ(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_CAPTURE, false), c.capture)
+            << c.owner << " " << c.durabilityRule << " " << c.occupation;
+    }
+}
+
+TEST_F(CommandTest, SplitIsRefusedAtTheTroopLimit)
+{
+    fx.SetRule(RO_DISPERSION, 1);
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
+    fx.PlaceTroop(0, 1, FW_TANK, 0, 0);
+    Range(0, 0, 20);
+    fx.game.countries[0].troopLimit = 3;
+    EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SPLIT, false));
+    fx.game.countries[0].troopLimit = 2;
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SPLIT, false));
+    fx.game.countries[0].troopLimit = 3;
+    fx.SetRule(RO_DISPERSION, 0);
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SPLIT, false));
+}
+
+} // namespace
