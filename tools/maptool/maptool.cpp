@@ -4,7 +4,10 @@
 // it; troops may be added. Run under Wine, for example:
 //   maptool.exe --troop 0,1 --path 8,5 --rule 1=1
 //   maptool.exe --open 20x12 --place 0,0,1,3,5 --place 1,0,2,8,5 --troop 0,0 --budget 8 --second
+//   maptool.exe --troop 0,6 --mask 2,3 --sight 0 --rule 3=1
+#include "command_availability.h"
 #include "fixture_game.h"
+#include "hexgrids.h"
 #include "hexgridtext.h"
 #include "moverange.h"
 #include "open_field.h"
@@ -29,6 +32,9 @@ const char USAGE[] =
     "  --goal COL,ROW           cut the budget when the flood reaches the hex\n"
     "  --second                 compute the second grid (avoids interception areas and known mines)\n"
     "  --no-troops              leave troops, zones and interception areas out\n"
+    "  --mask COL,ROW           also print the troop's command enable masks at the hex\n"
+    "  --sight C                also print what country C (0..7) sees on the troop's layer:\n"
+    "                           # seen, . unseen, and the troops C sees (O own, A allied, E enemy)\n"
     "Grid: two characters per hex, the cost (0-9, a-z, + above 35, . unreached) and a mark:\n"
     "  S start  O own troop  A allied  E enemy (on the troop's layer; o a e on another)\n"
     "  * path   Z hard zone of control   z soft zone   I interception area   M known mine\n";
@@ -48,6 +54,8 @@ struct Options {
     HexPoint goal = NO_HEX;
     bool second = false;
     bool markTroops = true;
+    HexPoint mask = NO_HEX;
+    int sightCountry = -1;
 };
 
 [[noreturn]] void Fail(const std::string& message)
@@ -120,6 +128,11 @@ Options ParseOptions(int argc, char** argv)
             if (v[0] > RO_PRODUCTION_LIMIT)
                 Fail(std::string("bad rule option: ") + value);
             options.rules.push_back({v[0], v[1]});
+        } else if (option == "--mask") {
+            std::vector<int> v = ParseNumbers(value, ',', 2, 0, MAP_MAX_SIDE - 1, "--mask");
+            options.mask = {v[0], v[1]};
+        } else if (option == "--sight") {
+            options.sightCountry = ParseNumbers(value, ',', 1, 0, COUNTRY_COUNT - 1, "--sight")[0];
         } else if (option == "--path" || option == "--goal") {
             std::vector<int> v = ParseNumbers(value, ',', 2, 0, MAP_MAX_SIDE - 1, option.c_str());
             (option == "--path" ? options.path : options.goal) = {v[0], v[1]};
@@ -164,6 +177,41 @@ char MarkOf(const VRHCGame& game, const VRHCMoveRange& range, const std::vector<
     if (range.HasKnownMine(col, row))
         return 'M';
     return ' ';
+}
+
+const char* const COMMAND_NAMES[CMD_CHECKED_COUNT] = {
+    "move", "attack", "fire", "capture", "transform", "destroy", "jam", "repair", "reinforce", "merge", "split", "store",
+    "load", "airdrop", "rearm", "bridge", "pillbox", "road", "supply", "disband", "self-destruct", "clear-mines",
+    "sweep-mines", "end-action"};
+
+void PrintMask(const char* label, uint32_t mask)
+{
+    printf("%s 0x%08x:", label, static_cast<unsigned>(mask));
+    for (int code = 0; code < CMD_CHECKED_COUNT; ++code)
+        if (mask & (1u << code))
+            printf(" %s", COMMAND_NAMES[code]);
+    printf("\n");
+}
+
+// The country's sight on the layer, rebuilt from every building and troop as at the start of a turn.
+void PrintSight(VRHCGame& game, int country, int layer)
+{
+    if (!game.visibilityGrid)
+        game.visibilityGrid.reset(new VRHCVisibilityGrid(game, game.GetMapWidth(), game.GetMapHeight()));
+    game.ResetVisibilityGrid();
+    printf("sight of country %d on layer %d:\n", country, layer);
+    printf("%s", DrawHexGrid(game.GetMapWidth(), game.GetMapHeight(), [&](int col, int row) {
+                     std::string cell{game.visibilityGrid->IsVisibleToSide(country, col, row, layer) ? '#' : '.', ' '};
+                     std::vector<TroopRef> troops;
+                     game.GetHexTroops(col, row, troops);
+                     for (const TroopRef& ref : troops) {
+                         if (!game.IsTroopVisibleTo(country, ref.code, ref.slot))
+                             continue;
+                         cell[1] = ref.country == country ? 'O' : game.IsAllied(ref.country, country) ? 'A' : 'E';
+                         break;
+                     }
+                     return cell;
+                 }).c_str());
 }
 
 } // namespace
@@ -226,5 +274,16 @@ int main(int argc, char** argv)
             printf("\n");
         }
     }
+    if (!options.mask.IsNone()) {
+        if (!game.IsOnMap(options.mask.col, options.mask.row))
+            Fail("--mask hex off the map");
+        game.activeMoveRange = &range;
+        printf("commands at %d,%d\n", options.mask.col, options.mask.row);
+        PrintMask("  before a move", game.GetCommandMask(options.country, options.slot, options.mask.col, options.mask.row, false));
+        PrintMask("  after a move ", game.GetCommandMaskAfterMove(options.country, options.slot, options.mask.col, options.mask.row));
+        game.activeMoveRange = nullptr;
+    }
+    if (options.sightCountry >= 0)
+        PrintSight(game, options.sightCountry, range.layer);
     return 0;
 }
