@@ -131,6 +131,7 @@ void VRHCGame::PrepareForPlay()
                 }
             }
         }
+        RefreshSupplyLines();
     } else {
         bool alive[COUNTRY_COUNT];
         for (int country = 0; country < COUNTRY_COUNT; ++country) {

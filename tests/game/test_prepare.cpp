@@ -98,6 +98,7 @@ TEST_F(PrepareTest, AResumedGameIsSeenFromAPersonsCountry)
         game().PrepareForPlay();
         EXPECT_EQ(game().turnState.viewpointCountry, c.expected) << c.viewpoint;
         EXPECT_TRUE(game().GetTroop(2, 0)->IsUsed());   // a resumed game keeps every troop
+        EXPECT_TRUE(game().GetBuildingAt(3, 1)->supplyFlags & BSF_OWNER_LINE);   // supply lines refreshed
     }
 }
 
