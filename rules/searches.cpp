@@ -1,0 +1,104 @@
+// Ring searches of the rules and the map.
+#include "searches.h"
+#include "game.h"
+#include "hexmarks.h"
+#include "moverange.h"
+#include <vector>
+
+namespace {
+
+constexpr int TK_CAPITAL = 12;
+constexpr uint8_t DEPLOYMENT_MARK = 0x01;
+
+const WeaponRecord* WeaponOfRef(const VRHCGame& game, const TroopRef& ref)
+{
+    const TroopRecord* troop = game.GetTroop(ref.code, ref.slot);
+    return troop ? game.GetWeapon(troop->weaponId) : nullptr;
+}
+
+} // namespace
+
+void VRHCCommandPostNearSearch::Visit(int col, int row)
+{
+    if (found)
+        return;
+    const VRHCGame* game = GetGame();
+    const BuildingRecord* building = game->GetBuildingAt(col, row);
+    const TerrainRecord* terrain = building ? game->GetTerrain(building->terrainId) : nullptr;
+    if (terrain && building->owner == country + 1 && terrain->kind == TK_CAPITAL) {
+        found = 1;
+        return;
+    }
+    std::vector<TroopRef> troops;
+    game->GetHexTroops(col, row, troops);
+    for (const TroopRef& ref : troops) {
+        const WeaponRecord* weapon = ref.code == country ? WeaponOfRef(*game, ref) : nullptr;
+        if (weapon && weapon->weaponType == WT_HEADQUARTERS) {
+            found = 1;
+            return;
+        }
+    }
+}
+
+void VRHCDeploymentMarkSearch::Visit(int col, int row)
+{
+    if (MapCellRecord* cell = GetGame()->GetCell(col, row))
+        cell->flags |= DEPLOYMENT_MARK;
+}
+
+void VRHCHexMarkSearch::Visit(int col, int row)
+{
+    if (set)
+        GetGame()->SetHexMark(col, row, markBits);
+    else
+        GetGame()->ClearHexMark(col, row, markBits);
+}
+
+void VRHCOpenTargetHexSearch::Visit(int col, int row)
+{
+    if (!GetGame()->IsOpenTargetHex(country, col, row, true))
+        return;
+    if (markMode) {
+        GetGame()->SetHexMark(col, row, HM_TARGET);
+        return;
+    }
+    found = 1;
+    stop = 1;
+}
+
+void VRHCNearestFreeHexSearch::Visit(int col, int row)
+{
+    if (ringCounter > firstHitRing)
+        return;
+    int cost = range.GetReachCost(col, row, 1 << 30);
+    if (cost < 0 || cost > maxCost || GetGame()->HasOccupant(col, row, range.layer))
+        return;
+    AppendHit(col, row, cost, 0);
+    firstHitRing = ringCounter;
+}
+
+void VRHCEnemyTroopNearSearch::Visit(int col, int row)
+{
+    if (found && !collectAll)
+        return;
+    const VRHCGame* game = GetGame();
+    std::vector<TroopRef> troops;
+    game->GetHexTroops(col, row, troops);
+    for (const TroopRef& ref : troops) {
+        if (game->IsAllied(country, ref.country))
+            continue;
+        if (!includePactPartners && !game->IsEnemy(country, ref.country))
+            continue;
+        if (visibleOnly && !game->IsTroopVisibleTo(country, ref.code, ref.slot))
+            continue;
+        const WeaponRecord* weapon = WeaponOfRef(*game, ref);
+        if (!weapon || weapon->layer >= 8 || !(layerMask & (1 << weapon->layer)))
+            continue;
+        found = 1;
+        if (!collectAll) {
+            stop = 1;
+            return;
+        }
+        AppendHit(col, row, 0, ref.code + ref.slot * 65536);
+    }
+}

@@ -1,0 +1,96 @@
+// Rule searches: command posts in reach, open ground targets beyond the neighbours, the nearest free
+// hexes of a movement range, and enemy troops nearby.
+#include "fixture_game.h"
+#include "hexmarks.h"
+#include "moverange.h"
+#include "open_field.h"
+#include "searches.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int WIDTH = 11;
+constexpr int HEIGHT = 9;
+constexpr int ROW = 4;
+constexpr int COL = 5;
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeOpenField(fx, WIDTH, HEIGHT); }
+    FixtureGame fx;
+};
+
+TEST_F(SearchTest, CommandPostWithinTheRadius)
+{
+    fx.PlaceTroop(1, 0, FW_HEADQUARTERS, COL + 2, ROW);   // another country's does not count
+    fx.PlaceTroop(0, 0, FW_HEADQUARTERS, COL + 3, ROW);
+    for (int radius : {2, 3}) {
+        VRHCCommandPostNearSearch search(0);
+        search.Run(COL, ROW, radius);
+        EXPECT_EQ(search.found, radius == 3) << radius;
+    }
+}
+
+TEST_F(SearchTest, OpenTargetsLieBeyondTheNeighbours)
+{
+    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        HexPoint n = StepHex(COL, ROW, direction);
+        fx.Cell(n.col, n.row).terrainId = FT_FOREST;
+    }
+    fx.Cell(COL, ROW).terrainId = FT_FOREST;
+    VRHCOpenTargetHexSearch inner(0, false);
+    inner.Run(COL, ROW, 3);
+    EXPECT_EQ(inner.found, 0);   // plains (terrain 0) is never a target, and ring 1 is not looked at
+
+    fx.Cell(COL + 2, ROW).terrainId = FT_FOREST;
+    VRHCOpenTargetHexSearch outer(0, false);
+    outer.Run(COL, ROW, 3);
+    EXPECT_EQ(outer.found, 1);
+    VRHCOpenTargetHexSearch marks(0, true);
+    marks.Run(COL, ROW, 3);
+    EXPECT_TRUE(fx.game.GetHexMark(COL + 2, ROW) & HM_TARGET);
+    EXPECT_FALSE(fx.game.GetHexMark(COL + 1, ROW) & HM_TARGET);
+}
+
+TEST_F(SearchTest, NearestFreeHexesComeFromTheFirstRingWithAny)
+{
+    fx.PlaceTroop(0, 0, FW_INFANTRY, COL, ROW);
+    for (int direction = 0; direction < HEX_DIRECTIONS - 1; ++direction) {
+        HexPoint n = StepHex(COL, ROW, direction);
+        fx.PlaceTroop(0, 1 + direction, FW_INFANTRY, n.col, n.row);
+    }
+    VRHCMoveRange range(0, 0);
+    range.budget = 30;
+    range.markTroops = 0;
+    range.Compute();
+    VRHCNearestFreeHexSearch search(range, 30);
+    search.Run(COL, ROW, 4);
+    ASSERT_EQ(search.GetHits().GetCount(), 1);
+    HexPoint free = StepHex(COL, ROW, HEX_DIRECTIONS - 1);
+    EXPECT_EQ(search.GetHits()[0].col, free.col);
+    EXPECT_EQ(search.GetHits()[0].row, free.row);
+}
+
+TEST_F(SearchTest, EnemyTroopsNearby)
+{
+    fx.PlaceTroop(2, 0, FW_TANK, COL + 1, ROW);        // an ally
+    fx.PlaceTroop(1, 0, FW_TANK, COL + 2, ROW);
+    fx.PlaceTroop(1, 1, FW_FIGHTER, COL - 2, ROW);
+    VRHCEnemyTroopNearSearch first(0);
+    first.Run(COL, ROW, 1);
+    EXPECT_EQ(first.found, 0);
+
+    VRHCEnemyTroopNearSearch all(0);
+    all.collectAll = 1;
+    all.Run(COL, ROW, 3);
+    EXPECT_EQ(all.GetHits().GetCount(), 2);
+
+    VRHCEnemyTroopNearSearch ground(0);
+    ground.layerMask = 1 << AL_HIGH;
+    ground.collectAll = 1;
+    ground.Run(COL, ROW, 3);
+    ASSERT_EQ(ground.GetHits().GetCount(), 1);
+    EXPECT_EQ(ground.GetHits()[0].extra, 1 + 1 * 65536);
+}
+
+} // namespace
