@@ -3,11 +3,11 @@
 #include "game.h"
 #include "hexmarks.h"
 #include "moverange.h"
+#include "ruleterms.h"
 #include <vector>
 
 namespace {
 
-constexpr int TK_CAPITAL = 12;
 constexpr uint8_t DEPLOYMENT_MARK = 0x01;
 
 const WeaponRecord* WeaponOfRef(const VRHCGame& game, const TroopRef& ref)

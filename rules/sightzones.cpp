@@ -4,6 +4,7 @@
 #include "game.h"
 #include "hexgrids.h"
 #include "ruleoption.h"
+#include "ruleterms.h"
 #include <algorithm>
 
 namespace {
@@ -22,20 +23,9 @@ int OuterRingBits(const VRHCHexSearch& search, bool corner)
     return corner ? 1 << (OUTER[search.side] + 12) : 1 << OUTER[search.side];
 }
 
-bool IsCountryActive(const VRHCGame& game, int country)
-{
-    const CountryRecord& record = game.countries[country];
-    return record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE;
-}
-
 bool IsTroopActive(const TroopRecord* troop)
 {
     return troop && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION);
-}
-
-int OwnerOfCode(int code)
-{
-    return code >= MISSILE_CODE_BASE ? code - MISSILE_CODE_BASE : code;
 }
 
 template <typename Visit>
@@ -178,7 +168,7 @@ void VRHCGame::RecomputeZones()
     if (ecmGrid)
         ecmGrid->Clear();
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (IsCountryActive(*this, country))
+        if (IsCountryActive(countries[country]))
             for (int slot = 0; slot < GetTroopCount(country); ++slot)
                 MarkTroopZones(country, slot);
 }
@@ -240,7 +230,7 @@ void VRHCGame::ClearJammingBy(int country)
     if (country < 0 || country >= COUNTRY_COUNT)
         return;
     for (int owner = 0; owner < COUNTRY_COUNT; ++owner) {
-        if (!IsCountryActive(*this, owner))
+        if (!IsCountryActive(countries[owner]))
             continue;
         for (int slot = 0; slot < GetTroopCount(owner); ++slot) {
             TroopRecord* troop = GetTroop(owner, slot);

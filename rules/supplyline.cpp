@@ -4,6 +4,7 @@
 #include "game.h"
 #include "hexgeometry.h"
 #include "ruleoption.h"
+#include "ruleterms.h"
 #include <bit>
 #include <deque>
 
@@ -11,18 +12,11 @@ namespace {
 
 // The flood's direction order: W, E, NW, SW, NE, SE.
 constexpr int FLOOD_ORDER[HEX_DIRECTIONS] = {DIR_W, DIR_E, DIR_NW, DIR_SW, DIR_NE, DIR_SE};
-constexpr int TK_CAPITAL = 12;
 constexpr int LARGE_CITY_SPECIAL = 2;
 
 int SingleDirection(int mask)
 {
     return std::popcount(static_cast<unsigned>(mask)) == 1 ? std::countr_zero(static_cast<unsigned>(mask)) : -1;
-}
-
-bool IsCountryActive(const VRHCGame& game, int country)
-{
-    const CountryRecord& record = game.countries[country];
-    return record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE;
 }
 
 } // namespace
@@ -176,7 +170,7 @@ void VRHCGame::RefreshSupplyLines()
     ClearSupplyLineMarks();
     if (GetRuleOption(RO_SUPPLY_LINE)) {
         for (int country = 0; country < COUNTRY_COUNT; ++country)
-            if (IsCountryActive(*this, country))
+            if (IsCountryActive(countries[country]))
                 UpdateSupplyLines(country);
     } else {
         for (BuildingRecord& building : buildings)

@@ -3,6 +3,7 @@
 #include "game.h"
 #include "hexgrids.h"
 #include "ruleoption.h"
+#include "ruleterms.h"
 #include <algorithm>
 #include <vector>
 
@@ -40,11 +41,6 @@ void VRHCSpotterSearch::Visit(int col, int row)
 }
 
 namespace {
-
-int OwnerOfCode(int code)
-{
-    return code >= MISSILE_CODE_BASE ? code - MISSILE_CODE_BASE : code;
-}
 
 bool FindSpotter(int viewer, int owner, int layer, int col, int row, int radius)
 {

@@ -43,6 +43,14 @@ protected:
     FixtureGame fx;
 };
 
+// The enemy, with a concealment distance of 1, stands on a concealing hex; rule option 10 as given.
+void Conceal(FixtureGame& fx, TroopRecord& enemy, int concealmentRule)
+{
+    fx.SetRule(RO_CONCEALMENT, concealmentRule);
+    fx.Weapon(FW_TANK).concealmentRank = 1;
+    fx.Cell(enemy.col, enemy.row).terrainId = FT_MOUNTAIN;
+}
+
 TEST_F(SightTest, EnemyTroopVisibility)
 {
     struct Case {
@@ -69,24 +77,13 @@ TEST_F(SightTest, EnemyTroopVisibility)
          },
          false},
         {"concealing hex, rule 10 off", 2,
-         [](FixtureGame& fx, TroopRecord& enemy) {
-             fx.Weapon(FW_TANK).concealmentRank = 1;
-             fx.Cell(enemy.col, enemy.row).terrainId = FT_MOUNTAIN;
-         },
+         [](FixtureGame& fx, TroopRecord& enemy) { Conceal(fx, enemy, 0); },
          true},
         {"concealing hex, rule 10 on", 2,
-         [](FixtureGame& fx, TroopRecord& enemy) {
-             fx.SetRule(RO_CONCEALMENT, 1);
-             fx.Weapon(FW_TANK).concealmentRank = 1;
-             fx.Cell(enemy.col, enemy.row).terrainId = FT_MOUNTAIN;
-         },
+         [](FixtureGame& fx, TroopRecord& enemy) { Conceal(fx, enemy, 1); },
          false},
         {"concealment spotted from next door", 1,
-         [](FixtureGame& fx, TroopRecord& enemy) {
-             fx.SetRule(RO_CONCEALMENT, 1);
-             fx.Weapon(FW_TANK).concealmentRank = 1;
-             fx.Cell(enemy.col, enemy.row).terrainId = FT_MOUNTAIN;
-         },
+         [](FixtureGame& fx, TroopRecord& enemy) { Conceal(fx, enemy, 1); },
          true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,18 @@
+// Small terms the rules share: countries taking part, the owner of a troop code, the capital kind.
+#pragma once
+#include "country.h"
+#include "troop.h"
+
+inline constexpr int TK_CAPITAL = 12;   // terrain kind of a capital
+
+// In play (control not 0) and not eliminated.
+inline bool IsCountryActive(const CountryRecord& record)
+{
+    return record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE;
+}
+
+// The country of a troop code: a country, or 100 + country for a missile in flight.
+inline int OwnerOfCode(int code)
+{
+    return code >= MISSILE_CODE_BASE ? code - MISSILE_CODE_BASE : code;
+}
