@@ -77,6 +77,27 @@ void VRHCNearestFreeHexSearch::Visit(int col, int row)
     firstHitRing = ringCounter;
 }
 
+void VRHCAutoMoveStopSearch::Visit(int col, int row)
+{
+    if (bestRing < ringCounter) {
+        stop = 1;
+        return;
+    }
+    if (!rangeB.CanStopAt(col, row))
+        return;
+    int costA = rangeA.GetReachCost(col, row, 1 << 30);
+    int costB = rangeB.GetReachCost(col, row, 1 << 30);
+    if (costA < bestCostA) {
+        best = {col, row};
+        bestRing = ringCounter;
+        bestCostA = costA;
+        bestCostB = costB;
+    } else if (costA == bestCostA && costB < bestCostB) {
+        best = {col, row};
+        bestCostB = costB;
+    }
+}
+
 void VRHCEnemyTroopNearSearch::Visit(int col, int row)
 {
     if (found && !collectAll)

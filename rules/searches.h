@@ -60,6 +60,23 @@ protected:
     int End() override { return SortHitsByValue(); }
 };
 
+// Where an automatic move towards a waypoint stops: of the hexes range B can end on, the one cheapest
+// from the waypoint (range A; -1 where A cannot reach), then cheapest for the troop (range B), in the
+// nearest ring that has one.
+class VRHCAutoMoveStopSearch : public VRHCHexSearch {
+public:
+    VRHCAutoMoveStopSearch(const VRHCMoveRange& rangeA, const VRHCMoveRange& rangeB) : rangeA(rangeA), rangeB(rangeB) {}
+    const VRHCMoveRange& rangeA;
+    const VRHCMoveRange& rangeB;
+    HexPoint best{-1, -1};
+    int32_t bestRing = 1000;
+    int32_t bestCostA = 1000;
+    int32_t bestCostB = 1000;
+
+protected:
+    void Visit(int col, int row) override;
+};
+
 // Enemy troops near a hex on the layers of the mask: found and stop, or every one collected as a hit
 // (extra = packed troop, country code + slot x 65536).
 class VRHCEnemyTroopNearSearch : public VRHCHexSearch {

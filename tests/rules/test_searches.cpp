@@ -71,6 +71,23 @@ TEST_F(SearchTest, NearestFreeHexesComeFromTheFirstRingWithAny)
     EXPECT_EQ(search.GetHits()[0].row, free.row);
 }
 
+// The troop is 4 hexes west of a waypoint it cannot reach with a budget of 2: it stops 2 hexes on.
+TEST_F(SearchTest, AutomaticMoveStopsAsNearTheWaypointAsItCan)
+{
+    TroopRecord& infantry = fx.PlaceTroop(0, 0, FW_INFANTRY, COL - 4, ROW);
+    VRHCMoveRange own(0, 0);
+    own.budget = 2 * fx.game.GetMoveCost(COL, ROW, fx.Weapon(FW_INFANTRY).moveType);
+    own.Compute();
+    own.MarkStopHexes(false);
+    VRHCMoveRange fromWaypoint(0, COL, ROW, fx.Weapon(FW_INFANTRY).moveType, AL_GROUND);
+    fromWaypoint.budget = 1000;
+    fromWaypoint.Compute();
+    VRHCAutoMoveStopSearch search(fromWaypoint, own);
+    search.Run(COL, ROW, 4);
+    EXPECT_EQ(search.best, (HexPoint{COL - 2, ROW}));
+    EXPECT_EQ(HexDistance(search.best, HexPoint{infantry.col, infantry.row}), 2);
+}
+
 TEST_F(SearchTest, EnemyTroopsNearby)
 {
     fx.PlaceTroop(2, 0, FW_TANK, COL + 1, ROW);        // an ally
