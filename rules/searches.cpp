@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint8_t DEPLOYMENT_MARK = 0x01;
+constexpr int TK_BRIDGE = 20;
+constexpr int TERRAIN_ID_GATE = 49;   // a building ground troops pass only when intact and friendly
 
 const WeaponRecord* WeaponOfRef(const VRHCGame& game, const TroopRef& ref)
 {
@@ -95,6 +97,45 @@ void VRHCAutoMoveStopSearch::Visit(int col, int row)
     } else if (costA == bestCostA && costB < bestCostB) {
         best = {col, row};
         bestCostB = costB;
+    }
+}
+
+VRHCPlacementHexSearch::VRHCPlacementHexSearch(int country, int slot) : country(country)
+{
+    const VRHCGame* game = GetGame();
+    const TroopRecord* troop = game->GetTroop(country, slot);
+    const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
+    if (!weapon)
+        return;
+    moveType = weapon->moveType;
+    layer = weapon->layer;
+    baseClass = GetWeaponDomainClass(*weapon);
+    if (const MapCellRecord* cell = game->GetCell(troop->col, troop->row))
+        territoryOwner = cell->territoryOwner;
+}
+
+void VRHCPlacementHexSearch::Visit(int col, int row)
+{
+    if (GetHits().GetCount() > 0)
+        return;
+    const VRHCGame* game = GetGame();
+    const BuildingRecord* building = game->GetBuildingAt(col, row);
+    if (game->GetMoveCost(col, row, moveType) > 0) {
+        const TerrainRecord* terrain = game->GetEffectiveTerrain(col, row);
+        bool shipOnBridge = (layer == AL_SEA || layer == AL_UNDERWATER) && terrain && terrain->kind == TK_BRIDGE;
+        bool closedGate = layer == AL_GROUND && building && building->terrainId == TERRAIN_ID_GATE &&
+                          (!building->IsIntact() || building->owner == 0 || !game->IsAllied(country, building->owner - 1));
+        int territory = game->GetCell(col, row)->territoryOwner;
+        if (!shipOnBridge && !closedGate && (territory == 0 || territory == territoryOwner || territory == country + 1) &&
+            !game->HasOccupant(col, row, layer)) {
+            AppendHit(col, row, 0, 0);
+            stop = 1;
+            return;
+        }
+    }
+    if (allowHousing && building && building->owner == country + 1 && building->CanHouseTroop(country, baseClass)) {
+        AppendHit(col, row, 0, game->GetBuildingIndexAt(col, row) + 1);
+        stop = 1;
     }
 }
 

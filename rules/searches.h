@@ -77,6 +77,23 @@ protected:
     void Visit(int col, int row) override;
 };
 
+// Where an arriving reinforcement is placed: the first hex in ring order that its move type can enter,
+// in no foreign territory and with its layer free; or, with housing allowed, a building of its country
+// that houses it (extra = building index + 1). Stops at the first hit.
+class VRHCPlacementHexSearch : public VRHCHexSearch {
+public:
+    VRHCPlacementHexSearch(int country, int slot);
+    int32_t country;
+    int32_t moveType = 0;
+    int32_t layer = 0;
+    int32_t baseClass = 0;
+    uint8_t allowHousing = 0;
+    int32_t territoryOwner = 0;   // the territory byte of the troop's planned hex
+
+protected:
+    void Visit(int col, int row) override;
+};
+
 // Enemy troops near a hex on the layers of the mask: found and stop, or every one collected as a hit
 // (extra = packed troop, country code + slot x 65536).
 class VRHCEnemyTroopNearSearch : public VRHCHexSearch {

@@ -88,6 +88,27 @@ TEST_F(SearchTest, AutomaticMoveStopsAsNearTheWaypointAsItCan)
     EXPECT_EQ(HexDistance(search.best, HexPoint{infantry.col, infantry.row}), 2);
 }
 
+TEST_F(SearchTest, PlacementTakesTheFirstFreeHexOfOwnOrOpenGround)
+{
+    fx.PlaceTroop(0, 0, FW_INFANTRY, COL, ROW);
+    fx.PlaceTroop(0, 1, FW_TANK, COL, ROW + 2);   // the reinforcement, planned for the occupied hex
+    fx.game.GetTroop(0, 1)->col = COL;
+    fx.game.GetTroop(0, 1)->row = ROW;
+    VRHCPlacementHexSearch first(0, 1);
+    first.Run(COL, ROW, 10);
+    ASSERT_EQ(first.GetHits().GetCount(), 1);
+    EXPECT_EQ(HexDistance(HexPoint{first.GetHits()[0].col, first.GetHits()[0].row}, HexPoint{COL, ROW}), 1);
+
+    // Every hex within reach foreign but the occupied one: the reinforcement finds no place.
+    for (int row = 0; row < HEIGHT; ++row)
+        for (int col = 0; col < WIDTH; ++col)
+            fx.Cell(col, row).territoryOwner = 2;
+    fx.Cell(COL, ROW).territoryOwner = 0;
+    VRHCPlacementHexSearch none(0, 1);
+    none.Run(COL, ROW, 10);
+    EXPECT_EQ(none.GetHits().GetCount(), 0);
+}
+
 TEST_F(SearchTest, EnemyTroopsNearby)
 {
     fx.PlaceTroop(2, 0, FW_TANK, COL + 1, ROW);        // an ally
