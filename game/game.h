@@ -541,6 +541,10 @@ public:
     bool CanClearLandMines(int country, int slot, int col, int row, bool knownOnly) const;
     bool CanSweepSeaMines(int country, int slot, int col, int row, bool knownOnly) const;
     bool CanEndActionAt(int country, int slot, int col, int row) const;
+    // A boarded airborne troop with fuel over a hex where its flying top carrier is not down.
+    bool CanAirDrop(int country, int slot) const;
+    int CollectAirDropHexes(int country, int slot, int col, int row, std::vector<HexPoint>& out) const;
+    bool GetTopCarrier(int country, int slot, int& outCountry, int& outSlot) const;   // false on a broken chain
     int ListMergePartners(std::vector<HexPoint>& out, int country, int slot, int col, int row) const;
     int ListSplitHexes(std::vector<HexPoint>& out, int country, int slot, int col, int row) const;
     bool CollectLandMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const;

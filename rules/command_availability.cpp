@@ -14,6 +14,7 @@ constexpr int PILLBOX_AMMUNITION = 2;
 constexpr int ROAD_AMMUNITION = 1;
 constexpr int TERRAIN_ID_NONE = 0;
 constexpr int TERRAIN_ID_OFF_PLAY = 30;
+constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged chain ends here
 
 struct TroopAndWeapon {
     const TroopRecord* troop = nullptr;
@@ -137,6 +138,7 @@ bool VRHCGame::CanExecuteCommand(int country, int slot, int col, int row, int co
     case CMD_SPLIT: return CanSplitAt(country, slot, col, row);
     case CMD_STORE: return CanStoreAt(country, slot, col, row);
     case CMD_LOAD: return CanLoadAt(country, slot, col, row);
+    case CMD_AIRDROP: return CanAirDrop(country, slot);
     case CMD_PILLBOX: return CanBuildPillboxAt(country, slot, col, row);
     case CMD_ROAD: return moved && CanBuildRoadAt(country, slot, col, row);
     case CMD_SUPPLY: return !moved && CanSupplyAt(country, slot, col, row);
@@ -328,7 +330,54 @@ bool VRHCGame::CanSweepSeaMines(int country, int slot, int col, int row, bool kn
 
 bool VRHCGame::CanEndActionAt(int country, int slot, int col, int row) const
 {
-    return GetTroop(country, slot) && !IsHexBlockedFor(country, slot, col, row);
+    return GetTroop(country, slot) && !IsHexBlockedFor(country, slot, col, row) && !CanAirDrop(country, slot);
+}
+
+bool VRHCGame::GetTopCarrier(int country, int slot, int& outCountry, int& outSlot) const
+{
+    outCountry = country;
+    outSlot = slot;
+    const TroopRecord* troop = GetTroop(country, slot);
+    for (int step = 0; troop && troop->HasFlag(TF_BOARDED) && step < CARRIER_CHAIN_LIMIT; ++step) {
+        int carrierCountry = troop->carrierCountry - 1;
+        int carrierSlot = troop->carrierSlot - 1;
+        const TroopRecord* carrier = GetTroop(carrierCountry, carrierSlot);
+        if (!carrier)
+            return false;
+        outCountry = carrierCountry;
+        outSlot = carrierSlot;
+        troop = carrier;
+    }
+    return troop != nullptr;
+}
+
+int VRHCGame::CollectAirDropHexes(int country, int slot, int col, int row, std::vector<HexPoint>& out) const
+{
+    size_t before = out.size();
+    for (int direction = 0; direction <= HEX_DIRECTIONS; ++direction) {
+        bool self = direction == HEX_DIRECTIONS;
+        HexPoint hex = self ? HexPoint{col, row} : GetNeighbourHex(col, row, direction);
+        if (!IsOnMap(hex.col, hex.row) || IsBlockedFor(*this, country, slot, AL_GROUND, hex.col, hex.row) ||
+            !IsAirDropHex(hex.col, hex.row) || (!self && !CanCrossEdge(col, row, direction)))
+            continue;
+        out.push_back(hex);
+    }
+    return static_cast<int>(out.size() - before);
+}
+
+bool VRHCGame::CanAirDrop(int country, int slot) const
+{
+    TroopAndWeapon t = Lookup(*this, country, slot);
+    int topCountry = -1;
+    int topSlot = -1;
+    if (!t || !t.troop->HasFlag(TF_BOARDED) || !HasCapability(*t.weapon, WCF_AIRBORNE) || t.troop->fuel == 0 ||
+        !GetTopCarrier(country, slot, topCountry, topSlot))
+        return false;
+    TroopAndWeapon top = Lookup(*this, topCountry, topSlot);
+    if (!top || top.weapon->layer > AL_LOW || top.troop->CanStayAt(t.troop->col, t.troop->row, topCountry))
+        return false;
+    std::vector<HexPoint> hexes;
+    return CollectAirDropHexes(country, slot, t.troop->col, t.troop->row, hexes) > 0;
 }
 
 bool VRHCGame::IsOpenTargetHex(int country, int col, int row, bool checkTroop) const

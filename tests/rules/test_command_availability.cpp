@@ -164,6 +164,29 @@ TEST_F(CommandTest, StoringAndCapturing)
     }
 }
 
+TEST_F(CommandTest, AnAirDropLimitsTheMask)
+{
+    fx.Weapon(FW_TRANSPORT).layer = AL_LOW;   // a transport aircraft over open ground
+    fx.Weapon(FW_INFANTRY).capabilityFlags |= WCF_AIRBORNE;
+    fx.Terrain(FT_PLAINS).flags |= TERRAIN_AIR_DROP;
+    fx.PlaceTroop(0, 0, FW_TRANSPORT, 4, ROW);
+    fx.PlaceTroop(0, 1, FW_INFANTRY, 4, ROW + 1);
+    ASSERT_TRUE(fx.Board(0, 0, 1));
+    fx.game.GetTroop(0, 1)->fuel = 5;
+    uint32_t mask = fx.game.GetCommandMask(0, 1, 4, ROW, false);
+    EXPECT_TRUE(Has(mask, CMD_AIRDROP));
+    EXPECT_EQ(mask & ~AIRDROP_MASK, 0u);
+    EXPECT_FALSE(fx.game.CanEndActionAt(0, 1, 4, ROW));
+    std::vector<HexPoint> hexes;
+    EXPECT_EQ(fx.game.CollectAirDropHexes(0, 1, 4, ROW, hexes), 7);
+
+    fx.Weapon(FW_INFANTRY).capabilityFlags &= static_cast<uint16_t>(~WCF_AIRBORNE);
+    EXPECT_FALSE(Has(fx.game.GetCommandMask(0, 1, 4, ROW, false), CMD_AIRDROP));
+    fx.Weapon(FW_INFANTRY).capabilityFlags |= WCF_AIRBORNE;
+    fx.Weapon(FW_TRANSPORT).layer = AL_SEA;   // a ship cannot drop anyone
+    EXPECT_FALSE(fx.game.CanAirDrop(0, 1));
+}
+
 TEST_F(CommandTest, SplitIsRefusedAtTheTroopLimit)
 {
     fx.SetRule(RO_DISPERSION, 1);
