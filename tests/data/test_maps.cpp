@@ -1,6 +1,7 @@
 // The generated maps, scenario and campaign: each loads with the program's own loaders against the
 // generated master data without a box or a refusal, is prepared for play, and uses only weapons that
 // exist and are available and production types that exist.
+#include "masterdata_load.h"
 #include "picturefile.h"
 
 #include "app.h"
@@ -25,18 +26,7 @@ protected:
         VRHCGame::OverrideProgramFolder(ProgramFolder());
         MessageBoxScript::Begin();
         AllocateBuffers();
-        try {
-            game.LoadTerrain();
-            game.LoadArmaments(false);
-            game.LoadWeapons(false);
-            game.LoadProductionTypes();
-            game.LoadRulePresets();
-            game.LoadCompositionPresets();
-            game.LoadAnthemList();
-        } catch (qfCError* error) {
-            ADD_FAILURE() << "a master-data loader threw: " << error->GetCaption();
-            delete error;
-        }
+        ASSERT_TRUE(LoadMasterData(game, false));
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // The generated master data: every file loads through the program's own loaders without a box or a
 // refusal, the terrain ids the rules name have the kinds and flags the rules assume, the weapon roster
 // covers every role with coherent values, and the presets, production types, anthems and colours are usable.
+#include "masterdata_load.h"
 #include "picturefile.h"
 
 #include "app.h"
@@ -59,28 +60,7 @@ protected:
         theApp.game = previousGame;
     }
 
-    // Every master-data loader of the mode, as the program's start-up runs them; true when none threw
-    // and none showed a box.
-    bool Load(bool simple)
-    {
-        game.simpleMode = simple ? 1 : 0;
-        try {
-            game.LoadTerrain();
-            game.LoadArmaments(false);
-            game.LoadWeapons(false);
-            game.LoadProductionTypes();
-            game.LoadRulePresets();
-            game.LoadCompositionPresets();
-            game.LoadAnthemList();
-        } catch (qfCError* error) {
-            ADD_FAILURE() << "a loader threw: " << error->GetCaption();
-            delete error;
-            return false;
-        }
-        for (const MessageBoxRecord& box : MessageBoxScript::Taken())
-            ADD_FAILURE() << "box: " << box.caption << " / " << box.text;
-        return MessageBoxScript::Taken().empty();
-    }
+    bool Load(bool simple) { return LoadMasterData(game, simple); }
 
     const TerrainRecord& Terrain(int id)
     {

@@ -1,0 +1,29 @@
+// Every master-data loader of the game's mode, as the program's start-up runs them, for the data tests.
+#pragma once
+#include "error.h"
+#include "game.h"
+#include "messagebox.h"
+
+#include <gtest/gtest.h>
+
+// True when no loader threw and none showed a box; each failure is reported.
+inline bool LoadMasterData(VRHCGame& game, bool simple)
+{
+    game.simpleMode = simple ? 1 : 0;
+    try {
+        game.LoadTerrain();
+        game.LoadArmaments(false);
+        game.LoadWeapons(false);
+        game.LoadProductionTypes();
+        game.LoadRulePresets();
+        game.LoadCompositionPresets();
+        game.LoadAnthemList();
+    } catch (qfCError* error) {
+        ADD_FAILURE() << "a loader threw: " << error->GetCaption();
+        delete error;
+        return false;
+    }
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        ADD_FAILURE() << "box: " << box.caption << " / " << box.text;
+    return MessageBoxScript::Taken().empty();
+}
