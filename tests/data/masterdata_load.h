@@ -1,8 +1,11 @@
-// Every master-data loader of the game's mode, as the program's start-up runs them, for the data tests.
+// The data tests' game over the built data folder, and every master-data loader of the game's mode as
+// the program's start-up runs them.
 #pragma once
+#include "app.h"
 #include "error.h"
 #include "game.h"
 #include "messagebox.h"
+#include "picturefile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,3 +30,24 @@ inline bool LoadMasterData(VRHCGame& game, bool simple)
         ADD_FAILURE() << "box: " << box.caption << " / " << box.text;
     return MessageBoxScript::Taken().empty();
 }
+
+// A game over the data folder the build lays out, with message boxes scripted.
+class DataFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousGame = theApp.game;
+        theApp.game = &game;
+        VRHCGame::OverrideProgramFolder(ProgramFolder());
+        MessageBoxScript::Begin();
+    }
+    void TearDown() override
+    {
+        MessageBoxScript::End();
+        VRHCGame::OverrideProgramFolder("");
+        theApp.game = previousGame;
+    }
+
+    VRHCGame game;
+    VRHCGameBase* previousGame = nullptr;
+};

@@ -17,23 +17,18 @@
 
 namespace {
 
-class MapsTest : public testing::Test {
+class MapsTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
-        previousGame = theApp.game;
-        theApp.game = &game;
-        VRHCGame::OverrideProgramFolder(ProgramFolder());
-        MessageBoxScript::Begin();
+        DataFolderTest::SetUp();
         AllocateBuffers();
         ASSERT_TRUE(LoadMasterData(game, false));
     }
     void TearDown() override
     {
         game.ClearGame();
-        MessageBoxScript::End();
-        VRHCGame::OverrideProgramFolder("");
-        theApp.game = previousGame;
+        DataFolderTest::TearDown();
     }
 
     // The buffers the program's start-up sizes for the largest map, as it does before any load.
@@ -101,8 +96,6 @@ protected:
         EXPECT_EQ(game.gameRunning, 1) << name;
     }
 
-    VRHCGame game;
-    VRHCGameBase* previousGame = nullptr;
 };
 
 TEST_F(MapsTest, TheSmallMapHasTwoCountriesOnTwentyByTwentyHexes)

@@ -44,22 +44,8 @@ const std::set<int> kNotClassB = {0, 5, 11, 12, 14, 15, 16, 23, 24, 26, 27, 29, 
 
 std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
-class MasterDataTest : public testing::Test {
+class MasterDataTest : public DataFolderTest {
 protected:
-    void SetUp() override
-    {
-        previousGame = theApp.game;
-        theApp.game = &game;
-        VRHCGame::OverrideProgramFolder(ProgramFolder());
-        MessageBoxScript::Begin();
-    }
-    void TearDown() override
-    {
-        MessageBoxScript::End();
-        VRHCGame::OverrideProgramFolder("");
-        theApp.game = previousGame;
-    }
-
     bool Load(bool simple) { return LoadMasterData(game, simple); }
 
     const TerrainRecord& Terrain(int id)
@@ -102,8 +88,6 @@ protected:
         return total;
     }
 
-    VRHCGame game;
-    VRHCGameBase* previousGame = nullptr;
 };
 
 TEST_F(MasterDataTest, EveryFileLoadsWithoutABoxInBothModes)
