@@ -47,7 +47,11 @@ protected:
         game.randomPool.Fill();
     }
 
-    static std::string MapPath(const char* name) { return ProgramFolder() + "\\map\\" + name; }
+    static std::string MapPath(const char* name)
+    {
+        std::string path;
+        return VRHCGame::BuildDataPath(path, name, DF_MAP);
+    }
 
     void ExpectNoBox()
     {
