@@ -31,8 +31,12 @@ trap 'exit 143' INT TERM
 wine_prefix_ready
 timeout 60 wineserver -p </dev/null >/dev/null 2>&1
 timeout 120 wine wineboot </dev/null >/dev/null 2>&1
-wine "$BUILD_DIR/bin/keepalive.exe" </dev/null >/dev/null 2>&1 &
+# Start the desktop before the tests: GUI processes racing to create it now and then hang at exit.
+READY_FILE="$(cd "$BUILD_DIR" && pwd)/keepalive.ready"
+rm -f "$READY_FILE"
+wine "$BUILD_DIR/bin/keepalive.exe" "$(winepath -w "$READY_FILE" 2>/dev/null)" </dev/null >/dev/null 2>&1 &
 KEEPALIVE_PID=$!
+for _ in $(seq 1 300); do [ -e "$READY_FILE" ] && break; sleep 0.1; done
 # Under load a Wine process now and then never starts or never exits; such a run is retried once
 # (only after a time-out, never after a failure).
 ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 120 --repeat after-timeout:2 "$@"
