@@ -46,6 +46,7 @@ class VRHCNetSession;
 class VRHCVisibilityGrid;
 
 class qfCBitmap;
+class qfCDC;
 class VRHCGame : public VRHCGameBase {
 public:
     VRHCGame();
@@ -556,6 +557,25 @@ public:
     bool IsRoadMissingBetween(HexPoint a, HexPoint b) const;
 
     uint8_t supplyLinesDirty = 0;   // a building changed hands, a headquarters left or a road was built
+
+    // ---- composite sheets ----
+    // The 16-pixel building sheet (27 x 9 tiles: row 0 unowned, row k country k - 1, bridges at the
+    // bridge terrain's column) and the unit sheet (each country's 128 x 512 block of unit marks), in
+    // the custom colours. Built into their interface picture slots at start-up and again after the
+    // custom colours change; a picture that cannot be read throws qfCError.
+    void BuildBuildingSheet16();
+    void BuildUnitSheet();
+    // What the picture service runs for the builders: a new building sheet; the unit sheet is
+    // created when empty, else drawn over.
+    void ComposeBuildingSheet16(qfCBitmap& sheet) const;
+    void ComposeUnitSheet(qfCBitmap& sheet) const;
+    // Single pictures drawn transparently at (x, y). Picture numbers come from the data files: a cell
+    // that does not lie inside its picture is not drawn.
+    void DrawTerrainTile(qfCDC& dc, int x, int y, int terrainId, int ownerRow, bool secondRow, int width) const;
+    void DrawHexTile(qfCDC& dc, int x, int y, int col, int row) const;
+    // country 0..7 or 100..107 in its colours; -1 (none) and 8 (civilians) as stored. Unless plain,
+    // the 32 x 32 square is filled black first. With ShowUnitIcon the unit picture, else the mark.
+    void DrawUnitIcon(qfCDC& dc, int x, int y, int country, int weaponId, bool plain) const;
 
 private:
     int HexMarkIndex(int col, int row) const;   // -1 off the map

@@ -40,7 +40,7 @@ InterfaceGraphics& VRHCGame::Graphics()
     if (services.graphics)
         return *services.graphics;
     if (!ownGraphics)
-        ownGraphics = std::make_unique<GdiInterfaceGraphics>();
+        ownGraphics = std::make_unique<GdiInterfaceGraphics>(*this);
     return *ownGraphics;
 }
 
@@ -166,9 +166,9 @@ void VRHCGame::Setup()
         "hqc1.bmp",        "hqc2.bmp",        nullptr,      "exnum.bmp",    "panel_btn.bmp", "info_btn.bmp"};
     for (int slot = 0; slot < INTERFACE_BITMAP_COUNT; ++slot) {
         if (slot == IB_BUILDING_SHEET_16)
-            graphics.BuildBuildingSheet16(slot);
+            BuildBuildingSheet16();
         else if (slot == IB_UNIT_SHEET)
-            graphics.BuildUnitSheet(slot);
+            BuildUnitSheet();
         else
             graphics.LoadInterfaceBitmap(slot, pictureFiles[slot]);
     }

@@ -2,11 +2,12 @@
 #include "gdi_interfacegraphics.h"
 #include "arrowbitmap.h"
 #include "bitmap.h"
-#include "error.h"
 #include "font.h"
 #include "game.h"
 
-GdiInterfaceGraphics::GdiInterfaceGraphics() = default;
+GdiInterfaceGraphics::GdiInterfaceGraphics(const VRHCGame& owner) : game(owner)
+{
+}
 
 GdiInterfaceGraphics::~GdiInterfaceGraphics() = default;
 
@@ -29,16 +30,23 @@ void GdiInterfaceGraphics::LoadInterfaceBitmap(int slot, const char* fileName)
     bitmaps[slot] = std::move(bitmap);
 }
 
-// The composite sheets are built from the terrain and unit pictures by the sheet builders, which the
-// program does not have yet: say so rather than start with an empty sheet.
-void GdiInterfaceGraphics::BuildBuildingSheet16(int)
+// A new building sheet replaces the slot's only once it is complete.
+void GdiInterfaceGraphics::BuildBuildingSheet16(int slot)
 {
-    throw new qfCBitmapError(0, "16ドット建物シート");
+    if (slot < 0 || slot >= INTERFACE_BITMAP_COUNT)
+        return;
+    auto sheet = std::make_unique<qfCBitmap>();
+    game.ComposeBuildingSheet16(*sheet);
+    bitmaps[slot] = std::move(sheet);
 }
 
-void GdiInterfaceGraphics::BuildUnitSheet(int)
+void GdiInterfaceGraphics::BuildUnitSheet(int slot)
 {
-    throw new qfCBitmapError(0, "ユニットシート");
+    if (slot < 0 || slot >= INTERFACE_BITMAP_COUNT)
+        return;
+    if (!bitmaps[slot])
+        bitmaps[slot] = std::make_unique<qfCBitmap>();
+    game.ComposeUnitSheet(*bitmaps[slot]);
 }
 
 void GdiInterfaceGraphics::LoadArrowBitmap()

@@ -5,10 +5,12 @@
 
 class qfCBitmap;
 class qfCFont;
+class VRHCGame;
 
 class GdiInterfaceGraphics : public InterfaceGraphics {
 public:
-    GdiInterfaceGraphics();
+    // The composite sheets are composed from the game's pictures in its custom colours.
+    explicit GdiInterfaceGraphics(const VRHCGame& game);
     ~GdiInterfaceGraphics() override;
 
     void CreateGameFont(int index, int height, int weight) override;
@@ -23,6 +25,7 @@ public:
     qfCBitmap* GetBitmap(int slot) const override;
 
 private:
+    const VRHCGame& game;
     std::unique_ptr<qfCFont> fonts[GAME_FONT_COUNT];
     std::unique_ptr<qfCBitmap> bitmaps[INTERFACE_BITMAP_COUNT];
 };
