@@ -1,30 +1,84 @@
-// The program's main function: start-up checks, then the game (the data-set check until the game runs).
+// The program's main function: start-up checks, the game object, then a report in place of the game screen.
 #include "app.h"
-#include "file.h"
+#include "app_run.h"
+#include "clashviewunits.h"
+#include "directx_probe.h"
+#include "error.h"
 #include "game.h"
 #include "messagebox.h"
+#include "mode_choice_question.h"
 #include <commctrl.h>
-#include <string>
+#include <memory>
 
 namespace {
 
-// Refuses the start when the master data are not beside the program.
-bool CheckDataSet()
+constexpr int MAIN_ACCELERATORS = 130;
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using MutexHandle = std::unique_ptr<void, HandleCloser>;
+
+// Shown in the error's own words with no owner window.
+void ShowStartError(qfCError* error)
 {
-    static const char* const required[] = {"land.dat", "weapon.dat", "warm.dat"};
-    for (const char* name : required) {
-        std::string path;
-        VRHCGame::BuildDataPath(path, name, DF_DATA);
-        if (!FileExists(path.c_str())) {
-            std::string text = path + " が見つかりません。";
-            ShowMessageBox(nullptr, text.c_str(), "警告", MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
+    error->Show(nullptr, nullptr);
+    delete error;
+}
+
+void ShowWarning(const char* text)
+{
+    ShowMessageBox(nullptr, text, "警告", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Builds the game object into the application object and runs its set-up; false when that failed.
+// A failed game stays in the application object, which deletes it at the end of the process.
+bool CreateGame(qfCApp& app)
+{
+    // The start-up dialog asks the mode; the other services belong to the main window.
+    static ModeChoiceQuestion modeQuestion;
+    try {
+        VRHCGame* game = new VRHCGame();
+        app.game = game;
+        GameServices services;
+        services.modeQuestion = &modeQuestion;
+        game->AttachServices(services);
+        game->Setup();
+    } catch (qfCError* error) {
+        ShowStartError(error);
+        return false;
     }
     return true;
 }
 
+// The checks and loads between the game object and the main window; false when the start is refused.
+bool PrepareForMainWindow(qfCApp& app, VRHCGame& game)
+{
+    game.BuildProductionList(0);
+    game.SortProductionList(0, false);
+
+    DWORD version = 0, platform = 0;
+    ProbeDirectXVersion(version, platform);
+    if (version < DIRECTX_VERSION_6) {
+        ShowWarning("DirectXのバージョンを新しくしてください。");
+        return false;
+    }
+    if (!IsScreenLargeEnough(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) {
+        ShowWarning("このゲームの実行に必要な画面サイズは、800×600以上です。\n"
+                    "画面サイズを800×600以上に変更してこのゲームを起動してください。");
+        return false;
+    }
+    game.clashViewUnits->Load(game);
+    app.LoadAccelerators(MAKEINTRESOURCEA(MAIN_ACCELERATORS));
+    return true;
+}
+
 } // namespace
+
+bool IsScreenLargeEnough(int width, int height)
+{
+    return width >= 800 && height >= 600;
+}
 
 void qfCApp::Run()
 {
@@ -44,12 +98,21 @@ void qfCApp::Run()
             SetForegroundWindow(running);
         return;
     }
-    HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, "VRH2DX_MAINWINDOW_CNAME");
+    const MutexHandle instanceMutex(CreateMutexA(nullptr, FALSE, "VRH2DX_MAINWINDOW_CNAME"));
     InitCommonControls();
 
-    if (CheckDataSet())
-        ShowMessageBox(nullptr, "この版にはまだゲーム画面がありません。", "報告", MB_OK);
+    if (!CreateGame(*this))
+        return;
+    try {
+        if (!PrepareForMainWindow(*this, *GetGame()))
+            return;
+    } catch (qfCError* error) {
+        // A damaged unit table file must not end the process without a word.
+        ShowStartError(error);
+        return;
+    }
 
-    if (instanceMutex)
-        CloseHandle(instanceMutex);
+    ShowMessageBox(nullptr, "この版にはまだゲーム画面がありません。", "報告", MB_OK);
+    // What the message loop does when it ends: the destructor writes the settings back.
+    DeleteGame();
 }

@@ -1,0 +1,145 @@
+// The program's start-up run in this process against a small data set: the refusals, a failed set-up,
+// and a full start that ends with the report box and writes the settings back.
+#include "app.h"
+#include "app_run.h"
+#include "bmp_fixture.h"
+#include "directx_probe.h"
+#include "game.h"
+#include "ini.h"
+#include "messagebox.h"
+#include "tempdir.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const reportText = "この版にはまだゲーム画面がありません。";
+
+bool MutexExists(const char* name)
+{
+    HANDLE handle = OpenMutexA(SYNCHRONIZE, FALSE, name);
+    if (handle)
+        CloseHandle(handle);
+    return handle != nullptr;
+}
+
+std::string Texts(const std::vector<MessageBoxRecord>& boxes)
+{
+    std::string texts;
+    for (const MessageBoxRecord& box : boxes)
+        texts += "[" + box.caption + "] " + box.text + "\n";
+    return texts;
+}
+
+std::string StoredSetting(const char* key)
+{
+    std::string value = "(missing)";
+    qfCIniEntry(INI_ENVIRONMENT, key).ReadString(value);
+    return value;
+}
+
+class AppRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteFileA(qfCIniEntry::GetIniPath().c_str());
+        qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteString("0");
+        MessageBoxScript::Begin(IDOK);
+        VRHCGame::OverrideProgramFolder(dir.Path());
+        dir.Write("land.dat", "平地,1\r\n森林,2\r\n");
+        dir.Write("warm.dat", "機関砲\r\n");
+        dir.Write("weapon.dat", "7\r\n");
+        CreateDirectoryA(dir.File("bmp").c_str(), nullptr);
+        BmpFixture picture;
+        picture.width = picture.height = 16;
+        picture.bits = 8;
+        picture.palette = {Quad(0x0000FF), Quad(0xFF00FF)};
+        picture.colorsUsed = 2;
+        picture.pixel = [](int x, int) { return static_cast<unsigned>(x % 2); };
+        for (const char* name : {"land32_base.bmp", "land16_base.bmp", "land16_build.bmp", "bridge16.bmp",
+                                 "category.bmp", "hq1.bmp", "hq2.bmp", "hqc1.bmp", "hqc2.bmp", "unit32.bmp",
+                                 "exnum.bmp", "panel_btn.bmp", "info_btn.bmp", "stparrow.bmp"})
+            dir.Write((std::string("bmp\\") + name).c_str(), picture.Build());
+    }
+    void TearDown() override
+    {
+        theApp.DeleteGame();
+        VRHCGame::OverrideProgramFolder("");
+        MessageBoxScript::End();
+        DeleteFileA(qfCIniEntry::GetIniPath().c_str());
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(AppRunTest, AFullStartEndsWithTheReportAndWritesTheSettingsBack)
+{
+    theApp.Run();
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u) << Texts(boxes);
+    EXPECT_EQ(boxes[0].text, reportText);
+    EXPECT_EQ(boxes[0].caption, "報告");
+    EXPECT_EQ(theApp.game, nullptr);
+    EXPECT_EQ(StoredSetting("ShowUnitIcon"), "1");
+    EXPECT_FALSE(MutexExists("VRH2DX_MAINWINDOW_CNAME"));
+}
+
+TEST_F(AppRunTest, ASetUpErrorIsShownAndStopsTheStart)
+{
+    DeleteFileA(dir.File("land.dat").c_str());
+    theApp.Run();
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    // The loader's warning about land.dat, then the error itself; never the report.
+    ASSERT_EQ(boxes.size(), 2u) << Texts(boxes);
+    EXPECT_NE(boxes[0].text.find("land.dat"), std::string::npos);
+    EXPECT_NE(boxes[1].text, reportText);
+    // The half-built game is left to the end of the process, and the stored settings are kept.
+    EXPECT_NE(theApp.game, nullptr);
+    theApp.DeleteGame();
+    EXPECT_EQ(StoredSetting("ShowUnitIcon"), "(missing)");
+    EXPECT_FALSE(MutexExists("VRH2DX_MAINWINDOW_CNAME"));
+}
+
+TEST_F(AppRunTest, TheWeaponEditorOrAnotherCopyStopsTheStartBeforeTheGame)
+{
+    struct Case {
+        const char* mutex;
+        size_t boxes;
+    } cases[] = {{"VRHV2DXWE_MAINWINDOW_CNAME", 1}, {"VRH2DX_MAINWINDOW_CNAME", 0}};
+    for (const Case& c : cases) {
+        MessageBoxScript::ClearTaken();
+        HANDLE running = CreateMutexA(nullptr, FALSE, c.mutex);
+        theApp.Run();
+        CloseHandle(running);
+        const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+        ASSERT_EQ(boxes.size(), c.boxes) << c.mutex << Texts(boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes[0].caption, "中止");
+            EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_SYSTEMMODAL | MB_ICONERROR));
+        }
+        EXPECT_EQ(theApp.game, nullptr) << c.mutex;
+    }
+}
+
+TEST(AppRunChecks, ScreenOfAtLeast800By600)
+{
+    struct Case {
+        int width, height;
+        bool large;
+    } cases[] = {{800, 600, true}, {1024, 768, true}, {1024, 500, false}, {640, 768, false}, {799, 600, false},
+                 {800, 599, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsScreenLargeEnough(c.width, c.height), c.large) << c.width << "x" << c.height;
+}
+
+TEST(AppRunChecks, TheDirectXProbeFindsVersion6OnThisSystem)
+{
+    MessageBoxScript::Begin(IDOK);
+    DWORD version = 1, platform = 9;
+    ProbeDirectXVersion(version, platform);
+    EXPECT_EQ(version, DIRECTX_VERSION_6);
+    EXPECT_EQ(platform, static_cast<DWORD>(DXP_WINDOWS_NT));
+    EXPECT_EQ(Texts(MessageBoxScript::Taken()), "");
+    MessageBoxScript::End();
+}
