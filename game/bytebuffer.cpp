@@ -27,12 +27,15 @@ void ByteBuffer::LoadBytes(const void* bytes, int32_t length)
 int ByteBuffer::ReadLine(char* out, int capacity)
 {
     int stored = 0;
+    bool full = false;   // once a character did not fit, the rest of the line is skipped
     while (position < size) {
         unsigned char byte = data[position];
         if (IsShiftJisLeadByte(byte) && position + 1 < size) {
-            if (stored + 2 < capacity) {
+            if (!full && stored + 2 < capacity) {
                 out[stored++] = static_cast<char>(byte);
                 out[stored++] = static_cast<char>(data[position + 1]);
+            } else {
+                full = true;
             }
             position += 2;
             continue;
@@ -45,8 +48,10 @@ int ByteBuffer::ReadLine(char* out, int capacity)
             position += 1;
             break;
         }
-        if (stored + 1 < capacity)
+        if (!full && stored + 1 < capacity)
             out[stored++] = static_cast<char>(byte);
+        else
+            full = true;
         position += 1;
     }
     if (capacity > 0)

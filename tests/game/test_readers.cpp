@@ -55,6 +55,8 @@ TEST(ByteBufferTest, OverLongLinesAreCutOnACharacterBoundary)
     EXPECT_EQ(lines[1], "next");
     // Six bytes of buffer hold "ab" and one double-byte character; the next one would split.
     EXPECT_EQ(Lines("ab戦車隊\nz", 6), (L{"ab戦", "z"}));
+    // After a character that did not fit, later single bytes are not appended to the cut line.
+    EXPECT_EQ(Lines("ab戦車xy\nz", 6), (L{"ab戦", "z"}));
 }
 
 TEST(ByteBufferTest, LoadFileReadsTheWholeFile)
