@@ -1,9 +1,19 @@
-// Armament ranges and usable armaments of a troop.
+// Combat values: hit and defence values, expected damage, the armament choice and armament ranges.
 #include "combatvalues.h"
 #include "game.h"
+#include "hexgrids.h"
+#include "moverange.h"
+#include "ruleoption.h"
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+constexpr int MAX_HIT_RATE = 99;
+constexpr int ATTACK_BONUS_PER_RANK = 5;
+constexpr int DEFENCE_BONUS_PER_RANK = 3;
+constexpr int TORPEDO_MOVE_TYPE = 17;   // 海上A: the water a torpedo runs through
+constexpr int WEAPON_DEFENCE_CLASSES = sizeof(WeaponRecord::avoidance) / sizeof(WeaponRecord::avoidance[0]);
 
 struct ArmedTroop {
     const TroopRecord* troop = nullptr;
@@ -24,6 +34,73 @@ ArmedTroop FindArmedTroop(int code, int slot)
 bool HasFlags(int flags, int required, int forbidden)
 {
     return (flags & required) == required && (flags & forbidden) == 0;
+}
+
+bool IsArmamentSlot(int armament)
+{
+    return armament >= 0 && armament < WEAPON_SLOTS;
+}
+
+int CapHitRate(int value)
+{
+    return std::min(value, MAX_HIT_RATE);
+}
+
+// The target a shot is aimed at: a troop, or none for a building target.
+ArmedTroop FindTargetTroop(int targetCode, int targetSlot)
+{
+    return targetCode == BUILDING_TARGET_CODE ? ArmedTroop{} : FindArmedTroop(targetCode, targetSlot);
+}
+
+// The class the target is hit as: 3 for a building, else by its weapon's icon; -1 when no such troop.
+int AttackedClass(int targetCode, int targetSlot)
+{
+    if (targetCode == BUILDING_TARGET_CODE)
+        return BUILDING_TARGET_CLASS;
+    ArmedTroop target = FindArmedTroop(targetCode, targetSlot);
+    return target ? target.weapon->GetTargetClassForIcon() : -1;
+}
+
+// The weapon's defence against attacks of the class; the record has none beyond its seven classes.
+int WeaponDefence(const WeaponRecord& weapon, int targetClass)
+{
+    return targetClass >= 0 && targetClass < WEAPON_DEFENCE_CLASSES ? weapon.avoidance[targetClass] : 0;
+}
+
+int OwnEcmValue(const ArmedTroop& t)
+{
+    return t.troop->armamentPack < ARMAMENT_PACKS ? t.weapon->packs[t.troop->armamentPack].ecmAvoidance : 0;
+}
+
+int TerrainDefenceBonus(const WeaponRecord& weapon, int col, int row)
+{
+    const VRHCGame* game = GetGame();
+    const TerrainRecord* terrain = game ? game->GetEffectiveTerrain(col, row) : nullptr;
+    return terrain && weapon.moveType < TERRAIN_MOVE_TYPES ? terrain->avoidance[weapon.moveType] : 0;
+}
+
+bool IsInPlayOutsideProduction(const TroopRecord& troop)
+{
+    return troop.GetStatus() == 1 && !troop.HasFlag(TF_IN_PRODUCTION);
+}
+
+int DamagePerHit(int power)
+{
+    return (power * 3 + 1) / 4;
+}
+
+// Whether a torpedo fired from the hex runs to the target within its range by sea.
+bool TorpedoReaches(int code, HexPoint firingHex, HexPoint target, int reach, const VRHCMoveRange* range)
+{
+    std::unique_ptr<VRHCMoveRange> ownRange;
+    if (!range) {
+        ownRange = std::make_unique<VRHCMoveRange>(code, firingHex.col, firingHex.row, TORPEDO_MOVE_TYPE, AL_SEA);
+        ownRange->budget = reach;
+        ownRange->Compute();
+        range = ownRange.get();
+    }
+    int cost = range->GetReachCost(target.col, target.row, reach);
+    return cost >= 0 && cost <= reach;
 }
 
 } // namespace
@@ -102,4 +179,324 @@ int FindFirstUsableArmament(int code, int slot, int requiredFlags, int forbidden
     std::vector<int> slots;
     ListUsableArmaments(code, slot, requiredFlags, forbiddenFlags, slots);
     return slots.empty() ? -1 : slots.front();
+}
+
+// ---- hit and defence values ----
+
+int CombineHitRate(int attack, int defence, int bonus)
+{
+    int rate = bonus + (100 - defence) * attack / 100;
+    if (rate > MAX_HIT_RATE)
+        return MAX_HIT_RATE;
+    return rate == 0 && attack > 0 ? 1 : rate;
+}
+
+int GetTroopLevelBonus(int code, int slot)
+{
+    return GetTroopRank(code, slot) * ATTACK_BONUS_PER_RANK;
+}
+
+int ComputeAttackValue(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
+{
+    ArmedTroop attacker = FindArmedTroop(code, slot);
+    int targetClass = AttackedClass(targetCode, targetSlot);
+    if (!attacker || targetClass < 0 || !IsArmamentSlot(armament) || !attacker.troop->CanFight() ||
+        !attacker.weapon->HasArmament(armament))
+        return 0;
+    int value = attacker.troop->GetHitRate(armament, targetClass);
+    if (value <= 0)
+        return value;
+    ArmedTroop target = FindTargetTroop(targetCode, targetSlot);
+    if (targetCol >= 0 && target && (attacker.weapon->GetSlotArmamentFlags(armament) & AF_ECM_AFFECTED)) {
+        value = (100 - OwnEcmValue(target)) * value / 100;
+        int support = ComputeEcmSupport(targetCode, targetSlot, targetCol, targetRow, target.weapon->layer);
+        value = (100 - support) * value / 100;
+    }
+    return value <= 0 ? 1 : value;
+}
+
+int ComputeEcmSupport(int code, int slot, int col, int row, int layer)
+{
+    const VRHCGame* game = GetGame();
+    if (!game || code < 0 || code >= COUNTRY_COUNT)
+        return 0;
+    ArmedTroop defender = FindArmedTroop(code, slot);
+    bool covered = game->ecmGrid && game->ecmGrid->IsCovered(code, col, row);
+    if (!covered && !(defender && defender.weapon->ecmRank > 0))
+        return 0;
+    int best = 0;
+    for (int other = 0; other < game->GetTroopCount(code); ++other) {
+        ArmedTroop jammer = FindArmedTroop(code, other);
+        if (!jammer || !IsInPlayOutsideProduction(*jammer.troop) || jammer.weapon->layer != layer ||
+            jammer.weapon->ecmRank == 0)
+            continue;
+        int reach = jammer.weapon->ecmRank;
+        int distance = HexDistance({col, row}, {jammer.troop->col, jammer.troop->row});
+        if (reach >= distance)
+            best = std::max(best, (reach - distance + 1) * 10);
+    }
+    return best;
+}
+
+int ComputeEncirclement(int attackerCode, int attackerSlot, int defenderCode, int defenderSlot, int col, int row)
+{
+    const VRHCGame* game = GetGame();
+    if (!game || !game->GetRuleOption(RO_ENCIRCLEMENT))
+        return 0;
+    int sum = 0;
+    std::vector<TroopRef> troops;
+    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        HexPoint next = game->GetNeighbourHex(col, row, direction);
+        if (next.IsNone())
+            continue;
+        troops.clear();
+        game->GetHexTroops(next.col, next.row, troops);
+        for (const TroopRef& ref : troops) {
+            ArmedTroop helper = ref.code == attackerCode && ref.slot != attackerSlot ? FindArmedTroop(ref.code, ref.slot)
+                                                                                     : ArmedTroop{};
+            if (!helper)
+                continue;
+            int best = 0;
+            for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
+                if (helper.Loaded(armament))
+                    best = std::max(best, CapHitRate(ComputeAttackValue(ref.code, ref.slot, defenderCode, defenderSlot,
+                                                                        col, row, armament)));
+            if (best > 0)
+                sum += best * helper.troop->GetStrengthSteps() / 10;
+        }
+    }
+    // Any support at all counts, however small.
+    return sum > 0 ? std::max(sum / 5, 1) : 0;
+}
+
+int ComputeDefenceValue(int code, int slot, int col, int row, int attackerCode, int attackerSlot, int attackerClass)
+{
+    ArmedTroop defender = FindArmedTroop(code, slot);
+    if (!defender)
+        return 0;
+    int base = WeaponDefence(*defender.weapon, attackerClass);
+    int value = base;
+    if (col >= 0) {
+        value = base * TerrainDefenceBonus(*defender.weapon, col, row) / 100 + base;
+        int encirclement = ComputeEncirclement(attackerCode, attackerSlot, code, slot, col, row);
+        value = (100 - encirclement) * value / 100;
+    }
+    value += defender.troop->GetRank() * DEFENCE_BONUS_PER_RANK;
+    if (value <= 0)
+        return base != 0 ? 1 : 0;
+    return value;
+}
+
+// ---- expected damage ----
+
+int ScoreArmament(int code, int slot, int targetCode, int targetSlot, int armament)
+{
+    ArmedTroop attacker = FindArmedTroop(code, slot);
+    if (!attacker || !IsArmamentSlot(armament))
+        return 0;
+    int value = ComputeAttackValue(code, slot, targetCode, targetSlot, -1, -1, armament);
+    return attacker.weapon->GetSlotAttackCount(armament) * attacker.weapon->GetSlotPower(armament) * CapHitRate(value);
+}
+
+int ComputeExpectedHits(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
+{
+    ArmedTroop attacker = FindArmedTroop(code, slot);
+    if (!attacker || !IsArmamentSlot(armament))
+        return 0;
+    // A slot that cannot hit the target scores no hits, whatever the troop's rank would add.
+    int attack = ComputeAttackValue(code, slot, targetCode, targetSlot, targetCol, targetRow, armament);
+    if (attack < 1)
+        return 0;
+    int defence = ComputeDefenceValue(targetCode, targetSlot, targetCol, targetRow, code, slot,
+                                      attacker.weapon->GetTargetClass());
+    int rate = CombineHitRate(CapHitRate(attack), CapHitRate(defence), GetTroopLevelBonus(code, slot));
+    return rate * attacker.weapon->GetSlotAttackCount(armament) * attacker.troop->GetMemberCount() / 100;
+}
+
+int EstimateExpectedDamage(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow,
+                           int armament)
+{
+    ArmedTroop attacker = FindArmedTroop(code, slot);
+    if (!attacker || !IsArmamentSlot(armament))
+        return 0;
+    int power = attacker.weapon->GetSlotPower(armament);
+    int damage = power > 0 ? std::max(power * 3 / 4, 1) : power * 3 / 4;
+    // A hit takes no more than one member holds.
+    if (ArmedTroop target = FindTargetTroop(targetCode, targetSlot))
+        damage = std::min<int>(damage, target.weapon->memberDurability);
+    return damage * ComputeExpectedHits(code, slot, targetCode, targetSlot, targetCol, targetRow, armament);
+}
+
+int EstimateArmamentDamage(int code, int slot, int armament)
+{
+    ArmedTroop t = FindArmedTroop(code, slot);
+    return t && IsArmamentSlot(armament) ? DamagePerHit(t.weapon->GetSlotPower(armament)) : 0;
+}
+
+// ---- the combat pair ----
+
+namespace {
+
+void ClearFactors(CombatSideRecord& side)
+{
+    side.baseHitRate = side.levelFactor = side.baseEvasion = side.rankDefence = 0;
+    side.ecmValue = side.terrainBonus = side.ecmCover = side.encirclement = 0;
+}
+
+ArmedTroop FindSideTroop(const CombatPairRecord& pair, int side)
+{
+    return pair.HasUnit(side) ? FindArmedTroop(pair.sides[side].code, pair.sides[side].slot) : ArmedTroop{};
+}
+
+// The attack and defence halves of a side's block that do not depend on who the opponent is beyond its classes.
+void FillRankFactors(CombatSideRecord& side, const ArmedTroop& t, int attackClass, int defenceClass)
+{
+    int rank = t.troop->GetRank();
+    if (IsArmamentSlot(side.armamentSlot)) {
+        side.baseHitRate = t.troop->GetHitRate(side.armamentSlot, attackClass);
+        side.levelFactor = rank * ATTACK_BONUS_PER_RANK;
+    }
+    side.baseEvasion = WeaponDefence(*t.weapon, defenceClass);
+    side.rankDefence = rank * DEFENCE_BONUS_PER_RANK;
+}
+
+void FillSideFactors(CombatPairRecord& pair, int x)
+{
+    CombatSideRecord& side = pair.sides[x];
+    const CombatSideRecord& opponent = pair.sides[1 - x];
+    ArmedTroop own = FindSideTroop(pair, x);
+    ArmedTroop other = FindSideTroop(pair, 1 - x);
+    if (!own || !other)
+        return;
+    FillRankFactors(side, own, other.weapon->GetTargetClassForIcon(), other.weapon->GetTargetClass());
+    int opponentSlot = opponent.armamentSlot;
+    if (IsArmamentSlot(opponentSlot) && (other.weapon->GetSlotArmamentFlags(opponentSlot) & AF_ECM_AFFECTED)) {
+        side.ecmValue = OwnEcmValue(own);
+        side.ecmCover = ComputeEcmSupport(side.code, side.slot, side.col, side.row, own.weapon->layer);
+    }
+    side.terrainBonus = TerrainDefenceBonus(*own.weapon, side.col, side.row);
+    side.encirclement = ComputeEncirclement(side.code, side.slot, opponent.code, opponent.slot, opponent.col, opponent.row);
+}
+
+} // namespace
+
+void FillCombatFactors(CombatPairRecord& pair)
+{
+    for (CombatSideRecord& side : pair.sides)
+        ClearFactors(side);
+    if (pair.IsBuildingSide(1)) {
+        if (ArmedTroop attacker = FindSideTroop(pair, 0))
+            FillRankFactors(pair.sides[0], attacker, BUILDING_TARGET_CLASS, BUILDING_TARGET_CLASS);
+        return;
+    }
+    FillSideFactors(pair, 0);
+    FillSideFactors(pair, 1);
+}
+
+int EstimateSideDamage(int side, const CombatPairRecord& pair, int* hits)
+{
+    if (hits)
+        *hits = 0;
+    if (side != 0 && side != 1)
+        return 0;
+    const CombatSideRecord& own = pair.sides[side];
+    int count = own.attackCount * own.memberCount * CombatHitRate(side, pair, false) / 100;
+    if (hits)
+        *hits = count;
+    ArmedTroop other = FindSideTroop(pair, 1 - side);
+    int memberStrength = other ? other.weapon->memberDurability : 0;
+    return count * std::min(memberStrength, DamagePerHit(own.power));
+}
+
+int CombatHitRate(int side, const CombatPairRecord& pair, bool roll)
+{
+    if (side != 0 && side != 1)
+        return 0;
+    const CombatSideRecord& own = pair.sides[side];
+    int attack = own.attackValue;
+    if (attack <= 0)
+        return attack;
+    VRHCGame* game = GetGame();
+    if (roll && game)
+        attack = attack * (game->GetRandom(0, 10) + 95) / 100;
+    int rate = CombineHitRate(attack, pair.sides[1 - side].defenceValue, own.levelBonus);
+    return std::clamp(rate, 1, MAX_HIT_RATE);
+}
+
+// ---- the armament choice ----
+
+int SelectBestArmament(int code, int slot, int fromCol, int fromRow, int targetCode, int targetSlot, int targetCol,
+                       int targetRow, int requiredFlags, int forbiddenFlags, bool missileMode, int* bestKills,
+                       const VRHCMoveRange* range)
+{
+    if (bestKills)
+        *bestKills = 0;
+    ArmedTroop attacker = FindArmedTroop(code, slot);
+    if (!attacker || !attacker.troop->CanFight())
+        return -1;
+    bool building = targetCode == BUILDING_TARGET_CODE;
+    ArmedTroop target = FindTargetTroop(targetCode, targetSlot);
+    if (!building && !target)
+        return -1;
+    bool hexNamed = targetCol != -1;
+    HexPoint targetHex = hexNamed ? HexPoint{targetCol, targetRow}
+                         : building ? HexPoint{targetSlot & 0xFF, (targetSlot >> 8) & 0xFF}
+                                    : HexPoint{target.troop->col, target.troop->row};
+    HexPoint firingHex = fromCol == -1 ? HexPoint{attacker.troop->col, attacker.troop->row} : HexPoint{fromCol, fromRow};
+    int distance = fromCol == -1 ? fromRow : HexDistance(firingHex, targetHex);
+    int distanceFlag = distance <= 1 ? AF_DIRECT : AF_INDIRECT;
+
+    int targetMembers = target ? target.troop->GetMemberCount() : 0;
+    int memberStrength = target ? target.weapon->memberDurability : 0;
+    int targetClass = target ? target.weapon->GetTargetClassForIcon() : BUILDING_TARGET_CLASS;
+    const WeaponRecord& weapon = *attacker.weapon;
+
+    int killSlot = -1;
+    int killDamage = 0;
+    int kills = 0;
+    int scoreSlot = -1;
+    int bestScore = 0;
+    for (int armament = 0; armament < WEAPON_SLOTS; ++armament) {
+        int reach = weapon.GetSlotRange(armament);
+        int flags = weapon.GetSlotArmamentFlags(armament);
+        if (!attacker.Loaded(armament) || reach <= 0 || reach < distance || !(flags & distanceFlag) ||
+            !HasFlags(flags, requiredFlags, forbiddenFlags) || weapon.IsSlotMissile(armament) != missileMode)
+            continue;
+        if (weapon.GetSlotArmamentType(armament) == AT_TORPEDO && hexNamed &&
+            !TorpedoReaches(code, firingHex, targetHex, reach, range))
+            continue;
+
+        // The kill ranking: most members destroyed; once every member falls, the cheapest round.
+        int damage = target && memberStrength > 0 ? EstimateExpectedDamage(code, slot, targetCode, targetSlot,
+                                                                           targetHex.col, targetHex.row, armament)
+                                                  : 0;
+        if (damage > 0) {
+            int killed = std::min(damage / memberStrength, targetMembers);
+            bool better = killSlot < 0 || killed > kills;
+            if (!better && killed == kills && killed < targetMembers)
+                better = damage > killDamage ||
+                         (damage == killDamage &&
+                          weapon.GetSlotHitRate(armament, targetClass) > attacker.troop->GetHitRate(killSlot, targetClass));
+            else if (!better && killed == kills)
+                better = weapon.GetSlotSupplyPrice(armament) < weapon.GetSlotSupplyPrice(killSlot);
+            if (better) {
+                killSlot = armament;
+                killDamage = damage;
+                kills = killed;
+            }
+        }
+
+        // The score ranking: a slot that cannot hit the target scores 0 and is never chosen.
+        int score = ScoreArmament(code, slot, targetCode, targetSlot, armament);
+        if (score > bestScore) {
+            scoreSlot = armament;
+            bestScore = score;
+        }
+    }
+    if (killSlot >= 0) {
+        if (bestKills)
+            *bestKills = kills;
+        return killSlot;
+    }
+    return scoreSlot;
 }

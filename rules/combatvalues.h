@@ -4,9 +4,46 @@
 #include <vector>
 
 class VRHCMoveRange;
+struct CombatPairRecord;
 
 inline constexpr int BUILDING_TARGET_CODE = 250;   // a target code naming the building of a hex
 inline constexpr int BUILDING_TARGET_CLASS = 3;
+
+// Hit rates merge an attack value a, the opponent's defence b and a level bonus c into c + (100 - b) × a / 100,
+// at most 99; a positive attack never merges to 0.
+int CombineHitRate(int attack, int defence, int bonus);
+// Rank × 5: the experience bonus of a troop's attacks (its defence gains rank × 3).
+int GetTroopLevelBonus(int code, int slot);
+
+// The attacker's hit value with the armament slot against the target. targetCol -1: no hex, so no ECM
+// applies; otherwise a guided armament is lowered by the target's own ECM and the support around it.
+// 0 when the troop cannot fight or the slot is empty; a positive rate never drops below 1.
+int ComputeAttackValue(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament);
+// The jamming the country's troops on the layer lend the troop (code 0..7) at the hex, in percent.
+int ComputeEcmSupport(int code, int slot, int col, int row, int layer);
+// The percent the attacker's other troops around the defender's hex take off its defence (rule option 21).
+int ComputeEncirclement(int attackerCode, int attackerSlot, int defenderCode, int defenderSlot, int col, int row);
+// The defender's defence against an attack of the class; col -1: without terrain and encirclement.
+// Never below 1 when the weapon has any defence against the class.
+int ComputeDefenceValue(int code, int slot, int col, int row, int attackerCode, int attackerSlot, int attackerClass);
+
+// Attack count × power × capped attack value, the fallback ranking of the armament choice.
+int ScoreArmament(int code, int slot, int targetCode, int targetSlot, int armament);
+// The damage and the hits one round of the slot is expected to deal to the target at the hex.
+int EstimateExpectedDamage(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow,
+                           int armament);
+int ComputeExpectedHits(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow,
+                        int armament);
+// The mean damage of one hit of the slot: (power × 3 + 1) / 4.
+int EstimateArmamentDamage(int code, int slot, int armament);
+
+// The display factors of both sides (against a building only the attacker's).
+void FillCombatFactors(CombatPairRecord& pair);
+// The side's expected damage with its chosen armament; hits (optional) receives the expected hits.
+int EstimateSideDamage(int side, const CombatPairRecord& pair, int* hits);
+// The side's chance in percent to hit, 1..99, or its attack value when it has none above 0. roll spreads the
+// attack value by -5..+5 percent with one draw from the shared pool.
+int CombatHitRate(int side, const CombatPairRecord& pair, bool roll);
 
 // The largest range among the troop's slots with an armament and ammunition; 0 when it cannot fight.
 int GetMaxArmamentRange(int code, int slot);
