@@ -40,6 +40,16 @@ class InterfaceGraphics;
 class VRHCAiMapAnalysis;
 class VRHCEcmGrid;
 class VRHCInterceptGrid;
+// One supplier of a troop: a troop (country, slot, its weapon id) or the building of a hex
+// (BUILDING_TARGET_CODE, col + row * 256, its terrain id).
+#pragma pack(push, 1)
+struct SupplySourceEntry {
+    int16_t code;
+    int16_t slot;
+    int16_t id;
+};
+#pragma pack(pop)
+static_assert(sizeof(SupplySourceEntry) == 6);
 class VRHCMailActionLog;
 class VRHCMoveRange;
 class VRHCNetSession;
@@ -555,6 +565,36 @@ public:
     bool HexAllowsRoad(int col, int row) const;
     bool HexAllowsRoadEnd(int col, int row) const;
     bool IsRoadMissingBetween(HexPoint a, HexPoint b) const;
+    // Troop state: whether it may act now (a carried or housed troop only where it may get out), and
+    // the other carriers on its hex that could take it.
+    bool CanTroopAct(int country, int slot, bool ignoreActed) const;
+    bool CanDisband(int country, int slot, bool moved) const;
+    int CollectCarriersAt(std::vector<int32_t>& out, int country, int slot, int col, int row) const;   // country | slot << 16
+    bool HasOtherCarrierHere(int country, int slot) const;
+    // Supply and rearming sources: the building (BUILDING_TARGET_CODE) or troops that serve the troop
+    // standing at (col, row) from hex.
+    bool CanRearmAt(int country, int slot, int col, int row, bool moved) const;
+    int ListArmChangeSources(std::vector<HexPoint>& out, int country, int slot, int col, int row, bool moved) const;
+    int CollectSupplySources(std::vector<SupplySourceEntry>& out, int country, int slot, int col, int row, HexPoint hex,
+                             bool isNeighbour) const;
+    bool CanBuildingServiceTroop(int country, int slot, int col, int row) const;
+    bool HasSupplierAt(int country, int slot, int supplierCol, int supplierRow, int col, int row) const;
+    // Self-destruction: the first troop per hex that a loaded self-destruct slot can hit.
+    bool CanSelfDestruct(int country, int slot, int col, int row) const;
+    bool CollectAdjacentTargets(std::vector<TroopRef>& out, int country, int slot, int col, int row,
+                                bool withNeighbours) const;
+    // Attack and fire targets, and interception (rules/targetsearches.cpp). afterMove asks for armaments
+    // usable after a move; counter for a missile armament.
+    bool CanAttackFrom(int country, int slot, int col, int row, bool moved) const;
+    bool CanAttackTarget(int country, int slot, int fromCol, int fromRow, int targetCode, int targetSlot, bool afterMove,
+                         bool counter, const VRHCMoveRange* range) const;
+    bool CanFireMissileAt(int country, int slot, int col, int row, bool moved) const;
+    // Its interception reach for the layer and its armaments against the class both reach the distance.
+    bool CanReachTargetClass(int code, int slot, int distance, int layer, int targetClass) const;
+    // The troops that have intercepted during the current command, packed code | slot << 16.
+    void AddInterceptorFired(int code, int slot);
+    bool HasInterceptorFired(int code, int slot) const;
+    std::vector<int32_t> interceptorsFired;
 
     uint8_t supplyLinesDirty = 0;   // a building changed hands, a headquarters left or a road was built
 

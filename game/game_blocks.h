@@ -66,6 +66,18 @@ struct TurnStatisticsRecord {
     int32_t columns[8][7];
 };
 
+// The phases of a country's turn, in their order (TurnStateRecord::phase).
+enum PhaseCode : uint16_t {
+    FASE_START = 0,
+    FASE_MISSILE = 1,
+    FASE_INCOME = 2,
+    FASE_SUPPLY = 3,
+    FASE_FILL = 4,
+    FASE_ACTION = 5,
+    FASE_PRODUCT = 6,
+    FASE_END = 7,
+};
+
 inline constexpr int TURN_STATE_COUNTERS = 9;   // countries 0..8
 inline constexpr int ANTHEM_PATH_LENGTH = 260;
 

@@ -4,6 +4,7 @@
 #include "hexgrids.h"
 #include "moverange.h"
 #include "ruleoption.h"
+#include "troopweapon.h"
 #include <algorithm>
 #include <memory>
 
@@ -15,20 +16,12 @@ constexpr int DEFENCE_BONUS_PER_RANK = 3;
 constexpr int TORPEDO_MOVE_TYPE = 17;   // 海上A: the water a torpedo runs through
 constexpr int WEAPON_DEFENCE_CLASSES = sizeof(WeaponRecord::avoidance) / sizeof(WeaponRecord::avoidance[0]);
 
-struct ArmedTroop {
-    const TroopRecord* troop = nullptr;
-    const WeaponRecord* weapon = nullptr;
-    explicit operator bool() const { return troop && weapon; }
-    bool Loaded(int armament) const { return weapon->HasArmament(armament) && troop->ammunition[armament] > 0; }
-};
+using ArmedTroop = TroopAndWeapon;
 
 ArmedTroop FindArmedTroop(int code, int slot)
 {
-    ArmedTroop result;
     const VRHCGame* game = GetGame();
-    result.troop = game ? game->GetTroop(code, slot) : nullptr;
-    result.weapon = result.troop ? game->GetWeapon(result.troop->weaponId) : nullptr;
-    return result;
+    return game ? LookupTroopAndWeapon(*game, code, slot) : ArmedTroop{};
 }
 
 bool HasFlags(int flags, int required, int forbidden)
@@ -94,9 +87,7 @@ bool TorpedoReaches(int code, HexPoint firingHex, HexPoint target, int reach, co
 {
     std::unique_ptr<VRHCMoveRange> ownRange;
     if (!range) {
-        ownRange = std::make_unique<VRHCMoveRange>(code, firingHex.col, firingHex.row, TORPEDO_MOVE_TYPE, AL_SEA);
-        ownRange->budget = reach;
-        ownRange->Compute();
+        ownRange = VRHCMoveRange::ComputeTravel(code, firingHex.col, firingHex.row, TORPEDO_MOVE_TYPE, AL_SEA, reach, false);
         range = ownRange.get();
     }
     int cost = range->GetReachCost(target.col, target.row, reach);

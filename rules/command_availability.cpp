@@ -1,9 +1,11 @@
 // Which commands a troop may carry out at a hex, before or after a move, and the enable masks.
 #include "command_availability.h"
 #include "game.h"
+#include "hexactions.h"
 #include "hexmarks.h"
 #include "moverange.h"
 #include "ruleoption.h"
+#include "troopweapon.h"
 #include <vector>
 
 namespace {
@@ -16,18 +18,9 @@ constexpr int TERRAIN_ID_NONE = 0;
 constexpr int TERRAIN_ID_OFF_PLAY = 30;
 constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged chain ends here
 
-struct TroopAndWeapon {
-    const TroopRecord* troop = nullptr;
-    const WeaponRecord* weapon = nullptr;
-    explicit operator bool() const { return troop && weapon; }
-};
-
 TroopAndWeapon Lookup(const VRHCGame& game, int country, int slot)
 {
-    TroopAndWeapon result;
-    result.troop = game.GetTroop(country, slot);
-    result.weapon = result.troop ? game.GetWeapon(result.troop->weaponId) : nullptr;
-    return result;
+    return LookupTroopAndWeapon(game, country, slot);
 }
 
 bool HasCapability(const WeaponRecord& weapon, int flag)
@@ -132,16 +125,26 @@ uint32_t VRHCGame::GetCommandMaskAfterMove(int country, int slot, int col, int r
 bool VRHCGame::CanExecuteCommand(int country, int slot, int col, int row, int code, bool moved) const
 {
     switch (code) {
+    case CMD_ATTACK: return CanAttackFrom(country, slot, col, row, moved);
+    case CMD_FIRE: return CanFireMissileAt(country, slot, col, row, moved);
     case CMD_CAPTURE: return CanCaptureAt(country, slot, col, row, false);
     case CMD_TRANSFORM: return CanTransform(country, slot, moved);
+    case CMD_DESTROY: return VRHCDestroyAction(country, slot).Check(col, row, moved);
+    case CMD_JAM: return VRHCJamAction(country, slot).Check(col, row, moved);
+    case CMD_REPAIR: return VRHCRepairAction(country, slot).Check(col, row, moved);
+    case CMD_REINFORCE: return VRHCReinforceAction(country, slot).Check(col, row, moved);
     case CMD_MERGE: return CanMergeAt(country, slot, col, row);
     case CMD_SPLIT: return CanSplitAt(country, slot, col, row);
     case CMD_STORE: return CanStoreAt(country, slot, col, row);
     case CMD_LOAD: return CanLoadAt(country, slot, col, row);
     case CMD_AIRDROP: return CanAirDrop(country, slot);
+    case CMD_REARM: return CanRearmAt(country, slot, col, row, moved);
+    case CMD_BRIDGE: return VRHCBridgeAction(country, slot).Check(col, row, moved);
     case CMD_PILLBOX: return CanBuildPillboxAt(country, slot, col, row);
     case CMD_ROAD: return moved && CanBuildRoadAt(country, slot, col, row);
     case CMD_SUPPLY: return !moved && CanSupplyAt(country, slot, col, row);
+    case CMD_DISBAND: return CanDisband(country, slot, moved);
+    case CMD_SELF_DESTRUCT: return CanSelfDestruct(country, slot, col, row);
     case CMD_CLEAR_MINES: return CanClearLandMines(country, slot, col, row, false);
     case CMD_SWEEP_MINES: return CanSweepSeaMines(country, slot, col, row, false);
     case CMD_END_ACTION: return CanEndActionAt(country, slot, col, row);
@@ -284,11 +287,7 @@ bool VRHCGame::CanSupplyAt(int country, int slot, int col, int row) const
     bool ammunition = troop.NeedsAmmunition();
     if (!fuel && !ammunition)
         return false;
-    int domain = GetWeaponDomainClass(*t.weapon);
-    const BuildingRecord* building = GetBuildingAt(col, row);
-    auto buildingServes = [&] {
-        return building && ((fuel && building->CanRefuel(country, domain)) || (ammunition && building->CanRearm(country, domain)));
-    };
+    auto buildingServes = [&] { return CanBuildingServiceTroop(country, slot, col, row); };
     if (troop.HasFlag(TF_BOARDED)) {
         const TroopRecord* carrier = troop.carrierSlot ? GetTroop(country, troop.carrierSlot - 1) : nullptr;
         if ((fuel || troop.NeedsCombatAmmunition()) && carrier && carrier->GetSupplyAmmo() > 0)

@@ -89,6 +89,17 @@ VRHCMoveRange::VRHCMoveRange(int country, int col, int row, int moveType, int la
 {
 }
 
+std::unique_ptr<VRHCMoveRange> VRHCMoveRange::ComputeTravel(int country, int col, int row, int moveType, int layer,
+                                                           int budget, bool simpleTerrain)
+{
+    auto range = std::make_unique<VRHCMoveRange>(country, col, row, moveType, layer);
+    range->budget = budget;
+    range->simpleTerrain = simpleTerrain ? 1 : 0;
+    range->markTroops = 0;
+    range->Compute();
+    return range;
+}
+
 VRHCMoveRange::~VRHCMoveRange() = default;
 
 void VRHCMoveRange::Compute()

@@ -75,6 +75,10 @@ public:
     VRHCMoveRange(int country, int slot);
     // Without a troop: slot -1, target class = layer.
     VRHCMoveRange(int country, int col, int row, int moveType, int layer);
+    // A troop-less range over the budget, computed, for what travels without a troop's marks: a
+    // torpedo's run by sea (simple terrain) or a missile's flight.
+    static std::unique_ptr<VRHCMoveRange> ComputeTravel(int country, int col, int row, int moveType, int layer, int budget,
+                                                        bool simpleTerrain);
     ~VRHCMoveRange();
     VRHCMoveRange(const VRHCMoveRange&) = delete;
     VRHCMoveRange& operator=(const VRHCMoveRange&) = delete;

@@ -1,11 +1,13 @@
 // Enable masks and availability checks: after a move, roads and supply, fatigue and engineering
 // ammunition limits, storing headquarters, capturing one's own buildings, and the troop limit on splits.
+#include "combatvalues.h"
 #include "command_availability.h"
 #include "fixture_game.h"
 #include "hexgrids.h"
 #include "moverange.h"
 #include "open_field.h"
 #include "ruleoption.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -200,6 +202,171 @@ TEST_F(CommandTest, SplitIsRefusedAtTheTroopLimit)
     fx.game.countries[0].troopLimit = 3;
     fx.SetRule(RO_DISPERSION, 0);
     EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SPLIT, false));
+}
+
+TEST_F(CommandTest, ABoardedTroopActsWhereItCanGetOut)
+{
+    fx.Weapon(FW_TRANSPORT).layer = AL_GROUND;   // a lorry: it stands on plains, so the infantry gets out
+    fx.Weapon(FW_TRANSPORT).moveType = FM_WHEELS;
+    fx.PlaceTroop(0, 0, FW_TRANSPORT, 4, ROW);
+    fx.PlaceTroop(0, 1, FW_INFANTRY, 4, ROW + 1);
+    ASSERT_TRUE(fx.Board(0, 0, 1));
+    TroopRecord& infantry = *fx.game.GetTroop(0, 1);
+    EXPECT_TRUE(fx.game.CanTroopAct(0, 1, false));
+    infantry.flags |= TF_ACTED;
+    EXPECT_FALSE(fx.game.CanTroopAct(0, 1, false));
+    EXPECT_TRUE(fx.game.CanTroopAct(0, 1, true));
+    infantry.flags &= static_cast<uint16_t>(~TF_ACTED);
+
+    fx.Weapon(FW_TRANSPORT).layer = AL_SEA;   // a ship stranded on land keeps its cargo
+    fx.Weapon(FW_TRANSPORT).moveType = FM_SHIP;
+    EXPECT_FALSE(fx.game.CanTroopAct(0, 1, false));
+    fx.Weapon(FW_TRANSPORT).moveType = FM_AIR;    // an aircraft that cannot land drops paratroops only
+    fx.Weapon(FW_TRANSPORT).layer = AL_LOW;
+    fx.Terrain(FT_PLAINS).flags |= TERRAIN_AIR_DROP;
+    infantry.fuel = 5;
+    EXPECT_FALSE(fx.game.CanTroopAct(0, 1, false));
+    fx.Weapon(FW_INFANTRY).capabilityFlags |= WCF_AIRBORNE;
+    EXPECT_TRUE(fx.game.CanTroopAct(0, 1, false));
+
+    // A carrier plane leaves on its own wherever it can fly.
+    fx.PlaceTroop(0, 2, FW_CARRIER, 6, ROW);
+    fx.PlaceTroop(0, 3, FW_FIGHTER, 6, ROW + 1);
+    ASSERT_TRUE(fx.Board(0, 2, 3));
+    EXPECT_TRUE(fx.game.CanTroopAct(0, 3, false));
+}
+
+TEST_F(CommandTest, AHousedTroopCannotActBesideAnEnemy)
+{
+    fx.SetRule(RO_HOUSING, 1);
+    AddCity(1, 3, ROW);
+    TroopRecord& infantry = fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
+    fx.game.SetOccupant(3, ROW, AL_GROUND, 0, 0);
+    infantry.flags |= TF_HOUSED;
+    EXPECT_TRUE(fx.game.CanTroopAct(0, 0, false));
+    fx.PlaceTroop(1, 0, FW_INFANTRY, 3, ROW);
+    EXPECT_FALSE(fx.game.CanTroopAct(0, 0, false));
+}
+
+TEST_F(CommandTest, DisbandOnlyInTheActionPhaseBeforeActing)
+{
+    TroopRecord& infantry = fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
+    struct Case {
+        int phase;
+        bool moved;
+        bool acted;
+        bool offered;
+    } cases[] = {{FASE_ACTION, false, false, true},
+                 {FASE_PRODUCT, false, false, false},
+                 {FASE_ACTION, true, false, false},
+                 {FASE_ACTION, false, true, false}};
+    for (const Case& c : cases) {
+        fx.game.turnState.phase = static_cast<uint16_t>(c.phase);
+        infantry.flags = static_cast<uint16_t>(c.acted ? TF_ACTED : 0);
+        EXPECT_EQ(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_DISBAND, c.moved), c.offered)
+            << c.phase << " " << c.moved << " " << c.acted;
+    }
+}
+
+TEST_F(CommandTest, RearmingSourcesAndTheirHexes)
+{
+    fx.game.buildings[static_cast<size_t>(AddCity(1, 3, ROW))].supplyFlags |= BSF_OWNER_LINE;
+    TroopRecord& tank = fx.PlaceTroop(0, 0, FW_TANK, 3, ROW);
+    fx.PlaceTroop(0, 1, FW_SUPPLY_TRUCK, 4, ROW);
+    tank.ammunition[0] = 1;
+    std::vector<SupplySourceEntry> sources;
+    ASSERT_EQ(fx.game.CollectSupplySources(sources, 0, 0, 3, ROW, {3, ROW}, false), 1);
+    EXPECT_EQ(sources[0].code, BUILDING_TARGET_CODE);
+    EXPECT_EQ(sources[0].slot, 3 + ROW * 256);
+    sources.clear();
+    ASSERT_EQ(fx.game.CollectSupplySources(sources, 0, 0, 3, ROW, {4, ROW}, true), 1);
+    EXPECT_EQ(sources[0].code, 0);
+    EXPECT_EQ(sources[0].slot, 1);
+    std::vector<HexPoint> hexes;
+    EXPECT_EQ(fx.game.ListArmChangeSources(hexes, 0, 0, 3, ROW, false), 2);
+    EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_REARM, false));
+
+    // With housing, a full garrison turns the building away; the truck still serves.
+    fx.SetRule(RO_HOUSING, 1);
+    for (GarrisonSlot& entry : fx.game.buildings[0].garrison)
+        entry.country = 2;
+    hexes.clear();
+    EXPECT_EQ(fx.game.ListArmChangeSources(hexes, 0, 0, 3, ROW, false), 1);
+    EXPECT_EQ(hexes[0], (HexPoint{4, ROW}));
+
+    // A weapon with a single pack has nothing to change to.
+    fx.PlaceTroop(0, 2, FW_INFANTRY, 5, ROW);
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 2, 5, ROW, CMD_REARM, false));
+}
+
+TEST_F(CommandTest, ACarrierWithSuppliesRearmsItsPlanes)
+{
+    fx.PlaceTroop(0, 0, FW_CARRIER, 4, ROW);
+    fx.PlaceTroop(0, 1, FW_FIGHTER, 4, ROW);
+    std::vector<SupplySourceEntry> sources;
+    ASSERT_EQ(fx.game.CollectSupplySources(sources, 0, 1, 4, ROW, {4, ROW}, false), 1);
+    EXPECT_EQ(sources[0].code, 0);
+    EXPECT_EQ(sources[0].slot, 0);
+    EXPECT_EQ(sources[0].id, FW_CARRIER);
+    fx.game.GetTroop(0, 0)->ammunition[0] = 0;
+    sources.clear();
+    EXPECT_EQ(fx.game.CollectSupplySources(sources, 0, 1, 4, ROW, {4, ROW}, false), 0);
+}
+
+TEST_F(CommandTest, AnotherCarrierOnTheHex)
+{
+    WeaponRecord lorry = fx.Weapon(FW_TRANSPORT);
+    lorry.id = lorry.catalogueNumber = 30;
+    lorry.layer = AL_GROUND;
+    lorry.moveType = FM_WHEELS;
+    fx.AddWeapon(lorry);
+    fx.PlaceTroop(0, 0, FW_TRANSPORT, 4, ROW);
+    fx.PlaceTroop(0, 1, FW_INFANTRY, 4, ROW + 1);
+    ASSERT_TRUE(fx.Board(0, 0, 1));
+    EXPECT_FALSE(fx.game.HasOtherCarrierHere(0, 1));
+    fx.PlaceTroop(0, 2, 30, 4, ROW);
+    std::vector<int32_t> carriers;
+    fx.game.CollectCarriersAt(carriers, 0, 1, 4, ROW);
+    EXPECT_NE(std::find(carriers.begin(), carriers.end(), 0 | 2 << 16), carriers.end());
+    EXPECT_TRUE(fx.game.HasOtherCarrierHere(0, 1));
+    fx.game.GetTroop(0, 1)->flags |= TF_ACTED;
+    EXPECT_FALSE(fx.game.HasOtherCarrierHere(0, 1));
+}
+
+TEST_F(CommandTest, SelfDestructTargets)
+{
+    ArmamentRecord charge{};
+    charge.type = AT_SELF_DESTRUCT;
+    charge.range = 1;
+    charge.firePower = 9;
+    charge.hitRate[TC_GROUND_SOFT] = 70;
+    fx.AddArmament(40, charge);
+    WeaponRecord bomber = fx.Weapon(FW_INFANTRY);
+    bomber.id = bomber.catalogueNumber = 31;
+    bomber.slots[1].armamentId = 40;
+    bomber.packs[0].ammunition[1] = 1;
+    fx.AddWeapon(bomber);
+    TroopRecord& troop = fx.PlaceTroop(0, 0, 31, 3, ROW);
+    fx.PlaceTroop(2, 0, FW_INFANTRY, 4, ROW);   // an ally beside it
+    std::vector<TroopRef> targets;
+    EXPECT_FALSE(fx.game.CollectAdjacentTargets(targets, 0, 0, 3, ROW, true));
+    fx.SetRule(RO_ATTACK_ALLIES, 1);
+    EXPECT_TRUE(fx.game.CollectAdjacentTargets(targets, 0, 0, 3, ROW, true));
+    fx.SetRule(RO_ATTACK_ALLIES, 0);
+    fx.PlaceTroop(1, 0, FW_INFANTRY, 2, ROW);   // an enemy on the other side
+    fx.PlaceTroop(1, 1, FW_TANK, 3, ROW - 1);   // hard armour: the charge cannot hurt it
+    targets.clear();
+    ASSERT_TRUE(fx.game.CollectAdjacentTargets(targets, 0, 0, 3, ROW, true));
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].code, 1);
+    EXPECT_EQ(targets[0].slot, 0);
+    EXPECT_FALSE(fx.game.CollectAdjacentTargets(targets, 0, 0, 3, ROW, false));   // nothing on its own hex
+    EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SELF_DESTRUCT, false));
+    troop.fatigue = 50;
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SELF_DESTRUCT, false));
+    troop.fatigue = 0;
+    troop.ammunition[1] = 0;
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SELF_DESTRUCT, false));
 }
 
 } // namespace
