@@ -26,18 +26,6 @@ class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override { MakeOpenField(fx, WIDTH, HEIGHT); }
 
-    int AddCity(int owner, int col, int row)
-    {
-        BuildingRecord building{};
-        building.terrainId = FT_CITY;
-        building.owner = static_cast<uint8_t>(owner);
-        building.col = col;
-        building.row = row;
-        fx.game.buildings.push_back(building);
-        fx.Cell(col, row).terrainId = FT_CITY;
-        fx.game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(fx.game.buildings.size());
-        return static_cast<int>(fx.game.buildings.size() - 1);
-    }
     VRHCMoveRange& Range(int country, int slot, int budget)
     {
         range.reset(new VRHCMoveRange(country, slot));
@@ -134,7 +122,8 @@ TEST_F(CommandTest, MineClearingNeedsFatigueAtMost45)
 TEST_F(CommandTest, StoringAndCapturing)
 {
     fx.SetRule(RO_HOUSING, 1);
-    int city = AddCity(1, 3, ROW);
+    fx.AddBuilding(FT_CITY, 1, 3, ROW);
+    int city = static_cast<int>(fx.game.buildings.size() - 1);
     fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
     fx.PlaceTroop(0, 1, FW_HEADQUARTERS, 3, ROW + 1);
     EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_STORE, false));
@@ -239,7 +228,7 @@ TEST_F(CommandTest, ABoardedTroopActsWhereItCanGetOut)
 TEST_F(CommandTest, AHousedTroopCannotActBesideAnEnemy)
 {
     fx.SetRule(RO_HOUSING, 1);
-    AddCity(1, 3, ROW);
+    fx.AddBuilding(FT_CITY, 1, 3, ROW);
     TroopRecord& infantry = fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
     fx.game.SetOccupant(3, ROW, AL_GROUND, 0, 0);
     infantry.flags |= TF_HOUSED;
@@ -270,7 +259,7 @@ TEST_F(CommandTest, DisbandOnlyInTheActionPhaseBeforeActing)
 
 TEST_F(CommandTest, RearmingSourcesAndTheirHexes)
 {
-    fx.game.buildings[static_cast<size_t>(AddCity(1, 3, ROW))].supplyFlags |= BSF_OWNER_LINE;
+    fx.AddBuilding(FT_CITY, 1, 3, ROW);
     TroopRecord& tank = fx.PlaceTroop(0, 0, FW_TANK, 3, ROW);
     fx.PlaceTroop(0, 1, FW_SUPPLY_TRUCK, 4, ROW);
     tank.ammunition[0] = 1;

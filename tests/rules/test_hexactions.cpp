@@ -74,16 +74,9 @@ public:
     }
     BuildingRecord& AddBuilding(int terrain, int owner, HexPoint at, int durability = FULL)
     {
-        BuildingRecord building{};
-        building.terrainId = static_cast<uint8_t>(terrain);
-        building.owner = static_cast<uint8_t>(owner);
-        building.col = at.col;
-        building.row = at.row;
+        BuildingRecord& building = fx.AddBuilding(terrain, owner, at.col, at.row);
         building.durability = static_cast<uint8_t>(durability);
-        fx.game.buildings.push_back(building);
-        fx.Cell(at.col, at.row).terrainId = static_cast<uint8_t>(terrain);
-        fx.game.GetOccupancyCell(at.col, at.row)->building = static_cast<uint16_t>(fx.game.buildings.size());
-        return fx.game.buildings.back();
+        return building;
     }
     void AddCamp(HexPoint at, int durability)
     {

@@ -21,15 +21,7 @@ protected:
 
     void AddCity(int ownerCountry, int col, int row)   // ownerCountry -1: nobody's
     {
-        BuildingRecord building{};
-        building.terrainId = FT_CITY;
-        building.owner = static_cast<uint8_t>(ownerCountry + 1);
-        building.col = col;
-        building.row = row;
-        building.durability = 10;
-        fx.game.buildings.push_back(building);
-        fx.Cell(col, row).terrainId = FT_CITY;
-        fx.game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(fx.game.buildings.size());
+        fx.AddBuilding(FT_CITY, ownerCountry + 1, col, row);
     }
     std::vector<HexPoint> Hits(const VRHCHexSearch& search)
     {

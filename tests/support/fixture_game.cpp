@@ -132,6 +132,22 @@ FixtureGame::~FixtureGame()
     theApp.game = previousGame;
 }
 
+BuildingRecord& FixtureGame::AddBuilding(int terrainId, int owner, int col, int row)
+{
+    BuildingRecord building{};
+    building.terrainId = static_cast<uint8_t>(terrainId);
+    building.owner = building.initialOwner = static_cast<uint8_t>(owner);
+    building.col = col;
+    building.row = row;
+    building.durability = Terrain(terrainId).durability;
+    building.occupationPoints = Terrain(terrainId).occupationPoints;
+    building.supplyFlags = BSF_OWNER_LINE;
+    game.buildings.push_back(building);
+    Cell(col, row).terrainId = static_cast<uint8_t>(terrainId);
+    game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(game.buildings.size());
+    return game.buildings.back();
+}
+
 WeaponRecord& FixtureGame::AddWeapon(const WeaponRecord& weapon)
 {
     std::vector<WeaponRecord>& vector = game.weapons[weapon.id >= WEAPON_USER_FIRST     ? CR_USER
@@ -376,19 +392,8 @@ void FixtureGame::BuildMap()
                           {FT_PORT, 2, 11, 6},
                           {FT_CITY, 2, 8, 2},
                           {FT_CITY, 0, 10, 9}};
-    for (const Site& site : sites) {
-        BuildingRecord building{};
-        building.terrainId = static_cast<uint8_t>(site.terrain);
-        building.owner = building.initialOwner = static_cast<uint8_t>(site.owner);
-        building.col = site.col;
-        building.row = site.row;
-        building.durability = Terrain(site.terrain).durability;
-        building.occupationPoints = Terrain(site.terrain).occupationPoints;
-        building.supplyFlags = BSF_OWNER_LINE;
-        game.buildings.push_back(building);
-        Cell(site.col, site.row).terrainId = static_cast<uint8_t>(site.terrain);
-        game.GetOccupancyCell(site.col, site.row)->building = static_cast<uint16_t>(game.buildings.size());
-    }
+    for (const Site& site : sites)
+        AddBuilding(site.terrain, site.owner, site.col, site.row);
     game.ComputeTerritoryBorders();
 
     PlaceNameRecord capital{};

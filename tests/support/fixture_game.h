@@ -127,6 +127,10 @@ public:
     TroopRecord& PlaceTroop(int code, int slot, int weaponId, int col, int row);
     // Loads the passenger into the carrier and links it back, off the map; false when it does not fit.
     bool Board(int country, int carrierSlot, int passengerSlot);
+    // An intact building of the terrain at the hex, owner stored as country + 1 (0 = nobody), at its
+    // terrain's durability and occupation points and on its owner's supply line; the hex shows the
+    // terrain. The reference lasts until the next building is added.
+    BuildingRecord& AddBuilding(int terrainId, int owner, int col, int row);
     // Adds a weapon, armament or terrain row to the catalogue through its id table.
     WeaponRecord& AddWeapon(const WeaponRecord& weapon);
     ArmamentRecord& AddArmament(int id, const ArmamentRecord& armament);
