@@ -334,6 +334,8 @@ public:
     bool HasEnemyAt(int col, int row, int country) const;
     bool IsOccupantOnLayer(int col, int row, int layer, int code, int slot) const;
     bool IsOtherOccupantOnLayer(int col, int row, int layer, int code, int slot) const;
+    // Occupied by a troop other than (code, slot) that the viewer country sees (rules/command_availability.cpp).
+    bool IsOtherVisibleOnLayer(int col, int row, int layer, int viewer, int code, int slot) const;
     bool HasFriendlyOccupant(int col, int row, int layer, int country) const;   // layer 6: any layer
     bool HasFriendlyOccupantOfLayer(int col, int row, int layer, int country) const;
     bool HasFriendlyNeighbour(int col, int row, int country) const;

@@ -31,12 +31,7 @@ bool HasCapability(const WeaponRecord& weapon, int flag)
 // Another troop the country can see holds the troop's layer there: no move may end on the hex.
 bool IsBlockedFor(const VRHCGame& game, int country, int slot, int layer, int col, int row)
 {
-    TroopRef occupant{};
-    if (!game.GetOccupant(col, row, layer, occupant))
-        return false;
-    if (occupant.code == country && occupant.slot == slot)
-        return false;
-    return game.IsTroopVisibleTo(country, occupant.code, occupant.slot);
+    return game.IsOtherVisibleOnLayer(col, row, layer, country, country, slot);
 }
 
 bool HasOrdersOrIsOwnUnit(const TroopRecord& troop)
@@ -150,6 +145,13 @@ bool VRHCGame::CanExecuteCommand(int country, int slot, int col, int row, int co
     case CMD_END_ACTION: return CanEndActionAt(country, slot, col, row);
     default: return false;
     }
+}
+
+bool VRHCGame::IsOtherVisibleOnLayer(int col, int row, int layer, int viewer, int code, int slot) const
+{
+    TroopRef occupant{};
+    return GetOccupant(col, row, layer, occupant) && !(occupant.code == code && occupant.slot == slot) &&
+           IsTroopVisibleTo(viewer, occupant.code, occupant.slot);
 }
 
 bool VRHCGame::IsHexBlockedFor(int country, int slot, int col, int row) const
