@@ -564,6 +564,7 @@ public:
     bool CollectSeaMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const;
     bool IsOpenTargetHex(int country, int col, int row, bool checkTroop) const;
     bool IsPlayableHex(int col, int row) const;
+    bool HasTerrainOverlay(int col, int row) const;   // the hex shows an overlay terrain
     bool HexAllowsRoad(int col, int row) const;
     bool HexAllowsRoadEnd(int col, int row) const;
     bool IsRoadMissingBetween(HexPoint a, HexPoint b) const;

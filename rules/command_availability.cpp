@@ -70,7 +70,7 @@ bool MayLieMine(const VRHCGame& game, int col, int row, bool sea)
 {
     const MapCellRecord* cell = game.GetCell(col, row);
     const TerrainRecord* terrain = game.GetEffectiveTerrain(col, row);
-    if (!cell || !terrain || (cell->overlay & 0x3F) != 0)
+    if (!cell || !terrain || cell->HasOverlay())
         return false;
     if (sea)
         return (terrain->extraFlags & TERRAIN_SEA_MINES) && !cell->HasRoad();
@@ -394,6 +394,12 @@ bool VRHCGame::IsOpenTargetHex(int country, int col, int row, bool checkTroop) c
             return false;
     }
     return true;
+}
+
+bool VRHCGame::HasTerrainOverlay(int col, int row) const
+{
+    const MapCellRecord* cell = GetCell(col, row);
+    return cell && cell->HasOverlay();
 }
 
 bool VRHCGame::IsPlayableHex(int col, int row) const
