@@ -556,6 +556,7 @@ public:
     bool CanEndActionAt(int country, int slot, int col, int row) const;
     // A boarded airborne troop with fuel over a hex where its flying top carrier is not down.
     bool CanAirDrop(int country, int slot) const;
+    bool CanAirDropCheck(int country, int slot) const { return CanAirDrop(country, slot); }
     int CollectAirDropHexes(int country, int slot, int col, int row, std::vector<HexPoint>& out) const;
     bool GetTopCarrier(int country, int slot, int& outCountry, int& outSlot) const;   // false on a broken chain
     int ListMergePartners(std::vector<HexPoint>& out, int country, int slot, int col, int row) const;

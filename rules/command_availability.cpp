@@ -132,7 +132,7 @@ bool VRHCGame::CanExecuteCommand(int country, int slot, int col, int row, int co
     case CMD_SPLIT: return CanSplitAt(country, slot, col, row);
     case CMD_STORE: return CanStoreAt(country, slot, col, row);
     case CMD_LOAD: return CanLoadAt(country, slot, col, row);
-    case CMD_AIRDROP: return CanAirDrop(country, slot);
+    case CMD_AIRDROP: return CanAirDropCheck(country, slot);
     case CMD_REARM: return CanRearmAt(country, slot, col, row, moved);
     case CMD_BRIDGE: return VRHCBridgeAction(country, slot).Check(col, row, moved);
     case CMD_PILLBOX: return CanBuildPillboxAt(country, slot, col, row);

@@ -50,17 +50,18 @@ enum BuildingTerrainKind {
     BTK_TUNNEL = 26,
 };
 
-// Marks the ring search's hexes as an interception area in the range's state grid.
-class InterceptAreaMark : public VRHCHexSearch {
+// ORs the bits into the state word of every hex of the ring search: an interception area.
+class VRHCInterceptMarkSearch : public VRHCHexSearch {
 public:
-    InterceptAreaMark(std::vector<uint32_t>& state, int width) : state(state), width(width) {}
+    VRHCInterceptMarkSearch(std::vector<uint32_t>& state, int width, uint32_t bits) : state(state), width(width), bits(bits) {}
 
 protected:
-    void Visit(int col, int row) override { state[static_cast<size_t>(col + row * width)] |= MRS_INTERCEPT; }
+    void Visit(int col, int row) override { state[static_cast<size_t>(col + row * width)] |= bits; }
 
 private:
     std::vector<uint32_t>& state;
     int width;
+    uint32_t bits;
 };
 
 // The flood tries the neighbours in this order.
@@ -293,7 +294,7 @@ void VRHCMoveRange::MarkInterceptionArea(int code, int troopSlot, const WeaponRe
         radius = stealthCap;
     if (radius <= 0)
         return;
-    InterceptAreaMark search(state, width);
+    VRHCInterceptMarkSearch search(state, width, MRS_INTERCEPT);
     search.minimumRing = adjacent ? 0 : 2;
     search.Run(hex.col, hex.row, radius);
 }
