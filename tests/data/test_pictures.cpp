@@ -365,7 +365,9 @@ TEST(PictureTest, EveryNamedCellLiesInsideItsPictureAndIsDrawn)
                                   std::to_string(c.w) + " x " + std::to_string(c.h);
         const bool inside = c.x >= 0 && c.y >= 0 && c.x + c.w <= p.Width() && c.y + c.h <= p.Height();
         EXPECT_TRUE(inside) << where;
-        if (inside && c.drawn) EXPECT_TRUE(ShowsMoreThanOneColour(p, c.x, c.y, c.w, c.h)) << where << " is empty";
+        if (inside && c.drawn) {
+            EXPECT_TRUE(ShowsMoreThanOneColour(p, c.x, c.y, c.w, c.h)) << where << " is empty";
+        }
     }
 }
 
@@ -377,9 +379,12 @@ TEST(PictureTest, SkinFacesShowTheirState)
         const PictureFile& p = Picture(f.file);
         ASSERT_EQ(p.Error(), "") << f.file;
         const std::string where = f.file + " face at x " + std::to_string(f.x);
-        if (f.pushed != f.normal) EXPECT_FALSE(SameRectangle(p, f.x, f.normal, f.pushed, f.w, f.h)) << where;
-        if (f.disabled != f.normal && f.disabled != f.pushed)
+        if (f.pushed != f.normal) {
+            EXPECT_FALSE(SameRectangle(p, f.x, f.normal, f.pushed, f.w, f.h)) << where;
+        }
+        if (f.disabled != f.normal && f.disabled != f.pushed) {
             EXPECT_FALSE(SameRectangle(p, f.x, f.normal, f.disabled, f.w, f.h)) << where;
+        }
     }
 }
 
