@@ -17,6 +17,7 @@ constexpr int ROAD_AMMUNITION = 1;
 constexpr int TERRAIN_ID_NONE = 0;
 constexpr int TERRAIN_ID_OFF_PLAY = 30;
 constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged chain ends here
+constexpr uint16_t WCF_CONSTRUCTION = WCF_SABOTAGE;   // 工作: the troops that build pillboxes and roads
 
 TroopAndWeapon Lookup(const VRHCGame& game, int country, int slot)
 {
@@ -232,7 +233,7 @@ bool VRHCGame::CanBuildPillboxAt(int country, int slot, int col, int row) const
 {
     TroopAndWeapon t = Lookup(*this, country, slot);
     const TerrainRecord* terrain = GetEffectiveTerrain(col, row);
-    return t && terrain && HasCapability(*t.weapon, WCF_ENGINEER) && t.troop->GetEngineeringAmmo() >= PILLBOX_AMMUNITION &&
+    return t && terrain && HasCapability(*t.weapon, WCF_CONSTRUCTION) && t.troop->GetEngineeringAmmo() >= PILLBOX_AMMUNITION &&
            !IsHexBlockedFor(country, slot, col, row) && (terrain->flags & TERRAIN_PILLBOX_SITE);
 }
 
@@ -265,14 +266,15 @@ bool VRHCGame::IsRoadMissingBetween(HexPoint a, HexPoint b) const
 bool VRHCGame::CanBuildRoadAt(int country, int slot, int col, int row) const
 {
     TroopAndWeapon t = Lookup(*this, country, slot);
-    if (!t || !HasCapability(*t.weapon, WCF_ENGINEER) || t.troop->GetEngineeringAmmo() < ROAD_AMMUNITION ||
+    if (!t || !HasCapability(*t.weapon, WCF_CONSTRUCTION) || t.troop->GetEngineeringAmmo() < ROAD_AMMUNITION ||
         IsHexBlockedFor(country, slot, col, row))
         return false;
-    std::vector<HexPoint> path{{t.troop->col, t.troop->row}};
-    if (activeMoveRange && !(path[0] == HexPoint{col, row}))
-        activeMoveRange->BuildPath(col, row, path, -1);
-    else if (path[0] == HexPoint{col, row})
+    // The range's path leaves out the start; the first segment runs from the troop's own hex.
+    std::vector<HexPoint> steps;
+    if (!activeMoveRange || !activeMoveRange->BuildPath(col, row, steps, -1))
         return false;
+    std::vector<HexPoint> path{{t.troop->col, t.troop->row}};
+    path.insert(path.end(), steps.begin(), steps.end());
     for (size_t i = 1; i < path.size(); ++i)
         if (IsRoadMissingBetween(path[i - 1], path[i]))
             return true;
@@ -291,8 +293,7 @@ bool VRHCGame::CanSupplyAt(int country, int slot, int col, int row) const
         return false;
     auto buildingServes = [&] { return CanBuildingServiceTroop(country, slot, col, row); };
     if (troop.HasFlag(TF_BOARDED)) {
-        const TroopRecord* carrier = troop.carrierSlot ? GetTroop(country, troop.carrierSlot - 1) : nullptr;
-        if ((fuel || troop.NeedsCombatAmmunition()) && carrier && carrier->GetSupplyAmmo() > 0)
+        if ((fuel || troop.NeedsCombatAmmunition()) && troop.CarrierHasSupplyAmmo())
             return true;
         return buildingServes();
     }

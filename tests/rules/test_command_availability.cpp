@@ -78,7 +78,7 @@ TEST_F(CommandTest, SupplyOnlyBeforeAMoveAndNeverInTheSupplyPhaseRule)
 
 TEST_F(CommandTest, EngineeringAmmunitionForRoadsAndPillboxes)
 {
-    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_ENGINEER;
+    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_SABOTAGE;   // 工作: the construction troops
     fx.Terrain(FT_PLAINS).flags |= TERRAIN_ROAD_SITE | TERRAIN_PILLBOX_SITE;
     TroopRecord& engineers = fx.PlaceTroop(0, 0, FW_ENGINEERS, 3, ROW);
     Range(0, 0, 20);
@@ -93,6 +93,17 @@ TEST_F(CommandTest, EngineeringAmmunitionForRoadsAndPillboxes)
         EXPECT_FALSE(Has(fx.game.GetCommandMask(0, 0, 5, ROW, false), CMD_ROAD)) << c.ammunition;
         EXPECT_EQ(fx.game.CanBuildPillboxAt(0, 0, 5, ROW), c.pillbox) << c.ammunition;
     }
+    // The first segment runs from the troop's own hex: one step is a road to build.
+    EXPECT_TRUE(fx.game.CanBuildRoadAt(0, 0, 4, ROW));
+    EXPECT_FALSE(fx.game.CanBuildRoadAt(0, 0, 3, ROW));   // no step, no segment
+
+    // Combat engineers (工兵) alone build neither.
+    fx.Weapon(FW_ENGINEERS).capabilityFlags = static_cast<uint16_t>(
+        (fx.Weapon(FW_ENGINEERS).capabilityFlags & ~WCF_SABOTAGE) | WCF_ENGINEER);
+    EXPECT_FALSE(fx.game.CanBuildRoadAt(0, 0, 5, ROW));
+    EXPECT_FALSE(fx.game.CanBuildPillboxAt(0, 0, 5, ROW));
+    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_SABOTAGE;
+
     // A path that already runs along a road needs none.
     fx.Cell(3, ROW).roadMask = 1 << DIR_E;
     fx.Cell(4, ROW).roadMask = 1 << DIR_W;
@@ -300,6 +311,17 @@ TEST_F(CommandTest, ACarrierWithSuppliesRearmsItsPlanes)
     fx.game.GetTroop(0, 0)->ammunition[0] = 0;
     sources.clear();
     EXPECT_EQ(fx.game.CollectSupplySources(sources, 0, 1, 4, ROW, {4, ROW}, false), 0);
+}
+
+TEST_F(CommandTest, ABoardedTroopTakesSupplyFromItsCarrier)
+{
+    fx.PlaceTroop(0, 0, FW_CARRIER, 4, ROW);
+    TroopRecord& fighter = fx.PlaceTroop(0, 1, FW_FIGHTER, 4, ROW + 1);
+    ASSERT_TRUE(fx.Board(0, 0, 1));
+    fighter.fuel = 1;
+    EXPECT_TRUE(fx.game.CanSupplyAt(0, 1, 4, ROW));
+    fx.game.GetTroop(0, 0)->ammunition[0] = 0;   // the carrier's supplies are gone, and no building
+    EXPECT_FALSE(fx.game.CanSupplyAt(0, 1, 4, ROW));
 }
 
 TEST_F(CommandTest, AnotherCarrierOnTheHex)
