@@ -124,7 +124,7 @@ void VRHCPlacementHexSearch::Visit(int col, int row)
         const TerrainRecord* terrain = game->GetEffectiveTerrain(col, row);
         bool shipOnBridge = (layer == AL_SEA || layer == AL_UNDERWATER) && terrain && terrain->kind == TK_BRIDGE;
         bool closedGate = layer == AL_GROUND && building && building->terrainId == TERRAIN_ID_GATE &&
-                          (!building->IsIntact() || building->owner == 0 || !game->IsAllied(country, building->owner - 1));
+                          (!building->IsIntact() || (building->owner != 0 && !game->IsAllied(country, building->owner - 1)));
         int territory = game->GetCell(col, row)->territoryOwner;
         if (!shipOnBridge && !closedGate && (territory == 0 || territory == territoryOwner || territory == country + 1) &&
             !game->HasOccupant(col, row, layer)) {

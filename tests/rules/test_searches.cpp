@@ -109,6 +109,29 @@ TEST_F(SearchTest, PlacementTakesTheFirstFreeHexOfOwnOrOpenGround)
     EXPECT_EQ(none.GetHits().GetCount(), 0);
 }
 
+// A ground troop passes a bridge building unless it is destroyed or held by a country not allied with it.
+TEST_F(SearchTest, PlacementOnABridgeBuilding)
+{
+    fx.PlaceTroop(0, 0, FW_INFANTRY, COL, ROW + 3);
+    fx.game.GetTroop(0, 0)->col = COL;   // planned for the bridge hex
+    fx.game.GetTroop(0, 0)->row = ROW;
+    BuildingRecord& bridge = fx.AddBuilding(FT_BRIDGE_BUILDING, 0, COL, ROW);
+    struct Case {
+        int owner;   // country + 1
+        uint8_t destroyed;
+        bool onTheBridge;
+    } cases[] = {{0, 0, true}, {1, 0, true}, {3, 0, true}, {2, 0, false}, {0, 1, false}};
+    for (const Case& c : cases) {
+        bridge.owner = static_cast<uint8_t>(c.owner);
+        bridge.destroyed = c.destroyed;
+        VRHCPlacementHexSearch search(0, 0);
+        search.Run(COL, ROW, 10);
+        ASSERT_EQ(search.GetHits().GetCount(), 1);
+        HexPoint hit{search.GetHits()[0].col, search.GetHits()[0].row};
+        EXPECT_EQ(hit == (HexPoint{COL, ROW}), c.onTheBridge) << c.owner << " " << int{c.destroyed};
+    }
+}
+
 TEST_F(SearchTest, EnemyTroopsNearby)
 {
     fx.PlaceTroop(2, 0, FW_TANK, COL + 1, ROW);        // an ally
