@@ -278,7 +278,10 @@ int ListFarSideHexes(std::vector<HexPoint>& out, int fromCol, int fromRow, int c
 {
     const VRHCGame* game = GetGame();
     size_t before = out.size();
-    for (int entry = 0; game && entry < HEX_DIRECTIONS; ++entry) {
+    // An off-map from hex (-1, -1 for none) must not match the answer for a neighbour beyond the edge.
+    if (!game || !game->IsOnMap(fromCol, fromRow))
+        return 0;
+    for (int entry = 0; entry < HEX_DIRECTIONS; ++entry) {
         if (!(game->GetNeighbourHex(col, row, entry) == HexPoint{fromCol, fromRow}))
             continue;
         for (int turn = 2; turn <= 4; ++turn) {

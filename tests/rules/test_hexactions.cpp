@@ -393,6 +393,7 @@ TEST_F(HexActionTest, FarSideHexesLieOppositeTheBuilder)
     out.clear();
     EXPECT_EQ(ListFarSideHexes(out, COL + 2, ROW, COL, ROW), 0);   // not a neighbour
     EXPECT_EQ(ListFarSideHexes(out, COL, ROW, COL, ROW), 0);
+    EXPECT_EQ(ListFarSideHexes(out, -1, -1, 0, ROW), 0);   // no from hex, a site at the west edge
     // At the east edge only the on-map ones.
     EXPECT_EQ(ListFarSideHexes(out, WIDTH - 2, ROW, WIDTH - 1, ROW), 2);
     EXPECT_EQ(out, (Hexes{{WIDTH - 1, ROW + 1}, {WIDTH - 1, ROW - 1}}));
