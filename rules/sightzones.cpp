@@ -185,11 +185,13 @@ void VRHCGame::MarkTroopZones(int country, int slot)
         int relation = !viewerValid ? ZO_ENEMY : viewer == country ? ZO_OWN : IsAllied(viewer, country) ? ZO_ALLIED : ZO_ENEMY;
         bool visible = viewerValid && IsTroopVisibleTo(viewer, country, slot);
         auto markZone = [&](int targetClass, int grid, int reach) {
-            bool adjacent = false;
-            int range = GetArmamentRangeAgainst(country, slot, targetClass, adjacent);
+            bool directNonMissile = false;
+            int range = GetArmamentRangeAgainst(country, slot, targetClass, directNonMissile);
             if (range <= 0)
                 return;
-            VRHCInterceptZoneMarkSearch search(country, grid, visible, adjacent, relation);
+            // Adjacent fire counts missiles too, unlike the range.
+            VRHCInterceptZoneMarkSearch search(country, grid, visible, CanFireAdjacentAgainst(country, slot, targetClass),
+                                               relation);
             search.Run(troop->col, troop->row, std::min(range, reach));
         };
         for (int layer = 0; layer < ALTITUDE_LAYERS; ++layer) {
@@ -207,7 +209,7 @@ void VRHCGame::MarkTroopZones(int country, int slot)
             search.Run(troop->col, troop->row, weapon->ecmRank);
         }
     }
-    if (troop->conditionFlags & TCF_CONDITION_B) {
+    if (troop->conditionFlags & TCF_TRANSPORT_TARGET) {   // a transport order, as the delivery check reads it
         if (OccupancyCell* cell = GetOccupancyCell(troop->transportTarget[0], troop->transportTarget[1]))
             cell->transportTargetMark = static_cast<uint16_t>(1 << country);
     }

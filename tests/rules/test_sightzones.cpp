@@ -184,6 +184,39 @@ TEST_F(ZoneTest, InterceptionZoneIsTheShorterOfReachAndArmamentRange)
     EXPECT_FALSE(fx.game.IsInEnemyInterceptZone(0, 0, 5, ROW));
 }
 
+// Whether the zone takes in the hexes next to the troop depends on any loaded armament that hits the
+// layer and may fire at adjacent hexes, a missile included, though a missile adds nothing to the reach.
+TEST_F(ZoneTest, AdjacentHexesFollowAnyDirectArmamentMissilesIncluded)
+{
+    struct Case {
+        const char* name;
+        bool directGuns;
+        bool directMissile;
+        bool adjacent;
+    } cases[] = {
+        {"direct guns", true, false, true},
+        {"indirect guns", false, false, false},
+        {"indirect guns and a direct missile", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0);
+        for (int armament : {FA_CANNON, FA_RIFLE}) {
+            uint16_t& flags = fx.Armament(armament).flags;
+            flags = static_cast<uint16_t>(c.directGuns ? flags | AF_DIRECT : flags & ~AF_DIRECT);
+        }
+        fx.Armament(FA_CRUISE).flags = AF_INDIRECT | AF_DIRECT;
+        fx.Weapon(FW_TANK).slots[2].armamentId = c.directMissile ? FA_CRUISE : 0;
+        fx.Weapon(FW_TANK).intercept[AL_GROUND] = 5;
+        TroopRecord& tank = fx.PlaceTroop(1, 0, FW_TANK, 5, ROW);
+        tank.ammunition[2] = 1;
+        fx.game.RecomputeZones();
+        EXPECT_EQ(fx.game.IsInEnemyInterceptZone(0, 0, 4, ROW), c.adjacent) << c.name;
+        EXPECT_TRUE(fx.game.IsInEnemyInterceptZone(0, 0, 3, ROW)) << c.name;    // the guns' range of 2
+        EXPECT_FALSE(fx.game.IsInEnemyInterceptZone(0, 0, 2, ROW)) << c.name;   // the missile's range adds nothing
+    }
+}
+
 TEST_F(ZoneTest, AlliedZonesDoNotCount)
 {
     fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0);
@@ -199,9 +232,14 @@ TEST_F(ZoneTest, JammingCoverAndTransportMarks)
 {
     TroopRecord& tank = fx.PlaceTroop(1, 0, FW_TANK, 5, ROW);
     fx.Weapon(FW_TANK).ecmRank = 2;
-    tank.conditionFlags |= TCF_CONDITION_B;
+    tank.conditionFlags |= TCF_TRANSPORT_TARGET;
     tank.transportTarget[0] = 9;
     tank.transportTarget[1] = 1;
+    // A destroy target of the victory conditions has no transport order: its target bytes mark nothing.
+    TroopRecord& target = fx.PlaceTroop(0, 0, FW_INFANTRY, 1, 1);
+    target.conditionFlags = TCF_CONDITION_A | TCF_CONDITION_B;
+    target.transportTarget[0] = 3;
+    target.transportTarget[1] = 5;
     fx.game.GetOccupancyCell(2, 2)->transportTargetMark = 4;
     fx.game.RecomputeZones();
     EXPECT_TRUE(fx.game.ecmGrid->IsCovered(1, 7, ROW));
@@ -209,6 +247,7 @@ TEST_F(ZoneTest, JammingCoverAndTransportMarks)
     EXPECT_FALSE(fx.game.ecmGrid->IsCovered(0, 5, ROW));
     EXPECT_EQ(fx.game.GetOccupancyCell(9, 1)->transportTargetMark, 1 << 1);
     EXPECT_EQ(fx.game.GetOccupancyCell(2, 2)->transportTargetMark, 0);
+    EXPECT_EQ(fx.game.GetOccupancyCell(3, 5)->transportTargetMark, 0);
 }
 
 TEST_F(ZoneTest, JammingBitsAndCellFlagsAreCleared)
