@@ -67,17 +67,6 @@ int ListNeighbours(const VRHCGame& game, std::vector<HexPoint>& out, int country
     return static_cast<int>(out.size() - before);
 }
 
-bool MayLieMine(const VRHCGame& game, int col, int row, bool sea)
-{
-    const MapCellRecord* cell = game.GetCell(col, row);
-    const TerrainRecord* terrain = game.GetEffectiveTerrain(col, row);
-    if (!cell || !terrain || cell->HasOverlay())
-        return false;
-    if (sea)
-        return (terrain->extraFlags & TERRAIN_SEA_MINES) && !cell->HasRoad();
-    return cell->HasRoad() || (terrain->extraFlags & TERRAIN_LAND_MINES);
-}
-
 bool CollectMineHexes(const VRHCGame& game, std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly,
                       bool sea)
 {
@@ -88,7 +77,7 @@ bool CollectMineHexes(const VRHCGame& game, std::vector<HexPoint>& out, int coun
         if (hex.IsNone() || !cell)
             continue;
         bool take = knownOnly ? cell->mineKind == (sea ? MINE_SEA : MINE_LAND) && (cell->mineKnownBy & (1 << country))
-                              : MayLieMine(game, hex.col, hex.row, sea);
+                              : sea ? cell->TestTerrainFlag1() : cell->TestTerrainFlag0();
         if (take)
             out.push_back(hex);
     }

@@ -123,6 +123,14 @@ TEST_F(CommandTest, MineClearingNeedsFatigueAtMost45)
         EXPECT_EQ(Has(fx.game.GetCommandMask(0, 0, 3, ROW, false), CMD_CLEAR_MINES), fatigue == 45) << fatigue;
     }
     engineers.fatigue = 0;
+    fx.Cell(4, ROW).overlay = 1;   // a river across the road: mines may still lie on the road
+    EXPECT_TRUE(fx.game.CanClearLandMines(0, 0, 3, ROW, false));
+    fx.Cell(4, ROW).roadMask = 0;   // mine ground takes mines only without an overlay
+    fx.Cell(4, ROW).terrainId = FT_FOREST;
+    fx.Terrain(FT_FOREST).extraFlags = TERRAIN_LAND_MINES;
+    EXPECT_FALSE(fx.game.CanClearLandMines(0, 0, 3, ROW, false));
+    fx.Cell(4, ROW).overlay = 0;
+    EXPECT_TRUE(fx.game.CanClearLandMines(0, 0, 3, ROW, false));
     EXPECT_FALSE(fx.game.CanClearLandMines(0, 0, 3, ROW, true));   // none known
     fx.Cell(4, ROW).mineKind = MINE_LAND;
     fx.Cell(4, ROW).mineKnownBy = 1;
