@@ -206,7 +206,9 @@ bool VRHCGame::CanAttackTarget(int country, int slot, int fromCol, int fromRow, 
     } else if (!IsTroopVisibleTo(country, targetCode, targetSlot)) {
         return false;
     }
-    return SelectBestArmament(country, slot, fromCol, fromRow, targetCode, targetSlot, -1, -1,
+    // The target's hex is named so that a torpedo must reach it by sea.
+    const TroopRecord* target = GetTroop(targetCode, targetSlot);
+    return SelectBestArmament(country, slot, fromCol, fromRow, targetCode, targetSlot, target->col, target->row,
                               afterMove ? REQUIRED_AFTER_MOVE : REQUIRED_ON_ATTACK, 0, counter, nullptr, range) >= 0;
 }
 

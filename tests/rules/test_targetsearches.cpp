@@ -172,4 +172,17 @@ TEST_F(TargetSearchTest, AlliesOnlyWithTheRuleAndGroundPointsOnlyWithTheirs)
     EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_ATTACK, false));
 }
 
+TEST_F(TargetSearchTest, ATorpedoAttacksOnlyWhatItReachesBySea)
+{
+    constexpr int TORPEDO_WATER = 29;   // a terrain a torpedo runs through
+    for (int col = 3; col <= 5; ++col)
+        fx.Cell(col, ROW).terrainId = TORPEDO_WATER;
+    fx.Armament(FA_TORPEDO).flags = AF_DIRECT | AF_INDIRECT | AF_ON_ATTACK;
+    fx.PlaceTroop(0, 0, FW_SUBMARINE, 3, ROW);
+    fx.PlaceTroop(1, 0, FW_TRANSPORT, 5, ROW);
+    EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_ATTACK, false));
+    fx.Cell(4, ROW).terrainId = FT_PLAINS;   // a strip of land between them
+    EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_ATTACK, false));
+}
+
 } // namespace
