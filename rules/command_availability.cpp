@@ -5,6 +5,7 @@
 #include "hexmarks.h"
 #include "moverange.h"
 #include "ruleoption.h"
+#include "ruleterms.h"
 #include "troopweapon.h"
 #include <vector>
 
@@ -15,8 +16,6 @@ constexpr int MINE_FATIGUE_LIMIT = 45;
 constexpr int PILLBOX_AMMUNITION = 2;
 constexpr int ROAD_AMMUNITION = 1;
 constexpr int TERRAIN_ID_NONE = 0;
-constexpr int TERRAIN_ID_OFF_PLAY = 30;
-constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged chain ends here
 constexpr uint16_t WCF_CONSTRUCTION = WCF_SABOTAGE;   // 工作: the troops that build pillboxes and roads
 
 TroopAndWeapon Lookup(const VRHCGame& game, int country, int slot)

@@ -3,17 +3,11 @@
 #include "combatvalues.h"
 #include "game.h"
 #include "ruleoption.h"
+#include "ruleterms.h"
 #include "troopweapon.h"
 #include <vector>
 
 namespace {
-
-constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged chain ends here
-
-int32_t PackTroop(int country, int slot)
-{
-    return country | slot << 16;
-}
 
 // Every troop on the hex (its layers as GetHexTroops lists them) and in its building.
 std::vector<TroopRef> TroopsAtHex(const VRHCGame& game, int col, int row)

@@ -4,6 +4,14 @@
 #include "troop.h"
 
 inline constexpr int TK_CAPITAL = 12;   // terrain kind of a capital
+inline constexpr int TERRAIN_ID_OFF_PLAY = 30;   // a hex outside play
+inline constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged carrier chain ends here
+
+// A troop reference as the target lists, interceptor lists and carrier lists pack it.
+inline int32_t PackTroop(int code, int slot)
+{
+    return code | slot << 16;
+}
 
 // In play (control not 0) and not eliminated.
 inline bool IsCountryActive(const CountryRecord& record)

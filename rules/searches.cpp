@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t DEPLOYMENT_MARK = 0x01;
 constexpr int TK_BRIDGE = 20;
-constexpr int TERRAIN_ID_GATE = 49;   // a building ground troops pass only when intact and friendly
 
 const WeaponRecord* WeaponOfRef(const VRHCGame& game, const TroopRef& ref)
 {
@@ -123,7 +122,7 @@ void VRHCPlacementHexSearch::Visit(int col, int row)
     if (game->GetMoveCost(col, row, moveType) > 0) {
         const TerrainRecord* terrain = game->GetEffectiveTerrain(col, row);
         bool shipOnBridge = (layer == AL_SEA || layer == AL_UNDERWATER) && terrain && terrain->kind == TK_BRIDGE;
-        bool closedGate = layer == AL_GROUND && building && building->terrainId == TERRAIN_ID_GATE &&
+        bool closedGate = layer == AL_GROUND && building && building->terrainId == TERRAIN_ID_BRIDGE_BUILDING &&
                           (!building->IsIntact() || (building->owner != 0 && !game->IsAllied(country, building->owner - 1)));
         int territory = game->GetCell(col, row)->territoryOwner;
         if (!shipOnBridge && !closedGate && (territory == 0 || territory == territoryOwner || territory == country + 1) &&

@@ -12,14 +12,8 @@
 namespace {
 
 constexpr int TORPEDO_MOVE_TYPE = 17;   // surface sea, the way a torpedo runs
-constexpr int TERRAIN_ID_OFF_PLAY = 30;
 constexpr int REQUIRED_ON_ATTACK = AF_ON_ATTACK;
 constexpr int REQUIRED_AFTER_MOVE = AF_ON_ATTACK | AF_AFTER_MOVE;
-
-int32_t PackTroop(int code, int slot)
-{
-    return code + slot * 65536;
-}
 
 bool IsOwnOrShielded(const VRHCGame& game, int country, int owner)
 {
