@@ -112,13 +112,14 @@ void VRHCSupplyLineMap::FloodFrom(int col, int row)
 }
 
 // Takes a blind corridor off the line back to the nearest junction, building or own headquarters.
-// Every pass removes one live bit, so the walk ends.
+// A walk that ends leaves every hex but its first at most once, so it passes at most one hex more
+// than the map holds; a longer one runs round a ring of one-sided road bits (a damaged map) for ever.
 void VRHCSupplyLineMap::Cut(CutStart start)
 {
     const VRHCGame* game = GetGame();
     HexPoint p{start.col, start.row};
     int direction = start.direction;
-    for (;;) {
+    for (int pass = 0; pass <= width * height; ++pass) {
         steps[Index(p.col, p.row)] = UNREACHED;
         HexPoint q = game->GetNeighbourHex(p.col, p.row, direction);
         if (q.IsNone())

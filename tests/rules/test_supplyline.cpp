@@ -179,4 +179,29 @@ TEST_F(SupplyLineTest, RefreshConnectsEveryBuildingWithoutTheRule)
     EXPECT_EQ(Flags(capital), BSF_OWNER_LINE | BSF_VIEWER_LINE);
 }
 
+// A headquarters aboard a transport is a command post on a hex that is neither a building nor held
+// by a headquarters. Its road runs round a ring of three hexes whose last bit points back at the
+// start, which has no road towards it: cutting the blind ring must end.
+TEST_F(SupplyLineTest, BlindRingOfOneSidedRoadsIsCutAndTheCutEnds)
+{
+    fx.game.buildings.clear();
+    fx.game.GetOccupancyCell(1, ROW)->building = 0;
+    const HexPoint start{1, 1};
+    HexPoint second = StepHex(start.col, start.row, DIR_SE);
+    HexPoint third = StepHex(second.col, second.row, DIR_W);
+    ASSERT_EQ(StepHex(third.col, third.row, DIR_NE).col, start.col);
+    fx.Cell(start.col, start.row).roadMask = 1 << DIR_SE;
+    fx.Cell(second.col, second.row).roadMask = 1 << DIR_NW | 1 << DIR_W;
+    fx.Cell(third.col, third.row).roadMask = 1 << DIR_E | 1 << DIR_NE;   // one-sided: no SW bit at the start
+    fx.PlaceTroop(0, 0, FW_TRANSPORT, start.col, start.row);
+    fx.PlaceTroop(0, 1, FW_HEADQUARTERS, start.col, start.row);
+    ASSERT_TRUE(fx.Board(0, 0, 1));
+
+    fx.game.UpdateSupplyLines(0);
+    for (HexPoint hex : {start, second, third}) {
+        EXPECT_EQ(fx.game.GetOccupancyCell(hex.col, hex.row)->supplyLive, 0) << hex.col << "," << hex.row;
+        EXPECT_NE(fx.game.GetOccupancyCell(hex.col, hex.row)->supplyReached, 0) << hex.col << "," << hex.row;
+    }
+}
+
 } // namespace
