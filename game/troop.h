@@ -19,9 +19,9 @@ inline constexpr int RANK_COUNT = 6;
 
 // Victory-condition marks of a troop (its condition flags).
 enum TroopConditionFlag : uint8_t {
-    TCF_CONDITION_A = 0x01,        // counts for the troop victory condition
+    TCF_CONDITION_A = 0x01,        // a destroy target of the victory conditions
     TCF_TRANSPORT_TARGET = 0x02,   // a civilian transport target
-    TCF_CONDITION_B = 0x04,        // counts for the troop victory condition; also a transport order
+    TCF_CONDITION_B = 0x04,        // a destroy target of the victory conditions
 };
 
 // The game object's victory-recheck flags: what the end of a command must check again.
