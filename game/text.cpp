@@ -174,3 +174,54 @@ FileChecksumRecord ComputeChecksumRecord(const void* data, uint32_t byteCount)
     return {ComputeWeightedSum(data, byteCount, 0), ComputeWeightedSum(data, byteCount, 1),
             ComputeWeightedSum(data, byteCount, 2)};
 }
+
+namespace {
+
+std::wstring Widen(const std::string& text, UINT codePage, DWORD flags, bool& ok)
+{
+    ok = true;
+    if (text.empty())
+        return {};
+    int count = MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (count <= 0) {
+        ok = false;
+        return {};
+    }
+    std::wstring wide(static_cast<size_t>(count), L'\0');
+    MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), wide.data(), count);
+    return wide;
+}
+
+} // namespace
+
+bool Utf8ToCodePage932(const std::string& utf8, std::string& out)
+{
+    out.clear();
+    bool ok = false;
+    std::wstring wide = Widen(utf8, CP_UTF8, MB_ERR_INVALID_CHARS, ok);
+    if (!ok)
+        return false;
+    if (wide.empty())
+        return true;
+    BOOL usedDefault = FALSE;
+    int count = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                    nullptr, &usedDefault);
+    if (count <= 0 || usedDefault)
+        return false;
+    out.resize(static_cast<size_t>(count));
+    WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), out.data(), count,
+                        nullptr, &usedDefault);
+    return !usedDefault;
+}
+
+std::string CodePage932ToUtf8(const std::string& text)
+{
+    bool ok = false;
+    std::wstring wide = Widen(text, 932, 0, ok);
+    if (wide.empty())
+        return {};
+    int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(count > 0 ? count : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), count, nullptr, nullptr);
+    return out;
+}

@@ -46,3 +46,9 @@ struct FileChecksumRecord {
 static_assert(sizeof(FileChecksumRecord) == 12);
 
 FileChecksumRecord ComputeChecksumRecord(const void* data, uint32_t byteCount);
+
+// UTF-8 to code page 932, for the tools that write the data set from readable sources; false for text
+// that is not UTF-8 or that code page 932 cannot hold (no best-fit substitutes).
+bool Utf8ToCodePage932(const std::string& utf8, std::string& out);
+// Code page 932 to UTF-8, for the tools' messages.
+std::string CodePage932ToUtf8(const std::string& text);

@@ -1,5 +1,6 @@
 // A readable source table of the data set: UTF-8 comma-separated rows; comment and blank lines skipped.
 #pragma once
+#include "text.h"
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -39,7 +40,3 @@ private:
     std::string path;
     std::vector<SourceRow> rows;
 };
-
-// Conversions between UTF-8 and code page 932; false when a character has no form in the target.
-bool Utf8ToCodePage932(const std::string& utf8, std::string& out);
-std::string CodePage932ToUtf8(const std::string& text);

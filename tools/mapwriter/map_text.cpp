@@ -2,7 +2,7 @@
 #include "map_text.h"
 #include "country.h"
 #include "mapcell.h"
-#include <windows.h>
+#include "text.h"
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -142,7 +142,7 @@ public:
     bool Text(const Line& line, char* field, size_t size)
     {
         std::string converted;
-        if (!ConvertUtf8ToCp932(Unescape(line.rest), converted))
+        if (!Utf8ToCodePage932(Unescape(line.rest), converted))
             return Fail(line, "the text is not UTF-8 that code page 932 can hold");
         if (converted.size() >= size)
             return Fail(line, "the text is longer than " + std::to_string(size - 1) + " bytes");
@@ -590,25 +590,6 @@ std::string FolderOf(const std::string& path)
 }
 
 } // namespace
-
-bool ConvertUtf8ToCp932(const std::string& text, std::string& out)
-{
-    out.clear();
-    if (text.empty())
-        return true;
-    int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (wide <= 0)
-        return false;
-    std::wstring utf16(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), utf16.data(), wide);
-    BOOL lost = FALSE;
-    int narrow = WideCharToMultiByte(932, 0, utf16.data(), wide, nullptr, 0, nullptr, &lost);
-    if (narrow <= 0 || lost)
-        return false;
-    out.resize(static_cast<size_t>(narrow));
-    WideCharToMultiByte(932, 0, utf16.data(), wide, out.data(), narrow, nullptr, &lost);
-    return !lost;
-}
 
 bool ParseMapDescription(const std::string& text, const std::string& folder, ScenarioImage& out, std::string& error)
 {

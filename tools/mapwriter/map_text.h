@@ -24,5 +24,3 @@ bool BuildMapFileImage(const std::string& path, std::vector<uint8_t>& out, std::
 bool BuildCampaignImage(const std::string& text, const std::string& folder, std::vector<uint8_t>& out,
                         std::string& error);
 
-// UTF-8 to code page 932; false for text that code page 932 cannot hold.
-bool ConvertUtf8ToCp932(const std::string& text, std::string& out);
