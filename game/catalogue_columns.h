@@ -17,7 +17,7 @@ inline constexpr uint16_t armamentFlagBits[7] = {AF_DIRECT,     AF_INDIRECT,    
                                                  AF_ON_DEFENCE, AF_ECM_AFFECTED, AF_AFTER_MOVE};
 // Capability bit of each flag column 15..23 of weapon.dat.
 inline constexpr uint16_t weaponFlagBits[9] = {WCF_INTERNAL,   WCF_CAPTURE,     WCF_ENGINEER,
-                                               WCF_SABOTAGE,   WCF_AIRBORNE,    WCF_PRODUCIBLE,
+                                               WCF_CONSTRUCTION,   WCF_AIRBORNE,    WCF_PRODUCIBLE,
                                                WCF_HARD_ARMOUR, WCF_MINE_CLEARING, WCF_MINESWEEPING};
 // Target class of each evasion column 56..62 of weapon.dat.
 inline constexpr int weaponAvoidanceColumnClass[7] = {0, 1, 2, 3, 6, 4, 5};

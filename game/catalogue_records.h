@@ -52,10 +52,10 @@ enum WeaponCapability : uint16_t {
     WCF_MINESWEEPING = 0x0002,
     WCF_INTERNAL = 0x0040,
     WCF_CAPTURE = 0x0080,
-    WCF_ENGINEER = 0x0100,
+    WCF_ENGINEER = 0x0100,       // 工兵: combat engineers
     WCF_AIRBORNE = 0x0400,
     WCF_PRODUCIBLE = 0x0800,
-    WCF_SABOTAGE = 0x1000,
+    WCF_CONSTRUCTION = 0x1000,   // 工作: construction troops
     WCF_HARD_ARMOUR = 0x2000,
     WCF_LANDING = 0x4000,
 };

@@ -50,10 +50,20 @@ enum FixedTerrainId {
 
 // Terrain kinds (TerrainRecord +15) with a fixed role.
 enum TerrainKind {
+    TK_BASIC = 0,
+    TK_RIVER = 1,
     TK_SHALLOWS = 5,
+    TK_SEA = 6,
+    TK_FIELD_CAMP = 7,
+    TK_ROAD = 9,
+    TK_TEMPORARY_BRIDGE = 10,
     TK_ROAD_LIMIT = 11,   // kinds below it take a road's cost when it is better
+    TK_CAPITAL = 12,
     TK_AIRPORT = 16,
     TK_PORT = 17,
+    TK_BRIDGE = 20,
+    TK_DAM = 25,
+    TK_TUNNEL = 26,
 };
 
 // The links of bridge hexes and bridge buildings: bit d = passage toward direction d.

@@ -16,7 +16,6 @@ constexpr int MINE_FATIGUE_LIMIT = 45;
 constexpr int PILLBOX_AMMUNITION = 2;
 constexpr int ROAD_AMMUNITION = 1;
 constexpr int TERRAIN_ID_NONE = 0;
-constexpr uint16_t WCF_CONSTRUCTION = WCF_SABOTAGE;   // 工作: the troops that build pillboxes and roads
 
 TroopAndWeapon Lookup(const VRHCGame& game, int country, int slot)
 {

@@ -7,13 +7,7 @@
 
 namespace {
 
-constexpr int TK_FIELD_CAMP = 7;
-constexpr int TK_TEMPORARY_BRIDGE = 10;
 constexpr int TK_LAST_OPEN = 11;        // kinds above it are buildings
-constexpr int TK_BRIDGE = 20;
-constexpr int TK_DAM = 25;
-constexpr int TK_TUNNEL = 26;
-constexpr uint16_t WCF_CONSTRUCTION = WCF_SABOTAGE;   // 工作
 constexpr int BRIDGE_ROUNDS = 3;
 constexpr int NO_KIND = -1;
 

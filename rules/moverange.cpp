@@ -43,13 +43,6 @@ bool IsLayer(int layer)
     return layer >= 0 && layer < ALTITUDE_LAYERS;
 }
 
-// Terrain kinds of the buildings the terrain step looks at.
-enum BuildingTerrainKind {
-    BTK_BRIDGE = 20,
-    BTK_DAM = 25,
-    BTK_TUNNEL = 26,
-};
-
 // ORs the bits into the state word of every hex of the ring search: an interception area.
 class VRHCInterceptMarkSearch : public VRHCHexSearch {
 public:
@@ -191,9 +184,9 @@ void VRHCMoveRange::ApplyBuildings()
                 continue;
             bool hostile = building.owner != 0 && !game.IsAllied(country, building.owner - 1);
             bool closed = false;
-            if (terrain->kind == BTK_BRIDGE)
+            if (terrain->kind == TK_BRIDGE)
                 closed = ship ? hostile : !building.IsIntact() || hostile;
-            else if (terrain->kind == BTK_DAM || terrain->kind == BTK_TUNNEL)
+            else if (terrain->kind == TK_DAM || terrain->kind == TK_TUNNEL)
                 closed = groundVehicle && !building.IsIntact();
             if (closed)
                 terrainCost[static_cast<size_t>(Index(building.col, building.row))] = 0;
@@ -205,7 +198,7 @@ void VRHCMoveRange::ApplyBuildings()
         return;
     for (const BuildingRecord& building : game.buildings) {
         const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
-        if (!terrain || terrain->kind != BTK_BRIDGE || !IsOnGrid(building.col, building.row))
+        if (!terrain || terrain->kind != TK_BRIDGE || !IsOnGrid(building.col, building.row))
             continue;
         size_t index = static_cast<size_t>(Index(building.col, building.row));
         if (terrainCost[index] != 0)

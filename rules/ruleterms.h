@@ -1,9 +1,8 @@
-// Small terms the rules share: countries taking part, the owner of a troop code, the capital kind.
+// Small terms the rules share: countries taking part, the owner of a troop code, packed troop references.
 #pragma once
 #include "country.h"
 #include "troop.h"
 
-inline constexpr int TK_CAPITAL = 12;   // terrain kind of a capital
 inline constexpr int TERRAIN_ID_OFF_PLAY = 30;   // a hex outside play
 inline constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged carrier chain ends here
 

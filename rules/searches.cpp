@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint8_t DEPLOYMENT_MARK = 0x01;
-constexpr int TK_BRIDGE = 20;
 
 const WeaponRecord* WeaponOfRef(const VRHCGame& game, const TroopRef& ref)
 {

@@ -213,7 +213,7 @@ TEST_F(MasterDataTest, WeaponRosterCoversEveryLayerAndRole)
     }
     EXPECT_TRUE(engineers && airborne && minesweeper);
     for (const WeaponRecord* builders : OfType(38)) {
-        EXPECT_TRUE(builders->capabilityFlags & WCF_SABOTAGE);
+        EXPECT_TRUE(builders->capabilityFlags & WCF_CONSTRUCTION);
         EXPECT_GE(InitialAmmunitionOfType(*builders, 11), 3) << "a temporary bridge takes three rounds";
     }
     // Suppliers and carriers carry supplies in their initial pack.

@@ -78,7 +78,7 @@ TEST_F(CommandTest, SupplyOnlyBeforeAMoveAndNeverInTheSupplyPhaseRule)
 
 TEST_F(CommandTest, EngineeringAmmunitionForRoadsAndPillboxes)
 {
-    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_SABOTAGE;   // 工作: the construction troops
+    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_CONSTRUCTION;   // 工作: the construction troops
     fx.Terrain(FT_PLAINS).flags |= TERRAIN_ROAD_SITE | TERRAIN_PILLBOX_SITE;
     TroopRecord& engineers = fx.PlaceTroop(0, 0, FW_ENGINEERS, 3, ROW);
     Range(0, 0, 20);
@@ -99,10 +99,10 @@ TEST_F(CommandTest, EngineeringAmmunitionForRoadsAndPillboxes)
 
     // Combat engineers (工兵) alone build neither.
     fx.Weapon(FW_ENGINEERS).capabilityFlags = static_cast<uint16_t>(
-        (fx.Weapon(FW_ENGINEERS).capabilityFlags & ~WCF_SABOTAGE) | WCF_ENGINEER);
+        (fx.Weapon(FW_ENGINEERS).capabilityFlags & ~WCF_CONSTRUCTION) | WCF_ENGINEER);
     EXPECT_FALSE(fx.game.CanBuildRoadAt(0, 0, 5, ROW));
     EXPECT_FALSE(fx.game.CanBuildPillboxAt(0, 0, 5, ROW));
-    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_SABOTAGE;
+    fx.Weapon(FW_ENGINEERS).capabilityFlags |= WCF_CONSTRUCTION;
 
     // A path that already runs along a road needs none.
     fx.Cell(3, ROW).roadMask = 1 << DIR_E;

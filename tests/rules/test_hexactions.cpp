@@ -178,12 +178,12 @@ TEST_F(HexActionTest, EngineeringTargetsNeedBombingRuleAndACapability)
         Hexes expected;
     } cases[] = {
         {1, WCF_ENGINEER, false, {HERE}},
-        {1, WCF_SABOTAGE, false, {HERE}},
+        {1, WCF_CONSTRUCTION, false, {HERE}},
         {0, WCF_ENGINEER, false, {}},
         {1, 0, false, {}},
         {1, WCF_ENGINEER, true, {HERE}},
-        {1, WCF_SABOTAGE, true, {HERE, HERE}},   // work troops add a camp they stand on again
-        {0, WCF_SABOTAGE, true, {HERE}},
+        {1, WCF_CONSTRUCTION, true, {HERE, HERE}},   // work troops add a camp they stand on again
+        {0, WCF_CONSTRUCTION, true, {HERE}},
         {0, WCF_ENGINEER, true, {}},
     };
     for (const Case& c : cases) {
@@ -235,8 +235,8 @@ TEST_F(HexActionTest, RepairTargetsByCapability)
         Hexes expected;
     } cases[] = {
         {"combat engineers", WCF_ENGINEER, {Near(DIR_E), Near(DIR_NW), HERE}},
-        {"work troops", WCF_SABOTAGE, {Near(DIR_W), Near(DIR_E), Near(DIR_NE), Near(DIR_NW), HERE}},
-        {"both", WCF_ENGINEER | WCF_SABOTAGE, {Near(DIR_E), Near(DIR_NW), HERE}},
+        {"work troops", WCF_CONSTRUCTION, {Near(DIR_W), Near(DIR_E), Near(DIR_NE), Near(DIR_NW), HERE}},
+        {"both", WCF_ENGINEER | WCF_CONSTRUCTION, {Near(DIR_E), Near(DIR_NW), HERE}},
         {"neither", 0, {}},
     };
     for (const Case& c : cases) {
@@ -259,7 +259,7 @@ TEST_F(HexActionTest, RepairTargetsByCapability)
     // Standing on a damaged bridge: it is mended from next door only.
     SetUp();
     AddBuilding(T_BRIDGE_BUILDING, NONE, HERE, FULL - 10);
-    PlaceEngineers(WCF_ENGINEER | WCF_SABOTAGE);
+    PlaceEngineers(WCF_ENGINEER | WCF_CONSTRUCTION);
     Hexes targets;
     EXPECT_EQ(VRHCRepairAction(0, 0).ListTargets(targets, COL, ROW), 0);
     EXPECT_FALSE(VRHCRepairAction(0, 0).CanDo(COL, ROW, false));
@@ -280,7 +280,7 @@ TEST_F(HexActionTest, ReinforceFromFullDurabilityUpToTheMaximum)
         SetUp();
         fx.SetRule(RO_REINFORCE, 1);
         AddBuilding(FT_CITY, c.owner, Near(DIR_E), c.durability);
-        PlaceEngineers(WCF_SABOTAGE);
+        PlaceEngineers(WCF_CONSTRUCTION);
         Hexes targets;
         VRHCReinforceAction(0, 0).ListTargets(targets, COL, ROW);
         EXPECT_EQ(targets, c.target ? Hexes{Near(DIR_E)} : Hexes{}) << c.owner << " " << c.durability;
@@ -289,7 +289,7 @@ TEST_F(HexActionTest, ReinforceFromFullDurabilityUpToTheMaximum)
     // Below full durability it is a repair target instead.
     SetUp();
     AddBuilding(FT_CITY, OWN, Near(DIR_E), FULL - 1);
-    PlaceEngineers(WCF_SABOTAGE);
+    PlaceEngineers(WCF_CONSTRUCTION);
     Hexes repairs;
     EXPECT_EQ(VRHCRepairAction(0, 0).ListTargets(repairs, COL, ROW), 1);
 }
@@ -302,10 +302,10 @@ TEST_F(HexActionTest, ReinforceNeedsItsRuleWorkTroopsAndARound)
         int rounds;
         bool available;
     } cases[] = {
-        {1, WCF_SABOTAGE, 1, true},
-        {0, WCF_SABOTAGE, 1, false},
+        {1, WCF_CONSTRUCTION, 1, true},
+        {0, WCF_CONSTRUCTION, 1, false},
         {1, WCF_ENGINEER, 1, false},
-        {1, WCF_SABOTAGE, 0, false},
+        {1, WCF_CONSTRUCTION, 0, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -317,7 +317,7 @@ TEST_F(HexActionTest, ReinforceNeedsItsRuleWorkTroopsAndARound)
     }
     Hexes targets;
     fx.SetRule(RO_REINFORCE, 1);
-    PlaceEngineers(WCF_SABOTAGE, 1);
+    PlaceEngineers(WCF_CONSTRUCTION, 1);
     VRHCReinforceAction(0, 0).ListTargets(targets, COL, ROW);
     EXPECT_EQ(targets, (Hexes{Near(DIR_W), HERE}));
 }
@@ -361,7 +361,7 @@ TEST_F(HexActionTest, BridgeSites)
     for (const Case& c : cases) {
         SetUp();
         fx.Cell(COL + 1, ROW).terrainId = FT_RIVER;
-        PlaceEngineers(WCF_SABOTAGE, 3);
+        PlaceEngineers(WCF_CONSTRUCTION, 3);
         c.change(*this);
         EXPECT_EQ(VRHCBridgeAction(0, 0).CanDo(COL, ROW, false), c.available) << c.name;
     }
@@ -372,7 +372,7 @@ TEST_F(HexActionTest, BridgeSitesInDirectionOrder)
     for (int direction : {DIR_NE, DIR_W, DIR_SE})
         fx.Cell(Near(direction).col, Near(direction).row).terrainId = FT_RIVER;
     fx.Cell(COL, ROW).terrainId = FT_RIVER;   // its own hex is no site
-    PlaceEngineers(WCF_SABOTAGE, 3);
+    PlaceEngineers(WCF_CONSTRUCTION, 3);
     Hexes sites;
     VRHCBridgeAction bridge(0, 0);
     EXPECT_EQ(bridge.ListBridgeSites(sites, COL, ROW), 3);
@@ -421,7 +421,7 @@ TEST_F(HexActionTest, AVisibleTroopOnTheLayerBlocksEveryHexAction)
         t.AddBuilding(T_BRIDGE_BUILDING, NONE, Near(DIR_E), FULL - 1);           // repair the bridge
         t.AddBuilding(FT_CITY, OWN, Near(DIR_W), FULL);                          // reinforce the city
         t.fx.Cell(Near(DIR_SE).col, Near(DIR_SE).row).terrainId = FT_RIVER;      // bridge the river
-        t.PlaceEngineers(WCF_ENGINEER | WCF_SABOTAGE, 3);
+        t.PlaceEngineers(WCF_ENGINEER | WCF_CONSTRUCTION, 3);
         t.fx.game.GetTroop(0, 0)->col = COL - 2;   // the actions are asked of the hex it moves to
         t.fx.game.SetOccupant(COL, ROW, AL_GROUND, 0, 0);
     };

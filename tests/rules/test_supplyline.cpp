@@ -12,7 +12,6 @@ namespace {
 constexpr int WIDTH = 9;
 constexpr int HEIGHT = 5;
 constexpr int ROW = 2;
-constexpr int TK_CAPITAL = 12;
 constexpr int EW = 1 << DIR_W | 1 << DIR_E;
 
 class SupplyLineTest : public ::testing::Test {

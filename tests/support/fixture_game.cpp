@@ -174,14 +174,14 @@ void FixtureGame::BuildCatalogue()
     game.terrains.assign(FT_COUNT, MakeTerrain("平地", 0));
     TerrainRecord& plains = Terrain(FT_PLAINS);
     plains.flags = TERRAIN_AIR_DROP;
-    TerrainRecord& forest = Terrain(FT_FOREST) = MakeTerrain("森", 1);
+    TerrainRecord& forest = Terrain(FT_FOREST) = MakeTerrain("森", TK_BASIC);
     SetCosts(forest, 1, 2, 3, 2, 0, 0);
-    TerrainRecord& mountain = Terrain(FT_MOUNTAIN) = MakeTerrain("山", 3);
+    TerrainRecord& mountain = Terrain(FT_MOUNTAIN) = MakeTerrain("山", TK_BASIC);
     SetCosts(mountain, 1, 4, 0, 3, 0, 0);
     mountain.flags = TERRAIN_CONCEALING;
-    SetCosts(Terrain(FT_SEA) = MakeTerrain("海", 12), 1, 0, 0, 0, 1, 1);
+    SetCosts(Terrain(FT_SEA) = MakeTerrain("海", TK_SEA), 1, 0, 0, 0, 1, 1);
     SetCosts(Terrain(FT_SHALLOWS) = MakeTerrain("浅瀬", TK_SHALLOWS), 1, 0, 0, 3, 1, 1);
-    TerrainRecord& road = Terrain(FT_ROAD) = MakeTerrain("道路", 24);
+    TerrainRecord& road = Terrain(FT_ROAD) = MakeTerrain("道路", TK_ROAD);
     SetCosts(road, 1, 1, 1, 1, 0, 1);
     road.flags = TERRAIN_VTOL_LANDING | TERRAIN_HELICOPTER_LANDING;
     TerrainRecord& city = Terrain(FT_CITY) = MakeTerrain("都市", 14);
@@ -194,12 +194,12 @@ void FixtureGame::BuildCatalogue()
     SetCosts(port, 1, 1, 1, 1, 1, 1);
     SetServices(port, 1 << BC_NAVAL | 1 << BC_HOVERCRAFT, 4, 30, 80);
     for (int river : {FT_RIVER, FT_RIVER_NARROW, FT_RIVER_WIDE})
-        SetCosts(Terrain(river) = MakeTerrain("川", 6), 1, 3, 0, 3, 0, 1);
-    TerrainRecord& camp = Terrain(FT_CAMP) = MakeTerrain("陣地", 20);
+        SetCosts(Terrain(river) = MakeTerrain("川", TK_RIVER), 1, 3, 0, 3, 0, 1);
+    TerrainRecord& camp = Terrain(FT_CAMP) = MakeTerrain("陣地", TK_FIELD_CAMP);
     camp.flags = TERRAIN_VTOL_LANDING;
-    SetCosts(Terrain(FT_SWAMP) = MakeTerrain("湿地", 11), 1, 3, 0, 3, 0, 1);
-    SetCosts(Terrain(FT_BRIDGE_BUILDING) = MakeTerrain("橋", 21), 1, 1, 1, 1, 0, 0);
-    SetCosts(Terrain(FT_BRIDGE) = MakeTerrain("仮設橋", 22), 1, 1, 1, 1, 0, 0);
+    SetCosts(Terrain(FT_SWAMP) = MakeTerrain("湿地", TK_ROAD_LIMIT), 1, 3, 0, 3, 0, 1);
+    SetCosts(Terrain(FT_BRIDGE_BUILDING) = MakeTerrain("橋", TK_BRIDGE), 1, 1, 1, 1, 0, 0);
+    SetCosts(Terrain(FT_BRIDGE) = MakeTerrain("仮設橋", TK_TEMPORARY_BRIDGE), 1, 1, 1, 1, 0, 0);
     game.specialTerrainIndices[0] = FT_ROAD;
     game.specialTerrainIndices[2] = FT_CAMP;
     game.specialTerrainIndices[6] = FT_RIVER;
