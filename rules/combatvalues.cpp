@@ -4,6 +4,7 @@
 #include "hexgrids.h"
 #include "moverange.h"
 #include "ruleoption.h"
+#include "ruleterms.h"
 #include "troopweapon.h"
 #include <algorithm>
 #include <memory>
@@ -13,7 +14,6 @@ namespace {
 constexpr int MAX_HIT_RATE = 99;
 constexpr int ATTACK_BONUS_PER_RANK = 5;
 constexpr int DEFENCE_BONUS_PER_RANK = 3;
-constexpr int TORPEDO_MOVE_TYPE = 17;   // 海上A: the water a torpedo runs through
 constexpr int WEAPON_DEFENCE_CLASSES = sizeof(WeaponRecord::avoidance) / sizeof(WeaponRecord::avoidance[0]);
 
 using ArmedTroop = TroopAndWeapon;

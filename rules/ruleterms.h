@@ -4,6 +4,7 @@
 #include "troop.h"
 
 inline constexpr int TERRAIN_ID_OFF_PLAY = 30;   // a hex outside play
+inline constexpr int TORPEDO_MOVE_TYPE = 17;   // surface sea (海上A): the water a torpedo runs through
 inline constexpr int CARRIER_CHAIN_LIMIT = 64;   // above the nesting limit: a damaged carrier chain ends here
 
 // A troop reference as the target lists, interceptor lists and carrier lists pack it.

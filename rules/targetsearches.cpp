@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int TORPEDO_MOVE_TYPE = 17;   // surface sea, the way a torpedo runs
 constexpr int REQUIRED_ON_ATTACK = AF_ON_ATTACK;
 constexpr int REQUIRED_AFTER_MOVE = AF_ON_ATTACK | AF_AFTER_MOVE;
 
