@@ -7,6 +7,7 @@
 #include "app.h"
 #include "campaign_file.h"
 #include "error.h"
+#include "fixture_game.h"
 #include "game.h"
 #include "messagebox.h"
 
@@ -22,29 +23,13 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        AllocateBuffers();
+        AllocateGameBuffers(game);
         ASSERT_TRUE(LoadMasterData(game, false));
     }
     void TearDown() override
     {
         game.ClearGame();
         DataFolderTest::TearDown();
-    }
-
-    // The buffers the program's start-up sizes for the largest map, as it does before any load.
-    void AllocateBuffers()
-    {
-        game.mapCells.reset(new MapCellRecord[MAP_MAX_HEXES]());
-        game.occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]());
-        game.hexMarks.reset(new uint16_t[MAP_MAX_HEXES]());
-        game.placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]());
-        game.campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
-        for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            game.troops[country].records.reset(new TroopRecord[TROOP_SLOTS]());
-            game.missiles[country].records.reset(new TroopRecord[TROOP_SLOTS]());
-            game.lostTroops[country].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
-        }
-        game.randomPool.Fill();
     }
 
     static std::string MapPath(const char* name)

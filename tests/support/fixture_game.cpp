@@ -101,21 +101,27 @@ void AllocateTable(TroopTable& table)
 
 } // namespace
 
-FixtureGame::FixtureGame()
+void AllocateGameBuffers(VRHCGame& game)
 {
-    previousGame = theApp.game;
-    theApp.game = &game;
-
     game.mapCells.reset(new MapCellRecord[MAP_MAX_HEXES]());
     game.occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]());
     game.hexMarks.reset(new uint16_t[MAP_MAX_HEXES]());
     game.placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]());
+    game.campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         AllocateTable(game.troops[country]);
         AllocateTable(game.missiles[country]);
         game.lostTroops[country].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
     }
     game.randomPool.Fill();
+}
+
+FixtureGame::FixtureGame()
+{
+    previousGame = theApp.game;
+    theApp.game = &game;
+
+    AllocateGameBuffers(game);
     game.rules.options[RO_STACK] = 1;
     game.turnState.turn = 1;
     game.turnState.currentCountry = 0;

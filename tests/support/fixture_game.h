@@ -106,6 +106,10 @@ enum FixtureBuilding {
     FB_NEUTRAL_CITY = 4,
 };
 
+// The buffers the program's start-up sizes for the largest map, as it does before any load, and a
+// filled random pool: what a game needs before a map is loaded or built into it.
+void AllocateGameBuffers(VRHCGame& game);
+
 class FixtureGame {
 public:
     // Builds the game and makes it the application's game until destruction; rule option 17

@@ -1,14 +1,19 @@
 // maptool: prints a troop's movement range and a path on a map as a hex grid of text.
 //
-// The map is the tests' fixture game (16 x 12, three countries) or an open field of plains made from
-// it; troops may be added. Run under Wine, for example:
+// The map is the tests' fixture game (16 x 12, three countries), an open field of plains made from it
+// with troops added, or a map file of the data set read with the master data beside the tool. Run
+// under Wine, for example:
 //   maptool.exe --troop 0,1 --path 8,5 --rule 1=1
+//   maptool.exe --map map/medium.dxm --troop 1,0 --mask 10,12
 //   maptool.exe --open 20x12 --place 0,0,1,3,5 --place 1,0,2,8,5 --troop 0,0 --budget 8 --second
 //   maptool.exe --troop 0,6 --mask 2,3 --sight 0 --rule 3=1
+#include "app.h"
 #include "command_availability.h"
+#include "error.h"
 #include "fixture_game.h"
 #include "hexgrids.h"
 #include "hexgridtext.h"
+#include "messagebox.h"
 #include "moverange.h"
 #include "open_field.h"
 #include "ruleoption.h"
@@ -24,6 +29,8 @@ namespace {
 const char USAGE[] =
     "usage: maptool [options]\n"
     "  --open WxH               an open field of plains instead of the fixture map (W, H 1..256)\n"
+    "  --map FILE               a map, scenario or campaign map file instead, read with the master data\n"
+    "                           of the tool's folder (neither --open nor --place)\n"
     "  --place C,S,WEAPON,COL,ROW  place troop slot S of country C (0..7) with a fixture weapon id\n"
     "  --troop C,S              the troop whose range is shown (default 0,0)\n"
     "  --budget N               the budget (default: the troop's move points)\n"
@@ -40,6 +47,7 @@ const char USAGE[] =
     "  * path   Z hard zone of control   z soft zone   I interception area   M known mine\n";
 
 struct Options {
+    std::string mapFile;
     int openWidth = 0;
     int openHeight = 0;
     struct Placement {
@@ -106,7 +114,9 @@ Options ParseOptions(int argc, char** argv)
         if (i + 1 >= argc)
             Fail("missing value for " + option);
         const char* value = argv[++i];
-        if (option == "--open") {
+        if (option == "--map") {
+            options.mapFile = value;
+        } else if (option == "--open") {
             std::vector<int> size = ParseNumbers(value, 'x', 2, 1, MAP_MAX_SIDE, "--open");
             options.openWidth = size[0];
             options.openHeight = size[1];
@@ -214,20 +224,52 @@ void PrintSight(VRHCGame& game, int country, int layer)
                  }).c_str());
 }
 
+// The application's game (it owns it) over the master data of the tool's folder with the map file
+// loaded; the boxes the loaders would show are printed instead.
+VRHCGame& LoadMapGame(const std::string& path)
+{
+    VRHCGame* game = new VRHCGame;
+    theApp.game = game;
+    AllocateGameBuffers(*game);
+    MessageBoxScript::Begin();
+    bool loaded = false;
+    std::string failure;
+    try {
+        game->LoadTerrain();
+        game->LoadArmaments(false);
+        game->LoadWeapons(false);
+        loaded = game->LoadMapFile(path.c_str());
+        failure = game->GetLastLoadError();
+    } catch (qfCError* error) {
+        failure = error->GetCaption();
+        delete error;
+    }
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        fprintf(stderr, "maptool: %s: %s\n", box.caption.c_str(), box.text.c_str());
+    MessageBoxScript::End();
+    if (!loaded)
+        Fail("cannot load " + path + (failure.empty() ? "" : ": " + failure));
+    return *game;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options options = ParseOptions(argc, argv);
-    std::unique_ptr<FixtureGame> fx(new FixtureGame);
-    VRHCGame& game = fx->game;
+    std::unique_ptr<FixtureGame> fx;
+    if (!options.mapFile.empty() && (options.openWidth > 0 || !options.placements.empty()))
+        Fail("--map takes neither --open nor --place");
+    if (options.mapFile.empty())
+        fx.reset(new FixtureGame);
+    VRHCGame& game = fx ? fx->game : LoadMapGame(options.mapFile);
     if (options.openWidth > 0) {
         if (options.openWidth * options.openHeight > MAP_MAX_HEXES)
             Fail("the map may hold at most 65536 hexes");
         MakeOpenField(*fx, options.openWidth, options.openHeight);
     }
     for (const auto& [option, value] : options.rules)
-        fx->SetRule(option, value);
+        game.rules.options[option] = static_cast<uint8_t>(value);
     for (const Options::Placement& place : options.placements) {
         if (!game.GetWeapon(place.weapon))
             Fail("no fixture weapon " + std::to_string(place.weapon));
