@@ -78,6 +78,15 @@ void VRHCHexSearch::WalkRings()
     int height = game ? game->GetMapHeight() : 0;
     auto onMap = [&](HexPoint hex) { return hex.col >= 0 && hex.row >= 0 && hex.col < width && hex.row < height; };
 
+    // Rings beyond the farthest corner hold no hex of the map: a radius from the data (a missile's fuel
+    // reaches 65535) must not walk billions of empty steps.
+    int lastRing = 0;
+    if (width > 0 && height > 0) {
+        for (HexPoint corner : {HexPoint{0, 0}, HexPoint{width - 1, 0}, HexPoint{0, height - 1}, HexPoint{width - 1, height - 1}})
+            lastRing = std::max(lastRing, HexDistance(centre, corner) + 2);
+    }
+    lastRing = std::min(lastRing, radius);
+
     stop = 0;
     if (minimumRing == 0) {
         if (onMap(centre))
@@ -86,7 +95,7 @@ void VRHCHexSearch::WalkRings()
             return;
     }
     HexPoint hex = centre;
-    for (int ring = 1; ring <= radius; ++ring) {
+    for (int ring = 1; ring <= lastRing; ++ring) {
         ++ringCounter;
         side = 0;
         hex = StepHex(hex.col, hex.row, DIR_SW);

@@ -121,6 +121,18 @@ TEST_F(HexSearchTest, RingKVisitsEachHexAtDistanceKOnce)
     }
 }
 
+TEST_F(HexSearchTest, AHugeRadiusVisitsTheWholeMapOnceAndEnds)
+{
+    for (HexPoint centre : {HexPoint{0, 0}, HexPoint{15, 11}, HexPoint{7, 5}, HexPoint{-3, 20}}) {
+        RecordingSearch search;
+        search.Run(centre.col, centre.row, 1 << 20);
+        std::map<std::pair<int, int>, int> seen;
+        for (const Visited& visit : search.visits)
+            EXPECT_EQ((++seen[{visit.hex.col, visit.hex.row}]), 1);
+        EXPECT_EQ(static_cast<int>(search.visits.size()), FIXTURE_WIDTH * FIXTURE_HEIGHT) << centre.col << "," << centre.row;
+    }
+}
+
 TEST_F(HexSearchTest, RadiusZeroMinimumRingStopAndRingModes)
 {
     RecordingSearch centreOnly;
