@@ -45,7 +45,7 @@ class VRHCInterceptGrid;
 #pragma pack(push, 1)
 struct SupplySourceEntry {
     int16_t code;
-    int16_t slot;
+    uint16_t slot;   // unsigned: a packed hex of row 128 or more does not fit a signed word
     int16_t id;
 };
 #pragma pack(pop)

@@ -142,14 +142,14 @@ int VRHCGame::CollectSupplySources(std::vector<SupplySourceEntry>& out, int coun
         bool housedHere = t.troop->HasFlag(TF_HOUSED) && t.troop->col == hex.col && t.troop->row == hex.row;
         if (building && building->CanRearm(country, GetWeaponDomainClass(*t.weapon)) &&
             (!GetRuleOption(RO_HOUSING) || housedHere || building->HasFreeGarrisonSlot()))
-            out.push_back({BUILDING_TARGET_CODE, static_cast<int16_t>(hex.col + hex.row * 256),
+            out.push_back({BUILDING_TARGET_CODE, static_cast<uint16_t>(hex.col + hex.row * 256),
                            static_cast<int16_t>(building->terrainId)});
         for (const TroopRef& ref : TroopsAtHex(*this, hex.col, hex.row)) {
             if (ref.code != country || ref.slot == slot)
                 continue;
             const TroopRecord* carrier = GetTroop(ref.code, ref.slot);
             if (carrier && carrier->CanCarryTroopClass(country, slot) && carrier->GetSupplyAmmo() > 0)
-                out.push_back({ref.code, ref.slot, static_cast<int16_t>(carrier->weaponId)});
+                out.push_back({ref.code, static_cast<uint16_t>(ref.slot), static_cast<int16_t>(carrier->weaponId)});
         }
         TroopRef occupant{};
         if (GetOccupant(hex.col, hex.row, t.weapon->layer, occupant) && !(occupant.code == country && occupant.slot == slot))
@@ -159,7 +159,7 @@ int VRHCGame::CollectSupplySources(std::vector<SupplySourceEntry>& out, int coun
     if (GetOccupant(hex.col, hex.row, AL_GROUND, ground) && ground.code == country && ground.slot != slot) {
         const TroopRecord* supplier = GetTroop(ground.code, ground.slot);
         if (supplier && supplier->CanSupplyTroop(country, slot, col, row))
-            out.push_back({ground.code, ground.slot, static_cast<int16_t>(supplier->weaponId)});
+            out.push_back({ground.code, static_cast<uint16_t>(ground.slot), static_cast<int16_t>(supplier->weaponId)});
     }
     return static_cast<int>(out.size() - before);
 }

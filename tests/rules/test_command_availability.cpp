@@ -305,6 +305,14 @@ TEST_F(CommandTest, RearmingSourcesAndTheirHexes)
     // A weapon with a single pack has nothing to change to.
     fx.PlaceTroop(0, 2, FW_INFANTRY, 5, ROW);
     EXPECT_FALSE(fx.game.CanExecuteCommand(0, 2, 5, ROW, CMD_REARM, false));
+
+    // A building far down a tall map packs its hex beyond a signed word.
+    MakeOpenField(fx, 4, 200);
+    fx.AddBuilding(FT_CITY, 1, 2, 150);
+    fx.PlaceTroop(0, 0, FW_TANK, 2, 150).ammunition[0] = 1;
+    sources.clear();
+    ASSERT_EQ(fx.game.CollectSupplySources(sources, 0, 0, 2, 150, {2, 150}, false), 1);
+    EXPECT_EQ(sources[0].slot, 2 + 150 * 256);
 }
 
 TEST_F(CommandTest, ACarrierWithSuppliesRearmsItsPlanes)
