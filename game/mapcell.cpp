@@ -72,10 +72,10 @@ int ExtraFlagsOf(const MapCellRecord& cell)
 
 bool MapCellRecord::TestTerrainFlag0() const
 {
-    return HasRoad() || ((ExtraFlagsOf(*this) & 0x01) && overlay == 0);
+    return HasRoad() || ((ExtraFlagsOf(*this) & TERRAIN_LAND_MINES) && overlay == 0);
 }
 
 bool MapCellRecord::TestTerrainFlag1() const
 {
-    return (ExtraFlagsOf(*this) & 0x02) && !HasRoad() && overlay == 0;
+    return (ExtraFlagsOf(*this) & TERRAIN_SEA_MINES) && !HasRoad() && overlay == 0;
 }

@@ -42,6 +42,12 @@ enum TerrainFlag : uint8_t {
     TERRAIN_ROAD_SITE = 0x80,
 };
 
+// Terrain extra-flag bits (TerrainRecord +97): where land mines and sea mines may lie.
+enum TerrainExtraFlag : uint8_t {
+    TERRAIN_LAND_MINES = 0x01,
+    TERRAIN_SEA_MINES = 0x02,
+};
+
 // Terrain ids with a fixed role in the map rules.
 enum FixedTerrainId {
     TERRAIN_ID_BRIDGE_BUILDING = 49,

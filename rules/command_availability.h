@@ -35,8 +35,3 @@ enum CommandCode {
 // A troop that can be dropped may only store, drop or take supply.
 inline constexpr uint32_t AIRDROP_MASK = 1u << CMD_STORE | 1u << CMD_AIRDROP | 1u << CMD_SUPPLY;
 
-// Terrain extra-flag bits: where land mines and sea mines may lie.
-enum TerrainExtraFlag : uint8_t {
-    TERRAIN_LAND_MINES = 0x01,
-    TERRAIN_SEA_MINES = 0x02,
-};
