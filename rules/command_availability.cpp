@@ -17,11 +17,6 @@ constexpr int PILLBOX_AMMUNITION = 2;
 constexpr int ROAD_AMMUNITION = 1;
 constexpr int TERRAIN_ID_NONE = 0;
 
-TroopAndWeapon Lookup(const VRHCGame& game, int country, int slot)
-{
-    return LookupTroopAndWeapon(game, country, slot);
-}
-
 bool HasCapability(const WeaponRecord& weapon, int flag)
 {
     return (weapon.capabilityFlags & flag) != 0;
@@ -69,16 +64,13 @@ bool CollectMineHexes(const VRHCGame& game, std::vector<HexPoint>& out, int coun
                       bool sea)
 {
     size_t before = out.size();
-    for (int direction = 0; direction <= HEX_DIRECTIONS; ++direction) {
-        HexPoint hex = direction < HEX_DIRECTIONS ? game.GetNeighbourHex(col, row, direction) : HexPoint{col, row};
-        const MapCellRecord* cell = game.GetCell(hex.col, hex.row);
-        if (hex.IsNone() || !cell)
-            continue;
-        bool take = knownOnly ? cell->mineKind == (sea ? MINE_SEA : MINE_LAND) && (cell->mineKnownBy & (1 << country))
-                              : sea ? cell->TestTerrainFlag1() : cell->TestTerrainFlag0();
+    ForNeighboursAndSelf(game, col, row, [&](HexPoint hex, int) {
+        const MapCellRecord& cell = *game.GetCell(hex.col, hex.row);
+        bool take = knownOnly ? cell.mineKind == (sea ? MINE_SEA : MINE_LAND) && (cell.mineKnownBy & (1 << country))
+                              : sea ? cell.TestTerrainFlag1() : cell.TestTerrainFlag0();
         if (take)
             out.push_back(hex);
-    }
+    });
     return out.size() > before;
 }
 
@@ -144,13 +136,13 @@ bool VRHCGame::IsOtherVisibleOnLayer(int col, int row, int layer, int viewer, in
 
 bool VRHCGame::IsHexBlockedFor(int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     return t && IsBlockedFor(*this, country, slot, t.weapon->layer, col, row);
 }
 
 bool VRHCGame::CanCaptureAt(int country, int slot, int col, int row, bool moved) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     const BuildingRecord* building = GetBuildingAt(col, row);
     if (!t || IsHexBlockedFor(country, slot, col, row) || !HasCapability(*t.weapon, WCF_CAPTURE) || !building)
         return false;
@@ -165,13 +157,13 @@ bool VRHCGame::CanCaptureAt(int country, int slot, int col, int row, bool moved)
 
 bool VRHCGame::CanTransform(int country, int slot, bool moved) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     return t && !moved && !IsHexBlockedFor(country, slot, t.troop->col, t.troop->row) && t.weapon->transformForm != 0;
 }
 
 int VRHCGame::ListMergePartners(std::vector<HexPoint>& out, int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     if (!t)
         return 0;
     return ListNeighbours(*this, out, country, *t.weapon, col, row, [&](HexPoint n) {
@@ -187,7 +179,7 @@ int VRHCGame::ListMergePartners(std::vector<HexPoint>& out, int country, int slo
 
 bool VRHCGame::CanMergeAt(int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     if (!t || IsCarrying(*t.troop) || IsHexBlockedFor(country, slot, col, row) || HasOrdersOrIsOwnUnit(*t.troop) ||
         !GetRuleOption(RO_MERGE))
         return false;
@@ -197,7 +189,7 @@ bool VRHCGame::CanMergeAt(int country, int slot, int col, int row) const
 
 int VRHCGame::ListSplitHexes(std::vector<HexPoint>& out, int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     if (!t)
         return 0;
     return ListNeighbours(*this, out, country, *t.weapon, col, row, [&](HexPoint n) {
@@ -207,7 +199,7 @@ int VRHCGame::ListSplitHexes(std::vector<HexPoint>& out, int country, int slot, 
 
 bool VRHCGame::CanSplitAt(int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     if (!t || IsHexBlockedFor(country, slot, col, row) || !GetRuleOption(RO_DISPERSION) ||
         CountActiveTroops(country) >= GetTroopSlotCount(country) || IsCarrying(*t.troop) || t.weapon->unitSize < 2 ||
         t.troop->GetMemberCount() < 2 || HasOrdersOrIsOwnUnit(*t.troop))
@@ -218,7 +210,7 @@ bool VRHCGame::CanSplitAt(int country, int slot, int col, int row) const
 
 bool VRHCGame::CanBuildPillboxAt(int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     const TerrainRecord* terrain = GetEffectiveTerrain(col, row);
     return t && terrain && HasCapability(*t.weapon, WCF_CONSTRUCTION) && t.troop->GetEngineeringAmmo() >= PILLBOX_AMMUNITION &&
            !IsHexBlockedFor(country, slot, col, row) && (terrain->flags & TERRAIN_PILLBOX_SITE);
@@ -252,7 +244,7 @@ bool VRHCGame::IsRoadMissingBetween(HexPoint a, HexPoint b) const
 
 bool VRHCGame::CanBuildRoadAt(int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     if (!t || !HasCapability(*t.weapon, WCF_CONSTRUCTION) || t.troop->GetEngineeringAmmo() < ROAD_AMMUNITION ||
         IsHexBlockedFor(country, slot, col, row))
         return false;
@@ -270,7 +262,7 @@ bool VRHCGame::CanBuildRoadAt(int country, int slot, int col, int row) const
 
 bool VRHCGame::CanSupplyAt(int country, int slot, int col, int row) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     if (!t || GetRuleOption(RO_SUPPLY_PHASE))
         return false;
     const TroopRecord& troop = *t.troop;
@@ -303,7 +295,7 @@ bool VRHCGame::CollectSeaMineHexes(std::vector<HexPoint>& out, int country, int 
 
 bool VRHCGame::CanClearLandMines(int country, int slot, int col, int row, bool knownOnly) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     std::vector<HexPoint> hexes;
     return t && !IsHexBlockedFor(country, slot, col, row) && t.troop->fatigue <= MINE_FATIGUE_LIMIT &&
            HasCapability(*t.weapon, WCF_MINE_CLEARING) && CollectLandMineHexes(hexes, country, col, row, knownOnly);
@@ -311,7 +303,7 @@ bool VRHCGame::CanClearLandMines(int country, int slot, int col, int row, bool k
 
 bool VRHCGame::CanSweepSeaMines(int country, int slot, int col, int row, bool knownOnly) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     std::vector<HexPoint> hexes;
     return t && !IsHexBlockedFor(country, slot, col, row) && t.troop->fatigue <= MINE_FATIGUE_LIMIT &&
            HasCapability(*t.weapon, WCF_MINESWEEPING) && CollectSeaMineHexes(hexes, country, col, row, knownOnly);
@@ -343,26 +335,23 @@ bool VRHCGame::GetTopCarrier(int country, int slot, int& outCountry, int& outSlo
 int VRHCGame::CollectAirDropHexes(int country, int slot, int col, int row, std::vector<HexPoint>& out) const
 {
     size_t before = out.size();
-    for (int direction = 0; direction <= HEX_DIRECTIONS; ++direction) {
-        bool self = direction == HEX_DIRECTIONS;
-        HexPoint hex = self ? HexPoint{col, row} : GetNeighbourHex(col, row, direction);
-        if (!IsOnMap(hex.col, hex.row) || IsBlockedFor(*this, country, slot, AL_GROUND, hex.col, hex.row) ||
-            !IsAirDropHex(hex.col, hex.row) || (!self && !CanCrossEdge(col, row, direction)))
-            continue;
-        out.push_back(hex);
-    }
+    ForNeighboursAndSelf(*this, col, row, [&](HexPoint hex, int direction) {
+        if (!IsBlockedFor(*this, country, slot, AL_GROUND, hex.col, hex.row) && IsAirDropHex(hex.col, hex.row) &&
+            (direction == HEX_DIRECTIONS || CanCrossEdge(col, row, direction)))
+            out.push_back(hex);
+    });
     return static_cast<int>(out.size() - before);
 }
 
 bool VRHCGame::CanAirDrop(int country, int slot) const
 {
-    TroopAndWeapon t = Lookup(*this, country, slot);
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
     int topCountry = -1;
     int topSlot = -1;
     if (!t || !t.troop->HasFlag(TF_BOARDED) || !HasCapability(*t.weapon, WCF_AIRBORNE) || t.troop->fuel == 0 ||
         !GetTopCarrier(country, slot, topCountry, topSlot))
         return false;
-    TroopAndWeapon top = Lookup(*this, topCountry, topSlot);
+    TroopAndWeapon top = LookupTroopAndWeapon(*this, topCountry, topSlot);
     if (!top || top.weapon->layer > AL_LOW || top.troop->CanStayAt(t.troop->col, t.troop->row, topCountry))
         return false;
     std::vector<HexPoint> hexes;
@@ -376,8 +365,7 @@ bool VRHCGame::IsOpenTargetHex(int country, int col, int row, bool checkTroop) c
         return false;
     TroopRef occupant{};
     if (checkTroop && GetOccupant(col, row, AL_GROUND, occupant) && IsTroopVisibleTo(country, occupant.code, occupant.slot)) {
-        const TroopRecord* troop = GetTroop(occupant.code, occupant.slot);
-        const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
+        const WeaponRecord* weapon = LookupTroopAndWeapon(*this, occupant.code, occupant.slot).weapon;
         if (GetRuleOption(RO_STACK) || (weapon && weapon->layer == AL_GROUND))
             return false;
     }

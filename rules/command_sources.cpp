@@ -9,26 +9,12 @@
 
 namespace {
 
-// Every troop on the hex (its layers as GetHexTroops lists them) and in its building.
-std::vector<TroopRef> TroopsAtHex(const VRHCGame& game, int col, int row)
-{
-    std::vector<TroopRef> troops;
-    game.GetHexTroops(col, row, troops);
-    game.GetBuildingOccupants(col, row, troops);
-    return troops;
-}
-
-bool IsEnemyOnTroopHex(const VRHCGame& game, const TroopRecord& troop, const WeaponRecord& weapon, int country)
-{
-    return game.GetRuleOption(RO_STACK) ? game.IsEnemyOnLayer(troop.col, troop.row, weapon.layer, country)
-                                        : game.HasEnemyAt(troop.col, troop.row, country);
-}
-
 // Carrier planes, VTOL, helicopters and hovercraft leave a carrier on their own.
 bool IsSelfLaunching(const WeaponRecord& weapon)
 {
     int launch = weapon.boardingClass;
-    return launch == 0x20 || launch == 0x40 || launch == 0x80 || (launch & 0x01);
+    return launch == BOARD_HELICOPTER || launch == BOARD_VTOL || launch == BOARD_CARRIER_PLANE ||
+           (launch & BOARD_HOVERCRAFT);
 }
 
 } // namespace
@@ -42,7 +28,7 @@ bool VRHCGame::CanTroopAct(int country, int slot, bool ignoreActed) const
     bool boarded = troop.HasFlag(TF_BOARDED);
     if (!boarded && !troop.HasFlag(TF_HOUSED))
         return true;
-    if (country >= 0 && country < COUNTRY_COUNT && IsEnemyOnTroopHex(*this, troop, *t.weapon, country))
+    if (country >= 0 && country < COUNTRY_COUNT && IsEnemyBesideTroop(*this, t, country))
         return false;
     if (!boarded)
         return true;
@@ -192,10 +178,7 @@ bool VRHCGame::CollectAdjacentTargets(std::vector<TroopRef>& out, int country, i
     if (!t || !t.troop->CollectSelfDestructSlots(slots))
         return false;
     size_t before = out.size();
-    for (int direction = withNeighbours ? 0 : HEX_DIRECTIONS; direction <= HEX_DIRECTIONS; ++direction) {
-        HexPoint hex = direction < HEX_DIRECTIONS ? GetNeighbourHex(col, row, direction) : HexPoint{col, row};
-        if (!IsOnMap(hex.col, hex.row))
-            continue;
+    auto takeFirstTarget = [&](HexPoint hex, int) {
         std::vector<TroopRef> troops;
         GetHexTroops(hex.col, hex.row, troops);
         for (const TroopRef& ref : troops) {
@@ -213,10 +196,14 @@ bool VRHCGame::CollectAdjacentTargets(std::vector<TroopRef>& out, int country, i
                 hit = hit || t.weapon->GetSlotHitRate(armament, targetClass) > 0;
             if (hit) {
                 out.push_back(ref);
-                break;
+                return;
             }
         }
-    }
+    };
+    if (withNeighbours)
+        ForNeighboursAndSelf(*this, col, row, takeFirstTarget);
+    else if (IsOnMap(col, row))
+        takeFirstTarget(HexPoint{col, row}, HEX_DIRECTIONS);
     return out.size() > before;
 }
 

@@ -4,6 +4,7 @@
 #include "game.h"
 #include "ruleoption.h"
 #include "ruleterms.h"
+#include "troopweapon.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ int StructureDurability(const VRHCGame& game, HexPoint hex, int kind)
         return index >= 0 ? game.bridges[static_cast<size_t>(index)].durability : -1;
     }
     return -1;
-}
-
-// The six neighbours in direction order, then the hex itself, those on the map.
-template <typename Take>
-void ForNeighboursAndSelf(const VRHCGame& game, int col, int row, Take take)
-{
-    for (int direction = 0; direction <= HEX_DIRECTIONS; ++direction) {
-        HexPoint hex = direction < HEX_DIRECTIONS ? game.GetNeighbourHex(col, row, direction) : HexPoint{col, row};
-        if (game.IsOnMap(hex.col, hex.row))
-            take(hex, direction == HEX_DIRECTIONS);
-    }
 }
 
 int AppendedSince(const std::vector<HexPoint>& out, size_t before)
@@ -85,8 +75,8 @@ const TroopRecord* VRHCHexAction::GetTroop() const
 
 const WeaponRecord* VRHCHexAction::GetWeapon() const
 {
-    const TroopRecord* troop = GetTroop();
-    return troop ? GetGame()->GetWeapon(troop->weaponId) : nullptr;
+    const VRHCGame* game = GetGame();
+    return game ? LookupTroopAndWeapon(*game, countryCode, slot).weapon : nullptr;
 }
 
 bool VRHCHexAction::HasCapability(int flags) const
@@ -127,7 +117,8 @@ int VRHCDestroyAction::ListTargets(std::vector<HexPoint>& out, int col, int row)
     if (!GetWeapon())
         return 0;
     if (game->GetRuleOption(RO_BOMBING) && HasCapability(WCF_ENGINEER | WCF_CONSTRUCTION)) {
-        ForNeighboursAndSelf(*game, col, row, [&](HexPoint hex, bool self) {
+        ForNeighboursAndSelf(*game, col, row, [&](HexPoint hex, int direction) {
+        bool self = direction == HEX_DIRECTIONS;
             if (IsSpanningKind(KindAt(*game, hex)) != self && CanDestroyAt(hex.col, hex.row))
                 out.push_back(hex);
         });
@@ -162,7 +153,8 @@ int VRHCRepairAction::ListTargets(std::vector<HexPoint>& out, int col, int row) 
     if (!HasCapability(WCF_ENGINEER | WCF_CONSTRUCTION))
         return 0;
     bool engineer = HasCapability(WCF_ENGINEER);
-    ForNeighboursAndSelf(*game, col, row, [&](HexPoint hex, bool self) {
+    ForNeighboursAndSelf(*game, col, row, [&](HexPoint hex, int direction) {
+        bool self = direction == HEX_DIRECTIONS;
         int kind = KindAt(*game, hex);
         bool damaged = false;
         if (kind > TK_LAST_OPEN) {
@@ -197,7 +189,7 @@ int VRHCReinforceAction::ListTargets(std::vector<HexPoint>& out, int col, int ro
     auto reinforceable = [](int durability, const TerrainRecord* terrain) {
         return terrain && durability >= terrain->durability && durability < terrain->reinforcedDurability;
     };
-    ForNeighboursAndSelf(*game, col, row, [&](HexPoint hex, bool) {
+    ForNeighboursAndSelf(*game, col, row, [&](HexPoint hex, int) {
         bool take = false;
         if (const BuildingRecord* building = game->GetBuildingAt(hex.col, hex.row)) {
             take = building->owner != 0 && game->IsAllied(plainCountry, building->owner - 1) &&
@@ -239,8 +231,7 @@ bool VRHCBridgeAction::CanBridgeHex(int col, int row) const
     std::vector<TroopRef> troops;
     game->GetHexTroops(col, row, troops);
     for (const TroopRef& ref : troops) {
-        const TroopRecord* troop = game->GetTroop(ref.code, ref.slot);
-        const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
+        const WeaponRecord* weapon = LookupTroopAndWeapon(*game, ref.code, ref.slot).weapon;
         if (!weapon || weapon->moveType >= TERRAIN_MOVE_TYPES || bridge->moveCost[weapon->moveType] == 0)
             return false;
     }
@@ -318,8 +309,7 @@ VRHCArmamentDestroySearch::VRHCArmamentDestroySearch(int country, int slot, int 
 int VRHCArmamentDestroySearch::Run()
 {
     const VRHCGame* game = GetGame();
-    const TroopRecord* troop = game ? game->GetTroop(country, slot) : nullptr;
-    const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
+    const WeaponRecord* weapon = game ? LookupTroopAndWeapon(*game, country, slot).weapon : nullptr;
     if (!weapon)
         return 0;
     if (!(weapon->GetSlotArmamentFlags(armamentSlot) & AF_DIRECT))
