@@ -16,12 +16,10 @@ constexpr int ATTACK_BONUS_PER_RANK = 5;
 constexpr int DEFENCE_BONUS_PER_RANK = 3;
 constexpr int WEAPON_DEFENCE_CLASSES = sizeof(WeaponRecord::avoidance) / sizeof(WeaponRecord::avoidance[0]);
 
-using ArmedTroop = TroopAndWeapon;
-
-ArmedTroop FindArmedTroop(int code, int slot)
+TroopAndWeapon FindArmedTroop(int code, int slot)
 {
     const VRHCGame* game = GetGame();
-    return game ? LookupTroopAndWeapon(*game, code, slot) : ArmedTroop{};
+    return game ? LookupTroopAndWeapon(*game, code, slot) : TroopAndWeapon{};
 }
 
 bool HasFlags(int flags, int required, int forbidden)
@@ -40,9 +38,9 @@ int CapHitRate(int value)
 }
 
 // The target a shot is aimed at: a troop, or none for a building target.
-ArmedTroop FindTargetTroop(int targetCode, int targetSlot)
+TroopAndWeapon FindTargetTroop(int targetCode, int targetSlot)
 {
-    return targetCode == BUILDING_TARGET_CODE ? ArmedTroop{} : FindArmedTroop(targetCode, targetSlot);
+    return targetCode == BUILDING_TARGET_CODE ? TroopAndWeapon{} : FindArmedTroop(targetCode, targetSlot);
 }
 
 // The class the target is hit as: 3 for a building, else by its weapon's icon; -1 when no such troop.
@@ -50,7 +48,7 @@ int AttackedClass(int targetCode, int targetSlot)
 {
     if (targetCode == BUILDING_TARGET_CODE)
         return BUILDING_TARGET_CLASS;
-    ArmedTroop target = FindArmedTroop(targetCode, targetSlot);
+    TroopAndWeapon target = FindArmedTroop(targetCode, targetSlot);
     return target ? target.weapon->GetTargetClassForIcon() : -1;
 }
 
@@ -60,7 +58,7 @@ int WeaponDefence(const WeaponRecord& weapon, int targetClass)
     return targetClass >= 0 && targetClass < WEAPON_DEFENCE_CLASSES ? weapon.avoidance[targetClass] : 0;
 }
 
-int OwnEcmValue(const ArmedTroop& t)
+int OwnEcmValue(const TroopAndWeapon& t)
 {
     return t.troop->armamentPack < ARMAMENT_PACKS ? t.weapon->packs[t.troop->armamentPack].ecmAvoidance : 0;
 }
@@ -98,7 +96,7 @@ bool TorpedoReaches(int code, HexPoint firingHex, HexPoint target, int reach, co
 
 int GetMaxArmamentRange(int code, int slot)
 {
-    ArmedTroop t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(code, slot);
     if (!t || !t.troop->CanFight())
         return 0;
     int range = 0;
@@ -111,7 +109,7 @@ int GetMaxArmamentRange(int code, int slot)
 int GetArmamentRangeAgainst(int code, int slot, int targetClass, bool& adjacent)
 {
     adjacent = false;
-    ArmedTroop t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(code, slot);
     if (!t)
         return 0;
     int range = 0;
@@ -127,7 +125,7 @@ int GetArmamentRangeAgainst(int code, int slot, int targetClass, bool& adjacent)
 
 bool CanFireAdjacentAgainst(int code, int slot, int targetClass)
 {
-    ArmedTroop t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(code, slot);
     if (!t)
         return false;
     for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
@@ -139,7 +137,7 @@ bool CanFireAdjacentAgainst(int code, int slot, int targetClass)
 
 int GetDestroyRange(int code, int slot, bool onlyFlagged)
 {
-    ArmedTroop t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(code, slot);
     if (!t)
         return 0;
     int range = 0;
@@ -155,7 +153,7 @@ int GetDestroyRange(int code, int slot, bool onlyFlagged)
 void ListUsableArmaments(int code, int slot, int requiredFlags, int forbiddenFlags, std::vector<int>& out)
 {
     out.clear();
-    ArmedTroop t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(code, slot);
     if (!t || !t.troop->CanFight())
         return;
     for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
@@ -189,7 +187,7 @@ int GetTroopLevelBonus(int code, int slot)
 
 int ComputeAttackValue(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
 {
-    ArmedTroop attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(code, slot);
     int targetClass = AttackedClass(targetCode, targetSlot);
     if (!attacker || targetClass < 0 || !IsArmamentSlot(armament) || !attacker.troop->CanFight() ||
         !attacker.weapon->HasArmament(armament))
@@ -197,7 +195,7 @@ int ComputeAttackValue(int code, int slot, int targetCode, int targetSlot, int t
     int value = attacker.troop->GetHitRate(armament, targetClass);
     if (value <= 0)
         return value;
-    ArmedTroop target = FindTargetTroop(targetCode, targetSlot);
+    TroopAndWeapon target = FindTargetTroop(targetCode, targetSlot);
     if (targetCol >= 0 && target && (attacker.weapon->GetSlotArmamentFlags(armament) & AF_ECM_AFFECTED)) {
         value = (100 - OwnEcmValue(target)) * value / 100;
         int support = ComputeEcmSupport(targetCode, targetSlot, targetCol, targetRow, target.weapon->layer);
@@ -211,13 +209,13 @@ int ComputeEcmSupport(int code, int slot, int col, int row, int layer)
     const VRHCGame* game = GetGame();
     if (!game || code < 0 || code >= COUNTRY_COUNT)
         return 0;
-    ArmedTroop defender = FindArmedTroop(code, slot);
+    TroopAndWeapon defender = FindArmedTroop(code, slot);
     bool covered = game->ecmGrid && game->ecmGrid->IsCovered(code, col, row);
     if (!covered && !(defender && defender.weapon->ecmRank > 0))
         return 0;
     int best = 0;
     for (int other = 0; other < game->GetTroopCount(code); ++other) {
-        ArmedTroop jammer = FindArmedTroop(code, other);
+        TroopAndWeapon jammer = FindArmedTroop(code, other);
         if (!jammer || !IsInPlayOutsideProduction(*jammer.troop) || jammer.weapon->layer != layer ||
             jammer.weapon->ecmRank == 0)
             continue;
@@ -243,8 +241,8 @@ int ComputeEncirclement(int attackerCode, int attackerSlot, int defenderCode, in
         troops.clear();
         game->GetHexTroops(next.col, next.row, troops);
         for (const TroopRef& ref : troops) {
-            ArmedTroop helper = ref.code == attackerCode && ref.slot != attackerSlot ? FindArmedTroop(ref.code, ref.slot)
-                                                                                     : ArmedTroop{};
+            TroopAndWeapon helper = ref.code == attackerCode && ref.slot != attackerSlot ? FindArmedTroop(ref.code, ref.slot)
+                                                                                     : TroopAndWeapon{};
             if (!helper)
                 continue;
             int best = 0;
@@ -262,7 +260,7 @@ int ComputeEncirclement(int attackerCode, int attackerSlot, int defenderCode, in
 
 int ComputeDefenceValue(int code, int slot, int col, int row, int attackerCode, int attackerSlot, int attackerClass)
 {
-    ArmedTroop defender = FindArmedTroop(code, slot);
+    TroopAndWeapon defender = FindArmedTroop(code, slot);
     if (!defender)
         return 0;
     int base = WeaponDefence(*defender.weapon, attackerClass);
@@ -282,7 +280,7 @@ int ComputeDefenceValue(int code, int slot, int col, int row, int attackerCode, 
 
 int ScoreArmament(int code, int slot, int targetCode, int targetSlot, int armament)
 {
-    ArmedTroop attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(code, slot);
     if (!attacker || !IsArmamentSlot(armament))
         return 0;
     int value = ComputeAttackValue(code, slot, targetCode, targetSlot, -1, -1, armament);
@@ -291,7 +289,7 @@ int ScoreArmament(int code, int slot, int targetCode, int targetSlot, int armame
 
 int ComputeExpectedHits(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
 {
-    ArmedTroop attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(code, slot);
     if (!attacker || !IsArmamentSlot(armament))
         return 0;
     // A slot that cannot hit the target scores no hits, whatever the troop's rank would add.
@@ -307,20 +305,20 @@ int ComputeExpectedHits(int code, int slot, int targetCode, int targetSlot, int 
 int EstimateExpectedDamage(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow,
                            int armament)
 {
-    ArmedTroop attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(code, slot);
     if (!attacker || !IsArmamentSlot(armament))
         return 0;
     int power = attacker.weapon->GetSlotPower(armament);
     int damage = power > 0 ? std::max(power * 3 / 4, 1) : power * 3 / 4;
     // A hit takes no more than one member holds.
-    if (ArmedTroop target = FindTargetTroop(targetCode, targetSlot))
+    if (TroopAndWeapon target = FindTargetTroop(targetCode, targetSlot))
         damage = std::min<int>(damage, target.weapon->memberDurability);
     return damage * ComputeExpectedHits(code, slot, targetCode, targetSlot, targetCol, targetRow, armament);
 }
 
 int EstimateArmamentDamage(int code, int slot, int armament)
 {
-    ArmedTroop t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(code, slot);
     return t && IsArmamentSlot(armament) ? DamagePerHit(t.weapon->GetSlotPower(armament)) : 0;
 }
 
@@ -334,13 +332,13 @@ void ClearFactors(CombatSideRecord& side)
     side.ecmValue = side.terrainBonus = side.ecmCover = side.encirclement = 0;
 }
 
-ArmedTroop FindSideTroop(const CombatPairRecord& pair, int side)
+TroopAndWeapon FindSideTroop(const CombatPairRecord& pair, int side)
 {
-    return pair.HasUnit(side) ? FindArmedTroop(pair.sides[side].code, pair.sides[side].slot) : ArmedTroop{};
+    return pair.HasUnit(side) ? FindArmedTroop(pair.sides[side].code, pair.sides[side].slot) : TroopAndWeapon{};
 }
 
 // The attack and defence halves of a side's block that do not depend on who the opponent is beyond its classes.
-void FillRankFactors(CombatSideRecord& side, const ArmedTroop& t, int attackClass, int defenceClass)
+void FillRankFactors(CombatSideRecord& side, const TroopAndWeapon& t, int attackClass, int defenceClass)
 {
     int rank = t.troop->GetRank();
     if (IsArmamentSlot(side.armamentSlot)) {
@@ -355,8 +353,8 @@ void FillSideFactors(CombatPairRecord& pair, int x)
 {
     CombatSideRecord& side = pair.sides[x];
     const CombatSideRecord& opponent = pair.sides[1 - x];
-    ArmedTroop own = FindSideTroop(pair, x);
-    ArmedTroop other = FindSideTroop(pair, 1 - x);
+    TroopAndWeapon own = FindSideTroop(pair, x);
+    TroopAndWeapon other = FindSideTroop(pair, 1 - x);
     if (!own || !other)
         return;
     FillRankFactors(side, own, other.weapon->GetTargetClassForIcon(), other.weapon->GetTargetClass());
@@ -376,7 +374,7 @@ void FillCombatFactors(CombatPairRecord& pair)
     for (CombatSideRecord& side : pair.sides)
         ClearFactors(side);
     if (pair.IsBuildingSide(1)) {
-        if (ArmedTroop attacker = FindSideTroop(pair, 0))
+        if (TroopAndWeapon attacker = FindSideTroop(pair, 0))
             FillRankFactors(pair.sides[0], attacker, BUILDING_TARGET_CLASS, BUILDING_TARGET_CLASS);
         return;
     }
@@ -394,7 +392,7 @@ int EstimateSideDamage(int side, const CombatPairRecord& pair, int* hits)
     int count = own.attackCount * own.memberCount * CombatHitRate(side, pair, false) / 100;
     if (hits)
         *hits = count;
-    ArmedTroop other = FindSideTroop(pair, 1 - side);
+    TroopAndWeapon other = FindSideTroop(pair, 1 - side);
     int memberStrength = other ? other.weapon->memberDurability : 0;
     return count * std::min(memberStrength, DamagePerHit(own.power));
 }
@@ -422,11 +420,11 @@ int SelectBestArmament(int code, int slot, int fromCol, int fromRow, int targetC
 {
     if (bestKills)
         *bestKills = 0;
-    ArmedTroop attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(code, slot);
     if (!attacker || !attacker.troop->CanFight())
         return -1;
     bool building = targetCode == BUILDING_TARGET_CODE;
-    ArmedTroop target = FindTargetTroop(targetCode, targetSlot);
+    TroopAndWeapon target = FindTargetTroop(targetCode, targetSlot);
     if (!building && !target)
         return -1;
     bool hexNamed = targetCol != -1;
