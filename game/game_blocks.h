@@ -79,6 +79,13 @@ enum PhaseCode : uint16_t {
 };
 
 inline constexpr int TURN_STATE_COUNTERS = 9;   // countries 0..8
+inline constexpr int PLAY_ORDER_LENGTH = 8;
+
+enum GameKind : uint16_t {
+    GK_MAP = 0,
+    GK_CAMPAIGN = 1,
+    GK_SCENARIO = 2,
+};
 inline constexpr int ANTHEM_PATH_LENGTH = 260;
 
 struct TurnStateRecord {
@@ -88,8 +95,12 @@ struct TurnStateRecord {
     uint16_t localMailCountry;
     int8_t viewpointCountry;  // 8 = none
     uint8_t gameOver;         // non-zero once the game is decided
-    uint8_t reserved10[14];
-    uint8_t turnOrder[10];
+    uint16_t gameKind;        // GameKind: selects the save extension
+    uint8_t surrenderMask;    // bit c: country c has surrendered
+    uint8_t reserved13[3];
+    uint8_t nextOrder[PLAY_ORDER_LENGTH];    // the next round's play order, prepared in advance
+    uint8_t roundOrder[PLAY_ORDER_LENGTH];   // the current round's play order
+    uint8_t reserved32[2];
     uint8_t capitalMask;      // bit c: country c holds a capital
     uint8_t headquartersMask; // bit c: country c has a headquarters troop
     uint16_t destroyTargets[TURN_STATE_COUNTERS];     // troops marked as destroy targets
@@ -100,6 +111,19 @@ struct TurnStateRecord {
     char anthemFiles[8][ANTHEM_PATH_LENGTH];          // a country's background-music anthem
     uint8_t reserved2204[8];
     uint8_t area2212[128];
+
+    // Country at position i of the current round's order; 8 (none) outside 0..7.
+    int GetOrderedCountry(int i) const { return i >= 0 && i < PLAY_ORDER_LENGTH ? roundOrder[i] : 8; }
+    // Position of the country in the current round's order, PLAY_ORDER_LENGTH when absent.
+    int FindOrderPosition(int country) const
+    {
+        for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)
+            if (roundOrder[i] == country)
+                return i;
+        return PLAY_ORDER_LENGTH;
+    }
+    // Country at position i of the order prepared for the next round; 8 (none) outside 0..7.
+    int GetRoundOrderCountry(int i) const { return i >= 0 && i < PLAY_ORDER_LENGTH ? nextOrder[i] : 8; }
 };
 
 #pragma pack(pop)
@@ -124,7 +148,10 @@ static_assert(sizeof(TurnStatisticsRecord) == 224);
 static_assert(sizeof(TurnStateRecord) == 2340);
 static_assert(offsetof(TurnStateRecord, viewpointCountry) == 8);
 static_assert(offsetof(TurnStateRecord, gameOver) == 9);
-static_assert(offsetof(TurnStateRecord, turnOrder) == 24);
+static_assert(offsetof(TurnStateRecord, gameKind) == 10);
+static_assert(offsetof(TurnStateRecord, surrenderMask) == 12);
+static_assert(offsetof(TurnStateRecord, nextOrder) == 16);
+static_assert(offsetof(TurnStateRecord, roundOrder) == 24);
 static_assert(offsetof(TurnStateRecord, capitalMask) == 34);
 static_assert(offsetof(TurnStateRecord, headquartersMask) == 35);
 static_assert(offsetof(TurnStateRecord, destroyTargets) == 36);

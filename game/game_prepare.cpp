@@ -91,12 +91,14 @@ void VRHCGame::ClearMapData()
     turnState.currentCountry = 0;
     turnState.viewpointCountry = COUNTRY_COUNT;
     turnState.gameOver = 0;
+    turnState.surrenderMask = 0;
     turnState.capitalMask = turnState.headquartersMask = 0;
     memset(turnState.destroyTargets, 0, sizeof turnState.destroyTargets);
     memset(turnState.transportMembers, 0, sizeof turnState.transportMembers);
     memset(turnState.deliveredMembers, 0, sizeof turnState.deliveredMembers);
     memset(turnState.lostTransportMembers, 0, sizeof turnState.lostTransportMembers);
-    memset(turnState.turnOrder, 0, sizeof turnState.turnOrder);
+    memset(turnState.roundOrder, 0, sizeof turnState.roundOrder);
+    memset(turnState.nextOrder, 0, sizeof turnState.nextOrder);
     memset(turnState.lastAllianceChange, 0, sizeof turnState.lastAllianceChange);
     memset(turnState.anthemFiles, 0, sizeof turnState.anthemFiles);
     memset(turnState.area2212, 0, sizeof turnState.area2212);

@@ -575,3 +575,29 @@ TEST_F(RecordTest, JinglePaths)
     game.settings.seVolume = -1200;
     EXPECT_EQ(game.GetSeVolume(), -1200);
 }
+
+TEST(TurnStateOrderTest, TheTwoPlayOrdersAndTheirLookups)
+{
+    TurnStateRecord state{};
+    const uint8_t round[PLAY_ORDER_LENGTH] = {3, 1, 7, 0, 2, 6, 4, 5};
+    const uint8_t next[PLAY_ORDER_LENGTH] = {5, 4, 6, 2, 0, 7, 1, 3};
+    memcpy(state.roundOrder, round, sizeof round);
+    memcpy(state.nextOrder, next, sizeof next);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&state);
+    EXPECT_EQ(memcmp(bytes + 24, round, sizeof round), 0);   // the stored place of the round order
+    EXPECT_EQ(memcmp(bytes + 16, next, sizeof next), 0);
+    for (int i = 0; i < PLAY_ORDER_LENGTH; ++i) {
+        EXPECT_EQ(state.GetOrderedCountry(i), round[i]);
+        EXPECT_EQ(state.GetRoundOrderCountry(i), next[i]);
+        EXPECT_EQ(state.FindOrderPosition(round[i]), i);
+    }
+    // Outside the lists: no country, and an absent country sits past the end.
+    for (int i : {-1, PLAY_ORDER_LENGTH}) {
+        EXPECT_EQ(state.GetOrderedCountry(i), 8) << i;
+        EXPECT_EQ(state.GetRoundOrderCountry(i), 8) << i;
+    }
+    EXPECT_EQ(state.FindOrderPosition(8), PLAY_ORDER_LENGTH);
+    state.roundOrder[5] = 3;   // a repeated country is found at its first place
+    EXPECT_EQ(state.FindOrderPosition(3), 0);
+    EXPECT_EQ(state.FindOrderPosition(6), PLAY_ORDER_LENGTH);
+}
