@@ -402,13 +402,14 @@ int CombatHitRate(int side, const CombatPairRecord& pair, bool roll)
     if (side != 0 && side != 1)
         return 0;
     const CombatSideRecord& own = pair.sides[side];
-    int attack = own.attackValue;
+    // The capped values: an uncapped evasion above 100 would turn the merge negative.
+    int attack = own.hitRate;
     if (attack <= 0)
         return attack;
     VRHCGame* game = GetGame();
     if (roll && game)
         attack = attack * (game->GetRandom(0, 10) + 95) / 100;
-    int rate = CombineHitRate(attack, pair.sides[1 - side].defenceValue, own.levelBonus);
+    int rate = CombineHitRate(attack, pair.sides[1 - side].defenceRate, own.levelBonus);
     return std::clamp(rate, 1, MAX_HIT_RATE);
 }
 

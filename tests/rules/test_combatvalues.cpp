@@ -6,6 +6,7 @@
 #include "moverange.h"
 #include "open_field.h"
 #include "ruleoption.h"
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
@@ -339,11 +340,17 @@ TEST_F(CombatValuesTest, SideHitRateAndExpectedDamage)
     pair.SetAttacker(fx.game, 0, 0, here.col, here.row, 0);
     pair.SetDefender(fx.game, 1, 0);
     CombatSideRecord& attacker = pair.sides[0];
-    attacker.attackValue = 60;
+    // The pair holds each value beside its cap at 99, as the pair's own computation fills them.
+    auto setValues = [&](int attack, int defence) {
+        attacker.attackValue = static_cast<int16_t>(attack);
+        attacker.hitRate = static_cast<int16_t>(std::min(attack, 99));
+        pair.sides[1].defenceValue = static_cast<int16_t>(defence);
+        pair.sides[1].defenceRate = static_cast<int16_t>(std::min(defence, 99));
+    };
+    setValues(60, 50);
     attacker.levelBonus = 10;
     attacker.attackCount = 2;
     attacker.power = 9;
-    pair.sides[1].defenceValue = 50;
 
     EXPECT_EQ(CombatHitRate(0, pair, false), 40);
     int hits = -1;
@@ -352,14 +359,19 @@ TEST_F(CombatValuesTest, SideHitRateAndExpectedDamage)
     attacker.power = 20;                                     // 15 a hit, but a member holds 10
     EXPECT_EQ(EstimateSideDamage(0, pair, nullptr), 3 * 10);
 
+    // The rate merges the capped values: an evasion of 250 still leaves the level bonus and 1 %
+    // of the attack, an attack of 150 counts as 99.
     struct Case {
         int attack, defence, rate;
-    } cases[] = {{60, 250, 1}, {200, 0, 99}, {0, 0, 0}};
+    } cases[] = {{60, 250, 10}, {60, 99, 10}, {150, 50, 59}, {99, 50, 59}, {200, 0, 99}, {0, 0, 0}};
     for (const Case& c : cases) {
-        attacker.attackValue = static_cast<int16_t>(c.attack);
-        pair.sides[1].defenceValue = static_cast<int16_t>(c.defence);
+        setValues(c.attack, c.defence);
         EXPECT_EQ(CombatHitRate(0, pair, false), c.rate) << c.attack << " " << c.defence;
     }
+    attacker.levelBonus = 0;
+    setValues(60, 250);   // 1 % of 60 rounds to 0, and a shot that can hit keeps 1
+    EXPECT_EQ(CombatHitRate(0, pair, false), 1);
+    setValues(0, 0);
     EXPECT_EQ(EstimateSideDamage(0, pair, &hits), 0);
     EXPECT_EQ(hits, 0);
 
@@ -367,8 +379,8 @@ TEST_F(CombatValuesTest, SideHitRateAndExpectedDamage)
     RandomPool before = fx.game.randomPool;
     EXPECT_EQ(CombatHitRate(0, pair, true), 0);
     EXPECT_EQ(fx.game.randomPool.GetCell(), before.GetCell());
-    attacker.attackValue = 60;
-    pair.sides[1].defenceValue = 50;
+    attacker.levelBonus = 10;
+    setValues(60, 50);
     RandomPool expected = fx.game.randomPool;
     int spread = expected.Draw(0, 0, 10) + 95;
     EXPECT_EQ(CombatHitRate(0, pair, true), 10 + 50 * (60 * spread / 100) / 100);
