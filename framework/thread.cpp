@@ -63,9 +63,16 @@ void qfCThread::StopAndDeleteOnExit()
 {
     deleteOnExit = 1;
     stopRequest = 1;
-    // A thread that already ended (or never ran) cannot free itself any more.
-    if (!threadHandle || InterlockedCompareExchange(&handover, 1, 0) == 2)
+    if (!threadHandle) {
         delete this;
+        return;
+    }
+    // A thread that has left Run cannot free itself any more; it still signals the done event, so
+    // the object is freed only once the thread has ended.
+    if (InterlockedCompareExchange(&handover, 1, 0) == 2) {
+        WaitForSingleObject(threadHandle, INFINITE);
+        delete this;
+    }
 }
 
 unsigned __stdcall qfCThread::ThreadEntry(void* object)
@@ -74,7 +81,8 @@ unsigned __stdcall qfCThread::ThreadEntry(void* object)
     SeedRandom();
     thread->Run();
     thread->finished = 1;
-    // Decide before the done event: once it is set, an owner may free the object at any moment.
+    // Decide before the done event: once it is set, an owner that waits for it may free the object.
+    // An owner that hands the object over after this exchange waits for the thread's end instead.
     bool handedOver = InterlockedCompareExchange(&thread->handover, 2, 0) == 1;
     if (thread->doneEvent && thread->doneEvent->handle)
         SetEvent(thread->doneEvent->handle);

@@ -2,6 +2,7 @@
 #include "thread.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,60 @@ TEST(Thread, HandingOverAFinishedThreadStillFreesIt)
     Sleep(20);
     thread->StopAndDeleteOnExit();
     EXPECT_EQ(CountingThread::destroyed, before + 1);
+}
+
+namespace {
+
+// A thread with nothing to do. Its destructor puts a canary event in place of the done event, so a
+// thread that touches its object after the owner freed it sets the canary.
+class ShortThread : public qfCThread {
+public:
+    explicit ShortThread(HANDLE touched) : canary(new qfCEvent(0, TRUE))
+    {
+        canary->Close();
+        DuplicateHandle(GetCurrentProcess(), touched, GetCurrentProcess(), &canary->handle, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+    }
+    ~ShortThread() override
+    {
+        std::swap(doneEvent, canary);
+        delete canary;
+        ++destroyed;
+    }
+    void Run() override {}
+    qfCEvent* canary;
+    static std::atomic<int> destroyed;
+};
+
+std::atomic<int> ShortThread::destroyed{0};
+
+} // namespace
+
+TEST(Thread, HandOverRacingTheThreadsEndNeverTouchesAFreedObject)
+{
+    HANDLE touched = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(touched, nullptr);
+    int before = ShortThread::destroyed;
+    const int threads = 2000;
+    int started = 0;
+    for (int i = 0; i < threads; ++i) {
+        auto* thread = new ShortThread(touched);
+        if (!thread->Start()) {
+            thread->StopAndDeleteOnExit();
+            continue;
+        }
+        ++started;
+        // Hand over just as the thread leaves Run: the two race for who frees the object.
+        while (!thread->IsFinished())
+            YieldProcessor();
+        thread->StopAndDeleteOnExit();
+    }
+    EXPECT_GT(started, threads / 2);
+    for (int i = 0; i < 10000 && ShortThread::destroyed != before + threads; ++i)
+        Sleep(1);
+    EXPECT_EQ(ShortThread::destroyed, before + threads);
+    EXPECT_EQ(WaitForSingleObject(touched, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    CloseHandle(touched);
 }
 
 TEST(Event, TagAndManualReset)
