@@ -237,11 +237,12 @@ struct WeaponRecord {
     int GetProductionTurns() const { return productionTurns; }
     bool IsAtLeastAsFastAsForm() const;
     int GetWeaponTypeWithForm(bool withForm) const;
-    // Full paths in the unit folder; an empty path where the weapon has no such file.
+    // Full paths in the unit folder; an empty path where the weapon has no such file. userFiles picks
+    // the names of user weapons ("e..."), else those of carried weapons ("g...").
     void GetPictureFileName(std::string& path) const;
-    void GetMiniIconFileName(std::string& path, int size, bool builtIn) const;
-    void GetTypeIconFileName(std::string& path, int size, bool builtIn) const;
-    void GetDescriptionFileName(std::string& path, bool builtIn) const;
+    void GetMiniIconFileName(std::string& path, int size, bool userFiles) const;
+    void GetTypeIconFileName(std::string& path, int size, bool userFiles) const;
+    void GetDescriptionFileName(std::string& path, bool userFiles) const;
     void LoadDescription(std::string& text) const;
     bool IsSameAs(const WeaponRecord& other) const;
     // Whether the weapon may base at a hex of the map in play for the country (game_map.cpp).

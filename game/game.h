@@ -173,8 +173,13 @@ public:
 
     // The my-unit store: 50 entries, 30 used in simple mode.
     void LoadMyUnits();
+    // The file of the mode: int32 94 and every entry of the capacity; false when it was not written.
+    bool SaveMyUnits() const;
     int GetMyUnitCapacity() const { return simpleMode ? MY_UNIT_SLOTS_SIMPLE : MY_UNIT_SLOTS; }
     MyUnitRecord* GetMyUnit(int index);
+    int FindFreeMyUnitEntry() const;             // -1 when every entry of the capacity is stored
+    int StoreMyUnit(const MyUnitRecord& record); // the entry's index, -1 with a full store
+    void ClearMyUnit(int index);
 
     // Troop tables: code 0..7 a country's troops, 100..107 its missiles; null for a bad reference.
     TroopRecord* GetTroop(int code, int slot);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int CARRIED_WEAPON_LIMIT = WEAPON_USER_FIRST - WEAPON_CARRIED_FIRST;          // 5000
 constexpr int CARRIED_ARMAMENT_LIMIT = ARMAMENT_USER_FIRST - ARMAMENT_CARRIED_FIRST;    // 20000
+constexpr size_t CARRIED_VECTOR_LIMIT = 0xFFFF;   // the id table holds 16-bit positions
 constexpr int ICON_NUMBER_FIRST = 20000;   // icons exist for numbers from here on
 constexpr int ICON_NUMBER_LIMIT = 65536;
 const char* const iconPatterns[CARRIED_ICON_LISTS] = {"gwt%d_16.bmp", "gwt%d_32.bmp", "gwt%d_48.bmp",
@@ -27,7 +28,7 @@ class BlockParser {
 public:
     BlockParser(const uint8_t* image, size_t size, int version) : reader(image, size), version(version) {}
 
-    bool Parse(CarriedWeaponsImage& block, const VRHCGame& game, std::string& error);
+    bool Parse(CarriedWeaponsImage& block, std::string& error);
 
 private:
     bool Fail(std::string& error, const char* what)
@@ -58,7 +59,7 @@ private:
     int version;
 };
 
-bool BlockParser::Parse(CarriedWeaponsImage& block, const VRHCGame& game, std::string& error)
+bool BlockParser::Parse(CarriedWeaponsImage& block, std::string& error)
 {
     int32_t armamentCount = 0;
     if (!ReadCount(armamentCount, CARRIED_ARMAMENT_LIMIT))
@@ -79,8 +80,9 @@ bool BlockParser::Parse(CarriedWeaponsImage& block, const VRHCGame& game, std::s
         WeaponRecord& weapon = entry.weapon;
         if (!ReadSizedRecord(&weapon, sizeof weapon))
             return Fail(error, "兵器のデータが正しくありません。");
-        if (weapon.id < WEAPON_CARRIED_FIRST || weapon.id >= WEAPON_USER_FIRST || !ids.insert(weapon.id).second ||
-            game.weaponIndex[weapon.id] != 0)
+        // An id already in the carried range (a campaign's pool weapon that the next map carries
+        // again) is appended like any other: the id then names the newer record.
+        if (weapon.id < WEAPON_CARRIED_FIRST || weapon.id >= WEAPON_USER_FIRST || !ids.insert(weapon.id).second)
             return Fail(error, "兵器の番号が正しくありません。");
         if (!memchr(weapon.name, 0, sizeof weapon.name))
             return Fail(error, "兵器名の文字列が終端されていません。");
@@ -149,7 +151,7 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
 {
     CarriedWeaponsImage block;
     BlockParser parser(image, size, version);
-    if (!image || !parser.Parse(block, *this, error)) {
+    if (!image || !parser.Parse(block, error)) {
         if (!image)
             error = "携行兵器データがありません。";
         return false;
@@ -170,6 +172,10 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
 
     HWND owner = services.mainWindow ? services.mainWindow->GetOwnerWindow() : nullptr;
     std::vector<WeaponRecord>& carriedWeapons = weapons[CR_CARRIED];
+    if (carriedWeapons.size() + block.weapons.size() > CARRIED_VECTOR_LIMIT) {
+        error = "携行兵器データが正しくないため読み込めません。\n兵器の数が多すぎます。";
+        return false;
+    }
     for (CarriedWeaponImage& entry : block.weapons) {
         WeaponRecord& weapon = entry.weapon;
         ResolveSlotArmaments(weapon, false, owner);

@@ -1,6 +1,7 @@
 // Game object: the my-unit store and its file.
 #include "game.h"
 #include "error.h"
+#include "atomicwrite.h"
 #include "file.h"
 #include <cstring>
 
@@ -34,4 +35,42 @@ MyUnitRecord* VRHCGame::GetMyUnit(int index)
     if (!myUnits || index < 0 || index >= GetMyUnitCapacity())
         return nullptr;
     return &myUnits[index];
+}
+
+bool VRHCGame::SaveMyUnits() const
+{
+    if (!myUnits)
+        return false;
+    std::string path;
+    BuildDataPath(path, simpleMode ? "mytroop_simple.dat" : "mytroop.dat", DF_ROOT);
+    const MyUnitRecord* entries = myUnits.get();
+    unsigned bytes = static_cast<unsigned>(GetMyUnitCapacity()) * sizeof(MyUnitRecord);
+    return WriteFileReplacing(path.c_str(), [entries, bytes](qfCFile& file) {
+        const int32_t recordSize = sizeof(MyUnitRecord);
+        file.Write(&recordSize, sizeof recordSize);
+        file.Write(entries, bytes);
+    });
+}
+
+int VRHCGame::FindFreeMyUnitEntry() const
+{
+    for (int index = 0; myUnits && index < GetMyUnitCapacity(); ++index) {
+        if (myUnits[index].state == 0)
+            return index;
+    }
+    return -1;
+}
+
+int VRHCGame::StoreMyUnit(const MyUnitRecord& record)
+{
+    int index = FindFreeMyUnitEntry();
+    if (index >= 0)
+        myUnits[index] = record;
+    return index;
+}
+
+void VRHCGame::ClearMyUnit(int index)
+{
+    if (MyUnitRecord* entry = GetMyUnit(index))
+        memset(entry, 0, sizeof *entry);
 }

@@ -413,25 +413,25 @@ void WeaponRecord::GetPictureFileName(std::string& path) const
     path = UnitFilePath(name);
 }
 
-void WeaponRecord::GetMiniIconFileName(std::string& path, int size, bool builtIn) const
+void WeaponRecord::GetMiniIconFileName(std::string& path, int size, bool userFiles) const
 {
     IconFileName(path, IconOfSize(size, miniIcon16, miniIcon32, miniIcon48), size,
-                 builtIn ? "emi%d_%d.bmp" : "gmi%d_%d.bmp");
+                 userFiles ? "emi%d_%d.bmp" : "gmi%d_%d.bmp");
 }
 
-void WeaponRecord::GetTypeIconFileName(std::string& path, int size, bool builtIn) const
+void WeaponRecord::GetTypeIconFileName(std::string& path, int size, bool userFiles) const
 {
     IconFileName(path, IconOfSize(size, typeIcon16, typeIcon32, typeIcon48), size,
-                 builtIn ? "ewt%d_%d.bmp" : "gwt%d_%d.bmp");
+                 userFiles ? "ewt%d_%d.bmp" : "gwt%d_%d.bmp");
 }
 
-void WeaponRecord::GetDescriptionFileName(std::string& path, bool builtIn) const
+void WeaponRecord::GetDescriptionFileName(std::string& path, bool userFiles) const
 {
     char name[32];
     if (descriptionId <= 4999)
         snprintf(name, sizeof name, "%04d.txt", descriptionId);
     else
-        snprintf(name, sizeof name, builtIn ? "edc%05d.txt" : "gdc%05d.txt", descriptionId);
+        snprintf(name, sizeof name, userFiles ? "edc%05d.txt" : "gdc%05d.txt", descriptionId);
     path = UnitFilePath(name);
 }
 
@@ -439,7 +439,9 @@ void WeaponRecord::LoadDescription(std::string& text) const
 {
     text.clear();
     std::string path;
-    GetDescriptionFileName(path, id <= 9999);
+    // A user weapon's description lies under its user name, a carried weapon's under the carried name
+    // that the map, save and package readers write.
+    GetDescriptionFileName(path, id >= WEAPON_USER_FIRST);
     if (!FileExists(path.c_str()))
         return;
     ByteBuffer buffer;

@@ -204,13 +204,19 @@ TEST_F(RecordTest, FileNamesOfAWeapon)
     weapon.GetDescriptionFileName(path, false);
     EXPECT_EQ(path, dir.Path() + "unit\\gdc20010.txt");
 
+    // A carried weapon reads the carried name that the map and save readers write, a user weapon
+    // its user name: each finds only its own file.
     std::string text = "old";
-    weapon.id = 6000;   // up to 9999 the built-in name
+    weapon.id = 6000;
     weapon.LoadDescription(text);
     EXPECT_EQ(text, "");
-    WriteFile("unit\\edc20010.txt", "説明\r\n二行目");
+    WriteFile("unit\\edc20010.txt", "利用者の説明");
+    WriteFile("unit\\gdc20010.txt", "説明\r\n二行目");
     weapon.LoadDescription(text);
     EXPECT_EQ(text, "説明\r\n二行目");
+    weapon.id = 12000;
+    weapon.LoadDescription(text);
+    EXPECT_EQ(text, "利用者の説明");
 }
 
 TEST_F(RecordTest, SameWeaponDataIgnoresIdsAndFiles)

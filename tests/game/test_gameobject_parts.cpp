@@ -173,3 +173,36 @@ TEST_F(MyUnitTest, DamagedFilesAreRefusedWithAFileError)
     std::string tiny = MyUnitFile(1, 3);
     EXPECT_TRUE(Load(false, &tiny));
 }
+
+TEST_F(MyUnitTest, TheStoreFillsFreeEntriesAndComesBackFromItsFile)
+{
+    struct Mode { bool simple; const char* file; int capacity; } modes[] = {
+        {false, "mytroop.dat", 50},
+        {true, "mytroop_simple.dat", 30},
+    };
+    for (const Mode& mode : modes) {
+        ASSERT_TRUE(Load(mode.simple, nullptr));
+        MyUnitRecord unit{};
+        unit.state = 1;
+        unit.weaponId = 1234;
+        unit.lastField = 0xBEEF;
+        for (int i = 0; i < mode.capacity; ++i) {
+            unit.uniqueId = 20240101000000ull + static_cast<uint64_t>(i);
+            EXPECT_EQ(game->StoreMyUnit(unit), i);
+        }
+        EXPECT_EQ(game->FindFreeMyUnitEntry(), -1);
+        EXPECT_EQ(game->StoreMyUnit(unit), -1);   // a full store keeps what it holds
+        game->ClearMyUnit(7);
+        EXPECT_EQ(game->GetMyUnit(7)->state, 0);
+        EXPECT_EQ(game->FindFreeMyUnitEntry(), 7);
+
+        ASSERT_TRUE(game->SaveMyUnits());
+        std::string bytes = dir.Read(mode.file);
+        EXPECT_EQ(bytes.size(), 4u + 94u * static_cast<unsigned>(mode.capacity)) << mode.file;
+        ASSERT_TRUE(Load(mode.simple, &bytes));
+        EXPECT_EQ(StoredCount(), mode.capacity - 1);
+        EXPECT_EQ(game->GetMyUnit(8)->uniqueId, 20240101000008ull);
+        EXPECT_EQ(game->GetMyUnit(mode.capacity - 1)->lastField, 0xBEEF);
+        EXPECT_EQ(game->StoreMyUnit(unit), 7);
+    }
+}

@@ -275,12 +275,43 @@ TEST_F(ScenarioFileTest, CarriedWeaponsComeBackWithTheirFiles)
         EXPECT_EQ(dir.Read("cv\\g20002.dat"), std::string("\x01\x02\x03\x04"));
         EXPECT_EQ(dir.Read("unit\\gmi20007_16.bmp"), "IC");
         EXPECT_EQ(dir.Read("unit\\gdc20001.txt"), version > 3 ? "xy" : "");
+        std::string description;
+        weapon->LoadDescription(description);   // read back under the name it was written with
+        EXPECT_EQ(description, version > 3 ? "xy" : "");
     }
     game().ClearCarriedWeapons();
     EXPECT_EQ(game().GetWeapon(5003), nullptr);
     EXPECT_EQ(game().GetArmament(ARMAMENT_CARRIED_FIRST), nullptr);
     EXPECT_EQ(dir.Read("unit\\g05003.bmp"), "");
     EXPECT_EQ(dir.Read("unit\\gmi20007_16.bmp"), "");
+}
+
+TEST_F(ScenarioFileTest, ACarriedIdAlreadyInUseNamesTheNewerWeapon)
+{
+    // A campaign's next map may carry a weapon of the pool's carried range again.
+    game().ClearCarriedWeapons();
+    CarriedWeaponsImage carried;
+    CarriedWeaponImage entry;
+    entry.weapon = fixture.Weapon(FW_TANK);
+    entry.weapon.id = 5003;
+    strcpy(entry.weapon.name, "旧型");
+    carried.weapons.push_back(entry);
+    std::vector<uint8_t> first = WriteCarriedWeaponsBlock(carried, 4);
+    strcpy(carried.weapons[0].weapon.name, "新型");
+    std::vector<uint8_t> second = WriteCarriedWeaponsBlock(carried, 4);
+
+    std::string error;
+    ASSERT_TRUE(game().ReadCarriedWeaponsFromMemory(first.data(), first.size(), 4, error)) << error;
+    ASSERT_TRUE(game().ReadCarriedWeaponsFromMemory(second.data(), second.size(), 4, error)) << error;
+    EXPECT_EQ(game().weapons[CR_CARRIED].size(), 2u);
+    EXPECT_STREQ(game().GetWeapon(5003)->name, "新型");
+
+    // Twice in one block is still a damaged block, and it leaves the range as it was.
+    carried.weapons.push_back(carried.weapons[0]);
+    std::vector<uint8_t> twice = WriteCarriedWeaponsBlock(carried, 4);
+    EXPECT_FALSE(game().ReadCarriedWeaponsFromMemory(twice.data(), twice.size(), 4, error));
+    EXPECT_EQ(game().weapons[CR_CARRIED].size(), 2u);
+    game().ClearCarriedWeapons();
 }
 
 // ---- the text form ----
