@@ -93,7 +93,7 @@ void ClashViewUnitTable::RemoveRecord(int weaponId)
 void ClashViewUnitTable::Load(const VRHCGame& game)
 {
     std::string path;
-    LoadBuiltInFile(VRHCGame::BuildDataPath(path, "unitdata.dat", DF_CV).c_str());
+    LoadBuiltInFile(BuildDataPath(path, "unitdata.dat", DF_CV).c_str());
     for (const WeaponRecord& weapon : game.weapons[0]) {
         if (weapon.id < ID_LIMIT && !GetRecord(weapon.id)) {
             ClashViewUnitRecord record{};
@@ -102,7 +102,7 @@ void ClashViewUnitTable::Load(const VRHCGame& game)
         }
     }
     if (!game.simpleMode)
-        LoadUserFile(VRHCGame::BuildDataPath(path, "uunitdata.dat", DF_CV).c_str());
+        LoadUserFile(BuildDataPath(path, "uunitdata.dat", DF_CV).c_str());
 }
 
 // A file's records belong to one id range; a record outside it could not be found through the index
@@ -158,7 +158,7 @@ void ClashViewUnitTable::LoadUserFile(const char* path)
 void ClashViewUnitTable::SaveUserRecords() const
 {
     std::string path;
-    VRHCGame::BuildDataPath(path, "uunitdata.dat", DF_CV);
+    BuildDataPath(path, "uunitdata.dat", DF_CV);
     const std::vector<ClashViewUnitRecord>& user = lists[2];
     if (!WriteFileReplacing(path.c_str(), user.data(), user.size() * sizeof(ClashViewUnitRecord)))
         throw new qfCFileError(FE_WRITE, path.c_str());

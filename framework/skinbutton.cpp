@@ -19,7 +19,7 @@ VRHCSkinButton::VRHCSkinButton(qfCWindow* parentWindow, int controlId, int left,
     if (!layout.strip)
         return;
     std::string path;
-    VRHCGame::BuildDataPath(path, layout.strip, DF_BMP);
+    BuildDataPath(path, layout.strip, DF_BMP);
     LoadFaces(path.c_str(), layout.normal, layout.pushed, layout.disabled);
     if (!layout.keepsDisabled) {
         delete disabledFace;

@@ -1,5 +1,16 @@
 // Data paths.
 #include "datapath.h"
+#include "app.h"
+
+namespace {
+
+std::string& ProgramFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
 
 const char* GetDataFolderName(int kind)
 {
@@ -17,4 +28,17 @@ std::string& BuildDataPathIn(const std::string& programFolder, std::string& out,
     out += GetDataFolderName(kind);
     out += fileName;
     return out;
+}
+
+void OverrideProgramFolder(const std::string& folder)
+{
+    ProgramFolderOverride() = folder;
+}
+
+std::string& BuildDataPath(std::string& out, const char* fileName, int kind)
+{
+    std::string folder = ProgramFolderOverride();
+    if (folder.empty())
+        theApp.GetModuleDirectory(folder);
+    return BuildDataPathIn(folder, out, fileName, kind);
 }

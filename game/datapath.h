@@ -24,3 +24,9 @@ const char* GetDataFolderName(int kind);
 
 // out = program folder + sub-folder of kind + fileName (appended as given: a pattern or a sub-path).
 std::string& BuildDataPathIn(const std::string& programFolder, std::string& out, const char* fileName, int kind);
+
+// out = the program folder, the sub-folder of kind, then fileName. Serves every subsystem; the game
+// object's BuildDataPath forwards here.
+std::string& BuildDataPath(std::string& out, const char* fileName, int kind);
+// Tests point the program folder at a fixture folder (ending in a backslash); empty restores it.
+void OverrideProgramFolder(const std::string& folder);

@@ -64,10 +64,11 @@ public:
     VRHCGame(const VRHCGame&) = delete;
     VRHCGame& operator=(const VRHCGame&) = delete;
 
-    // out = the program folder, the sub-folder of kind, then fileName.
-    static std::string& BuildDataPath(std::string& out, const char* fileName, int kind);
-    // Tests point the program folder at a fixture folder (ending in a backslash); empty restores it.
-    static void OverrideProgramFolder(const std::string& folder);
+    // out = the program folder, the sub-folder of kind, then fileName (the free BuildDataPath).
+    static std::string& BuildDataPath(std::string& out, const char* fileName, int kind)
+    {
+        return ::BuildDataPath(out, fileName, kind);
+    }
 
     // ---- catalogues and master data ----
     // Readers of the master data; a missing land.dat, warm.dat or weapon.dat shows its warning and

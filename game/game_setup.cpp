@@ -10,7 +10,6 @@
 #include "ini.h"
 #include "interfacegraphics.h"
 #include "mailactionlog.h"
-#include "mode_choice_question.h"
 #include "modequestion.h"
 #include "netsession.h"
 #include <cstring>
@@ -48,12 +47,8 @@ void VRHCGame::Setup()
 {
     // 1. Mode: a missing key (read as 2) asks the person, whose answer writes it.
     if (qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadInt(2) == 2) {
-        if (services.modeQuestion) {
+        if (services.modeQuestion)
             services.modeQuestion->AskAndStoreMode();
-        } else {
-            ModeChoiceQuestion question;
-            question.AskAndStoreMode();
-        }
     }
     simpleMode = qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadBool(false) ? 1 : 0;
 

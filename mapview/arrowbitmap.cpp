@@ -1,7 +1,7 @@
 // The arrow picture.
 #include "arrowbitmap.h"
 #include "bitmap.h"
-#include "game.h"
+#include "datapath.h"
 #include <memory>
 
 namespace {
@@ -17,7 +17,7 @@ std::unique_ptr<qfCBitmap>& ArrowBitmap()
 void LoadArrowBitmap()
 {
     std::string path;
-    VRHCGame::BuildDataPath(path, "stparrow.bmp", DF_BMP);
+    BuildDataPath(path, "stparrow.bmp", DF_BMP);
     auto bitmap = std::make_unique<qfCBitmap>();
     bitmap->LoadFromFile(path.c_str(), 0);
     ArrowBitmap() = std::move(bitmap);

@@ -3,7 +3,7 @@
 #include "atomicwrite.h"
 #include "error.h"
 #include "file.h"
-#include "game.h"
+#include "datapath.h"
 #include <cstring>
 #include <string>
 
@@ -34,7 +34,7 @@ void CustomColorTable::Load(const char* folder)
 void CustomColorTable::Save() const
 {
     std::string path;
-    VRHCGame::BuildDataPath(path, "cstmcl.dat", DF_ROOT);
+    BuildDataPath(path, "cstmcl.dat", DF_ROOT);
     if (!WriteFileReplacing(path.c_str(), entries, sizeof entries))
         throw new qfCFileError(FE_WRITE, path.c_str());
 }

@@ -28,7 +28,7 @@ class ClashViewFilesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        VRHCGame::OverrideProgramFolder(dir.Path());
+        OverrideProgramFolder(dir.Path());
         CreateDirectoryA(dir.File("cv").c_str(), nullptr);
         WeaponRecord weapon{};
         for (int id : {3, 4, 9}) {
@@ -36,7 +36,7 @@ protected:
             game->weapons[0].push_back(weapon);
         }
     }
-    void TearDown() override { VRHCGame::OverrideProgramFolder(""); }
+    void TearDown() override { OverrideProgramFolder(""); }
 
     TempDir dir;
     std::unique_ptr<VRHCGame> game = std::make_unique<VRHCGame>();

@@ -38,13 +38,13 @@ protected:
     {
         previousGame = theApp.game;
         theApp.game = &game;
-        VRHCGame::OverrideProgramFolder(ProgramFolder());
+        OverrideProgramFolder(ProgramFolder());
         MessageBoxScript::Begin();
     }
     void TearDown() override
     {
         MessageBoxScript::End();
-        VRHCGame::OverrideProgramFolder("");
+        OverrideProgramFolder("");
         theApp.game = previousGame;
     }
 

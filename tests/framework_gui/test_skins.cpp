@@ -31,9 +31,9 @@ public:
         bmp.bits = 24;
         bmp.pixel = [split](int, int y) { return y < split ? 0x0000FFu : 0xFF0000u; };
         dir.Write((std::string("bmp\\") + strip).c_str(), bmp.Build());
-        VRHCGame::OverrideProgramFolder(dir.Path());
+        OverrideProgramFolder(dir.Path());
     }
-    ~SkinFolder() { VRHCGame::OverrideProgramFolder(""); }
+    ~SkinFolder() { OverrideProgramFolder(""); }
 
 private:
     TempDir dir;
@@ -97,7 +97,7 @@ TEST(SkinButton, ClicksQueuedBeforeTheButtonsAppearAreDropped)
 TEST(SkinButton, MissingStripIsShownAndTheButtonDrawsNothing)
 {
     TempDir empty;
-    VRHCGame::OverrideProgramFolder(empty.Path());
+    OverrideProgramFolder(empty.Path());
     MessageBoxScript::Begin(IDOK);
     RecordingWindow parent;
     auto* button = new VRHCEndButton(&parent, 0, 705, 0, 0);
@@ -106,7 +106,7 @@ TEST(SkinButton, MissingStripIsShownAndTheButtonDrawsNothing)
     EXPECT_EQ(boxes[0].text, "ファイルのオープンに失敗しました");
     EXPECT_NE(boxes[0].caption.find("bmp\\end_btn.bmp"), std::string::npos);
     EXPECT_EQ(ItemDrawing(*button, 0, 88, 32).Count(RGB(0, 0, 0)), 88 * 32);
-    VRHCGame::OverrideProgramFolder("");
+    OverrideProgramFolder("");
 }
 
 TEST(SkinButton, NumberedCommandButtonWritesItsNumberInWhite)
@@ -119,7 +119,7 @@ TEST(SkinButton, NumberedCommandButtonWritesItsNumberInWhite)
     strip.bits = 24;
     strip.pixel = [](int, int) { return 0x404040u; };
     dir.Write("bmp\\com_btn.bmp", strip.Build());
-    VRHCGame::OverrideProgramFolder(dir.Path());
+    OverrideProgramFolder(dir.Path());
     RecordingWindow parent;
     auto* button = new VRHCNumberedCommandButton(&parent, 0, 706, 0, 0);
     EXPECT_EQ(ItemDrawing(*button, 0).Count(RGB(255, 255, 255)), 0);
@@ -128,7 +128,7 @@ TEST(SkinButton, NumberedCommandButtonWritesItsNumberInWhite)
     ItemDrawing drawn(*button, 0);
     EXPECT_GT(drawn.Count(RGB(255, 255, 255)), 5);
     EXPECT_EQ(drawn.At(23, 23), GREY);   // below the text the face is untouched
-    VRHCGame::OverrideProgramFolder("");
+    OverrideProgramFolder("");
 }
 
 TEST(SkinButton, ToolLatchButtonMarksAPressedDraw)

@@ -15,7 +15,7 @@ void CopyName(char* field, size_t size, const char* text)
 
 ScenarioTest::ScenarioTest()
 {
-    VRHCGame::OverrideProgramFolder(dir.Path());
+    OverrideProgramFolder(dir.Path());
     for (const char* folder : {"unit", "cv", "bgm"})
         CreateDirectoryA(dir.File(folder).c_str(), nullptr);
     MessageBoxScript::Begin(IDOK);
@@ -47,7 +47,7 @@ ScenarioTest::ScenarioTest()
 ScenarioTest::~ScenarioTest()
 {
     MessageBoxScript::End();
-    VRHCGame::OverrideProgramFolder("");
+    OverrideProgramFolder("");
 }
 
 TroopRecord& ScenarioTest::AddTroop(ScenarioImage& image, int country, int slot, int weaponId, int col, int row)

@@ -18,13 +18,13 @@ protected:
     {
         previousGame = theApp.game;
         theApp.game = &game;
-        VRHCGame::OverrideProgramFolder(dir.Path());
+        OverrideProgramFolder(dir.Path());
         MessageBoxScript::Begin();
     }
     void TearDown() override
     {
         MessageBoxScript::End();
-        VRHCGame::OverrideProgramFolder("");
+        OverrideProgramFolder("");
         theApp.game = previousGame;
     }
 

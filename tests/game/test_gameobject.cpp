@@ -70,7 +70,7 @@ protected:
     {
         DeleteFileA(qfCIniEntry::GetIniPath().c_str());
         MessageBoxScript::Begin(IDOK);
-        VRHCGame::OverrideProgramFolder(dir.Path());
+        OverrideProgramFolder(dir.Path());
         dir.Write("land.dat", "平地,1\r\n森林,2\r\n");
         dir.Write("warm.dat", "機関砲\r\n");
         dir.Write("uwarm.dat", "試作砲\r\n");
@@ -81,7 +81,7 @@ protected:
 
     void TearDown() override
     {
-        VRHCGame::OverrideProgramFolder("");
+        OverrideProgramFolder("");
         MessageBoxScript::End();
         DeleteFileA(qfCIniEntry::GetIniPath().c_str());
     }

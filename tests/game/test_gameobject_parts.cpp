@@ -99,8 +99,8 @@ std::string MyUnitFile(int32_t recordSize, int records, int tailBytes = 0)
 
 class MyUnitTest : public testing::Test {
 protected:
-    void SetUp() override { VRHCGame::OverrideProgramFolder(dir.Path()); }
-    void TearDown() override { VRHCGame::OverrideProgramFolder(""); }
+    void SetUp() override { OverrideProgramFolder(dir.Path()); }
+    void TearDown() override { OverrideProgramFolder(""); }
 
     // Loads the file; false when the load was refused with a file error.
     bool Load(bool simple, const std::string* bytes)

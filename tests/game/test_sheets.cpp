@@ -135,7 +135,7 @@ protected:
 
     void SetUp() override
     {
-        VRHCGame::OverrideProgramFolder(dir.Path());
+        OverrideProgramFolder(dir.Path());
         for (const char* folder : {"bmp", "munit", "unit"})
             CreateDirectoryA(dir.File(folder).c_str(), nullptr);
         WriteBuildingPictures();
@@ -157,7 +157,7 @@ protected:
     {
         // The pictures go with this fixture, before the game object that would release them.
         game.AttachServices(GameServices{});
-        VRHCGame::OverrideProgramFolder("");
+        OverrideProgramFolder("");
     }
 
     // 16 pixels: plain layer green above magenta; owner layer blue on the left of each tile. Bridges:

@@ -26,12 +26,12 @@ TEST(CustomColorTableTest, WithoutAFileTheTwelveDefaults)
 TEST(CustomColorTableTest, SaveThenLoadGivesTheSameBytes)
 {
     TempDir dir;
-    VRHCGame::OverrideProgramFolder(dir.Path());
+    OverrideProgramFolder(dir.Path());
     CustomColorTable table;
     table.Load(dir.Path().c_str());
     table.SetEntry(19, {359, -4, 12});
     table.Save();
-    VRHCGame::OverrideProgramFolder("");
+    OverrideProgramFolder("");
     std::string bytes = dir.Read("cstmcl.dat");
     ASSERT_EQ(bytes.size(), 120u);
     EXPECT_EQ(memcmp(bytes.data(), &table, 120), 0);

@@ -16,11 +16,11 @@ protected:
     void SetUp() override
     {
         MessageBoxScript::Begin(IDOK);
-        VRHCGame::OverrideProgramFolder(dir.Path());
+        OverrideProgramFolder(dir.Path());
     }
     void TearDown() override
     {
-        VRHCGame::OverrideProgramFolder("");
+        OverrideProgramFolder("");
         MessageBoxScript::End();
     }
 

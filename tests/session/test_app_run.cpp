@@ -44,7 +44,7 @@ protected:
         DeleteFileA(qfCIniEntry::GetIniPath().c_str());
         qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteString("0");
         MessageBoxScript::Begin(IDOK);
-        VRHCGame::OverrideProgramFolder(dir.Path());
+        OverrideProgramFolder(dir.Path());
         dir.Write("land.dat", "平地,1\r\n森林,2\r\n");
         dir.Write("warm.dat", "機関砲\r\n");
         dir.Write("weapon.dat", "7\r\n");
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         theApp.DeleteGame();
-        VRHCGame::OverrideProgramFolder("");
+        OverrideProgramFolder("");
         MessageBoxScript::End();
         DeleteFileA(qfCIniEntry::GetIniPath().c_str());
     }

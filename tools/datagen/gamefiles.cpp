@@ -26,13 +26,13 @@ public:
     {
         previous = theApp.game;
         theApp.game = &game;
-        VRHCGame::OverrideProgramFolder(outFolder);
+        OverrideProgramFolder(outFolder);
         MessageBoxScript::Begin();
     }
     ~GeneratorGame()
     {
         MessageBoxScript::End();
-        VRHCGame::OverrideProgramFolder("");
+        OverrideProgramFolder("");
         theApp.game = previous;
     }
     GeneratorGame(const GeneratorGame&) = delete;

@@ -1,0 +1,62 @@
+# Fails when a file of the model layer includes a header of a window or thread part.
+# Run as: cmake -DMANIFEST=<file> -P check_layers.cmake. The manifest sets ROOT, SEARCH_DIRS (folders
+# whose headers the check knows), MODEL_DIRS (whole folders of the model), MODEL_PART_FILES (the
+# files of the neighbours' model parts), GROUND_DIR and GROUND_SOURCES (the ground library's sources).
+cmake_minimum_required(VERSION 3.25)
+include(${MANIFEST})
+
+set(known_headers)
+foreach(dir IN LISTS SEARCH_DIRS)
+  file(GLOB_RECURSE found ${ROOT}/${dir}/*.h)
+  list(APPEND known_headers ${found})
+endforeach()
+
+set(model_files ${MODEL_PART_FILES})
+foreach(dir IN LISTS MODEL_DIRS)
+  file(GLOB found ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  list(APPEND model_files ${found})
+endforeach()
+
+# The model may include its own headers and those of the ground; a ground header whose source file
+# belongs to another library (a window part kept in the ground's folder) is not ground.
+set(allowed ${model_files})
+file(GLOB ground_headers ${ROOT}/${GROUND_DIR}/*.h)
+foreach(header IN LISTS ground_headers)
+  string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
+  if(NOT EXISTS ${source} OR source IN_LIST GROUND_SOURCES)
+    list(APPEND allowed ${header})
+  endif()
+endforeach()
+
+set(violations)
+foreach(file IN LISTS model_files)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+    get_filename_component(name ${name} NAME)
+    set(candidates)
+    set(ok FALSE)
+    foreach(header IN LISTS known_headers)
+      get_filename_component(header_name ${header} NAME)
+      if(header_name STREQUAL name)
+        list(APPEND candidates ${header})
+        if(header IN_LIST allowed)
+          set(ok TRUE)
+        endif()
+      endif()
+    endforeach()
+    if(candidates AND NOT ok)
+      file(RELATIVE_PATH where ${ROOT} ${file})
+      list(GET candidates 0 header)
+      file(RELATIVE_PATH header ${ROOT} ${header})
+      list(APPEND violations "${where} includes ${name} (${header}), a header of a window or thread part")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "the model layer reaches above itself:\n  ${text}")
+endif()
+list(LENGTH model_files count)
+message(STATUS "model layer: ${count} files include only the ground and the model")
