@@ -36,6 +36,7 @@ class ClashViewUnitTable;
 class CustomColorTable;
 class HexBitGrid;
 class HistoryStore;
+struct HistoryRecord;
 class InterfaceGraphics;
 class VRHCAiMapAnalysis;
 class VRHCEcmGrid;
@@ -500,6 +501,10 @@ public:
     void ResetCountryCaches();
     void ClearRemoteActions();
     void ClearHistory();
+    // The history as the windows read it, on any thread: a copy of record index (0-based), false
+    // outside the records in use.
+    int GetHistoryCount() const;
+    bool GetHistoryRecord(int index, HistoryRecord& out) const;
     bool IsPlayerCountry(int country) const;
     int GetLocalPlayerCountry() const;
 

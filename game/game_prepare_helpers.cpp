@@ -124,6 +124,16 @@ void VRHCGame::ClearRemoteActions()
         LeaveCriticalSection(&remoteActionLock);
 }
 
+int VRHCGame::GetHistoryCount() const
+{
+    return history ? history->GetCount() : 0;
+}
+
+bool VRHCGame::GetHistoryRecord(int index, HistoryRecord& out) const
+{
+    return history && history->GetRecord(index, out);
+}
+
 void VRHCGame::ClearHistory()
 {
     if (history)
