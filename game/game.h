@@ -15,6 +15,7 @@
 #include "combatpair.h"
 #include "country.h"
 #include "game_blocks.h"
+#include "turnstatistics.h"
 #include "mailmatch.h"
 #include "mapcell.h"
 #include "myunit.h"
@@ -228,7 +229,7 @@ public:
     std::vector<uint8_t> scenarioPictures[2];         // briefing, result
     std::unique_ptr<HistoryStore> history;
     ReceivedReplayData receivedReplay;
-    std::vector<TurnStatisticsRecord> turnStatistics;
+    TurnStatisticsTable turnStatistics;
     uint8_t statisticsChanged = 0;
     int32_t viewCol = 0;
     int32_t viewRow = 0;
@@ -394,8 +395,25 @@ public:
     static constexpr size_t CAMPAIGN_EXPERIENCE_DIVISOR = sizeof(CampaignStateRecord::record) - 1;
     bool IsCampaignGame() const { return campaignState.inCampaign == 1; }
     int GetCampaignExperienceDivisor() const;
+
+    // Statistics rows and the home and capital hexes (game_statistics.cpp). Every change works on the
+    // last row, does nothing while there is none, and holds each column within its 32 bits.
+    void AppendTurnStatistics(const TurnStatisticsRecord& row);
+    bool GetTurnStatistics(int index, TurnStatisticsRecord& out) const;
+    // The row at a round's start: buildings, income, troops and their value of each country in play.
+    void BuildRoundStatistics(TurnStatisticsRecord& row) const;
+    // Owners are country + 1, 0 = none; oldTerrainId -1 = the terrain did not change.
+    void RecordBuildingOwnerChange(int newOwner, int terrainId, int oldOwner, bool intact, int oldTerrainId);
+    void RecordBuildingIncomeLost(int owner, int terrainId);
+    void RecordBuildingIncomeRestored(int owner, int terrainId);
     void AddTroopStatistic(int country, int members);
     void AddLossStatistic(int country, int weaponId, int membersLost, int stepsLost);
+    void UpdateLastStatistics();
+    HexPoint GetHomeHex(int country) const;      // the stored capital position; the map centre for no country
+    HexPoint GetCapitalHex(int country) const;   // (-1, -1) unless the country's capital stands there
+    // The cheapest movement cost from the country's home hex, from a grid flooded once per country and
+    // move type (rules/homecost.cpp); -1 when there is no grid.
+    int GetHomeMoveCost(int country, int moveType, int col, int row);
 
     uint8_t victoryRecheckFlags = 0;             // VictoryRecheckFlag bits, cleared at every command
     std::vector<int32_t> productionList;
@@ -633,6 +651,7 @@ public:
     void DrawUnitIcon(qfCDC& dc, int x, int y, int country, int weaponId, bool plain) const;
 
 private:
+    void ChangeIncomeStatistic(int owner, int terrainId, int sign);
     int HexMarkIndex(int col, int row) const;   // -1 off the map
     void CreateFolders();
     void TakeDataFingerprints();

@@ -190,10 +190,12 @@ struct CountryCostCache {
     static constexpr int GRIDS = 26;
     uint8_t valid = 0;
     std::array<std::unique_ptr<int32_t[]>, GRIDS> grids;
+    int32_t gridHexes = 0;   // the size of the map the grids were made for
 
     void Reset()
     {
         valid = 0;
+        gridHexes = 0;
         for (std::unique_ptr<int32_t[]>& grid : grids)
             grid.reset();
     }

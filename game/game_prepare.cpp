@@ -82,7 +82,7 @@ void VRHCGame::ClearMapData()
 
     randomPool.Fill();
 
-    turnStatistics.clear();
+    turnStatistics.Clear();
     ZeroTroopTables(*this);
     ClearPlaceNames();
 
@@ -258,7 +258,7 @@ void VRHCGame::ClearGame()
     ClearPlaceNames();
     camps.clear();
     bridges.clear();
-    turnStatistics.clear();
+    turnStatistics.Clear();
     ZeroTroopTables(*this);
 
     hexBitGrid.reset();

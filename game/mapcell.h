@@ -50,6 +50,7 @@ enum TerrainExtraFlag : uint8_t {
 
 // Terrain ids with a fixed role in the map rules.
 enum FixedTerrainId {
+    TERRAIN_ID_CAPITAL = 31,
     TERRAIN_ID_BRIDGE_BUILDING = 49,
     TERRAIN_ID_BRIDGE = 53,
 };

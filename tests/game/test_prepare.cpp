@@ -140,13 +140,13 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     image.pictures[0] = {'B', 'M'};
     LoadScenario(image);
     game().PrepareForPlay();
-    game().turnStatistics.emplace_back();
+    game().turnStatistics.Append(TurnStatisticsRecord{});
     game().ClearGame();
     EXPECT_EQ(game().gameRunning, 0);
     EXPECT_EQ(game().turnThread, nullptr);
     EXPECT_TRUE(game().buildings.empty() && game().camps.empty() && game().bridges.empty());
     EXPECT_EQ(game().GetPlaceNameCount(), 0);
-    EXPECT_TRUE(game().turnStatistics.empty());
+    EXPECT_EQ(game().turnStatistics.GetCount(), 0);
     EXPECT_EQ(game().GetTroopCount(0), 0);
     EXPECT_FALSE(game().GetTroop(0, 0)->IsUsed());
     EXPECT_EQ(game().hexBitGrid, nullptr);

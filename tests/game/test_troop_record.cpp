@@ -422,7 +422,8 @@ TEST_F(TroopRecordTest, SetMembersWithoutValuesDestroysAndCounts)
     EXPECT_EQ(+game.countries[0].productionLosses, 1);
     EXPECT_EQ(+game.countries[0].membersLost, 4);
     EXPECT_EQ(game.victoryRecheckFlags & VRF_TROOP_REMOVED, VRF_TROOP_REMOVED);
-    const TurnStatisticsRecord& row = game.turnStatistics.back();
+    TurnStatisticsRecord row{};
+    ASSERT_TRUE(game.GetTurnStatistics(game.turnStatistics.GetCount() - 1, row));
     EXPECT_EQ(row.columns[1][2], 4);                // enemy members destroyed by country 1
     EXPECT_EQ(row.columns[0][3], 4);                // own members lost
     EXPECT_EQ(row.columns[0][6], 4 * 500 * 10 / 10);   // unit size x price x steps / 10

@@ -125,7 +125,7 @@ FixtureGame::FixtureGame()
     game.rules.options[RO_STACK] = 1;
     game.turnState.turn = 1;
     game.turnState.currentCountry = 0;
-    game.turnStatistics.push_back(TurnStatisticsRecord{});
+    game.turnStatistics.Append(TurnStatisticsRecord{});
 
     BuildCatalogue();
     BuildMap();
