@@ -6,9 +6,6 @@
 
 namespace {
 
-// The flood's fixed expansion order: W, E, NW, SW, NE, SE.
-const int floodDirections[HEX_DIRECTIONS] = {DIR_W, DIR_E, DIR_NW, DIR_SW, DIR_NE, DIR_SE};
-
 bool IsInside(int width, int height, int col, int row)
 {
     return col >= 0 && row >= 0 && col < width && row < height;
@@ -39,7 +36,7 @@ void VRHCLandRegionMap::FloodFillExcluding(int mapWidth, int mapHeight, int star
     scratch[startCol + startRow * width] = 1;
     for (size_t next = 0; next < queue.size(); ++next) {
         HexPoint hex = queue[next];
-        for (int direction : floodDirections) {
+        for (int direction : FLOOD_ORDER) {
             HexPoint neighbour = GetAdjacentHexIn(width, height, hex.col, hex.row, direction);
             if (neighbour.IsNone() || (neighbour.col == excludedCol && neighbour.row == excludedRow))
                 continue;

@@ -23,6 +23,10 @@ enum HexDirection {
 
 inline constexpr int HEX_DIRECTIONS = 6;
 
+// The order in which breadth-first floods (movement ranges, supply lines, road searches, land
+// regions) expand a hex; ties between equal paths follow from it.
+inline constexpr int FLOOD_ORDER[HEX_DIRECTIONS] = {DIR_W, DIR_E, DIR_NW, DIR_SW, DIR_NE, DIR_SE};
+
 inline int OppositeDirection(int direction)
 {
     return (direction + 3) % 6;

@@ -57,9 +57,6 @@ private:
     uint32_t bits;
 };
 
-// The flood tries the neighbours in this order.
-constexpr int FLOOD_DIRECTIONS[HEX_DIRECTIONS] = {DIR_W, DIR_E, DIR_NW, DIR_SW, DIR_NE, DIR_SE};
-
 } // namespace
 
 // ---- construction ----
@@ -328,7 +325,7 @@ void VRHCMoveRange::Flood(int grid, HexRingQueue& queue)
         size_t from = static_cast<size_t>(Index(hex.col, hex.row));
         int spent = costs[from];
         int exits = edgeMask[from] & ~closedEdges[from];
-        for (int direction : FLOOD_DIRECTIONS) {
+        for (int direction : FLOOD_ORDER) {
             if (!((exits >> direction) & 1))
                 continue;
             HexPoint next = GetAdjacentHexIn(width, height, hex.col, hex.row, direction);

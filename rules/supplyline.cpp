@@ -10,8 +10,6 @@
 
 namespace {
 
-// The flood's direction order: W, E, NW, SW, NE, SE.
-constexpr int FLOOD_ORDER[HEX_DIRECTIONS] = {DIR_W, DIR_E, DIR_NW, DIR_SW, DIR_NE, DIR_SE};
 constexpr int LARGE_CITY_SPECIAL = 2;
 
 int SingleDirection(int mask)

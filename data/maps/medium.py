@@ -25,6 +25,27 @@ for country, (c0, c1, r0, r1) in enumerate(ISLANDS):
             terrain[r][c] = natural(c, r)
             owner[r][c] = str(country)
 
+# Hex steps as the program numbers them: 0 W, 1 SW, 2 SE, 3 E, 4 NE, 5 NW; odd rows shifted right.
+def step(c, r, d):
+    s = c + (r & 1)
+    return [(c - 1, r), (s - 1, r + 1), (s, r + 1), (c + 1, r), (s, r - 1), (s - 1, r - 1)][d]
+
+def distance(a, b):
+    def cube(c, r):
+        x = c - (r - (r & 1)) // 2
+        return x, r, -x - r
+    (ax, ay, az), (bx, by, bz) = cube(*a), cube(*b)
+    return max(abs(ax - bx), abs(ay - by), abs(az - bz))
+
+roads = {}   # (col, row) -> set of directions with a road
+def lay_road(a, b):
+    while a != b:
+        d = min(range(6), key=lambda d: distance(step(*a, d), b))
+        n = step(*a, d)
+        roads.setdefault(a, set()).add(d)
+        roads.setdefault(n, set()).add((d + 3) % 6)
+        a = n
+
 buildings = []   # (col, row, terrain, country)
 troops = []      # (country, weapon, col, row, name, housed)
 places = []
@@ -41,6 +62,9 @@ for country, (c0, c1, r0, r1) in enumerate(ISLANDS):
         terrain[r][c] = t
         buildings.append((c, r, country))
     places += [(NAMES[country][:-1] + '都', cx, cy), (NAMES[country][:-1] + '港', px, py)]
+    # Roads join the capital to the two cities; the port still waits for its road.
+    lay_road((cx, cy), (cx - 6, cy - 6))
+    lay_road((cx, cy), (cx + 6, cy + 6))
     troops += [
         (country, 6, cx, cy, '司令部', False),
         (country, 1, cx - 1, cy, None, False),
@@ -80,8 +104,13 @@ print('\n[territory]')
 for row in owner:
     print(' '.join(row))
 print()
+road_hexes = [hex for hex in sorted(roads) if hex not in {(c, r) for (c, r, _) in buildings}]
 for (c, r, country) in buildings:
     print(f'[hex {c} {r}]\nbuilding-owner {country}')
+    if (c, r) in roads:
+        print('road ' + ' '.join(str(d) for d in sorted(roads[(c, r)])))
+for (c, r) in road_hexes:
+    print(f'[hex {c} {r}]\nroad ' + ' '.join(str(d) for d in sorted(roads[(c, r)])))
 print()
 for number, (name, c, r) in enumerate(places, 1):
     print(f'[place {number}]\nname {name}\nat {c} {r}')

@@ -7,6 +7,7 @@
 //   maptool.exe --map map/medium.dxm --troop 1,0 --mask 10,12
 //   maptool.exe --open 20x12 --place 0,0,1,3,5 --place 1,0,2,8,5 --troop 0,0 --budget 8 --second
 //   maptool.exe --troop 0,6 --mask 2,3 --sight 0 --rule 3=1
+//   maptool.exe --map map/medium.dxm --rule 38=1 --roads 0 --road-route 28,28,16,16
 #include "app.h"
 #include "command_availability.h"
 #include "error.h"
@@ -16,6 +17,7 @@
 #include "messagebox.h"
 #include "moverange.h"
 #include "open_field.h"
+#include "roadprint.h"
 #include "ruleoption.h"
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,9 @@ const char USAGE[] =
     "  --mask COL,ROW           also print the troop's command enable masks at the hex\n"
     "  --sight C                also print what country C (0..7) sees on the troop's layer:\n"
     "                           # seen, . unseen, and the troops C sees (O own, A allied, E enemy)\n"
+    "  --roads C                print road searches of country C (0..7) instead of a troop's range:\n"
+    "  --road-goals COL,ROW     the supply-connected goals reachable from the hex\n"
+    "  --road-route COL,ROW,GOAL_COL,GOAL_ROW  the route steps towards the goal hex's road network\n"
     "Grid: two characters per hex, the cost (0-9, a-z, + above 35, . unreached) and a mark:\n"
     "  S start  O own troop  A allied  E enemy (on the troop's layer; o a e on another)\n"
     "  * path   Z hard zone of control   z soft zone   I interception area   M known mine\n";
@@ -64,6 +69,10 @@ struct Options {
     bool markTroops = true;
     HexPoint mask = NO_HEX;
     int sightCountry = -1;
+    int roadCountry = -1;
+    HexPoint roadGoalsFrom = NO_HEX;
+    HexPoint roadRouteFrom = NO_HEX;
+    HexPoint roadRouteGoal = NO_HEX;
 };
 
 [[noreturn]] void Fail(const std::string& message)
@@ -143,6 +152,15 @@ Options ParseOptions(int argc, char** argv)
             options.mask = {v[0], v[1]};
         } else if (option == "--sight") {
             options.sightCountry = ParseNumbers(value, ',', 1, 0, COUNTRY_COUNT - 1, "--sight")[0];
+        } else if (option == "--roads") {
+            options.roadCountry = ParseNumbers(value, ',', 1, 0, COUNTRY_COUNT - 1, "--roads")[0];
+        } else if (option == "--road-goals") {
+            std::vector<int> v = ParseNumbers(value, ',', 2, 0, MAP_MAX_SIDE - 1, "--road-goals");
+            options.roadGoalsFrom = {v[0], v[1]};
+        } else if (option == "--road-route") {
+            std::vector<int> v = ParseNumbers(value, ',', 4, 0, MAP_MAX_SIDE - 1, "--road-route");
+            options.roadRouteFrom = {v[0], v[1]};
+            options.roadRouteGoal = {v[2], v[3]};
         } else if (option == "--path" || option == "--goal") {
             std::vector<int> v = ParseNumbers(value, ',', 2, 0, MAP_MAX_SIDE - 1, option.c_str());
             (option == "--path" ? options.path : options.goal) = {v[0], v[1]};
@@ -277,6 +295,20 @@ int main(int argc, char** argv)
             Fail("placement off the map");
         fx->PlaceTroop(place.country, place.slot, place.weapon, place.col, place.row);
     }
+    if (options.roadCountry >= 0) {
+        if (options.roadGoalsFrom.IsNone() && options.roadRouteFrom.IsNone())
+            Fail("--roads needs --road-goals or --road-route");
+        for (HexPoint hex : {options.roadGoalsFrom, options.roadRouteFrom, options.roadRouteGoal})
+            if (!hex.IsNone() && !game.IsOnMap(hex.col, hex.row))
+                Fail("road hex off the map");
+        if (!options.roadGoalsFrom.IsNone())
+            PrintRoadGoals(game, options.roadCountry, options.roadGoalsFrom);
+        if (!options.roadRouteFrom.IsNone())
+            PrintRoadRoute(game, options.roadCountry, options.roadRouteFrom, options.roadRouteGoal);
+        return 0;
+    }
+    if (!options.roadGoalsFrom.IsNone() || !options.roadRouteFrom.IsNone())
+        Fail("--road-goals and --road-route need --roads");
     const TroopRecord* troop = game.GetTroop(options.country, options.slot);
     if (!troop || troop->GetStatus() != 1)
         Fail("no troop " + std::to_string(options.country) + "," + std::to_string(options.slot));
