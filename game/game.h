@@ -12,6 +12,7 @@
 #include "presets.h"
 #include "catalogue_records.h"
 #include "building.h"
+#include "carried_install.h"
 #include "combatpair.h"
 #include "country.h"
 #include "game_blocks.h"
@@ -242,6 +243,7 @@ public:
     uint8_t gameRunning = 0;
     uint8_t mailGame = 0;
     uint8_t mailHistoryReplay = 0;
+    int32_t mailHistoryReplaySteps = 0;               // steps of the mail history still to replay
     uint8_t abortRequested = 0;
     uint8_t remotePlayBytes[4] = {};
     int32_t commandStartCell = 0;                     // random-pool position when the command began
@@ -460,6 +462,7 @@ public:
     // The acting troop of the command, its planned route and its active movement range (not owned).
     int32_t actingCountry = -1;
     int32_t actingSlot = -1;
+    uint8_t commandInProgress = 0;                    // 1 while a command runs
     std::vector<RouteLegRecord> routeLegs;
     VRHCMoveRange* activeMoveRange = nullptr;
 
@@ -488,6 +491,8 @@ public:
     // Empties the carried range and deletes its pictures, icons and descriptions from the unit folder.
     void ClearCarriedWeapons();
     void ClearCarriedRange();   // the records and their id entries only
+    // What the blocks read during the current map load installed beside the records.
+    CarriedInstallTrace carriedInstall;
 
     // Campaigns (game_campaign.cpp).
     bool StartCampaign(const char* path);

@@ -120,11 +120,15 @@ bool BlockParser::Parse(CarriedWeaponsImage& block, std::string& error)
     return true;
 }
 
-// Writes one carried file; a failure is ignored, as a missing picture only shows as none.
-void ExtractFile(const std::string& path, const std::vector<uint8_t>& bytes)
+// Writes one carried file; a failure is ignored, as a missing picture only shows as none. A file
+// that did not exist before goes on the trace.
+void ExtractFile(const std::string& path, const std::vector<uint8_t>& bytes, CarriedInstallTrace& trace)
 {
-    if (!bytes.empty() && !path.empty())
-        WriteFileReplacing(path.c_str(), bytes.data(), bytes.size());
+    if (bytes.empty() || path.empty())
+        return;
+    bool existed = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (WriteFileReplacing(path.c_str(), bytes.data(), bytes.size()) && !existed)
+        trace.createdFiles.push_back(path);
 }
 
 std::string CarriedFilePath(const char* pattern, int number, int kind)
@@ -186,21 +190,27 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
         if (weapon.pictureId >= ICON_NUMBER_FIRST) {
             std::string path;
             weapon.GetPictureFileName(path);
-            ExtractFile(path, entry.picture);
+            ExtractFile(path, entry.picture, carriedInstall);
         }
         if (entry.hasAnimation && clashViewUnits) {
             entry.animation.weaponId = weapon.id;
+            CarriedInstallTrace::StoredAnimation stored{weapon.id, false, {}};
+            if (const ClashViewUnitRecord* previous = clashViewUnits->GetRecord(weapon.id)) {
+                stored.hadRecord = true;
+                stored.previous = *previous;
+            }
+            carriedInstall.animations.push_back(stored);
             clashViewUnits->StoreRecord(entry.animation);
         }
         int dataNumber = entry.animation.pictureNumber ? entry.animation.pictureNumber : weapon.id;
         if (entry.hasAnimation && dataNumber >= 0)
             ExtractFile(CarriedFilePath(dataNumber < 10000 ? "g%04d.dat" : "g%d.dat", dataNumber, DF_CV),
-                        entry.animationData);
+                        entry.animationData, carriedInstall);
         if (weapon.descriptionId >= WEAPON_CARRIED_FIRST)
-            ExtractFile(CarriedFilePath("gdc%05d.txt", weapon.descriptionId, DF_UNIT), entry.description);
+            ExtractFile(CarriedFilePath("gdc%05d.txt", weapon.descriptionId, DF_UNIT), entry.description, carriedInstall);
     }
     for (const CarriedIconImage& icon : block.icons)
-        ExtractFile(CarriedFilePath(iconPatterns[icon.list], icon.number, DF_UNIT), icon.file);
+        ExtractFile(CarriedFilePath(iconPatterns[icon.list], icon.number, DF_UNIT), icon.file, carriedInstall);
     return true;
 }
 
@@ -218,4 +228,21 @@ void VRHCGame::ClearCarriedWeapons()
     // Carried pictures and icons ("g*.bmp" covers "gwt" and "gmi") and descriptions.
     DeleteMatchingFiles("g*.bmp", DF_UNIT);
     DeleteMatchingFiles("gdc*.txt", DF_UNIT);
+}
+
+void UndoCarriedInstall(VRHCGame& game)
+{
+    CarriedInstallTrace& trace = game.carriedInstall;
+    for (const std::string& path : trace.createdFiles)
+        DeleteFileA(path.c_str());
+    // Latest first, so that an id stored twice gets back what it held before the first store.
+    if (game.clashViewUnits) {
+        for (auto stored = trace.animations.rbegin(); stored != trace.animations.rend(); ++stored) {
+            if (stored->hadRecord)
+                game.clashViewUnits->StoreRecord(stored->previous);
+            else
+                game.clashViewUnits->RemoveRecord(stored->weaponId);
+        }
+    }
+    trace.Clear();
 }

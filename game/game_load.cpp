@@ -55,6 +55,7 @@ void DiscardLoad(VRHCGame& game, const CarriedMark& mark)
 {
     game.ClearRefusedMap();
     RestoreCarried(game, mark);
+    UndoCarriedInstall(game);
 }
 
 bool RefuseLoad(VRHCGame& game, const CarriedMark& mark, const std::string& reason)
@@ -122,11 +123,13 @@ void VRHCGame::ClearRefusedMap()
     visibilityGrid.reset();
     interceptGrid.reset();
     ecmGrid.reset();
+    hexBitGrid.reset();
 }
 
 bool VRHCGame::LoadMapFile(const char* path)
 {
     CarriedMark none{0, 0};
+    carriedInstall.Clear();
     ScanBgmFiles();
     ClearCarriedWeapons();
     std::vector<uint8_t> bytes;
@@ -140,6 +143,7 @@ bool VRHCGame::LoadMapImage(const uint8_t* data, size_t size)
 {
     // The carried range stays: a campaign's pool and a network transfer's package put weapons there.
     CarriedMark mark = MarkCarried(*this);
+    carriedInstall.Clear();
     ScanBgmFiles();
     return LoadMapFromImage(*this, data, size, mark);
 }

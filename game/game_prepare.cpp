@@ -103,8 +103,10 @@ void VRHCGame::ClearMapData()
     memset(turnState.anthemFiles, 0, sizeof turnState.anthemFiles);
     memset(turnState.area2212, 0, sizeof turnState.area2212);
 
+    commandInProgress = 0;
     mailGame = 0;
     mailHistoryReplay = 0;
+    mailHistoryReplaySteps = 0;
     ClearHistory();
 }
 
@@ -249,6 +251,7 @@ void VRHCGame::ClearGame()
     // Every wait of the turn thread ends before the join: the slots' events and the registered ones.
     ReleaseTurnThreadWaits();
     gameRunning = mailGame = mailHistoryReplay = 0;
+    mailHistoryReplaySteps = 0;
     troopGroupConfirmed = 0;
     computerActing = 0;
     StopTurnThread();

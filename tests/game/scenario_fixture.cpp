@@ -160,6 +160,16 @@ void ScenarioTest::ExpectClearedMap()
             }
         }
     }
+    // The previous map's grids and what the map chose: rules and production types.
+    EXPECT_EQ(g.hexBitGrid, nullptr);
+    EXPECT_EQ(g.visibilityGrid, nullptr);
+    EXPECT_EQ(g.interceptGrid, nullptr);
+    EXPECT_EQ(g.ecmGrid, nullptr);
+    const RuleSetRecord noRules{};
+    EXPECT_EQ(memcmp(&g.rules, &noRules, sizeof noRules), 0);
+    const ProductionTypeRecord noType{};
+    for (const ProductionTypeRecord& type : g.countryProductionTypes)
+        EXPECT_EQ(memcmp(&type, &noType, sizeof noType), 0);
     EXPECT_TRUE(g.weapons[CR_CARRIED].empty());
     EXPECT_TRUE(g.armaments[CR_CARRIED].empty());
     for (int id = WEAPON_CARRIED_FIRST; id < WEAPON_USER_FIRST; ++id) {

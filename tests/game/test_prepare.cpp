@@ -141,8 +141,12 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     LoadScenario(image);
     game().PrepareForPlay();
     game().turnStatistics.Append(TurnStatisticsRecord{});
+    game().mailHistoryReplay = 1;
+    game().mailHistoryReplaySteps = 3;
     game().ClearGame();
     EXPECT_EQ(game().gameRunning, 0);
+    EXPECT_EQ(game().mailHistoryReplay, 0);
+    EXPECT_EQ(game().mailHistoryReplaySteps, 0);
     EXPECT_EQ(game().turnThread, nullptr);
     EXPECT_TRUE(game().buildings.empty() && game().camps.empty() && game().bridges.empty());
     EXPECT_EQ(game().GetPlaceNameCount(), 0);
@@ -155,7 +159,13 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     EXPECT_FALSE(game().handOffs.IsReleased());
 
     game().turnState.turn = 9;
+    game().commandInProgress = 1;
+    game().mailHistoryReplay = 1;
+    game().mailHistoryReplaySteps = 2;
     game().ClearMapData();
+    EXPECT_EQ(game().commandInProgress, 0);
+    EXPECT_EQ(game().mailHistoryReplay, 0);
+    EXPECT_EQ(game().mailHistoryReplaySteps, 0);
     EXPECT_EQ(game().turnState.turn, 0);
     EXPECT_EQ(game().turnState.phase, 1);
     EXPECT_EQ(game().turnState.viewpointCountry, 8);

@@ -1,12 +1,14 @@
 // A map or scenario loaded into the game: cells and occupancy, buildings, camps and bridges,
 // countries and alliances, user weapons, the weapon check, and a table of damaged files that must
 // all be refused with a cleared game.
+#include "clashviewunits.h"
 #include "game.h"
 #include "hexgrids.h"
 #include "scenario_fixture.h"
 #include "scenario_reader.h"
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace {
@@ -220,6 +222,51 @@ TEST_F(ScenarioLoadTest, AnUnknownWeaponRefusesTheMap)
         EXPECT_EQ(boxes[0].caption, "注意");
         ExpectClearedMap();
     }
+}
+
+TEST_F(ScenarioLoadTest, ARefusedMapTakesBackTheFilesAndAnimationsOfItsCarriedWeapons)
+{
+    auto exists = [&](const char* name) { return GetFileAttributesA(dir.File(name).c_str()) != INVALID_FILE_ATTRIBUTES; };
+    game().clashViewUnits = std::make_unique<ClashViewUnitTable>();
+    ClashViewUnitRecord earlier{};
+    earlier.weaponId = 5001;
+    earlier.kind = 7;
+    game().clashViewUnits->StoreRecord(earlier);
+    WriteFile({'o', 'l', 'd'}, "cv\\g5002.dat");   // a file of an earlier map stays
+
+    ScenarioImage image = MakeScenario();
+    for (int id : {5001, 5002}) {
+        CarriedWeaponImage carried;
+        carried.weapon = fixture.Weapon(FW_TANK);
+        carried.weapon.id = static_cast<uint16_t>(id);
+        carried.weapon.pictureId = 20001;
+        carried.weapon.descriptionId = static_cast<uint16_t>(id);
+        carried.picture = {'B', 'M'};
+        carried.hasAnimation = true;
+        carried.animation.kind = 3;
+        carried.animationData = {'D'};
+        carried.description = {'T'};
+        image.carried.weapons.push_back(carried);
+    }
+    image.carried.icons.push_back({0, 20001, {'I'}});
+    AddTroop(image, 1, 3, 4000, 7, 3);   // unknown: refused after the block was installed
+    EXPECT_FALSE(Load(image));
+    ExpectClearedMap();
+
+    for (const char* name : {"unit\\g05001.bmp", "unit\\g05002.bmp", "cv\\g5001.dat", "unit\\gdc05001.txt",
+                             "unit\\gdc05002.txt", "unit\\gwt20001_16.bmp"})
+        EXPECT_FALSE(exists(name)) << name;
+    EXPECT_TRUE(exists("cv\\g5002.dat"));
+    ASSERT_NE(game().clashViewUnits->GetRecord(5001), nullptr);
+    EXPECT_EQ(game().clashViewUnits->GetRecord(5001)->kind, 7);
+    EXPECT_EQ(game().clashViewUnits->GetRecord(5002), nullptr);
+
+    // The same weapons on a map that loads keep their files and records.
+    image.troops[1].pop_back();
+    ASSERT_TRUE(Load(image)) << game().GetLastLoadError();
+    EXPECT_TRUE(exists("unit\\g05002.bmp") && exists("cv\\g5001.dat") && exists("unit\\gwt20001_16.bmp"));
+    ASSERT_NE(game().clashViewUnits->GetRecord(5002), nullptr);
+    EXPECT_EQ(game().clashViewUnits->GetRecord(5002)->kind, 3);
 }
 
 TEST_F(ScenarioLoadTest, SimpleModeTakesTheSimplePresetButKeepsCustomOptions)
