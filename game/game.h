@@ -192,6 +192,10 @@ public:
     const TroopRecord* GetCampaignPoolTroop(int index) const;
     int GetCampaignPoolCount() const { return campaignPoolCount; }
     const LostTroopRecord* GetLostTroop(int country, int index) const;
+    // Books the troop in its country's list of the 100 last lost troops; a full list drops its oldest.
+    void AddLostTroop(int country, int slot);
+    // The current country's next troop able to act after the cursor, wrapping: shown on the map and panel.
+    void SelectNextTroop();
 
     // Rules and relations.
     int GetRuleOption(int option) const;

@@ -1,6 +1,7 @@
 // TroopRecord supply: the supply request with its costs, carrying it out, and the suppliers.
 #include "troop.h"
 #include "troop_internal.h"
+#include "history.h"
 #include "ruleoption.h"
 #include <algorithm>
 
@@ -202,5 +203,7 @@ bool SupplyRequestRecord::Execute()
         }
         supplied |= troop->ammunition[weaponSlot] != before;
     }
+    if (supplied && game->history)
+        game->history->AddSupply(*game, country, slot, 1);
     return supplied;
 }

@@ -2,6 +2,7 @@
 // and which troops may supply which.
 #include "fake_windows.h"
 #include "fixture_game.h"
+#include "history.h"
 #include "ruleoption.h"
 #include <gtest/gtest.h>
 
@@ -104,6 +105,13 @@ TEST_F(TroopSupplyTest, ExecutionWithoutRuleEightFillsEverythingFree)
     EXPECT_EQ(tank.ammunition[1], 10);
     EXPECT_EQ(+game.countries[0].funds, 5000u);
     EXPECT_FALSE(request.Execute());   // nothing left to supply
+    // Only the supply that gave something is in the history.
+    HistoryRecord record{};
+    ASSERT_EQ(game.GetHistoryCount(), 1);
+    ASSERT_TRUE(game.GetHistoryRecord(0, record));
+    EXPECT_EQ(record.kind, HK_SUPPLY);
+    EXPECT_EQ(+record.value, 1u);
+    EXPECT_EQ(+record.weapon0, FW_TANK);
 }
 
 TEST_F(TroopSupplyTest, ExecutionUnderRuleEightBuysWhatTheFundsAllow)

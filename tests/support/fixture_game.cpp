@@ -1,5 +1,6 @@
 // The in-memory fixture game: catalogue, map, countries and troops (see fixture_game.h).
 #include "fixture_game.h"
+#include "history.h"
 #include "ruleoption.h"
 #include <cstring>
 
@@ -113,6 +114,7 @@ void AllocateGameBuffers(VRHCGame& game)
         AllocateTable(game.missiles[country]);
         game.lostTroops[country].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
     }
+    game.history = std::make_unique<HistoryStore>();
     game.randomPool.Fill();
 }
 
