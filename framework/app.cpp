@@ -103,8 +103,9 @@ void SeedRandom()
 
 int RandomInRange(int low, int high)
 {
-    unsigned width = static_cast<unsigned>(high - low + 1);
+    // In unsigned arithmetic: the widest ranges overflow an int.
+    unsigned width = static_cast<unsigned>(high) - static_cast<unsigned>(low) + 1u;
     if (width == 0)
         width = 65535;
-    return low + static_cast<int>(static_cast<unsigned>(rand()) % width);
+    return static_cast<int>(static_cast<unsigned>(low) + static_cast<unsigned>(rand()) % width);
 }
