@@ -92,6 +92,10 @@ bool ScenarioFileReader::ReadFromMemory(const uint8_t* image, size_t size)
     error.clear();
     request.version = -1;
     request.hexCount = 0;
+    // An empty buffer may have no data pointer: it is a file cut short, not a missing one.
+    static const uint8_t emptyFile = 0;
+    if (!image && size == 0)
+        image = &emptyFile;
     if (!image || !ReadHeader(image, size) || !ReadSections(image, size) || !CheckTexts() || !CheckPositions()) {
         if (error.empty())
             Refuse("ファイルがありません。");

@@ -365,6 +365,9 @@ TEST_F(DamagedScenarioTest, ATruncatedFileIsRefusedAtEveryBoundary)
     for (size_t cut : cuts) {
         std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
         ExpectRefused(bytes, "cut at " + std::to_string(cut));
+        // An empty file is as short as a cut one, not a missing one.
+        if (cut < 20)
+            EXPECT_NE(game().GetLastLoadError().find("ファイルが短すぎます。"), std::string::npos) << cut;
     }
 }
 
