@@ -107,6 +107,14 @@ DibBlock ParseDib(DibSource& source, bool honourFileHeader)
         header.biPlanes = coreHeader.bcPlanes;
         header.biBitCount = coreHeader.bcBitCount;
         source.SeekTo(source.Tell() - static_cast<long>(sizeof(BITMAPINFOHEADER) - sizeof(BITMAPCOREHEADER)));
+    } else if (header.biSize == sizeof(BITMAPV4HEADER) || header.biSize == sizeof(BITMAPV5HEADER)) {
+        // What image editors write: the info header is its first 40 bytes, the colour table
+        // follows the whole header.
+        const int64_t tableStart = static_cast<int64_t>(source.Tell()) + header.biSize - sizeof header;
+        if (!FitsInSource(source, tableStart, 0))
+            ThrowBitmapError();
+        source.SeekTo(static_cast<long>(tableStart));
+        header.biSize = sizeof header;
     } else if (header.biSize != sizeof(BITMAPINFOHEADER)) {
         return nullptr;
     }

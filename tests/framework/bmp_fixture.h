@@ -14,6 +14,7 @@ struct BmpFixture {
     std::vector<RGBQUAD> palette;   // written when not empty
     bool fileHeader = true;
     bool coreHeader = false;        // 12-byte header, 3-byte table entries
+    int infoHeaderSize = 40;        // 108 and 124: the later forms, their extra fields zero
     int32_t sizeImage = -1;         // -1: the correct size
     int32_t colorsUsed = 0;
     int32_t pixelOffset = -1;       // -1: the correct offset
@@ -69,7 +70,7 @@ struct BmpFixture {
             }
         } else {
             BITMAPINFOHEADER info{};
-            info.biSize = sizeof info;
+            info.biSize = static_cast<DWORD>(infoHeaderSize);
             info.biWidth = width;
             info.biHeight = height;
             info.biPlanes = 1;
@@ -78,6 +79,7 @@ struct BmpFixture {
             info.biSizeImage = sizeImage >= 0 ? static_cast<DWORD>(sizeImage) : static_cast<DWORD>(image.size());
             info.biClrUsed = static_cast<DWORD>(colorsUsed);
             header.assign(reinterpret_cast<const char*>(&info), sizeof info);
+            header.resize(static_cast<size_t>(infoHeaderSize), '\0');
             header.append(reinterpret_cast<const char*>(palette.data()), palette.size() * sizeof(RGBQUAD));
         }
         std::string out;

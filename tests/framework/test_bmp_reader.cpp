@@ -135,6 +135,68 @@ TEST(BmpReader, UnknownHeaderSizeGivesNoBitmapAndNoError)
     EXPECT_EQ(ReadFromFile(dir, bytes), nullptr);
 }
 
+TEST(BmpReader, TheLaterHeaderFormsReadLikeTheInfoHeader)
+{
+    TempDir dir;
+    for (bool fileHeader : {true, false}) {
+        BmpFixture plain = Checker8();
+        plain.fileHeader = fileHeader;
+        Block expected = ReadFromFile(dir, plain.Build());
+        ASSERT_TRUE(expected);
+        const size_t bytes = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + expected->bmiHeader.biSizeImage;
+        for (int size : {108, 124}) {
+            BmpFixture later = plain;
+            later.infoHeaderSize = size;
+            std::string file = later.Build();
+            Block fromFile = ReadFromFile(dir, file);
+            ASSERT_TRUE(fromFile) << size << " " << fileHeader;
+            EXPECT_EQ(memcmp(fromFile.get(), expected.get(), bytes), 0) << size << " " << fileHeader;
+            if (!fileHeader)
+                continue;   // an image in memory always has the file header
+            Block fromMemory(qfCBitmap::ReadDibImage(file.data(), file.size()));
+            ASSERT_TRUE(fromMemory) << size;
+            EXPECT_EQ(memcmp(fromMemory.get(), expected.get(), bytes), 0) << size;
+        }
+    }
+    // The pixels lie where the file header says, also behind a gap after the colour table.
+    BmpFixture gap = Checker8();
+    gap.infoHeaderSize = 124;
+    std::string bytes = gap.Build();
+    const size_t rowsAt = 14 + 124 + 256 * 4;
+    bytes.insert(rowsAt, 16, '\x77');
+    DWORD offset = static_cast<DWORD>(rowsAt + 16);
+    memcpy(&bytes[10], &offset, 4);
+    Block block = ReadFromFile(dir, bytes);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(Rows(block.get())[0], 2);
+    // A header that claims more than the file holds is refused.
+    std::string cut = gap.Build();
+    cut.resize(14 + 100);
+    EXPECT_EQ(RefusalOf(cut, true), 0);
+    // Other sizes stay unknown: no picture and no error.
+    for (int size : {41, 56, 64, 125}) {
+        BmpFixture other = Checker8();
+        other.infoHeaderSize = size;
+        EXPECT_EQ(RefusalOf(other.Build(), true), -1) << size;
+        EXPECT_EQ(ReadFromFile(dir, other.Build()), nullptr) << size;
+    }
+}
+
+TEST(BmpReader, SidesUpToTheLimitAreReadAndOneMoreIsRefused)
+{
+    struct Case {
+        int width, height, refusal;
+    } cases[] = {
+        {1, 32767, -1}, {1, -32767, -1}, {1, 32768, 0}, {1, -32768, 0}, {32767, 1, -1}, {32768, 1, 0},
+    };
+    for (const Case& c : cases) {
+        BmpFixture bmp;
+        bmp.width = c.width;
+        bmp.height = c.height;
+        EXPECT_EQ(RefusalOf(bmp.Build(), true), c.refusal) << c.width << " x " << c.height;
+    }
+}
+
 TEST(BmpReader, MalformedHeadersAreRefusedWithTheBitmapError)
 {
     struct Case {
