@@ -17,6 +17,7 @@
 #include "country.h"
 #include "game_blocks.h"
 #include "turnstatistics.h"
+#include "victory_state.h"
 #include "mailmatch.h"
 #include "mapcell.h"
 #include "myunit.h"
@@ -421,7 +422,27 @@ public:
     // move type (rules/homecost.cpp); -1 when there is no grid.
     int GetHomeMoveCost(int country, int moveType, int col, int row);
 
+    // Victory, defeat and elimination (rules/victory.cpp), transport deliveries (rules/delivery.cpp)
+    // and troop removal (rules/troopremoval.cpp).
+    void CheckVictory(bool showNotices);
+    void DisposeCapitals(int country);
+    void EliminateCountry(int country);
+    bool HasIntactCapital(int country) const;
+    int FindWinner() const;   // -1 when none
+    void MarkNoLivePlayer();
+    int CountTroopsInPlay(int country) const;
+    int CountTroopsNotInPlay(int country) const;
+    int GetRequiredTransportMembers(int country) const;
+    bool IsTransportConditionMet(int country) const;
+    bool IsTransportConditionAchievable(int country) const;
+    bool CheckTransportDelivery(int country, int slot);
+    void CheckCargoDelivery(int country, int slot);
+    bool CargoHasMarkedTroop(int country, int slot) const;
+    // Destroys the troop with its cargo and books the loss once; keep leaves the emptied record.
+    void RemoveTroop(int country, int slot, bool keep);
+
     uint8_t victoryRecheckFlags = 0;             // VictoryRecheckFlag bits, cleared at every command
+    VictoryState victory;
     std::vector<int32_t> productionList;
     int32_t productionListType = 0;
     int32_t productionSortKey = 0;

@@ -90,8 +90,8 @@ void VRHCGame::AddTroopStatistic(int country, int members)
     if (!IsCountryCode(country))
         return;
     if (turnStatistics.ChangeLastRow([&](TurnStatisticsRecord& row) {
-            int32_t& destroyed = row.columns[country][SC_MEMBERS_DESTROYED];
-            destroyed = AddToStatisticsColumn(destroyed, members);
+            int32_t* figures = row.columns[country];
+            figures[SC_MEMBERS_DESTROYED] = AddToStatisticsColumn(figures[SC_MEMBERS_DESTROYED], members);
         }))
         statisticsChanged = 1;
 }

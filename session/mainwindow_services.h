@@ -58,6 +58,12 @@ public:
     virtual MapWindowServices* GetMapWindow() = 0;
     // Owner of message boxes and dialogs (null without a window).
     virtual HWND GetOwnerWindow() = 0;
+    // The main window is visible and not minimised.
+    virtual bool IsShownNormally()
+    {
+        HWND window = GetOwnerWindow();
+        return window && IsWindowVisible(window) && !IsIconic(window);
+    }
 
     // Refresh requests: each posts one message to a child window when that window exists.
     virtual void NotifyAiProgressFight() = 0;

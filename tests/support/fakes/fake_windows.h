@@ -59,6 +59,7 @@ public:
     void SetPendingUiEvent(qfCEvent* event) override;
     MapWindowServices* GetMapWindow() override { return hasMapWindow ? &mapWindow : nullptr; }
     HWND GetOwnerWindow() override { return nullptr; }
+    bool IsShownNormally() override { return shownNormally; }
 
     void NotifyAiProgressFight() override;
     void NotifyCountryTurn(int country) override;
@@ -98,6 +99,7 @@ public:
 
     bool windowExists = true;         // false: posting fails, as without a window
     bool hasMapWindow = true;
+    bool shownNormally = true;        // visible and not minimised
     int askProductionAnswer = IDYES;  // the answer written into UM_MAIN_ASK_PRODUCTION's event
     FakeMapWindow mapWindow;
 
