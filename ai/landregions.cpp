@@ -1,6 +1,6 @@
 // VRHCLandRegionMap: the connectivity flood.
 #include "landregions.h"
-#include "hexgeometry.h"
+#include "references.h"
 #include <cstring>
 #include <vector>
 

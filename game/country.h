@@ -2,10 +2,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "references.h"
 
 struct WeaponRecord;
 
-inline constexpr int COUNTRY_COUNT = 8;         // country 8 (civilians) has no record
 inline constexpr int LOST_TROOP_ENTRIES = 100;  // per country
 
 enum CountryControl {

@@ -28,7 +28,7 @@
 #include "text.h"
 #include "troop.h"
 #include "handoff.h"
-#include "hexgeometry.h"
+#include "references.h"
 #include <memory>
 #include <string>
 

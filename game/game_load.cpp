@@ -353,9 +353,9 @@ void VRHCGame::RebuildOccupancy(bool fromSave)
                 if (!weapon)
                     continue;
                 if (troop.HasFlag(TF_IN_PRODUCTION))
-                    SetOccupantOrPending(troop.col, troop.row, weapon->layer, country + 1, slot);
+                    SetOccupantOrPending(troop.col, troop.row, weapon->layer, PackOccupantCode(country), slot);
                 else
-                    SetOccupant(troop.col, troop.row, weapon->layer, country + 1, slot);
+                    SetOccupant(troop.col, troop.row, weapon->layer, PackOccupantCode(country), slot);
                 continue;
             }
             if (troop.HasFlag(TF_HOUSED)) {
@@ -381,7 +381,7 @@ void VRHCGame::RebuildOccupancy(bool fromSave)
             const TroopRecord& missile = flights.records[slot];
             const WeaponRecord* weapon = GetWeapon(missile.weaponId);
             if (missile.GetStatus() == 1 && missile.IsOnMap() && weapon)
-                SetOccupant(missile.col, missile.row, weapon->layer, MISSILE_CODE_BASE + country, slot);
+                SetOccupant(missile.col, missile.row, weapon->layer, PackOccupantCode(MISSILE_CODE_BASE + country), slot);
         }
     }
 }

@@ -5,17 +5,12 @@
 
 namespace {
 
-// Occupants are stored as country + 1, or 100 + country for a missile in flight.
 bool DecodeOccupant(uint16_t storedCode, uint16_t slot, TroopRef& occupant)
 {
     if (storedCode == 0)
         return false;
-    if (storedCode >= MISSILE_CODE_BASE) {
-        occupant.code = static_cast<int16_t>(storedCode);
-        occupant.country = static_cast<int16_t>(storedCode - MISSILE_CODE_BASE);
-    } else {
-        occupant.code = occupant.country = static_cast<int16_t>(storedCode - 1);
-    }
+    occupant.code = static_cast<int16_t>(UnpackOccupantCode(storedCode));
+    occupant.country = static_cast<int16_t>(OwnerOfCode(occupant.code));
     occupant.slot = static_cast<int16_t>(slot);
     return true;
 }

@@ -45,11 +45,8 @@ bool IsAlive(const CountryRecord& country)
 // The country of an occupant code (country + 1, or 100 + country); -1 for an empty or damaged one.
 int OccupantCountry(int code)
 {
-    if (code >= 1 && code <= COUNTRY_COUNT)
-        return code - 1;
-    if (code >= MISSILE_CODE_BASE && code < MISSILE_CODE_BASE + COUNTRY_COUNT)
-        return code - MISSILE_CODE_BASE;
-    return -1;
+    TroopId id{UnpackOccupantCode(code), 0};
+    return id.IsCountryTroop() || id.IsMissile() ? id.Country() : -1;
 }
 
 // Every used troop of countries 0..7, below each country's troop count.
@@ -227,7 +224,7 @@ void VRHCGame::PrepareForPlay()
         BuildSortedTroopList(country, -1, false);
         destroyedOrder[country].resize(LOST_TROOP_ENTRIES);
         for (int index = 0; index < LOST_TROOP_ENTRIES; ++index)
-            destroyedOrder[country][static_cast<size_t>(index)] = index << 16 | country;
+            destroyedOrder[country][static_cast<size_t>(index)] = PackWordPair(country, index);
     }
     eraseStatisticsFlag = 0;
     computerActing = 0;

@@ -266,7 +266,7 @@ void VRHCGame::BuildSortedTroopList(int country, int key, bool reverse)
     list.clear();
     int slots = GetTroopSlotCount(country);
     for (int slot = 0; slot < slots; ++slot)
-        list.push_back(static_cast<int32_t>(slot) << 16 | country);
+        list.push_back(PackTroopId({country, slot}));
     if (key >= 0 && key <= 9) {
         SelectionSortIds(list, [this, key](const int32_t* a, const int32_t* b) {
             return CompareTroopListEntries(*this, key, a, b);
@@ -277,7 +277,7 @@ void VRHCGame::BuildSortedTroopList(int country, int key, bool reverse)
     // Only the troops in play are reversed; empty and waiting slots stay behind them.
     size_t live = 0;
     while (live < list.size()) {
-        int slot = list[live] >> 16 & 0xFFFF;
+        int slot = HighWord(list[live]);
         const TroopRecord* troop = slot < GetTroopCount(country) ? GetTroop(country, slot) : nullptr;
         if (!troop || troop->GetStatus() != 1)
             break;

@@ -20,11 +20,12 @@ const TroopRecord* VRHCGame::GetTroop(int code, int slot) const
 {
     if (!IsTroopSlot(slot))
         return nullptr;
+    TroopId id{code, slot};
     const TroopTable* table = nullptr;
-    if (code >= 0 && code < COUNTRY_COUNT)
+    if (id.IsCountryTroop())
         table = &troops[code];
-    else if (code >= MISSILE_CODE_BASE && code < MISSILE_CODE_BASE + COUNTRY_COUNT)
-        table = &missiles[code - MISSILE_CODE_BASE];
+    else if (id.IsMissile())
+        table = &missiles[id.Country()];
     if (!table || !table->records)
         return nullptr;
     return &table->records[slot];
@@ -32,10 +33,11 @@ const TroopRecord* VRHCGame::GetTroop(int code, int slot) const
 
 int VRHCGame::GetTroopCount(int code) const
 {
-    if (code >= 0 && code < COUNTRY_COUNT)
+    TroopId id{code, 0};
+    if (id.IsCountryTroop())
         return troops[code].count;
-    if (code >= MISSILE_CODE_BASE && code < MISSILE_CODE_BASE + COUNTRY_COUNT)
-        return missiles[code - MISSILE_CODE_BASE].count;
+    if (id.IsMissile())
+        return missiles[id.Country()].count;
     return 0;
 }
 

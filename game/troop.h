@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "references.h"
 
 struct WeaponRecord;
 struct SupplyRequestRecord;
 
-inline constexpr int TROOP_SLOTS = 1000;       // slots per troop table and per missile table
-inline constexpr int MISSILE_CODE_BASE = 100;  // code 100 + country addresses the missile table
 inline constexpr int CIVILIAN_COUNTRY = 8;     // relations know it; it has no troop table
 inline constexpr int TROOP_MEMBERS = 10;
 inline constexpr int CARRIED_ENTRIES = 8;

@@ -134,7 +134,7 @@ void CollectLoadTargetsAtDepth(const TroopRecord& carrier, std::vector<int32_t>&
         (carrierCountry == passengerCountry && carrierSlot == passengerSlot) || depth > MAX_NESTED_CARGO)
         return;
     if (carrier.CanLoadTroopAnyHangar(passengerCountry, passengerSlot, carrierCountry, carrierSlot))
-        targets.push_back(static_cast<int32_t>(carrierSlot) << 16 | carrierCountry);
+        targets.push_back(PackTroopId({carrierCountry, carrierSlot}));
     for (int index = 0; index < CARRIED_ENTRIES; ++index) {
         int slot = -1;
         const TroopRecord* cargo = CarriedRecord(carrier, index, carrierCountry, &slot);

@@ -69,11 +69,10 @@ bool CompareTroops(const VRHCGame& game, int key, const TroopRecord* a, const Tr
 // A troop-list entry that names a troop in play, or null.
 const TroopRecord* ListTroop(const VRHCGame& game, int32_t entry)
 {
-    int country = entry & 0xFFFF;
-    int slot = entry >> 16 & 0xFFFF;
-    if (country > 7 || slot >= game.GetTroopCount(country))
+    TroopId id = UnpackTroopId(entry);
+    if (!id.IsCountryTroop() || id.slot < 0 || id.slot >= game.GetTroopCount(id.code))
         return nullptr;
-    const TroopRecord* troop = game.GetTroop(country, slot);
+    const TroopRecord* troop = game.GetTroop(id.code, id.slot);
     return troop && troop->GetStatus() == 1 ? troop : nullptr;
 }
 
@@ -87,8 +86,8 @@ const TroopRecord* PoolTroop(const VRHCGame& game, int32_t index)
 
 const LostTroopRecord* LostTroop(const VRHCGame& game, int32_t id)
 {
-    int country = id & 0xFFFF;
-    int index = id >> 16 & 0xFFFF;
+    int country = LowWord(id);
+    int index = HighWord(id);
     if (country > 7 || index >= LOST_TROOP_ENTRIES)
         return nullptr;
     const LostTroopRecord* entry = game.GetLostTroop(country, index);
@@ -166,8 +165,8 @@ bool CompareTroopPoolEntries(const VRHCGame& game, int key, const int32_t* a, co
 
 bool CompareDestroyedTroopEntries(const VRHCGame& game, int column, const int32_t* a, const int32_t* b)
 {
-    int indexA = *a >> 16 & 0xFFFF;
-    int indexB = *b >> 16 & 0xFFFF;
+    int indexA = HighWord(*a);
+    int indexB = HighWord(*b);
     if (column == 0)
         return indexA < indexB;
     const LostTroopRecord* left = LostTroop(game, *a);

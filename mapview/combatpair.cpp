@@ -66,14 +66,15 @@ void CombatPairRecord::SetSide(const VRHCGame& game, int side, int code, int slo
         record.code = static_cast<int16_t>(code > LAST_TROOP_CODE ? code : -1);
         record.country = record.code;
         record.slot = static_cast<int16_t>(slot);
-        record.col = slot & 0xFF;
-        record.row = (slot >> 8) & 0xFF;
+        HexPoint hex = UnpackHexWord(slot);
+        record.col = hex.col;
+        record.row = hex.row;
         record.armamentSlot = -1;
         return;
     }
     record.code = static_cast<int16_t>(code);
     record.slot = static_cast<int16_t>(slot);
-    record.country = static_cast<int16_t>(code >= MISSILE_CODE_BASE ? code - MISSILE_CODE_BASE : code);
+    record.country = static_cast<int16_t>(OwnerOfCode(code));
     record.weaponId = static_cast<int16_t>(troop->weaponId);
     record.armamentSlot = -1;
     record.col = troop->col;

@@ -12,7 +12,7 @@ struct LevelChangeRecord;
 enum MapWindowMessage : UINT {
     UM_MAP_RESET = 1129,        // done: the event of SetResetDoneEvent
     UM_MAP_REFRESH = 1130,      // wParam: event or 0
-    UM_MAP_BLINK_HEX = 1132,    // wParam: col | row << 16
+    UM_MAP_BLINK_HEX = 1132,    // wParam: PackHexLong(hex)
     UM_MAP_LEVEL_ICON = 1139,   // wParam: LevelChangeRecord*, lParam: event
     UM_MAP_CENTER_HEX = 1143,   // wParam: col, lParam: row
 };

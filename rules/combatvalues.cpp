@@ -430,7 +430,7 @@ int SelectBestArmament(int code, int slot, int fromCol, int fromRow, int targetC
         return -1;
     bool hexNamed = targetCol != -1;
     HexPoint targetHex = hexNamed ? HexPoint{targetCol, targetRow}
-                         : building ? HexPoint{targetSlot & 0xFF, (targetSlot >> 8) & 0xFF}
+                         : building ? UnpackHexWord(targetSlot)
                                     : HexPoint{target.troop->col, target.troop->row};
     HexPoint firingHex = fromCol == -1 ? HexPoint{attacker.troop->col, attacker.troop->row} : HexPoint{fromCol, fromRow};
     int distance = fromCol == -1 ? fromRow : HexDistance(firingHex, targetHex);

@@ -82,7 +82,7 @@ bool VRHCGame::HasOtherCarrierHere(int country, int slot) const
         return false;
     std::vector<int32_t> carriers;
     CollectCarriersAt(carriers, country, slot, troop->col, troop->row);
-    int32_t current = PackTroop(troop->carrierCountry - 1, troop->carrierSlot - 1);
+    int32_t current = PackTroopId({troop->carrierCountry - 1, troop->carrierSlot - 1});
     for (int32_t carrier : carriers)
         if (carrier != current)
             return true;
@@ -128,7 +128,7 @@ int VRHCGame::CollectSupplySources(std::vector<SupplySourceEntry>& out, int coun
         bool housedHere = t.troop->HasFlag(TF_HOUSED) && t.troop->col == hex.col && t.troop->row == hex.row;
         if (building && building->CanRearm(country, GetWeaponDomainClass(*t.weapon)) &&
             (!GetRuleOption(RO_HOUSING) || housedHere || building->HasFreeGarrisonSlot()))
-            out.push_back({BUILDING_TARGET_CODE, static_cast<uint16_t>(hex.col + hex.row * 256),
+            out.push_back({BUILDING_TARGET_CODE, PackHexWord(hex),
                            static_cast<int16_t>(building->terrainId)});
         for (const TroopRef& ref : TroopsAtHex(*this, hex.col, hex.row)) {
             if (ref.code != country || ref.slot == slot)

@@ -117,7 +117,7 @@ void VRHCGame::ClearPopupPairs()
 
 int VRHCGame::AddPopupPair(int a, int b)
 {
-    popupPairs.push_back(static_cast<int32_t>(static_cast<uint32_t>(b & 0xFFFF) << 16 | static_cast<uint32_t>(a & 0xFFFF)));
+    popupPairs.push_back(PackWordPair(a, b));
     return static_cast<int>(popupPairs.size()) - 1;
 }
 
@@ -125,8 +125,8 @@ bool VRHCGame::GetPopupPair(int index, int& a, int& b) const
 {
     if (index < 0 || index >= static_cast<int>(popupPairs.size()))
         return false;
-    uint32_t pair = static_cast<uint32_t>(popupPairs[static_cast<size_t>(index)]);
-    a = static_cast<int>(pair & 0xFFFF);
-    b = static_cast<int>(pair >> 16);
+    int32_t pair = popupPairs[static_cast<size_t>(index)];
+    a = LowWord(pair);
+    b = HighWord(pair);
     return true;
 }

@@ -45,7 +45,7 @@ void VRHCAttackTargetSearch::Visit(int col, int row)
     for (const TroopRef& ref : troops)
         if (game->CanAttackTarget(country, slot, firingHex.col, firingHex.row, ref.code, ref.slot, afterMove, false,
                                   torpedoRange.get()))
-            targets.push_back(PackTroop(ref.code, ref.slot));
+            targets.push_back(PackTroopId({ref.code, ref.slot}));
 }
 
 VRHCMissileTargetSearch::VRHCMissileTargetSearch(int country, int missileWeaponId, int col, int row, int mode)
@@ -158,7 +158,7 @@ void VRHCInterceptorSearch::Visit(int col, int row)
             game.HasInterceptorFired(ref.code, ref.slot) || reach <= 0 || reach < distance ||
             (distance == 1 && !CanFireAdjacentAgainst(ref.code, ref.slot, targetClass)))
             continue;
-        AppendHit(col, row, distance, PackTroop(ref.code, ref.slot));
+        AppendHit(col, row, distance, PackTroopId({ref.code, ref.slot}));
     }
 }
 
@@ -176,13 +176,14 @@ bool VRHCGame::CanReachTargetClass(int code, int slot, int distance, int layer, 
 
 void VRHCGame::AddInterceptorFired(int code, int slot)
 {
-    interceptorsFired.push_back((code & 0xFFFF) | slot << 16);
+    interceptorsFired.push_back(PackTroopId({code, slot}));
 }
 
 bool VRHCGame::HasInterceptorFired(int code, int slot) const
 {
+    TroopId id{code, slot};
     for (int32_t entry : interceptorsFired)
-        if ((entry & 0xFFFF) == code && (entry >> 16 & 0xFFFF) == slot)
+        if (UnpackTroopId(entry) == id)
             return true;
     return false;
 }
