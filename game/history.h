@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include "references.h"
 
 class qfCFile;
 class VRHCGame;
@@ -78,12 +79,9 @@ struct HistoryRecord {
     int Value2High() const { return static_cast<int>(value2 >> 16); }
     int Value2Low() const { return static_cast<int>(value2 & 0xFFFF); }
     // Building and target kinds keep the terrain id and owner + 1 in the two bytes of weapon1.
-    int TargetTerrain() const { return weapon1 & 0xFF; }
-    int TargetOwner() const { return weapon1 >> 8; }
-    void SetTarget(int terrainId, int ownerPlusOne)
-    {
-        weapon1 = static_cast<uint16_t>((terrainId & 0xFF) | (ownerPlusOne & 0xFF) << 8);
-    }
+    int TargetTerrain() const { return LowByte(weapon1); }
+    int TargetOwner() const { return HighByte(weapon1); }
+    void SetTarget(int terrainId, int ownerPlusOne) { weapon1 = PackBytePair(terrainId, ownerPlusOne); }
 };
 #pragma pack(pop)
 static_assert(sizeof(HistoryRecord) == 96);

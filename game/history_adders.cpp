@@ -9,14 +9,15 @@ namespace {
 
 inline constexpr int WARHEAD_WEAPON_TYPE = 34;
 
+// The history values name their high half first.
 uint32_t PackHalves(int high, int low)
 {
-    return static_cast<uint32_t>(high & 0xFFFF) << 16 | static_cast<uint32_t>(low & 0xFFFF);
+    return static_cast<uint32_t>(PackWordPair(low, high));
 }
 
 int PackBytes(int high, int low)
 {
-    return (high & 0xFF) << 8 | (low & 0xFF);
+    return PackBytePair(low, high);
 }
 
 HistoryRecord NewRecord(HistoryKind kind)

@@ -100,6 +100,20 @@ inline int HighWord(int32_t packed)
     return static_cast<int>(static_cast<uint32_t>(packed) >> 16);
 }
 
+// Two 8-bit values in one 16-bit word: low | high << 8, each keeping its low 8 bits.
+inline uint16_t PackBytePair(int low, int high)
+{
+    return static_cast<uint16_t>((low & 0xFF) | (high & 0xFF) << 8);
+}
+inline int LowByte(int packed)
+{
+    return packed & 0xFF;
+}
+inline int HighByte(int packed)
+{
+    return packed >> 8 & 0xFF;
+}
+
 // A troop id as the troop, target, carrier and interceptor lists keep it: code | slot << 16. The
 // halves read back as signed 16-bit values, so the id {-1, -1} packs to -1 and back.
 inline int32_t PackTroopId(TroopId id)
@@ -137,9 +151,9 @@ inline HexPoint UnpackHexLong(int32_t packed)
 // unpacking reads the low 16 bits, so it gives the hex back either way.
 inline uint16_t PackHexWord(HexPoint hex)
 {
-    return static_cast<uint16_t>((hex.col & 0xFF) | (hex.row & 0xFF) << 8);
+    return PackBytePair(hex.col, hex.row);
 }
 inline HexPoint UnpackHexWord(int packed)
 {
-    return {packed & 0xFF, packed >> 8 & 0xFF};
+    return {LowByte(packed), HighByte(packed)};
 }

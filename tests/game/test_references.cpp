@@ -97,3 +97,11 @@ TEST(References, OccupantCodesAreCountryPlusOneOrTheMissileCode)
         EXPECT_EQ(UnpackOccupantCode(c.stored), c.code) << c.stored;
     }
 }
+
+TEST(References, BytePairsKeepTheLowEightBitsOfEachHalf)
+{
+    EXPECT_EQ(PackBytePair(3, 200), 3 | 200 << 8);
+    EXPECT_EQ(PackBytePair(0x1FF, -1), 0xFFFF);
+    EXPECT_EQ(LowByte(static_cast<int16_t>(PackBytePair(7, 128))), 7);
+    EXPECT_EQ(HighByte(static_cast<int16_t>(PackBytePair(7, 128))), 128);
+}
