@@ -74,10 +74,10 @@ struct HistoryRecord {
     uint8_t reserved91;
     uint32_t value2;
 
-    int ValueHigh() const { return static_cast<int>(value >> 16); }
-    int ValueLow() const { return static_cast<int>(value & 0xFFFF); }
-    int Value2High() const { return static_cast<int>(value2 >> 16); }
-    int Value2Low() const { return static_cast<int>(value2 & 0xFFFF); }
+    int ValueHigh() const { return HighWord(static_cast<int32_t>(value)); }
+    int ValueLow() const { return LowWord(static_cast<int32_t>(value)); }
+    int Value2High() const { return HighWord(static_cast<int32_t>(value2)); }
+    int Value2Low() const { return LowWord(static_cast<int32_t>(value2)); }
     // Building and target kinds keep the terrain id and owner + 1 in the two bytes of weapon1.
     int TargetTerrain() const { return LowByte(weapon1); }
     int TargetOwner() const { return HighByte(weapon1); }
