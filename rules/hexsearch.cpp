@@ -115,6 +115,9 @@ void VRHCHexSearch::WalkRings()
             ringHit = 0;
         }
     }
+    // The rings left out beyond the far corner count as walked: a later run continues from there.
+    if (radius > lastRing)
+        ringCounter = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(ringCounter) + radius - lastRing));
 }
 
 // ---- hits ----

@@ -1,6 +1,7 @@
 // The ring-by-ring search: visit order, stop and ring modes, hit growth, sorts and the draws of the shuffles.
 #include "fixture_game.h"
 #include "hexsearch.h"
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -180,6 +181,23 @@ TEST_F(HexSearchTest, TheRingCounterKeepsCountingAcrossRuns)
     search.Run(5, 5, 1);
     EXPECT_EQ(search.ringCounter, 3);
     EXPECT_EQ(search.visits.back().ring, 3);
+
+    // Rings beyond the map's far corner hold no hex but still count: a radius of 1000 on the
+    // 16 x 12 map is 1000 rings.
+    RecordingSearch wide;
+    wide.Run(5, 5, 1000);
+    EXPECT_EQ(wide.ringCounter, 1000);
+    wide.visits.clear();
+    wide.Run(5, 5, 1);
+    EXPECT_EQ(wide.visits.back().ring, 1001);
+    // A radius that the counter cannot add any more stops counting at the largest int.
+    wide.Run(5, 5, INT_MAX);
+    EXPECT_EQ(wide.ringCounter, INT_MAX);
+    // A walk that a visit stops counts only the rings it started.
+    RecordingSearch stopped;
+    stopped.stopAt = 2;
+    stopped.Run(5, 5, 1000);
+    EXPECT_EQ(stopped.ringCounter, 1);
 }
 
 TEST_F(HexSearchTest, TheHitArrayGrowsByTenEntries)
