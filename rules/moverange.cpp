@@ -165,16 +165,14 @@ void VRHCMoveRange::ScanCells()
     }
 }
 
-// Buildings by the kind of their terrain, for a troop only.
+// Buildings by the kind of their terrain (for a troop only), then the bridges' edges (for every range
+// on the ground, the home-cost maps without a troop included).
 void VRHCMoveRange::ApplyBuildings()
 {
-    if (slot < 0)
-        return;
-
     // Ground vehicles need intact bridges, dams and tunnels; ships may not pass under a hostile bridge.
     bool groundVehicle = layer == AL_GROUND && !(moveType >= 14 && moveType <= 16);
     bool ship = layer == AL_SEA || layer == AL_UNDERWATER;
-    if (groundVehicle || ship) {
+    if (slot >= 0 && (groundVehicle || ship)) {
         for (const BuildingRecord& building : game.buildings) {
             const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
             if (!terrain || !IsOnGrid(building.col, building.row))

@@ -310,6 +310,40 @@ TEST_F(BridgeTest, GroundVehiclesNeedAnIntactBridgeThatNoEnemyHolds)
     }
 }
 
+TEST_F(BridgeTest, EveryInfantryMoveTypeCrossesWhatStopsAVehicle)
+{
+    struct Obstacle {
+        const char* name;
+        int kind;
+        int owner;
+        int destroyed;
+    } obstacles[] = {{"destroyed bridge", 20, 0, 1}, {"enemy bridge", 20, 2, 0}, {"destroyed dam", 25, 0, 1},
+                     {"destroyed tunnel", 26, 0, 1}};
+    for (const Obstacle& o : obstacles) {
+        // 13 is the last move type of the vehicles, 14..16 are the infantry's.
+        for (int moveType : {13, 14, 15, 16}) {
+            fx.Terrain(FT_BRIDGE_BUILDING).kind = static_cast<uint8_t>(o.kind);
+            Bridge().owner = static_cast<uint8_t>(o.owner);
+            Bridge().destroyed = static_cast<uint8_t>(o.destroyed);
+            fx.Weapon(FW_INFANTRY).moveType = static_cast<uint8_t>(moveType);
+            fx.PlaceTroop(0, 0, FW_INFANTRY, 2, 3);
+            Range(0, 0, 20);
+            EXPECT_EQ(Cost(6, 3) >= 0, moveType != 13) << o.name << ", move type " << moveType;
+        }
+    }
+}
+
+TEST_F(BridgeTest, ARangeWithoutATroopCrossesABridgeOnlyAlongIt)
+{
+    Bridge().destroyed = 1;   // without a troop no building closes its hex
+    auto ground = VRHCMoveRange::ComputeTravel(0, 2, 3, FM_CATERPILLAR, AL_GROUND, 8, false);
+    EXPECT_EQ(ground->GetEdgeMask(4, 3), 9);
+    EXPECT_EQ(ground->GetReachCost(6, 3, 1 << 30), 4);
+    EXPECT_EQ(ground->GetReachCost(5, 2, 1 << 30), 4);   // through (5,3), not the bridge's north-east side
+    auto sea = VRHCMoveRange::ComputeTravel(0, 4, 0, FM_SHIP, AL_SEA, 8, false);
+    EXPECT_EQ(sea->GetEdgeMask(4, 3), 0xFF);
+}
+
 TEST_F(BridgeTest, OnABridgeAGroundTroopMovesOnlyAlongIt)
 {
     fx.PlaceTroop(0, 0, FW_TANK, 2, 3);
