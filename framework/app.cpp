@@ -43,11 +43,12 @@ void qfCApp::DeleteGame()
 namespace {
 
 // Runs when operator new cannot allocate: retry repeats the allocation, cancel ends the process.
+// Nothing on its way may allocate.
 void OutOfMemoryHandler()
 {
-    int answer = ShowMessageBox(nullptr,
+    int answer = ShowOutOfMemoryBox(
         "メモリが足りません。\nいくつかのアプリケーションを終了するか、\nこのプログラムの実行をキャンセルしてください。",
-        nullptr, MB_TASKMODAL | MB_RETRYCANCEL);
+        MB_TASKMODAL | MB_RETRYCANCEL);
     if (answer != IDRETRY)
         ExitProcess(static_cast<UINT>(-1));
 }

@@ -1,5 +1,6 @@
 // Message boxes through one function, with a scripted mode so that no unattended run blocks on a box.
 #include "messagebox.h"
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -18,6 +19,12 @@ ScriptState& State()
     static ScriptState state;
     return state;
 }
+
+// Copies of the script's switch and default answer for the out-of-memory box, which may take no lock
+// and build no object; constant-initialised, so they exist before anything runs.
+std::atomic<bool> scriptedActive{false};
+std::atomic<int> scriptedDefault{IDOK};
+std::atomic<int> outOfMemoryBoxes{0};
 
 // The environment can switch an unattended program run into scripted mode with a default answer.
 bool ScriptedByEnvironment(int& answer)
@@ -62,6 +69,20 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style
     return MessageBoxA(owner, text, caption, style);
 }
 
+int ShowOutOfMemoryBox(const char* text, UINT style)
+{
+    if (scriptedActive) {
+        ++outOfMemoryBoxes;
+        return scriptedDefault;
+    }
+    int answer = IDOK;
+    if (ScriptedByEnvironment(answer)) {
+        OutputDebugStringA("message box: out of memory\n");
+        return answer;
+    }
+    return MessageBoxA(nullptr, text, nullptr, style);
+}
+
 namespace MessageBoxScript {
 
 void Begin(int defaultAnswer)
@@ -72,6 +93,9 @@ void Begin(int defaultAnswer)
     state.defaultAnswer = defaultAnswer;
     state.answers.clear();
     state.taken.clear();
+    scriptedDefault = defaultAnswer;
+    outOfMemoryBoxes = 0;
+    scriptedActive = true;
 }
 
 void PushAnswer(int answer)
@@ -87,6 +111,7 @@ void End()
     std::lock_guard<std::mutex> guard(state.lock);
     state.active = false;
     state.answers.clear();
+    scriptedActive = false;
 }
 
 bool IsActive()
@@ -108,6 +133,11 @@ void ClearTaken()
     ScriptState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     state.taken.clear();
+}
+
+int OutOfMemoryBoxes()
+{
+    return outOfMemoryBoxes;
 }
 
 } // namespace MessageBoxScript

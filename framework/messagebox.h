@@ -7,6 +7,10 @@
 // Shows MessageBoxA, or in scripted mode records the box and returns the next scripted answer.
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style);
 
+// The box of a failed allocation, shown without allocating or waiting on a lock: in scripted mode it
+// answers the script's default answer and is only counted.
+int ShowOutOfMemoryBox(const char* text, UINT style);
+
 struct MessageBoxRecord {
     std::string text;
     std::string caption;
@@ -22,4 +26,5 @@ void End();
 bool IsActive();
 std::vector<MessageBoxRecord> Taken();   // the boxes recorded since Begin, oldest first
 void ClearTaken();
+int OutOfMemoryBoxes();   // out-of-memory boxes answered since Begin
 } // namespace MessageBoxScript
