@@ -2,7 +2,7 @@
 // implements it; console tests use a recording fake.
 #pragma once
 
-struct ClashViewFightRecord;
+#include "fight_record.h"
 
 class CombatDisplay {
 public:

@@ -14,6 +14,7 @@
 #include "building.h"
 #include "carried_install.h"
 #include "combatpair.h"
+#include "combat_state.h"
 #include "country.h"
 #include "game_blocks.h"
 #include "turnstatistics.h"
@@ -294,6 +295,20 @@ public:
     std::unique_ptr<VRHCInterceptGrid> interceptGrid;
     std::unique_ptr<VRHCEcmGrid> ecmGrid;
     std::unique_ptr<HexBitGrid> hexBitGrid;
+
+    // ---- combat (rules/combat_*.cpp) ----
+    // Fights the game's combat pair: the attacker fires, blasts strike around the target, the defender
+    // answers; the result is written into the troops and shown. Every draw comes from the pool in the
+    // order the peers share (rules/combat_resolve.cpp lists it).
+    void ResolveCombat();
+    void ResolveCombatEntry() { ResolveCombat(); }
+    // The hits side scores; lowers the other side's member strengths after the fight.
+    int RollHits(int side, bool critical);
+    // The country leaves every alliance; former allies' garrisons leave each other's buildings.
+    void BreakAllAlliances(int country);
+    void BreakNonAggressionPact(int a, int b);
+
+    CombatState combat;
 
     // ---- troops, map cells and queries ----
     // Hexes of the map in play, index col + row × width. Queries off the map answer false, 0 or -1.

@@ -49,6 +49,15 @@ void RandomPool::Fill()
 
 int RandomPool::Draw(int, int low, int high)
 {
+    RandomDrawRecord draw{drawCaller, position.cell, position.orderRow, low, high, 0};
+    draw.value = DrawValue(low, high);
+    if (drawLog)
+        drawLog->OnDraw(draw);
+    return draw.value;
+}
+
+int RandomPool::DrawValue(int low, int high)
+{
     if (inUse != 1)
         return RandomInRange(low, high);
     const uint8_t* cell = bytes + 4 * position.cell;

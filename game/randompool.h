@@ -14,6 +14,24 @@ struct RandomPoolPosition {
 #pragma pack(pop)
 static_assert(sizeof(RandomPoolPosition) == 16);
 
+// One draw as a draw log sees it: who drew, at which position (before the draw), the range and the result.
+struct RandomDrawRecord {
+    const char* caller;
+    int32_t cell;
+    int32_t orderRow;
+    int32_t low;
+    int32_t high;
+    int32_t value;
+};
+
+// Receives every draw of the pool while attached: how a mismatch between peers is traced to the
+// first draw that differs, and how tests hold the order of a rule's draws.
+class RandomDrawLog {
+public:
+    virtual ~RandomDrawLog() = default;
+    virtual void OnDraw(const RandomDrawRecord& draw) = 0;
+};
+
 // Peers and replays draw the same numbers only when they start from the same bytes and position and
 // draw in the same order; every random decision of the rules goes through VRHCGame::GetRandom.
 class RandomPool {
@@ -42,9 +60,35 @@ public:
     int GetOrderRow() const { return position.orderRow; }
     const uint8_t* GetBytes() const { return bytes; }
 
+    // The log that sees every draw (none by default), and the name of the code drawing now.
+    void AttachDrawLog(RandomDrawLog* log) { drawLog = log; }
+    const char* SetDrawCaller(const char* caller)
+    {
+        const char* previous = drawCaller;
+        drawCaller = caller;
+        return previous;
+    }
+
 private:
+    int DrawValue(int low, int high);
+
     uint8_t bytes[POOL_BYTES];
     uint8_t inUse;
     uint8_t reserved;
     RandomPoolPosition position;
+    RandomDrawLog* drawLog = nullptr;
+    const char* drawCaller = "";
+};
+
+// Names the code that draws from the pool for as long as it lives.
+class RandomDrawCaller {
+public:
+    RandomDrawCaller(RandomPool& pool, const char* caller) : pool(pool), previous(pool.SetDrawCaller(caller)) {}
+    ~RandomDrawCaller() { pool.SetDrawCaller(previous); }
+    RandomDrawCaller(const RandomDrawCaller&) = delete;
+    RandomDrawCaller& operator=(const RandomDrawCaller&) = delete;
+
+private:
+    RandomPool& pool;
+    const char* previous;
 };

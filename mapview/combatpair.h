@@ -39,6 +39,10 @@ struct CombatSideRecord {
     int32_t terrainBonus;
     int32_t ecmCover;
     int32_t encirclement;
+
+    // The values of this side alone against the opponent (the area attack's victims): half the
+    // power, rounded up. The opponent is named rather than read from the record that follows this one.
+    void ComputeFireValues(const VRHCGame& game, const CombatSideRecord& opponent);
 };
 
 struct CombatPairRecord {
@@ -53,6 +57,12 @@ struct CombatPairRecord {
     void SetAttacker(const VRHCGame& game, int code, int slot, int fromCol, int fromRow, int movedFirst);
     void SetAttackerInPlace(const VRHCGame& game, int code, int slot);
     void SetDefender(const VRHCGame& game, int code, int slot);
+
+    // The armament slot of both sides: a missile its first missile slot; a troop its best slot against
+    // the defender; the defender its best answer, only when it sees the attacker.
+    void ChooseWeapons(const VRHCGame& game);
+    // The factor blocks and the attack and defence values of both sides for the chosen slots.
+    void ComputeHitRates(const VRHCGame& game);
 
     // The troop's living members and member strengths now, as the before and after values.
     void SnapshotMembers(const VRHCGame& game, int side);

@@ -54,6 +54,9 @@ public:
     virtual bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // The one event the turn thread waits on for a request that carries its event in the slot.
     virtual void SetPendingUiEvent(qfCEvent* event) = 0;
+    // The done flag of the fight handed over with UM_MAIN_PLAY_FIGHT (null: none); the main window sets
+    // it to 1 when the fight has been shown, then forgets it.
+    virtual void SetFightDoneFlag(volatile LONG* flag) = 0;
     // The map window, or null when there is none.
     virtual MapWindowServices* GetMapWindow() = 0;
     // Owner of message boxes and dialogs (null without a window).

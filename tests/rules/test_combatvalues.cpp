@@ -1,10 +1,9 @@
 // Combat values: hit rates, attack and defence values with ECM and encirclement, expected damage, the
 // combat pair's factors and hit rates, and the armament a troop chooses against a target.
 #include "combatvalues.h"
-#include "fixture_game.h"
+#include "combat_fixture.h"
 #include "hexgrids.h"
 #include "moverange.h"
-#include "open_field.h"
 #include "ruleoption.h"
 #include <algorithm>
 #include <array>
@@ -12,9 +11,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int WIDTH = 12;
-constexpr int HEIGHT = 9;
 
 // Weapons and armaments of these tests, beside the fixture catalogue.
 enum TestWeapon {
@@ -27,78 +23,23 @@ enum TestArmament {
     TA_FIRST = 30,       // each test arms its weapons from here on
 };
 
-struct Shot {
-    int type = AT_NORMAL;
-    int range = 1;
-    int power = 4;
-    int flags = AF_DIRECT | AF_INDIRECT;
-    int hitClass = TC_GROUND_SOFT;
-    int hitRate = 50;
-    int price = 0;
-    int attacks = 1;
-};
-
-class CombatValuesTest : public ::testing::Test {
+class CombatValuesTest : public CombatFieldTest {
 protected:
     void SetUp() override
     {
-        MakeOpenField(fx, WIDTH, HEIGHT);
         AddWeapon(TW_GUNNER, AL_GROUND, FM_INFANTRY, 4, 10);
         AddWeapon(TW_TARGET, AL_GROUND, FM_INFANTRY, 4, 10);
         fx.Weapon(AddWeapon(TW_JAMMER, AL_GROUND, FM_WHEELS, 1, 10)).ecmRank = 2;
         AddWeapon(TW_BOAT, AL_SEA, FM_SHIP, 1, 40);
     }
 
-    int AddWeapon(int id, int layer, int moveType, int members, int durability)
-    {
-        WeaponRecord weapon = fx.Weapon(FW_INFANTRY);
-        weapon.id = weapon.catalogueNumber = static_cast<uint16_t>(id);
-        weapon.layer = static_cast<uint8_t>(layer);
-        weapon.moveType = static_cast<uint8_t>(moveType);
-        weapon.unitSize = static_cast<uint8_t>(members);
-        weapon.memberDurability = static_cast<uint8_t>(durability);
-        weapon.capabilityFlags = 0;
-        for (WeaponSlotRecord& slot : weapon.slots)
-            slot = {};
-        for (ArmamentPackRecord& pack : weapon.packs)
-            pack = {};
-        fx.AddWeapon(weapon);
-        return id;
-    }
-    // Gives the weapon's slot a new armament with 5 rounds in pack 0.
-    void Arm(int weaponId, int slot, const Shot& shot)
-    {
-        ArmamentRecord armament{};
-        armament.type = static_cast<uint8_t>(shot.type);
-        armament.range = static_cast<uint8_t>(shot.range);
-        armament.firePower = static_cast<uint8_t>(shot.power);
-        armament.flags = static_cast<uint16_t>(shot.flags);
-        armament.hitRate[shot.hitClass] = static_cast<uint8_t>(shot.hitRate);
-        armament.supplyPrice = static_cast<uint16_t>(shot.price);
-        fx.AddArmament(nextArmament, armament);
-        WeaponRecord& weapon = fx.Weapon(weaponId);
-        weapon.slots[slot].armamentId = static_cast<uint16_t>(nextArmament++);
-        weapon.slots[slot].attackCount = static_cast<uint8_t>(shot.attacks);
-        weapon.packs[0].ammunition[slot] = 5;
-    }
-    TroopRecord& Place(int code, int slot, int weaponId, HexPoint hex)
-    {
-        return fx.PlaceTroop(code, slot, weaponId, hex.col, hex.row);
-    }
     void Sea() { FillTerrain(FT_SEA); }
-    void FillTerrain(int terrain)
-    {
-        for (int row = 0; row < HEIGHT; ++row)
-            for (int col = 0; col < WIDTH; ++col)
-                fx.Cell(col, row).terrainId = static_cast<uint8_t>(terrain);
-    }
     VRHCEcmGrid& EcmGrid()
     {
         if (!fx.game.ecmGrid)
-            fx.game.ecmGrid = std::make_unique<VRHCEcmGrid>(WIDTH, HEIGHT);
+            fx.game.ecmGrid = std::make_unique<VRHCEcmGrid>(CombatFieldTest::WIDTH, CombatFieldTest::HEIGHT);
         return *fx.game.ecmGrid;
     }
-    HexPoint Neighbour(HexPoint hex, int direction) { return fx.game.GetNeighbourHex(hex.col, hex.row, direction); }
     // A distance of its own, against the target troop at its hex.
     int Select(int slot, int distance, int targetCode, int targetSlot, int required = 0, int forbidden = 0,
                bool missileMode = false, int* kills = nullptr)
@@ -113,8 +54,6 @@ protected:
                 side.ecmValue,    side.terrainBonus, side.ecmCover,   side.encirclement};
     }
 
-    FixtureGame fx;
-    int nextArmament = TA_FIRST;
     const HexPoint here{5, 4};
     const HexPoint there{6, 4};
 };
@@ -497,7 +436,7 @@ TEST_F(CombatValuesTest, ATorpedoNeedsASeaPathWithinItsRange)
     };
     EXPECT_EQ(select(target.col, nullptr), 0);
 
-    for (int row = 1; row < HEIGHT; ++row)   // land between them, open only at the top row
+    for (int row = 1; row < CombatFieldTest::HEIGHT; ++row)   // land between them, open only at the top row
         fx.Cell(3, row).terrainId = FT_PLAINS;
     EXPECT_EQ(select(target.col, nullptr), -1);
     EXPECT_EQ(select(-1, nullptr), 0);   // no hex named: no path asked for

@@ -7,6 +7,7 @@
 #include "modequestion.h"
 #include "network_link.h"
 #include "setup_dialogs.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,13 @@ public:
 
 class FakeCombatDisplay : public CombatDisplay {
 public:
-    void RunCombatHost(const ClashViewFightRecord*) override { ++combatHostRuns; }
+    void RunCombatHost(const ClashViewFightRecord* sides) override
+    {
+        ++combatHostRuns;
+        fights.push_back({sides[0], sides[1]});
+    }
     void RunSimpleCombatPanel() override { ++simplePanelRuns; }
     int combatHostRuns = 0;
     int simplePanelRuns = 0;
+    std::vector<std::array<FightSideRecord, 2>> fights;   // the records as each fight was shown
 };

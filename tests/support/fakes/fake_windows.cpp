@@ -167,6 +167,18 @@ void FakeMainWindow::SetPendingUiEvent(qfCEvent* event)
     pendingEvent = event;
 }
 
+void FakeMainWindow::SetFightDoneFlag(volatile LONG* flag)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    fightDoneFlag = flag;
+}
+
+std::vector<std::array<FightSideRecord, 2>> FakeMainWindow::Fights() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return fights;
+}
+
 void FakeMainWindow::AnswerLoop()
 {
     std::unique_lock<std::mutex> guard(lock);
@@ -199,6 +211,17 @@ void FakeMainWindow::Answer(const PostedMessage& message)
     case UM_MAIN_SUPPLY_DIALOG:
         SetEventWithTag(reinterpret_cast<qfCEvent*>(message.lParam), 0);
         break;
+    case UM_MAIN_PLAY_FIGHT: {
+        // The fight is "shown": its records are kept for the test, then the done flag is set.
+        const auto* records = reinterpret_cast<const FightSideRecord*>(message.wParam);
+        std::lock_guard<std::mutex> guard(lock);
+        fights.push_back({records[0], records[1]});
+        if (answerFights && fightDoneFlag) {
+            InterlockedExchange(fightDoneFlag, 1);
+            fightDoneFlag = nullptr;
+        }
+        break;
+    }
     case UM_MAIN_INCOME_DIALOG:
     case UM_MAIN_GAME_END:
     case UM_MAIN_REPLAY_NOTICE:

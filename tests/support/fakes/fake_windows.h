@@ -1,8 +1,10 @@
 // Recording fakes of the main window and the map window. The fake main window answers each request
 // on a thread of its own, as the real window answers the turn thread from the UI thread.
 #pragma once
+#include "fight_record.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -57,6 +59,7 @@ public:
 
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetPendingUiEvent(qfCEvent* event) override;
+    void SetFightDoneFlag(volatile LONG* flag) override;
     MapWindowServices* GetMapWindow() override { return hasMapWindow ? &mapWindow : nullptr; }
     HWND GetOwnerWindow() override { return nullptr; }
     bool IsShownNormally() override { return shownNormally; }
@@ -97,6 +100,10 @@ public:
     // Blocks until n messages were handled (false after the time-out).
     bool WaitUntilHandled(size_t count, DWORD milliseconds);
 
+    // The fights handed over with UM_MAIN_PLAY_FIGHT, as their records read when they were shown.
+    std::vector<std::array<FightSideRecord, 2>> Fights() const;
+
+    bool answerFights = true;         // false: a handed-over fight is never reported shown
     bool windowExists = true;         // false: posting fails, as without a window
     bool hasMapWindow = true;
     bool shownNormally = true;        // visible and not minimised
@@ -114,6 +121,8 @@ private:
     std::vector<PostedMessage> handled;
     std::vector<std::string> calls;
     qfCEvent* pendingEvent = nullptr;
+    volatile LONG* fightDoneFlag = nullptr;
+    std::vector<std::array<FightSideRecord, 2>> fights;
     bool stopping = false;
     std::thread answerer;
 };
