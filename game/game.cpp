@@ -67,11 +67,7 @@ VRHCGame::~VRHCGame()
             qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(simpleMode == 0);
     }
 
-    if (remoteActionLockReady) {
-        DeleteCriticalSection(&remoteActionLock);
-        remoteActionLockReady = false;
-    }
-    remoteActions.clear();
+    remotePlay.queue.Clear();
     if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
         graphics->DeleteFonts();
 }

@@ -20,6 +20,7 @@
 #include "turnstatistics.h"
 #include "victory_state.h"
 #include "mailmatch.h"
+#include "remoteplay.h"
 #include "mapcell.h"
 #include "myunit.h"
 #include "randompool.h"
@@ -273,9 +274,6 @@ public:
     uint8_t lobbyLaunched = 0;
     std::unique_ptr<CustomColorTable> customColors;
     std::unique_ptr<VRHCNetSession> netSession;
-    std::vector<std::vector<uint8_t>> remoteActions;   // received RemoteActionRecords, as sent
-    int32_t remoteActionCursor = 0;
-    CRITICAL_SECTION remoteActionLock{};
     std::unique_ptr<MyUnitRecord[]> myUnits;          // 50
     // Command and refresh state reset by Setup.
     uint8_t changeFlags = 0;
@@ -591,6 +589,67 @@ public:
     uint16_t troopGroupConfirmed = 0;
     std::string lastLoadError;
 
+    // ---- remote play: alliances, the remote-action queue, publication and replay ----
+    // Alliances (game_alliances.cpp). Countries outside 0..7 (a damaged record) change nothing.
+    void ChangeAlliance(bool conclude, int a, int b, bool accepted, bool skipApply);
+    bool HasLivingCountryOutside(int mask) const;
+    void ApplyAllianceMasks(bool conclude, int a, int b);
+    void RemoveUnwelcomeGarrisons();
+
+    // Network participants, phase synchronisation and the received actions (game_remote.cpp).
+    NetParticipantTable& GetNetParticipants() { return remotePlay.participants; }
+    bool IsNetworkGame() const;
+    void BeginPhaseSync(int syncId);
+    void MarkAllPhaseReached();
+    void MarkPhaseReached(int country, int syncId);
+    // Receive thread: body is the NM_ACTION message after its type, senderId the peer it came from.
+    // A record that fails its check is refused and noted; false then, and nothing is queued.
+    bool QueueRemoteAction(const uint8_t* body, size_t size, int32_t senderId);
+    bool PopRemoteAction(RemoteAction& out);
+    // Turn thread: replays the queue for the current country; 1 when the game must stop.
+    int ApplyRemoteActions(bool stepProgress);
+    // Ends the phase of a remote country whose player is gone or that the computer now plays (host).
+    void EndRemotePhase();
+    // Replays one action for country, checked against the game first: the one way a network or mail
+    // action reaches the rules. False (game unchanged) when it is refused.
+    bool ReplayAction(int country, const MailActionRecord& action, const std::vector<PathPair>& path,
+                      ActionSource source, int32_t senderId);
+    void NoteRefusedAction(const char* source, const MailActionRecord& action, const char* reason);
+
+    // Publication (game_publish.cpp): in a network game to the peers, otherwise to the mail log.
+    void PublishAction(const std::vector<HexPoint>& path, int subject, int code, int col, int row, int32_t firstValue,
+                       int32_t secondValue);
+    void PublishActionPhaseEnd();
+    void PublishProductionPhaseEnd();
+    void PublishReplenish(int slot, int flag, int count);
+    void PublishRepair(int slot, int flag, int amount, int fromCarrier);
+    void PublishProduceTroop(int weaponId, int col, int row, int pack, int slot, int members);
+    void PublishProduceInBuilding(int weaponId, int col, int row, int pack, int slot, int members);
+    void LogTroopNameForMail(int slot);
+    void LogDiplomacy(int kind, int proposer, int addressee);
+    void LogAllianceAnswer(int kind, int proposer, int answering, int accepted);
+    RandomStamp GetRandomStamp() const { return {randomPool.GetCell(), randomPool.GetOrderRow()}; }
+    // The action record a network peer receives: stamped now and with the command's start.
+    std::vector<uint8_t> BuildNetAction(const std::vector<PathPair>& path, int subject, int code, int col, int row,
+                                        int32_t firstValue, int32_t secondValue) const;
+
+    // Mail rounds, replays by phase and diplomacy (game_mailreplay.cpp).
+    void StartMailRound();
+    int GetMailReadSlot() const;
+    void StepBackMailReadSlot();
+    void ReplayMailFill();
+    void ReplayMailActions();
+    void ReplayMailProduction();
+    // While a mail match's history is replayed into a network session, each replayed record goes to the peers.
+    void RelayMailRecord(const MailActionRecord& record, const std::vector<PathPair>& path);
+    void QueueDiplomacyProposal(bool kind, int proposer, int addressee);
+    void ClearDiplomacyProposals() { remotePlay.proposals.clear(); }
+    void AnswerDiplomacyProposals();
+    void ApplyPendingDiplomacy(int country);
+    void ClearReplayData() { receivedReplay.Clear(); }
+
+    RemotePlayBlock remotePlay;
+
     // ---- rules: sight, zones, supply lines, command availability ----
     // Sight under rule option 3 (rules/sightzones.cpp). Codes are a country, or 100 + country for a missile.
     void ResetVisibilityGrid();
@@ -707,7 +766,6 @@ private:
     static void ClearRestartRequest();
 
     bool settingsRead = false;            // written back only when Setup has read them
-    bool remoteActionLockReady = false;
 };
 
 // The game object of the application, or null before it exists.

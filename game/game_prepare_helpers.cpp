@@ -116,12 +116,7 @@ void VRHCGame::ResetCountryCaches()
 
 void VRHCGame::ClearRemoteActions()
 {
-    if (remoteActionLockReady)
-        EnterCriticalSection(&remoteActionLock);
-    remoteActions.clear();
-    remoteActionCursor = 0;
-    if (remoteActionLockReady)
-        LeaveCriticalSection(&remoteActionLock);
+    remotePlay.queue.Clear();
 }
 
 int VRHCGame::GetHistoryCount() const
@@ -144,13 +139,17 @@ bool VRHCGame::IsPlayerCountry(int country) const
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return false;
-    if (gameRunning && mailGame)
+    if (IsNetworkGame() || (gameRunning && mailGame))
         return country == GetLocalPlayerCountry();
     return countries[country].control == CC_PERSON;
 }
 
 int VRHCGame::GetLocalPlayerCountry() const
 {
+    if (IsNetworkGame()) {
+        const ParticipantRecord* own = remotePlay.participants.FindOwnEntry();
+        return own && own->side < COUNTRY_COUNT ? own->side : 0;
+    }
     if (gameRunning && mailGame && turnState.localMailCountry < COUNTRY_COUNT)
         return turnState.localMailCountry;
     return 0;

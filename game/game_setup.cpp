@@ -201,8 +201,6 @@ void VRHCGame::Setup()
     ScanBgmFiles();
 
     // 27.
-    InitializeCriticalSection(&remoteActionLock);
-    remoteActionLockReady = true;
 }
 
 void VRHCGame::CreateFolders()

@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-struct NetPathStep {
-    uint8_t col;
-    uint8_t row;
-};
-
 class NetworkLink {
 public:
     virtual ~NetworkLink() = default;
-    // NM_ACTION: one action, stamped with the random-pool position now and at the command's start.
-    virtual void SendAction(const std::vector<NetPathStep>& path, int subject, int code, int col, int row,
-                            int32_t firstValue, int32_t secondValue) = 0;
+    // NM_ACTION to every other player: body is the action record after the message type, already
+    // stamped by the game with the random-pool position now and at the command's start.
+    virtual void SendAction(const std::vector<uint8_t>& body) = 0;
     virtual void SendPhaseAllReached() = 0;
     virtual void SendPhaseReached(int side, int syncId) = 0;
     virtual void SendPlayerLeft(int32_t playerId) = 0;

@@ -69,11 +69,10 @@ int FakeComputerPlayer::RunProduction(int country)
     return productionResult;
 }
 
-void FakeNetworkLink::SendAction(const std::vector<NetPathStep>& path, int subject, int code, int col, int row,
-                                 int32_t firstValue, int32_t secondValue)
+void FakeNetworkLink::SendAction(const std::vector<uint8_t>& body)
 {
-    sent.push_back(CallText("SendAction", {static_cast<long long>(path.size()), subject, code, col, row, firstValue,
-                                          secondValue}));
+    sent.push_back(CallText("SendAction", {static_cast<long long>(body.size()), body.empty() ? -1 : body[0]}));
+    actions.push_back(body);
 }
 
 void FakeNetworkLink::SendPhaseAllReached()

@@ -57,8 +57,7 @@ public:
 
 class FakeNetworkLink : public NetworkLink {
 public:
-    void SendAction(const std::vector<NetPathStep>& path, int subject, int code, int col, int row,
-                    int32_t firstValue, int32_t secondValue) override;
+    void SendAction(const std::vector<uint8_t>& body) override;
     void SendPhaseAllReached() override;
     void SendPhaseReached(int side, int syncId) override;
     void SendPlayerLeft(int32_t playerId) override;
@@ -66,6 +65,7 @@ public:
     int RunLineLostDialog() override;
 
     std::vector<std::string> sent;
+    std::vector<std::vector<uint8_t>> actions;   // the bodies of SendAction, in order
     int lineLostAnswer = 0;
 };
 

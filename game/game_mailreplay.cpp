@@ -1,0 +1,180 @@
+// Game object: the mail log's rounds, the replay of a mail round by phase, the history relay to network
+// peers, and the diplomacy proposals that wait for the addressed country's turn.
+#include "game.h"
+#include "messagebox.h"
+#include "mainwindow_services.h"
+#include "network_link.h"
+#include <cstdio>
+
+namespace {
+
+// A record's pairs, taken from the read slot in record order; fewer when the slot runs out.
+std::vector<PathPair> TakeRecordPath(VRHCMailActionLog& log, const MailActionRecord& record)
+{
+    std::vector<PathPair> path;
+    for (int i = 0; i < record.pathPairs; ++i) {
+        const PathPair* pair = log.NextReadPathPair();
+        if (!pair)
+            break;
+        path.push_back(*pair);
+    }
+    return path;
+}
+
+bool IsFillCode(uint8_t code)
+{
+    return code >= MA_REPLENISH && code <= MA_REPAIR_FLAGGED;
+}
+
+}  // namespace
+
+void VRHCGame::StartMailRound()
+{
+    if (mailActionLog)
+        mailActionLog->StartRound();
+}
+
+int VRHCGame::GetMailReadSlot() const
+{
+    return mailActionLog ? mailActionLog->GetReadSlot() : 0;
+}
+
+void VRHCGame::StepBackMailReadSlot()
+{
+    if (mailActionLog)
+        mailActionLog->StepBackReadSlot();
+}
+
+void VRHCGame::RelayMailRecord(const MailActionRecord& record, const std::vector<PathPair>& path)
+{
+    if (mailHistoryReplay && services.network)
+        services.network->SendAction(BuildNetAction(path, record.subject, record.code, record.small0, record.small1,
+                                                    record.value0, record.value1));
+}
+
+void VRHCGame::ReplayMailFill()
+{
+    if (!mailActionLog)
+        return;
+    const int country = turnState.currentCountry;
+    auto records = mailActionLog->GetReadSlotRecords();
+    for (int j = 0; j < records.count; ++j) {
+        const MailActionRecord& record = records.items[j];
+        if (record.code != MA_PHASE_END && !IsFillCode(record.code))
+            continue;
+        if (const char* why = CheckActionRecord(record, ActionSource::Mail, this)) {
+            NoteRefusedAction("mail", record, why);
+            continue;
+        }
+        RelayMailRecord(record, {});
+        if (record.code == MA_PHASE_END) {
+            randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+            return;
+        }
+        ReplayAction(country, record, {}, ActionSource::Mail, 0);
+        randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+    }
+}
+
+void VRHCGame::ReplayMailActions()
+{
+    if (!mailActionLog)
+        return;
+    const int country = turnState.currentCountry;
+    auto records = mailActionLog->GetReadSlotRecords();
+    for (int j = 0; j < records.count; ++j) {
+        const MailActionRecord& record = records.items[j];
+        if (IsFillCode(record.code) || record.code >= MA_CODE_COUNT)
+            continue;
+        std::vector<PathPair> path = TakeRecordPath(*mailActionLog, record);
+        if (record.code == MA_PHASE_END) {
+            if (mailHistoryReplay)
+                RelayMailRecord(record, {});
+            else
+                randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+            return;
+        }
+        if (const char* why = CheckActionRecord(record, ActionSource::Mail, this, path.data());
+            why || path.size() != record.pathPairs) {
+            NoteRefusedAction("mail", record, why ? why : "path shorter than its count");
+            continue;
+        }
+        if (record.code <= MA_LAST_COMMAND) {
+            if (randomPool.GetCell() != record.randomCell || randomPool.GetOrderRow() != record.randomOrderRow)
+                randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+            RelayMailRecord(record, path);
+        } else if (record.code != MA_TURN_ORDER) {
+            RelayMailRecord(record, {});
+        }
+        if (record.code == MA_MISSILE_LAUNCH)
+            randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+        ReplayAction(country, record, path, ActionSource::Mail, 0);
+    }
+}
+
+void VRHCGame::ReplayMailProduction()
+{
+    if (!mailActionLog)
+        return;
+    const int country = turnState.currentCountry;
+    auto records = mailActionLog->GetReadSlotRecords();
+    int first = 0;
+    while (first < records.count && records.items[first].code != MA_PHASE_END)
+        ++first;
+    if (first >= records.count - 1)
+        return;
+    for (int j = first + 1; j < records.count; ++j) {
+        const MailActionRecord& record = records.items[j];
+        std::vector<PathPair> path = TakeRecordPath(*mailActionLog, record);
+        if (record.code == MA_PRODUCE || record.code == MA_PRODUCE_IN_BUILDING || record.code == MA_SURRENDER ||
+            record.code == MA_TROOP_NAME)
+            RelayMailRecord(record, {});
+        if (record.code == MA_PHASE_END)
+            randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+        else if (record.code == MA_PRODUCE || record.code == MA_PRODUCE_IN_BUILDING || record.code == MA_SURRENDER ||
+                 record.code == MA_TROOP_NAME)
+            ReplayAction(country, record, path, ActionSource::Mail, 0);
+    }
+    RelayMailRecord(MailActionRecord{MA_PHASE_END}, {});
+}
+
+void VRHCGame::QueueDiplomacyProposal(bool kind, int proposer, int addressee)
+{
+    if (proposer < 0 || proposer >= COUNTRY_COUNT || addressee < 0 || addressee >= COUNTRY_COUNT)
+        return;
+    remotePlay.proposals.push_back(
+        {static_cast<uint8_t>(kind ? 1 : 0), static_cast<uint16_t>(proposer), static_cast<uint16_t>(addressee)});
+}
+
+void VRHCGame::ApplyPendingDiplomacy(int country)
+{
+    if (mailActionLog)
+        mailActionLog->ApplyPending(*this, country);
+}
+
+void VRHCGame::AnswerDiplomacyProposals()
+{
+    const int current = turnState.currentCountry;
+    HWND owner = services.mainWindow ? services.mainWindow->GetOwnerWindow() : nullptr;
+    // Answering logs and may change alliances, but never adds proposals: an index walk is safe.
+    for (size_t i = 0; i < remotePlay.proposals.size();) {
+        DiplomacyProposalRecord proposal = remotePlay.proposals[i];
+        if (proposal.addressee != current) {
+            ++i;
+            continue;
+        }
+        remotePlay.proposals.erase(remotePlay.proposals.begin() + static_cast<std::ptrdiff_t>(i));
+        if (proposal.kind == 1) {
+            char text[200];
+            snprintf(text, sizeof text, "<%s>陣営から同盟締結の申し込みがありました。\n同盟締結を行いますか？",
+                     countries[proposal.proposer].name);
+            bool yes = ShowMessageBox(owner, text, "確認", MB_YESNO) == IDYES;
+            LogAllianceAnswer(1, proposal.proposer, current, yes ? 1 : 0);
+            if (yes)
+                ChangeAlliance(true, proposal.proposer, current, true, false);
+        } else {
+            LogAllianceAnswer(0, proposal.proposer, current, 1);
+            ChangeAlliance(false, proposal.proposer, current, true, false);
+        }
+    }
+}

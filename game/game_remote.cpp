@@ -1,0 +1,240 @@
+// Game object: the network participants' phase synchronisation, the queue of received actions and the
+// one replay entry that every network and mail action goes through.
+//
+// How peers stay in step: every machine starts a game with the same random-pool bytes. A published
+// action carries the pool position at which the sender's command started (and, for the records that
+// end a phase or a supply round, the position when it was sent); the replay sets the pool there before
+// it runs the action, so every draw repeats. Anything that draws on one machine only (a refused record
+// that was not checked first, a command that draws in another order) breaks the agreement: records are
+// checked before the pool is touched, and a refused record changes nothing.
+#include "game.h"
+#include "actioncheck.h"
+#include "mainwindow_services.h"
+#include "network_link.h"
+#include "thread.h"
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using ReplayHandler = void (*)(VRHCGame& game, int country, const MailActionRecord& action,
+                               const std::vector<PathPair>& path, ActionSource source);
+
+void ReplayTroopName(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>& path,
+                     ActionSource)
+{
+    TroopRecord* troop = game.GetTroop(country, action.subject);
+    if (!troop || path.size() != TROOP_NAME_PAIRS)
+        return;
+    for (size_t i = 0; i < path.size(); ++i) {
+        troop->name[2 * i] = static_cast<char>(path[i].col);
+        troop->name[2 * i + 1] = static_cast<char>(path[i].row);
+    }
+    troop->name[sizeof troop->name - 1] = '\0';
+    if (game.services.mainWindow)
+        game.services.mainWindow->ReshowUnitInPanel();
+}
+
+void ReplayDiplomacy(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&,
+                     ActionSource source)
+{
+    if (source == ActionSource::Mail)
+        game.QueueDiplomacyProposal(action.value0 != 0, action.small0, action.small1);
+    else if (game.services.mainWindow)
+        game.services.mainWindow->PostRequest(UM_MAIN_ALLIANCE_PROPOSAL, static_cast<WPARAM>(action.value0), 0);
+}
+
+void ReplayAllianceChange(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&,
+                          ActionSource)
+{
+    game.ChangeAlliance(action.value0 != 0, action.small0, action.small1, action.value1 != 0, false);
+}
+
+void ReplayTurnOrder(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&, ActionSource)
+{
+    uint8_t* order = game.turnState.turnOrder;
+    order[0] = static_cast<uint8_t>(action.subject & 0xFF);
+    order[1] = static_cast<uint8_t>(action.subject >> 8);
+    order[2] = action.small0;
+    order[3] = action.small1;
+    order[4] = static_cast<uint8_t>(action.value0 & 0xFF);
+    order[5] = static_cast<uint8_t>((action.value0 >> 8) & 0xFF);
+    order[6] = static_cast<uint8_t>(action.value1 & 0xFF);
+    order[7] = static_cast<uint8_t>((action.value1 >> 8) & 0xFF);
+}
+
+// What a replay does with each action code, and from which source. Codes without a row are actions
+// whose execution the rules do not offer yet: they are noted and skipped.
+struct ReplayRow {
+    uint8_t code;
+    bool fromMail;
+    bool fromNetwork;
+    ReplayHandler apply;
+};
+
+constexpr ReplayRow REPLAY_ROWS[] = {
+    {MA_TROOP_NAME, true, false, ReplayTroopName},
+    {MA_DIPLOMACY, true, true, ReplayDiplomacy},
+    {MA_ALLIANCE_CHANGE, true, true, ReplayAllianceChange},
+    {MA_TURN_ORDER, true, false, ReplayTurnOrder},
+};
+
+const ReplayRow* FindReplayRow(uint8_t code, ActionSource source)
+{
+    for (const ReplayRow& row : REPLAY_ROWS)
+        if (row.code == code && (source == ActionSource::Mail ? row.fromMail : row.fromNetwork))
+            return &row;
+    return nullptr;
+}
+
+// The checks a record passes before anything of it is applied; null when it may be replayed.
+const char* CheckReplay(const VRHCGame& game, int country, const MailActionRecord& action,
+                        const std::vector<PathPair>& path, ActionSource source, int32_t senderId)
+{
+    if (path.size() != action.pathPairs)
+        return "path shorter than its count";
+    if (const char* why = CheckActionRecord(action, source, &game, path.data()))
+        return why;
+    if (source == ActionSource::Network) {
+        RemoteAction sent;
+        sent.senderId = senderId;
+        sent.head.action = action;
+        if (!MaySenderActFor(game, sent, country))
+            return "sender does not play the acting country";
+    }
+    return nullptr;
+}
+
+void ApplyReplayRow(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>& path,
+                    ActionSource source)
+{
+    if (const ReplayRow* row = FindReplayRow(action.code, source)) {
+        row->apply(game, country, action, path, source);
+        return;
+    }
+    char text[80];
+    snprintf(text, sizeof text, "action %d not replayed\n", action.code);
+    OutputDebugStringA(text);
+}
+
+}  // namespace
+
+bool VRHCGame::IsNetworkGame() const
+{
+    return gameRunning && remotePlay.participants.sessionActive == 1;
+}
+
+void VRHCGame::BeginPhaseSync(int syncId)
+{
+    remotePlay.phaseReachedMask = 0;
+    remotePlay.syncId = syncId;
+}
+
+void VRHCGame::MarkAllPhaseReached()
+{
+    remotePlay.phaseReachedMask = 255;
+}
+
+void VRHCGame::MarkPhaseReached(int country, int syncId)
+{
+    if (syncId == remotePlay.syncId && country >= 0 && country < COUNTRY_COUNT)
+        remotePlay.phaseReachedMask |= static_cast<uint8_t>(1u << country);
+}
+
+void VRHCGame::NoteRefusedAction(const char* source, const MailActionRecord& action, const char* reason)
+{
+    char text[160];
+    snprintf(text, sizeof text, "%s action %d refused: %s", source, action.code, reason);
+    OutputDebugStringA(text);
+    OutputDebugStringA("\n");
+    remotePlay.refusals.emplace_back(text);
+}
+
+bool VRHCGame::QueueRemoteAction(const uint8_t* body, size_t size, int32_t senderId)
+{
+    RemoteAction action;
+    const char* refusal = nullptr;
+    if (!ParseRemoteAction(*this, body, size, senderId, action, refusal)) {
+        MailActionRecord shown{};
+        if (body && size >= 1)
+            shown.code = body[0];
+        NoteRefusedAction("network", shown, refusal);
+        return false;
+    }
+    if (!remotePlay.queue.Push(std::move(action))) {
+        NoteRefusedAction("network", action.head.action, "queue full");
+        return false;
+    }
+    return true;
+}
+
+bool VRHCGame::PopRemoteAction(RemoteAction& out)
+{
+    return remotePlay.queue.Pop(out);
+}
+
+bool VRHCGame::ReplayAction(int country, const MailActionRecord& action, const std::vector<PathPair>& path,
+                            ActionSource source, int32_t senderId)
+{
+    if (const char* why = CheckReplay(*this, country, action, path, source, senderId)) {
+        NoteRefusedAction(source == ActionSource::Mail ? "mail" : "network", action, why);
+        return false;
+    }
+    ApplyReplayRow(*this, country, action, path, source);
+    return true;
+}
+
+int VRHCGame::ApplyRemoteActions(bool)
+{
+    const int country = turnState.currentCountry;
+    for (;;) {
+        RemoteAction action;
+        bool taken = PopRemoteAction(action);
+        if (taken) {
+            const MailActionRecord& record = action.head.action;
+            if (const char* why = CheckReplay(*this, country, record, action.path, ActionSource::Network,
+                                              action.senderId)) {
+                NoteRefusedAction("network", record, why);
+            } else if (record.code == MA_PHASE_END) {
+                randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+                return 0;
+            } else {
+                if (record.code <= MA_LAST_COMMAND)
+                    randomPool.SetPosition(0, action.head.commandStartCell, action.head.commandStartOrderRow);
+                ApplyReplayRow(*this, country, record, action.path, ActionSource::Network);
+                if (record.code >= MA_REPLENISH && record.code <= MA_REPAIR_FLAGGED)
+                    randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
+                if (record.code == MA_SURRENDER)
+                    return 0;
+            }
+        }
+        if (!gameRunning)
+            return 1;
+        if (turnState.gameOver != 0)
+            return 0;
+        bool host = remotePlay.participants.isHost == 1;
+        bool inPlay = country < COUNTRY_COUNT && countries[country].control != CC_OUT_OF_PLAY &&
+                      countries[country].status == CS_ALIVE;
+        if ((host && country < COUNTRY_COUNT && countries[country].control == CC_COMPUTER) || (!inPlay && host)) {
+            EndRemotePhase();
+            return 0;
+        }
+        if (!inPlay)
+            return 0;
+        if (!taken)
+            Sleep(30);
+    }
+}
+
+void VRHCGame::EndRemotePhase()
+{
+    qfCEvent* event = turnState.phase == FASE_ACTION ? actionPhaseEvent : productionPhaseEvent;
+    if (event) {
+        event->tag = 1;
+        SetEvent(event->handle);
+    }
+    if (turnState.phase == FASE_ACTION)
+        PublishActionPhaseEnd();
+    else
+        PublishProductionPhaseEnd();
+}

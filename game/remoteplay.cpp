@@ -1,0 +1,156 @@
+// The remote-play block: participants, the received-action queue and the check of a peer's action.
+#include "remoteplay.h"
+#include "actioncheck.h"
+#include "game.h"
+#include <cstring>
+
+void NetParticipantTable::Reset()
+{
+    resumedSave = dataReady = sessionActive = isHost = 0;
+    phase = hostPlayerId = ownPlayerId = 0;
+    for (ParticipantRecord& record : records)
+        record = ParticipantRecord{};
+}
+
+int NetParticipantTable::AddParticipant(const ParticipantRecord& record)
+{
+    for (int slot = 0; slot < PARTICIPANT_SLOTS; ++slot) {
+        if (records[slot].slotIndex != -1)
+            continue;
+        records[slot] = record;
+        records[slot].slotIndex = slot;
+        return slot;
+    }
+    return PARTICIPANT_SLOTS;
+}
+
+const ParticipantRecord* NetParticipantTable::FindByPlayer(int32_t playerId) const
+{
+    if (playerId == 0)
+        return nullptr;
+    for (const ParticipantRecord& record : records)
+        if (record.playerId == playerId)
+            return &record;
+    return nullptr;
+}
+
+const ParticipantRecord* NetParticipantTable::FindSideController(int side) const
+{
+    for (const ParticipantRecord& record : records)
+        if (record.playerId != 0 && record.side == side && record.state == PS_SETUP_DONE)
+            return &record;
+    return nullptr;
+}
+
+RemoteActionQueue::RemoteActionQueue()
+{
+    InitializeCriticalSection(&lock);
+}
+
+RemoteActionQueue::~RemoteActionQueue()
+{
+    DeleteCriticalSection(&lock);
+}
+
+bool RemoteActionQueue::Push(RemoteAction action)
+{
+    EnterCriticalSection(&lock);
+    bool room = records.size() < MAX_RECORDS;
+    if (room)
+        records.push_back(std::move(action));
+    LeaveCriticalSection(&lock);
+    return room;
+}
+
+bool RemoteActionQueue::Pop(RemoteAction& out)
+{
+    EnterCriticalSection(&lock);
+    bool found = static_cast<size_t>(cursor) < records.size();
+    if (found)
+        out = records[static_cast<size_t>(cursor++)];
+    LeaveCriticalSection(&lock);
+    return found;
+}
+
+void RemoteActionQueue::Clear()
+{
+    EnterCriticalSection(&lock);
+    records.clear();
+    cursor = 0;
+    LeaveCriticalSection(&lock);
+}
+
+size_t RemoteActionQueue::Size() const
+{
+    EnterCriticalSection(&lock);
+    size_t size = records.size();
+    LeaveCriticalSection(&lock);
+    return size;
+}
+
+int RemoteActionQueue::Cursor() const
+{
+    EnterCriticalSection(&lock);
+    int value = cursor;
+    LeaveCriticalSection(&lock);
+    return value;
+}
+
+bool ParseRemoteAction(const VRHCGame& game, const uint8_t* body, size_t size, int32_t senderId, RemoteAction& out,
+                       const char*& refusal)
+{
+    refusal = nullptr;
+    if (!body || size < sizeof(RemoteActionHead)) {
+        refusal = "action shorter than its head";
+        return false;
+    }
+    RemoteActionHead head;
+    memcpy(&head, body, sizeof head);
+    if (size < sizeof head + 2u * head.action.pathPairs) {
+        refusal = "path longer than the message";
+        return false;
+    }
+    if (!game.remotePlay.participants.FindByPlayer(senderId)) {
+        refusal = "sender is no participant";
+        return false;
+    }
+    // A proposal names its proposer by player id: only the proposer itself may send it.
+    if (head.action.code == MA_DIPLOMACY && head.action.value0 != senderId) {
+        refusal = "proposal in another player's name";
+        return false;
+    }
+    if (head.action.code <= MA_LAST_COMMAND && !IsValidRandomStamp(head.commandStartCell, head.commandStartOrderRow)) {
+        refusal = "random-pool position out of range";
+        return false;
+    }
+    std::vector<PathPair> path(head.action.pathPairs);
+    if (!path.empty())
+        memcpy(path.data(), body + sizeof head, path.size() * sizeof(PathPair));
+    if (const char* why = CheckActionRecord(head.action, ActionSource::Network, &game, path.data())) {
+        refusal = why;
+        return false;
+    }
+    out.senderId = senderId;
+    out.head = head;
+    out.path = std::move(path);
+    return true;
+}
+
+bool MaySenderActFor(const VRHCGame& game, const RemoteAction& action, int country)
+{
+    const NetParticipantTable& table = game.remotePlay.participants;
+    const ParticipantRecord* sender = table.FindByPlayer(action.senderId);
+    if (!sender)
+        return false;
+    if (sender->side == country)
+        return true;
+    // A proposal's proposer was matched with the sender when it was queued.
+    if (action.head.action.code == MA_DIPLOMACY)
+        return true;
+    // An alliance change names its two countries: either of them may announce it.
+    if (action.head.action.code == MA_ALLIANCE_CHANGE &&
+        (sender->side == action.head.action.small0 || sender->side == action.head.action.small1))
+        return true;
+    bool fromHost = action.senderId == table.hostPlayerId;
+    return fromHost && (action.head.action.code == MA_PHASE_END || game.mailHistoryReplay);
+}

@@ -1,0 +1,119 @@
+// The game object's remote-play block: the queue of actions received from network peers, the phase
+// synchronisation, the diplomacy proposals waiting for an answer and the network participants.
+#pragma once
+#include "actioncheck.h"
+#include "mailactionlog.h"
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VRHCGame;
+
+#pragma pack(push, 1)
+// The body of an NM_ACTION after its type: the mail record's fields, the pool position at the start of
+// the sender's command, then pathPairs (col, row) byte pairs.
+struct RemoteActionHead {
+    MailActionRecord action;      // randomCell / randomOrderRow: the position at sending time
+    int32_t commandStartCell;
+    int32_t commandStartOrderRow;
+};
+#pragma pack(pop)
+static_assert(sizeof(RemoteActionHead) == 32);
+static_assert(offsetof(RemoteActionHead, commandStartCell) == 24);
+
+// A received action after its check, with the player id of the peer that sent it.
+struct RemoteAction {
+    int32_t senderId = 0;
+    RemoteActionHead head{};
+    std::vector<PathPair> path;
+};
+
+// A proposal in a mail match, waiting for the addressed country's turn.
+struct DiplomacyProposalRecord {
+    uint8_t kind;        // 1 alliance proposal, 0 cancellation
+    uint16_t proposer;
+    uint16_t addressee;
+};
+
+enum ParticipantLineState : uint8_t {
+    PL_CONNECTED = 0,
+    PL_LOST = 2,
+};
+
+// One participant of the network session: its player id, the side it plays and its line.
+struct ParticipantRecord {
+    int32_t slotIndex = -1;   // its position while used; -1 = free
+    int32_t playerId = 0;     // 0 = none
+    uint8_t state = 0;        // 2 = its side settings are done
+    uint8_t side = 8;         // country 0..7; 8 = none
+    uint8_t lineState = PL_CONNECTED;
+};
+
+inline constexpr int PARTICIPANT_SLOTS = 8;
+inline constexpr uint8_t PS_SETUP_DONE = 2;
+
+// What the game needs to know of the network session's participants.
+struct NetParticipantTable {
+    uint8_t resumedSave = 0;
+    uint8_t dataReady = 0;
+    uint8_t sessionActive = 0;   // 1 while this program plays in a network session
+    uint8_t isHost = 0;          // 1 when this machine hosts the session
+    int32_t phase = 0;
+    int32_t hostPlayerId = 0;
+    int32_t ownPlayerId = 0;
+    ParticipantRecord records[PARTICIPANT_SLOTS];
+
+    void Reset();
+    // The first free record takes it; its slot, or PARTICIPANT_SLOTS when the table is full.
+    int AddParticipant(const ParticipantRecord& record);
+    ParticipantRecord& GetEntry(int slot) { return records[slot]; }
+    const ParticipantRecord* FindByPlayer(int32_t playerId) const;
+    const ParticipantRecord* FindOwnEntry() const { return FindByPlayer(ownPlayerId); }
+    const ParticipantRecord* FindHostEntry() const { return FindByPlayer(hostPlayerId); }
+    // The participant whose settings are done and who plays the side; null for a computer's side.
+    const ParticipantRecord* FindSideController(int side) const;
+};
+
+// The received actions in arrival order. The receive thread appends while the turn thread takes,
+// each under the one lock; records stay until the queue is cleared.
+class RemoteActionQueue {
+public:
+    // Bound on queued records: a peer flooding actions cannot exhaust memory.
+    static constexpr size_t MAX_RECORDS = 100000;
+
+    RemoteActionQueue();
+    ~RemoteActionQueue();
+    RemoteActionQueue(const RemoteActionQueue&) = delete;
+    RemoteActionQueue& operator=(const RemoteActionQueue&) = delete;
+
+    bool Push(RemoteAction action);          // false when full
+    bool Pop(RemoteAction& out);             // false when nothing is unread
+    void Clear();
+    size_t Size() const;
+    int Cursor() const;
+
+private:
+    mutable CRITICAL_SECTION lock;
+    std::vector<RemoteAction> records;
+    int32_t cursor = 0;
+};
+
+struct RemotePlayBlock {
+    RemoteActionQueue queue;
+    NetParticipantTable participants;
+    int32_t syncId = 0;
+    uint8_t phaseReachedMask = 0;   // bit per country; 255 = all
+    std::vector<DiplomacyProposalRecord> proposals;
+    // Why the last action from a peer or a mail file was refused (kept for the tests and the log).
+    std::vector<std::string> refusals;
+};
+
+// Parses and checks one NM_ACTION body (the message after its type) from the peer senderId;
+// false, with the reason in refusal, when it must not be queued.
+bool ParseRemoteAction(const VRHCGame& game, const uint8_t* body, size_t size, int32_t senderId, RemoteAction& out,
+                       const char*& refusal);
+// The peer that sent action may act for country: it plays the country, or it hosts the session and
+// ends a phase or relays a mail match's history.
+bool MaySenderActFor(const VRHCGame& game, const RemoteAction& action, int country);

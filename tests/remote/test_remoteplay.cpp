@@ -1,0 +1,406 @@
+// Remote play in the game object: alliances, the check of received and mailed actions, the network
+// queue and its replay, publication, and two games kept in step by the mail log and by the network path.
+#include "actioncheck.h"
+#include "error.h"
+#include "fake_services.h"
+#include "fake_windows.h"
+#include "file.h"
+#include "fixture_game.h"
+#include "mailactionlog.h"
+#include "memoryfile.h"
+#include "messagebox.h"
+#include "ruleoption.h"
+#include "tempdir.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t HOST_ID = 1001;
+constexpr int32_t PEER_ID = 2002;     // plays country 1
+constexpr int32_t STRANGER_ID = 3003; // no participant
+
+// Everything two peers must agree on after a replay: countries, troops, buildings, turn state and the
+// random pool's position.
+std::string StateBytes(const VRHCGame& game)
+{
+    std::string bytes(reinterpret_cast<const char*>(game.countries), sizeof game.countries);
+    for (int country = 0; country < COUNTRY_COUNT; ++country)
+        if (game.troops[country].records)
+            bytes.append(reinterpret_cast<const char*>(game.troops[country].records.get()),
+                         sizeof(TroopRecord) * TROOP_SLOTS);
+    for (const BuildingRecord& building : game.buildings)
+        bytes.append(reinterpret_cast<const char*>(&building), sizeof building);
+    // The local mail country and the turns of the last alliance changes are the local player's own:
+    // peers differ there.
+    TurnStateRecord turnState = game.turnState;
+    turnState.localMailCountry = 0;
+    memset(turnState.lastAllianceChange, 0, sizeof turnState.lastAllianceChange);
+    bytes.append(reinterpret_cast<const char*>(&turnState), sizeof turnState);
+    int32_t pool[2] = {game.randomPool.GetCell(), game.randomPool.GetOrderRow()};
+    bytes.append(reinterpret_cast<const char*>(pool), sizeof pool);
+    return bytes;
+}
+
+// Where two games' states first differ (-1 when they agree), so a failure names a place, not megabytes.
+long FirstDifference(const VRHCGame& a, const VRHCGame& b)
+{
+    std::string left = StateBytes(a);
+    std::string right = StateBytes(b);
+    if (left.size() != right.size())
+        return static_cast<long>(std::min(left.size(), right.size()));
+    auto mismatch = std::mismatch(left.begin(), left.end(), right.begin());
+    return mismatch.first == left.end() ? -1 : static_cast<long>(mismatch.first - left.begin());
+}
+
+// A game of the fixture in a network session: this machine plays country own, the host plays 0 and
+// the peer plays 1.
+void JoinSession(VRHCGame& game, int32_t ownId, bool host)
+{
+    NetParticipantTable& table = game.GetNetParticipants();
+    table.Reset();
+    table.sessionActive = 1;
+    table.isHost = host ? 1 : 0;
+    table.hostPlayerId = HOST_ID;
+    table.ownPlayerId = ownId;
+    table.AddParticipant({-1, HOST_ID, PS_SETUP_DONE, 0, PL_CONNECTED});
+    table.AddParticipant({-1, PEER_ID, PS_SETUP_DONE, 1, PL_CONNECTED});
+    game.gameRunning = 1;
+}
+
+std::vector<uint8_t> Body(const MailActionRecord& action, std::vector<PathPair> path = {}, int32_t startCell = 0)
+{
+    RemoteActionHead head{};
+    head.action = action;
+    head.action.pathPairs = static_cast<uint8_t>(path.size());
+    head.commandStartCell = startCell;
+    std::vector<uint8_t> body(sizeof head + 2 * path.size() + 2);
+    memcpy(body.data(), &head, sizeof head);
+    if (!path.empty())
+        memcpy(body.data() + sizeof head, path.data(), 2 * path.size());
+    return body;
+}
+
+MailActionRecord Record(uint8_t code, uint16_t subject = 0, uint8_t small0 = 0, uint8_t small1 = 0, int32_t value0 = 0,
+                        int32_t value1 = 0)
+{
+    MailActionRecord record{};
+    record.code = code;
+    record.subject = subject;
+    record.small0 = small0;
+    record.small1 = small1;
+    record.value0 = value0;
+    record.value1 = value1;
+    return record;
+}
+
+class RemotePlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fx.game.services.mainWindow = &mainWindow;
+        fx.game.services.network = &network;
+        fx.game.mailActionLog = std::make_unique<VRHCMailActionLog>();
+        MessageBoxScript::Begin(IDYES);
+    }
+    void TearDown() override { MessageBoxScript::End(); }
+
+    VRHCGame& game() { return fx.game; }
+
+    FixtureGame fx;
+    FakeMainWindow mainWindow;
+    FakeNetworkLink network;
+};
+
+TEST_F(RemotePlayTest, ConcludingAnAllianceThatWouldTakeInEveryoneLeavesTheThirdOut)
+{
+    // A (1) concludes with B (2); A is allied with C (0) and B is alone: all three together would leave
+    // nobody outside, so B's side takes A and C loses both.
+    game().countries[0].allianceMask = 1 << 0 | 1 << 1;
+    game().countries[1].allianceMask = 1 << 0 | 1 << 1;
+    game().countries[2].allianceMask = 1 << 2;
+    game().ChangeAlliance(true, 1, 2, true, false);
+    EXPECT_EQ(game().countries[1].allianceMask, 1 << 1 | 1 << 2);
+    EXPECT_EQ(game().countries[2].allianceMask, 1 << 1 | 1 << 2);
+    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
+
+    // With a fourth living country outside, the sides join whole.
+    game().countries[3].control = CC_COMPUTER;
+    game().countries[3].status = CS_ALIVE;
+    game().countries[3].allianceMask = 1 << 3;
+    game().ChangeAlliance(true, 0, 1, true, false);
+    for (int country : {0, 1, 2})
+        EXPECT_EQ(game().countries[country].allianceMask, 0b0111) << country;
+    EXPECT_EQ(game().countries[3].allianceMask, 1 << 3);
+}
+
+TEST_F(RemotePlayTest, BreakingLeavesEveryAllianceAndExpelsGarrisons)
+{
+    // Country 2's infantry garrisons country 0's city; 0 breaks with 2.
+    BuildingRecord& city = game().buildings[FB_CITY];
+    ASSERT_TRUE(city.AddToGarrison(FX_ALLY_INFANTRY.country, FX_ALLY_INFANTRY.slot));
+    game().countries[1].allianceMask = 1 << 0 | 1 << 1;
+    game().countries[0].allianceMask = 1 << 0 | 1 << 1 | 1 << 2;
+    game().countries[2].allianceMask = 1 << 0 | 1 << 2;
+
+    game().ChangeAlliance(false, 0, 2, true, false);
+    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
+    EXPECT_EQ(game().countries[1].allianceMask, 1 << 1);
+    EXPECT_EQ(game().countries[2].allianceMask, 1 << 2);
+    EXPECT_EQ(city.CountGarrison(), 0);
+    EXPECT_FALSE(fx.Troop(FX_ALLY_INFANTRY).IsUsed());
+    EXPECT_TRUE(fx.Troop(FX_INFANTRY).IsUsed());
+
+    // A refused proposal or a report-only change touches no mask.
+    game().ChangeAlliance(true, 0, 1, false, false);
+    game().ChangeAlliance(true, 0, 1, true, true);
+    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
+    // Countries outside 0..7 come only from damaged records.
+    game().ChangeAlliance(true, 0, 8, true, false);
+    game().ChangeAlliance(true, -1, 0, true, false);
+    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
+}
+
+TEST_F(RemotePlayTest, MailReportsNameTheCountriesAndOthersOnlyUnderOpenInformation)
+{
+    game().gameRunning = 1;
+    game().mailGame = 1;
+    game().turnState.localMailCountry = 0;
+    game().turnState.turn = 4;
+    game().ChangeAlliance(false, 1, 2, true, false);    // neither is the local country, rule 32 off
+    game().ChangeAlliance(true, 0, 1, false, false);    // the local country's proposal was refused
+    fx.SetRule(RO_OPEN_INFORMATION, 1);
+    game().ChangeAlliance(true, 1, 2, true, false);
+    game().ChangeAlliance(false, 2, 0, true, false);
+    std::vector<std::string> shown;
+    for (const std::string& call : mainWindow.Calls())
+        if (call.rfind("ShowCaptionedMessage", 0) == 0)
+            shown.push_back(call);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "ShowCaptionedMessage(<赤軍>陣営への同盟締結の申し込みは拒否されました。,報告,0)");
+    EXPECT_EQ(shown[1], "ShowCaptionedMessage(<赤軍>陣営と<緑軍>陣営の同盟が締結されました。,報告,0)");
+    EXPECT_EQ(shown[2], "ShowCaptionedMessage(<緑軍>陣営との同盟が破棄されました。,報告,0)");
+    EXPECT_EQ(game().turnState.lastAllianceChange[1], 4);
+    EXPECT_EQ(game().turnState.lastAllianceChange[2], 4);
+}
+
+TEST_F(RemotePlayTest, MalformedTruncatedAndForgedActionsAreRefused)
+{
+    JoinSession(game(), HOST_ID, true);
+    const std::string before = StateBytes(game());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+        int32_t sender;
+        bool queued;
+    };
+    std::vector<uint8_t> truncated = Body(Record(0, 1, 3, 3), {{3, 3}, {4, 3}});
+    truncated.resize(sizeof(RemoteActionHead) + 3);
+    std::vector<uint8_t> badStart = Body(Record(0, 1, 3, 3), {}, RandomPool::CELL_COUNT);
+    const Case cases[] = {
+        {"a move", Body(Record(0, 1, 3, 3), {{3, 3}, {4, 3}}), PEER_ID, true},
+        {"shorter than the head", std::vector<uint8_t>(31), PEER_ID, false},
+        {"path past the message", truncated, PEER_ID, false},
+        {"unknown sender", Body(Record(0, 1, 3, 3)), STRANGER_ID, false},
+        {"unknown code", Body(Record(38)), PEER_ID, false},
+        {"slot 999", Body(Record(30, 999)), PEER_ID, true},
+        {"slot 1000", Body(Record(30, 1000)), PEER_ID, false},
+        {"command hex off the map", Body(Record(0, 1, FIXTURE_WIDTH, 0)), PEER_ID, false},
+        {"path hex off the map", Body(Record(0, 1, 3, 3), {{3, FIXTURE_HEIGHT}}), PEER_ID, false},
+        {"command start cell 4096", badStart, PEER_ID, false},
+        {"weapon in the catalogue", Body(Record(25, FW_TANK, 3, 3, 10, 50)), PEER_ID, true},
+        {"weapon not in the catalogue", Body(Record(25, 4999, 3, 3, 10, 50)), PEER_ID, false},
+        {"pack 3", Body(Record(25, FW_TANK, 3, 3, 3 << 16 | 10, 50)), PEER_ID, true},
+        {"pack 4", Body(Record(25, FW_TANK, 3, 3, 4 << 16 | 10, 50)), PEER_ID, false},
+        {"no members", Body(Record(25, FW_TANK, 3, 3, 0, 50)), PEER_ID, false},
+        {"new slot 1000", Body(Record(25, FW_TANK, 3, 3, 10, 1000)), PEER_ID, false},
+        {"country 7", Body(Record(35, 0, 1, 7, 1, 1)), PEER_ID, true},
+        {"country 8", Body(Record(35, 0, 1, 8, 1, 1)), PEER_ID, false},
+        {"last building", Body(Record(37, FB_NEUTRAL_CITY, 3, 3)), PEER_ID, true},
+        {"building past the last", Body(Record(37, FB_NEUTRAL_CITY + 1, 3, 3)), PEER_ID, false},
+        {"proposal as itself", Body(Record(34, 0, 0, 0, PEER_ID)), PEER_ID, true},
+        {"proposal in the host's name", Body(Record(34, 0, 0, 0, HOST_ID)), PEER_ID, false},
+        {"path on a phase end", Body(Record(24), {{1, 1}}), PEER_ID, false},
+    };
+    size_t queued = 0;
+    for (const Case& c : cases) {
+        size_t refusals = game().remotePlay.refusals.size();
+        EXPECT_EQ(game().QueueRemoteAction(c.body.data(), c.body.size(), c.sender), c.queued) << c.what;
+        queued += c.queued ? 1 : 0;
+        EXPECT_EQ(game().remotePlay.queue.Size(), queued) << c.what;
+        EXPECT_EQ(game().remotePlay.refusals.size(), refusals + (c.queued ? 0 : 1)) << c.what;
+    }
+    EXPECT_EQ(StateBytes(game()), before);
+}
+
+TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
+{
+    JoinSession(game(), HOST_ID, true);
+    game().turnState.currentCountry = 1;
+    game().turnState.phase = FASE_ACTION;
+    game().countries[1].control = CC_PERSON;
+    auto queue = [&](const MailActionRecord& record, int32_t sender) {
+        std::vector<uint8_t> body = Body(record);
+        ASSERT_TRUE(game().QueueRemoteAction(body.data(), body.size(), sender));
+    };
+    // Country 1 joins country 0's side and then breaks; the host may not speak for country 1 (except
+    // to end its phase); the phase end stops the replay and what follows waits for the next phase.
+    queue(Record(35, 0, 1, 2, 1, 1), HOST_ID);   // host speaks for countries 1 and 2: refused
+    queue(Record(35, 0, 1, 0, 1, 1), PEER_ID);
+    MailActionRecord end = Record(24);
+    end.randomCell = 77;
+    end.randomOrderRow = 3;
+    queue(end, HOST_ID);
+    queue(Record(35, 0, 1, 0, 0, 1), PEER_ID);
+
+    EXPECT_EQ(game().ApplyRemoteActions(false), 0);
+    EXPECT_EQ(game().countries[1].allianceMask, 0b011);
+    EXPECT_EQ(game().randomPool.GetCell(), 77);
+    EXPECT_EQ(game().randomPool.GetOrderRow(), 3);
+    ASSERT_EQ(game().remotePlay.refusals.size(), 1u);
+    EXPECT_EQ(game().remotePlay.queue.Cursor(), 3);
+
+    // The host ends the phase of a country the computer took over, after the waiting break.
+    game().countries[1].control = CC_COMPUTER;
+    EXPECT_EQ(game().ApplyRemoteActions(false), 0);
+    EXPECT_EQ(game().countries[1].allianceMask, 1 << 1);
+    ASSERT_EQ(network.actions.size(), 1u);
+    EXPECT_EQ(network.actions[0][0], MA_PHASE_END);
+    // A game that is no longer running stops the replay.
+    game().gameRunning = 0;
+    EXPECT_EQ(game().ApplyRemoteActions(false), 1);
+}
+
+// Plays a short round on the sender: an alliance answer, a troop's new name, the next round's order
+// and the end of the action phase, each published as the Parts say.
+void PlayRound(FixtureGame& sender)
+{
+    VRHCGame& game = sender.game;
+    game.LogAllianceAnswer(1, 0, 1, 1);
+    game.ChangeAlliance(true, 0, 1, true, false);
+    strcpy(sender.Troop(FX_TANK).name, "第七戦車隊");
+    game.LogTroopNameForMail(FX_TANK.slot);
+    const uint8_t order[8] = {2, 1, 3, 0, 4, 5, 6, 7};
+    memcpy(game.turnState.turnOrder, order, sizeof order);
+    game.PublishAction({}, 0x0102, MA_TURN_ORDER, 3, 0, 0x0504, 0x0706);
+    game.GetRandom(0, 100);
+    game.GetRandom(0, 100);
+    game.PublishActionPhaseEnd();
+}
+
+TEST_F(RemotePlayTest, AMailRoundReplayedOnAnotherMachineGivesTheSameGame)
+{
+    FixtureGame receiver;
+    FakeMainWindow receiverWindow;
+    receiver.game.services.mainWindow = &receiverWindow;
+    receiver.game.mailActionLog = std::make_unique<VRHCMailActionLog>();
+    game().gameRunning = 1;
+    game().mailGame = 1;
+    receiver.game.gameRunning = 1;
+    receiver.game.mailGame = 1;
+    receiver.game.turnState.localMailCountry = 1;
+    game().randomPool.SetPosition(0, 0, 0);
+    receiver.game.randomPool.SetPosition(0, 500, 7);
+    EXPECT_NE(FirstDifference(game(), receiver.game), -1) << "the pool positions start apart";
+
+    PlayRound(fx);
+    TempDir dir;
+    {
+        qfCFile file(dir.File("turn.bin").c_str(), FM_CREATE);
+        game().mailActionLog->Write(file);
+        game().mailActionLog->WritePending(file);
+    }
+    std::string bytes = dir.Read("turn.bin");
+    VRHCMemoryFile file(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    receiver.game.mailActionLog->Read(file);
+    receiver.game.mailActionLog->ReadPending(file);
+    ASSERT_TRUE(receiver.game.mailActionLog->SetReadSlot(0));
+
+    receiver.game.ReplayMailFill();
+    receiver.game.ReplayMailActions();
+    receiver.game.ReplayMailProduction();
+    EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
+    EXPECT_EQ(FirstDifference(receiver.game, game()), -1);
+    // The answer also waits for the proposing country's turn; applied there, it changes nothing more.
+    receiver.game.ApplyPendingDiplomacy(0);
+    EXPECT_TRUE(receiver.game.mailActionLog->GetPendingAnswers().empty());
+    EXPECT_EQ(FirstDifference(receiver.game, game()), -1);
+}
+
+TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
+{
+    FixtureGame receiver;
+    FakeMainWindow receiverWindow;
+    receiver.game.services.mainWindow = &receiverWindow;
+    JoinSession(game(), HOST_ID, true);
+    JoinSession(receiver.game, PEER_ID, false);
+    receiver.game.randomPool.SetPosition(0, 900, 2);
+
+    // The host (country 0) concludes with country 1, moves a troop (not replayed yet, but its pool
+    // position is), draws and ends its phase.
+    game().services.network->SendAction(game().BuildNetAction({}, 0, MA_ALLIANCE_CHANGE, 0, 1, 1, 1));
+    game().ChangeAlliance(true, 0, 1, true, false);
+    game().commandStartCell = 40;
+    game().commandStartOrderRow = 1;
+    game().randomPool.SetPosition(0, 40, 1);
+    game().PublishAction({{3, 4}, {4, 4}}, FX_TANK.slot, 0, 4, 4, 0, 0);
+    game().GetRandom(0, 10);
+    game().PublishActionPhaseEnd();
+    ASSERT_EQ(network.actions.size(), 3u);
+    EXPECT_EQ(network.actions[1].size(), 34u + 4);   // the message after its type
+
+    for (const std::vector<uint8_t>& body : network.actions)
+        ASSERT_TRUE(receiver.game.QueueRemoteAction(body.data(), body.size(), HOST_ID));
+    receiver.game.turnState.currentCountry = 0;
+    EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);
+    EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
+    EXPECT_EQ(FirstDifference(receiver.game, game()), -1);
+}
+
+TEST_F(RemotePlayTest, ProposalsAreAskedInOrderAndACancellationIsAppliedAtOnce)
+{
+    game().gameRunning = 1;
+    game().mailGame = 1;
+    game().turnState.localMailCountry = 1;
+    game().turnState.currentCountry = 1;
+    game().countries[0].allianceMask = 1 << 0;
+    game().countries[2].allianceMask = 1 << 2 | 1 << 1;
+    game().countries[1].allianceMask = 1 << 1 | 1 << 2;
+    game().QueueDiplomacyProposal(true, 0, 1);
+    game().QueueDiplomacyProposal(true, 0, 2);   // for another country: stays
+    game().QueueDiplomacyProposal(false, 2, 1);
+    MessageBoxScript::PushAnswer(IDNO);
+
+    game().AnswerDiplomacyProposals();
+    std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "<青軍>陣営から同盟締結の申し込みがありました。\n同盟締結を行いますか？");
+    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0) << "No changes nothing";
+    EXPECT_EQ(game().countries[2].allianceMask, 1 << 2) << "the cancellation breaks country 2's alliances";
+    ASSERT_EQ(game().remotePlay.proposals.size(), 1u);
+    EXPECT_EQ(game().remotePlay.proposals[0].addressee, 2);
+    // Both answers are logged for the proposers' turns: the refusal and the cancellation.
+    const auto& answers = game().mailActionLog->GetPendingAnswers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(+answers[0].value1, 0);
+    EXPECT_EQ(+answers[1].value0, 0);
+    EXPECT_EQ(+answers[1].value1, 1);
+}
+
+TEST_F(RemotePlayTest, PendingDiplomacyIsAppliedForItsCountryOnly)
+{
+    game().mailActionLog->LogDiplomacy(1, 0, 2);
+    game().mailActionLog->LogDiplomacy(1, 0, 3);
+    game().mailActionLog->LogAllianceAnswer(1, 0, 2, 1);
+    game().ApplyPendingDiplomacy(2);
+    ASSERT_EQ(game().remotePlay.proposals.size(), 1u);
+    EXPECT_EQ(game().remotePlay.proposals[0].addressee, 2);
+    ASSERT_EQ(game().mailActionLog->GetPendingProposals().size(), 1u);
+    EXPECT_EQ(game().mailActionLog->GetPendingProposals()[0].small1, 3);
+    EXPECT_EQ(game().mailActionLog->GetPendingAnswers().size(), 1u) << "the answer waits for country 0";
+    game().ApplyPendingDiplomacy(0);
+    EXPECT_TRUE(game().mailActionLog->GetPendingAnswers().empty());
+}
+
+}  // namespace
