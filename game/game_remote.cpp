@@ -52,7 +52,7 @@ void ReplayAllianceChange(VRHCGame& game, int, const MailActionRecord& action, c
 
 void ReplayTurnOrder(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&, ActionSource)
 {
-    uint8_t* order = game.turnState.turnOrder;
+    uint8_t* order = game.turnState.nextOrder;
     order[0] = static_cast<uint8_t>(action.subject & 0xFF);
     order[1] = static_cast<uint8_t>(action.subject >> 8);
     order[2] = action.small0;

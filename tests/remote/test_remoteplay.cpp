@@ -282,7 +282,7 @@ void PlayRound(FixtureGame& sender)
     strcpy(sender.Troop(FX_TANK).name, "第七戦車隊");
     game.LogTroopNameForMail(FX_TANK.slot);
     const uint8_t order[8] = {2, 1, 3, 0, 4, 5, 6, 7};
-    memcpy(game.turnState.turnOrder, order, sizeof order);
+    memcpy(game.turnState.nextOrder, order, sizeof order);
     game.PublishAction({}, 0x0102, MA_TURN_ORDER, 3, 0, 0x0504, 0x0706);
     game.GetRandom(0, 100);
     game.GetRandom(0, 100);
