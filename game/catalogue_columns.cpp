@@ -89,3 +89,33 @@ void ReportRefusedRows(const char* fileName, int count)
     text += " 行は番号が範囲外のため読み込みませんでした。";
     ShowMessageBox(nullptr, text.c_str(), "警告", MB_OK | MB_ICONWARNING);
 }
+
+void MissingArmamentReport::Add(const WeaponRecord& weapon, const WeaponSlotRecord& slot)
+{
+    std::string slotText = FieldText(slot.name, sizeof slot.name) + " " + FieldText(slot.subName, sizeof slot.subName);
+    std::string weaponName = FieldText(weapon.name, sizeof weapon.name);
+    if (count == 0) {
+        firstCaption = weaponName;
+        firstSlot = slotText;
+    }
+    if (count < NAMED_SLOTS)
+        named.push_back(weaponName + ": " + slotText);
+    ++count;
+}
+
+void MissingArmamentReport::Show(HWND owner) const
+{
+    if (count == 0)
+        return;
+    if (count == 1) {
+        std::string text = "一致する武装がみつかりませんでした。\n" + firstSlot;
+        ShowMessageBox(owner, text.c_str(), firstCaption.c_str(), MB_OK);
+        return;
+    }
+    std::string text = "一致する武装がみつかりませんでした (" + std::to_string(count) + " か所)。";
+    for (const std::string& line : named)
+        text += "\n" + line;
+    if (count > NAMED_SLOTS)
+        text += "\nほか " + std::to_string(count - NAMED_SLOTS) + " か所";
+    ShowMessageBox(owner, text.c_str(), "警告", MB_OK | MB_ICONWARNING);
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+#include <windows.h>
 
 class ByteBuffer;
 
@@ -56,3 +58,21 @@ private:
 [[noreturn]] void FailMissingMasterFile(const char* warning);
 // One warning for the rows of a file that were not stored because their ids fall outside the tables.
 void ReportRefusedRows(const char* fileName, int count);
+
+// Armament slots whose names matched no armament, gathered over a whole file or block so that a
+// damaged one gives one box: one slot is named in the weapon's own box; more are counted, the first
+// few named.
+class MissingArmamentReport {
+public:
+    static constexpr int NAMED_SLOTS = 5;
+
+    void Add(const WeaponRecord& weapon, const WeaponSlotRecord& slot);
+    int GetCount() const { return count; }
+    void Show(HWND owner) const;   // nothing when no slot is missing
+
+private:
+    int count = 0;
+    std::string firstCaption;             // the weapon of the first slot
+    std::vector<std::string> named;       // "weapon: name sub" of the first slots
+    std::string firstSlot;                // "name sub" of the first slot
+};

@@ -38,6 +38,7 @@ class qfCEvent;
 struct ScenarioLoadTargets;
 class qfCThread;
 class ClashViewUnitTable;
+class MissingArmamentReport;
 class CustomColorTable;
 class HexBitGrid;
 class HistoryStore;
@@ -106,8 +107,9 @@ public:
     const WeaponRecord* GetWeapon(int id) const;
     // The first armament named name / subName: built in, carried, then (when asked) user; 0 = none.
     int FindArmamentId(const char* name, const char* subName, bool searchUser, int excludedId) const;
-    // Each named slot takes the armament of its name; one not found gets 0 and a box that names it.
-    void ResolveSlotArmaments(WeaponRecord& weapon, bool searchUser, HWND owner) const;
+    // Each named slot takes the armament of its name; one not found gets 0 and goes on the report,
+    // which the caller shows once for the whole file or block.
+    void ResolveSlotArmaments(WeaponRecord& weapon, bool searchUser, MissingArmamentReport& missing) const;
 
     // Production type n: below 150 the built-in vector, from 150 the user vector; null when absent.
     ProductionTypeRecord* GetProductionType(int number);

@@ -6,6 +6,7 @@
 // damaged one leaves neither records nor files behind.
 #include "atomicwrite.h"
 #include "carried_weapons.h"
+#include "catalogue_columns.h"
 #include "folderscan.h"
 #include "game.h"
 #include "imagereader.h"
@@ -180,9 +181,10 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
         error = "携行兵器データが正しくないため読み込めません。\n兵器の数が多すぎます。";
         return false;
     }
+    MissingArmamentReport missing;
     for (CarriedWeaponImage& entry : block.weapons) {
         WeaponRecord& weapon = entry.weapon;
-        ResolveSlotArmaments(weapon, false, owner);
+        ResolveSlotArmaments(weapon, false, missing);
         carriedWeapons.push_back(weapon);
         weaponIndex[weapon.id] = static_cast<uint16_t>(carriedWeapons.size());
 
@@ -209,6 +211,7 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
         if (weapon.descriptionId >= WEAPON_CARRIED_FIRST)
             ExtractFile(CarriedFilePath("gdc%05d.txt", weapon.descriptionId, DF_UNIT), entry.description, carriedInstall);
     }
+    missing.Show(owner);
     for (const CarriedIconImage& icon : block.icons)
         ExtractFile(CarriedFilePath(iconPatterns[icon.list], icon.number, DF_UNIT), icon.file, carriedInstall);
     return true;

@@ -323,6 +323,7 @@ void VRHCGame::LoadWeapons(bool user)
     if (!LoadCatalogueFile(fileName, DF_DATA, user ? nullptr : "兵器データ weapon.dat が見つかりません", buffer))
         return;
     int refused = 0;
+    MissingArmamentReport missing;
     ForEachCatalogueRow(buffer, [&](const CsvFields& row) {
         int id = WeaponRowId(row, user);
         if (id < 0 || vector.size() >= MAX_VECTOR_RECORDS) {
@@ -333,10 +334,11 @@ void VRHCGame::LoadWeapons(bool user)
         weapon.id = static_cast<uint16_t>(id);
         weapon.catalogueNumber = static_cast<uint16_t>(user ? id : static_cast<int>(vector.size()));
         ReadWeaponColumns(row, user, weapon);
-        ResolveSlotArmaments(weapon, user, nullptr);
+        ResolveSlotArmaments(weapon, user, missing);
         vector.push_back(weapon);
         weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
     });
+    missing.Show(nullptr);
     ReportRefusedRows(fileName, refused);
 }
 
@@ -374,17 +376,14 @@ WeaponRecord* VRHCGame::GetWeapon(int id)
     return const_cast<WeaponRecord*>(static_cast<const VRHCGame*>(this)->GetWeapon(id));
 }
 
-void VRHCGame::ResolveSlotArmaments(WeaponRecord& weapon, bool searchUser, HWND owner) const
+void VRHCGame::ResolveSlotArmaments(WeaponRecord& weapon, bool searchUser, MissingArmamentReport& missing) const
 {
     for (WeaponSlotRecord& slot : weapon.slots) {
         if (slot.name[0] == '\0')
             continue;
         slot.armamentId = static_cast<uint16_t>(FindArmamentId(slot.name, slot.subName, searchUser, 0));
-        if (slot.armamentId == 0) {
-            std::string text = "一致する武装がみつかりませんでした。\n";
-            text += FieldText(slot.name, sizeof slot.name) + " " + FieldText(slot.subName, sizeof slot.subName);
-            ShowMessageBox(owner, text.c_str(), FieldText(weapon.name, sizeof weapon.name).c_str(), MB_OK);
-        }
+        if (slot.armamentId == 0)
+            missing.Add(weapon, slot);
     }
 }
 

@@ -174,6 +174,46 @@ TEST_F(CatalogueTest, AMissingArmamentIsReportedAndLeftUnarmed)
     EXPECT_NE(game.GetWeapon(8), nullptr);
 }
 
+TEST_F(CatalogueTest, ManyMissingArmamentsGiveOneBoxThatCountsThem)
+{
+    WriteFile("warm.dat", FixtureWarm());
+    struct Case {
+        int missing;   // slots without a match, two a weapon
+        const char* text;
+    } cases[] = {
+        {2, "一致する武装がみつかりませんでした (2 か所)。\n戦車: 謎砲 1\n戦車: 謎砲 2"},
+        {5, "一致する武装がみつかりませんでした (5 か所)。\n戦車: 謎砲 1\n戦車: 謎砲 2\n戦車: 謎砲 3\n戦車: 謎砲 4\n"
+            "戦車: 謎砲 5"},
+        {6, "一致する武装がみつかりませんでした (6 か所)。\n戦車: 謎砲 1\n戦車: 謎砲 2\n戦車: 謎砲 3\n戦車: 謎砲 4\n"
+            "戦車: 謎砲 5\nほか 1 か所"},
+        {400, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string rows;
+        for (int slot = 0; slot < c.missing; slot += 2) {
+            std::vector<std::string> columns = GoldenWeaponColumns(std::to_string(7 + slot / 2).c_str());
+            for (int pair = 0; pair < 2 && slot + pair < c.missing; ++pair) {
+                columns[82 + 8 * pair] = "謎砲";   // the empty slots 2 and 4
+                columns[83 + 8 * pair] = std::to_string(slot + pair + 1);
+            }
+            rows += Row(columns);
+        }
+        WriteFile("weapon.dat", rows);
+        game.LoadArmaments(false);
+        MessageBoxScript::ClearTaken();
+        game.LoadWeapons(false);
+        std::vector<MessageBoxRecord> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.missing;
+        EXPECT_EQ(boxes[0].caption, "警告");
+        if (c.text) {
+            EXPECT_EQ(boxes[0].text, c.text);
+        } else {
+            EXPECT_EQ(boxes[0].text.find("(400 か所)"), boxes[0].text.find('('));
+            EXPECT_NE(boxes[0].text.find("ほか 395 か所"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(CatalogueTest, SpecialTerrainIndices)
 {
     WriteFile("land.dat", TerrainRow("平地", "基本地形") + TerrainRow("道A", "道路") + TerrainRow("道B", "道路") +
