@@ -23,6 +23,12 @@ public:
 
     VRHCLandRegionMap& GetLandRegions() { return landRegions; }
 
+    // Whether any hex of the map is the side's territory, hostile territory, a pact partner's
+    // territory; set by the update. The own-territory byte lets the bridge approach search look at
+    // hexes that are not hostile territory.
+    enum TerritoryPresence { TP_OWN = 0, TP_HOSTILE = 1, TP_PACT = 2, TP_COUNT = 3 };
+    uint8_t territoryPresence[TP_COUNT] = {};
+
 private:
     static bool TestScopeBit(const uint8_t* grid, int col, int row);
 

@@ -347,6 +347,11 @@ public:
     bool IsTerritoryAllied(int country, int col, int row) const;
     bool IsTerritoryHostile(int country, int col, int row) const;
     bool IsTerritoryOfPactPartner(int country, int col, int row) const;
+    // Terrain classes of the computer player by the effective terrain id (game/terrainclass.cpp): class A
+    // the waters, class B the land its land regions are made of. Off the map: neither.
+    bool HexHasTerrainClassA(int col, int row) const;
+    bool HexHasTerrainClassB(int col, int row) const;
+    bool HasNeighbourTerrainClassB(int col, int row) const;
     int GetPlaceNameAt(int col, int row) const;   // place-name index + 1, 0 = none
     int FindCampAt(int col, int row) const;
     int FindBridgeAt(int col, int row) const;
@@ -695,6 +700,9 @@ public:
     int CollectAirDropHexes(int country, int slot, int col, int row, std::vector<HexPoint>& out) const;
     bool GetTopCarrier(int country, int slot, int& outCountry, int& outSlot) const;   // false on a broken chain
     int ListMergePartners(std::vector<HexPoint>& out, int country, int slot, int col, int row) const;
+    // The two troops of one country may merge: same weapon and pack, room left, neither carrying others,
+    // the partner without condition orders and not one of the player's own units.
+    bool IsMergePartner(int country, int slot, int otherCountry, int otherSlot) const;
     int ListSplitHexes(std::vector<HexPoint>& out, int country, int slot, int col, int row) const;
     bool CollectLandMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const;
     bool CollectSeaMineHexes(std::vector<HexPoint>& out, int country, int col, int row, bool knownOnly) const;

@@ -168,13 +168,20 @@ int VRHCGame::ListMergePartners(std::vector<HexPoint>& out, int country, int slo
         return 0;
     return ListNeighbours(*this, out, country, *t.weapon, col, row, [&](HexPoint n) {
         TroopRef occupant{};
-        if (!GetOccupant(n.col, n.row, t.weapon->layer, occupant) || occupant.code != country || occupant.slot == slot)
-            return false;
-        const TroopRecord* partner = GetTroop(occupant.code, occupant.slot);
-        return partner && partner->weaponId == t.troop->weaponId && partner->armamentPack == t.troop->armamentPack &&
-               t.weapon->unitSize > 1 && partner->GetMemberCount() < t.weapon->unitSize && !IsCarrying(*partner) &&
-               !IsCarrying(*t.troop) && !HasOrdersOrIsOwnUnit(*partner);
+        return GetOccupant(n.col, n.row, t.weapon->layer, occupant) &&
+               IsMergePartner(country, slot, occupant.code, occupant.slot);
     });
+}
+
+bool VRHCGame::IsMergePartner(int country, int slot, int otherCountry, int otherSlot) const
+{
+    if (country != otherCountry || slot == otherSlot)
+        return false;
+    TroopAndWeapon t = LookupTroopAndWeapon(*this, country, slot);
+    const TroopRecord* partner = GetTroop(otherCountry, otherSlot);
+    return t && partner && partner->weaponId == t.troop->weaponId && partner->armamentPack == t.troop->armamentPack &&
+           t.weapon->unitSize > 1 && partner->GetMemberCount() < t.weapon->unitSize && !IsCarrying(*partner) &&
+           !IsCarrying(*t.troop) && !HasOrdersOrIsOwnUnit(*partner);
 }
 
 bool VRHCGame::CanMergeAt(int country, int slot, int col, int row) const

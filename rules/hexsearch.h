@@ -85,17 +85,19 @@ public:
     uint8_t ringHit = 0;
     uint8_t singleBest = 0;          // a subclass keeps only its best hit, entry 0
     int32_t bestValue = 0;
+    const char* drawCaller = "VRHCHexSearch";   // the name its draws are logged under
 
 protected:
     virtual void Visit(int col, int row);
     virtual void Begin();
     virtual int End();
+    // Every draw of a search and its hooks, from the shared pool.
+    int DrawRandom(int low, int high);
 
 private:
     void WalkRings();
     template <typename Before>
     int SelectionSort(Before before);
-    int DrawRandom(int low, int high);
     int SortAndShuffleLeadingTies(int (VRHCHexSearch::*sort)());
 
     HexHitArray hits;
