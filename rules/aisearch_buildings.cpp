@@ -1,6 +1,7 @@
 // The computer player's building and partner searches.
 #include "aisearch_buildings.h"
 #include "aisearch_nested.h"
+#include "aisearch_terms.h"
 #include "game.h"
 #include "hexgrids.h"
 #include "moverange.h"
@@ -15,11 +16,6 @@ constexpr int NEAR_COST_LIMIT = 10000;
 constexpr int APPROACH_RADIUS_OWNED = 5;
 constexpr int APPROACH_RADIUS_UNOWNED = 3;
 constexpr int MISSION_TARGET_MOVES = 5;
-
-int CostAt(const VRHCMoveRange& range, int col, int row)
-{
-    return range.GetReachCost(col, row, -1);
-}
 
 // Bridges, dams and tunnels: a ground troop takes them from beside, never from their own hex.
 bool IsCrossing(const TerrainRecord* terrain)
@@ -187,7 +183,7 @@ void VRHCCaptureTargetSearch::Visit(int col, int row)
     if (target.IsNone())
         return;
     int value = ringCounter < ringLimit ? cost + DrawRandom(1, 9) * ringLimit / 10 : cost + ringLimit * 10;
-    AppendHit(col, row, value, target.col + target.row * 65536);
+    AppendHit(col, row, value, PackHexLong(target));
 }
 
 VRHCRepairTargetSearch::VRHCRepairTargetSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
@@ -258,7 +254,7 @@ void VRHCRepairTargetSearch::Visit(int col, int row)
     if (cost > movePoints)
         value = cost * DrawRandom(70, 100) / 100 + movePoints + 300;
     value += building->owner == 0 ? 200 : allied ? 100 : 0;
-    AppendHit(col, row, value, approach.IsNone() ? 0 : approach.row * 256 + approach.col + 1);
+    AppendHit(col, row, value, approach.IsNone() ? 0 : PackHexWord(approach) + 1);
 }
 
 VRHCServiceBuildingSearch::VRHCServiceBuildingSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
@@ -306,7 +302,7 @@ void VRHCMergePartnerSearch::Visit(int col, int row)
         return;
     int members = troop->GetMemberCount() + partner->GetMemberCount();
     if (members >= 1 && members <= weapon->unitSize)
-        AppendHit(col, row, members, PackTroop(occupant.code, occupant.slot));
+        AppendHit(col, row, members, PackTroopId({occupant.code, occupant.slot}));
 }
 
 VRHCRearmBuildingSearch::VRHCRearmBuildingSearch(int country, int slot, int movePoints, VRHCMoveRange* range)

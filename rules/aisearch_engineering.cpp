@@ -1,6 +1,7 @@
 // The computer player's engineering and missile searches.
 #include "aisearch_engineering.h"
 #include "aimapanalysis.h"
+#include "aisearch_terms.h"
 #include "game.h"
 #include "hexactions.h"
 #include "landregions.h"
@@ -19,16 +20,6 @@ constexpr int LANDING_LIMIT_MARGIN = 12;
 constexpr int WORTH_THRESHOLD = 799;
 constexpr int CROWD_MINIMUM = 4;
 constexpr int MOVED_SINCE_PHASE_LIMIT = 3;
-
-int CostAt(const VRHCMoveRange& range, int col, int row)
-{
-    return range.GetReachCost(col, row, -1);
-}
-
-int PackedBytes(HexPoint hex)
-{
-    return (hex.row & 0xFF) * 256 + (hex.col & 0xFF);
-}
 
 int RegionOf(const VRHCGame& game, int col, int row)
 {
@@ -85,7 +76,7 @@ void VRHCBridgeApproachSearch::Visit(int col, int row)
         stillJoined = stillJoined && regions.IsMarked(n.col, n.row);
     regions.FreeScratch();
     if (stillJoined)
-        AppendHit(approach.col, approach.row, approachCost, col + row * 65536);
+        AppendHit(approach.col, approach.row, approachCost, PackHexLong({col, row}));
 }
 
 VRHCBridgeTargetSearch::VRHCBridgeTargetSearch(int country, int durabilityLimit, int mode)
@@ -177,7 +168,7 @@ VRHCBuildRouteSearch::Landing VRHCBuildRouteSearch::TryLanding(HexPoint bridge, 
 
 void VRHCBuildRouteSearch::Record(HexPoint shore, HexPoint bank, HexPoint bridge, int extra)
 {
-    AppendHit(shore.col, shore.row, PackedBytes(bank) * 65536 + PackedBytes(bridge), extra);
+    AppendHit(shore.col, shore.row, PackWordPair(PackHexWord(bridge), PackHexWord(bank)), extra);
 }
 
 // Bridges over more than one hex of water: the depth map keeps each hex at the least depth it was

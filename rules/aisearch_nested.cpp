@@ -110,7 +110,7 @@ void VRHCArmedEnemySearch::Visit(int col, int row)
         if (ref.country == country || !game.IsEnemy(country, ref.country) ||
             GetArmamentRangeAgainst(ref.code, ref.slot, targetClass, adjacent) <= 0)
             continue;
-        AppendHit(col, row, -1, PackTroop(ref.code, ref.slot));
+        AppendHit(col, row, -1, PackTroopId({ref.code, ref.slot}));
         stop = 1;
         return;
     }

@@ -2,6 +2,7 @@
 #include "aisearch_stops.h"
 #include "aimapanalysis.h"
 #include "aisearch_nested.h"
+#include "aisearch_terms.h"
 #include "game.h"
 #include "landregions.h"
 #include "moverange.h"
@@ -14,11 +15,6 @@ constexpr int FRONT_MOVE_TYPE = 14;     // 歩兵A: how the main enemy's infantr
 constexpr int HOME_MOVE_TYPE = 1;       // the home cost of the near-home searches
 constexpr int DANGER_TYPE_FIRST = 6;    // 電子戦機, 早期警戒機, 偵察機, 対潜哨戒機
 constexpr int DANGER_TYPE_LAST = 9;
-
-int CostAt(const VRHCMoveRange& range, int col, int row)
-{
-    return range.GetReachCost(col, row, -1);
-}
 
 int CeilDiv(int value, int divisor)
 {
