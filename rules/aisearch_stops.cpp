@@ -93,6 +93,7 @@ void VRHCSpacedHexSearch::Visit(int col, int row)
 VRHCSafeAirStopHexSearch::VRHCSafeAirStopHexSearch(int country, int slot, VRHCMoveRange* range)
     : VRHCTroopHexSearch(country, slot, range), game(*GetGame())
 {
+    drawCaller = "VRHCSafeAirStopHexSearch";
     if (weapon && weapon->layer == AL_HIGH && weapon->weaponType >= DANGER_TYPE_FIRST &&
         weapon->weaponType <= DANGER_TYPE_LAST) {
         dangerMap.assign(static_cast<size_t>(game.GetMapWidth() * game.GetMapHeight()), 0);
@@ -192,6 +193,7 @@ void VRHCStandableHexSearch::Visit(int col, int row)
 VRHCAirDropHexSearch::VRHCAirDropHexSearch(int country, const VRHCMoveRange& range, int costLimit, int regionId)
     : country(country), range(range), costLimit(costLimit), regionId(regionId), game(*GetGame())
 {
+    drawCaller = "VRHCAirDropHexSearch";
 }
 
 void VRHCAirDropHexSearch::Visit(int col, int row)

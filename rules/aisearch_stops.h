@@ -98,7 +98,7 @@ protected:
 // The reachable hexes without a known mine; End picks one at random.
 class VRHCMineFreeHexSearch : public VRHCHexSearch {
 public:
-    explicit VRHCMineFreeHexSearch(const VRHCMoveRange& range) : range(range) {}
+    explicit VRHCMineFreeHexSearch(const VRHCMoveRange& range) : range(range) { drawCaller = "VRHCMineFreeHexSearch"; }
     const VRHCMoveRange& range;
     HexPoint result{-1, 0};
 

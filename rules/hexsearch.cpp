@@ -171,7 +171,10 @@ int VRHCHexSearch::SortHitsByExtra()
 int VRHCHexSearch::DrawRandom(int low, int high)
 {
     VRHCGame* game = GetGame();
-    return game ? game->GetRandom(low, high) : low;
+    if (!game)
+        return low;
+    RandomDrawCaller caller(game->randomPool, drawCaller);
+    return game->GetRandom(low, high);
 }
 
 void VRHCHexSearch::ShuffleHits()

@@ -2,6 +2,7 @@
 // movement range, home hexes, and the hits of a search as hexes.
 #pragma once
 #include "aimapanalysis.h"
+#include "combat_draws.h"
 #include "fixture_game.h"
 #include "hexsearch.h"
 #include "moverange.h"

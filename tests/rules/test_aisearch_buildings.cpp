@@ -96,19 +96,23 @@ TEST_F(BuildingSearchTest, ReachableBuildingsSwapAtRandom)
     Building(2).owner = 0;   // the own city becomes unowned: cost 2 like (7, 4)
     RandomPool replay = field.fx.game.randomPool;
     std::vector<HexPoint> expected{OWN, UNOWNED};   // sorted ascending: the later of equal costs first
-    int draws = 0;
+    std::vector<LoggedDraw> draws;
     for (int k = 0; k < 2; ++k) {
-        ++draws;
-        if (replay.Draw(0, 0, 3) == 0) {
-            ++draws;
-            std::swap(expected[static_cast<size_t>(k)], expected[static_cast<size_t>(replay.Draw(0, 0, 1))]);
+        int roll = replay.Draw(0, 0, 3);
+        draws.push_back({"VRHCReachableBuildingSearch", 0, 3, roll});
+        if (roll == 0) {
+            int other = replay.Draw(0, 0, 1);
+            draws.push_back({"VRHCReachableBuildingSearch", 0, 1, other});
+            std::swap(expected[static_cast<size_t>(k)], expected[static_cast<size_t>(other)]);
         }
     }
     before = field.PoolCell();
+    RecordingDrawLog log(field.fx.game.randomPool);
     VRHCReachableBuildingSearch unowned(0, 0, range.get());
     unowned.RunFromTroop();
     EXPECT_EQ(HitHexes(unowned), expected);
-    EXPECT_EQ(field.PoolCell() - before, draws);
+    EXPECT_EQ(log.Draws(), draws);
+    EXPECT_TRUE(log.Consecutive(before));
 }
 
 // Below the ring limit each target draws (1..9) in ring order; from it on none is drawn.
@@ -122,10 +126,13 @@ TEST_F(BuildingSearchTest, CaptureTargetsAndTheirDraws)
     for (Case c : {Case{3, 2}, Case{2, 0}}) {
         RandomPool replay = field.fx.game.randomPool;
         int before = field.PoolCell();
+        RecordingDrawLog log(field.fx.game.randomPool);
         VRHCCaptureTargetSearch search(0, 0, -1, mask, c.ringLimit, range.get());
         search.RunFromTroop();
         ASSERT_EQ(search.GetHits().GetCount(), 2) << c.ringLimit;
         EXPECT_EQ(field.PoolCell() - before, c.draws) << c.ringLimit;
+        EXPECT_EQ(log.Callers(), std::vector<std::string>(static_cast<size_t>(c.draws), "VRHCCaptureTargetSearch"));
+        EXPECT_TRUE(log.Consecutive(before));
         // Ring 2 reaches the west hex first.
         int west = c.draws ? 2 + replay.Draw(0, 1, 9) * c.ringLimit / 10 : 2 + c.ringLimit * 10;
         int east = c.draws ? 2 + replay.Draw(0, 1, 9) * c.ringLimit / 10 : 2 + c.ringLimit * 10;
@@ -186,11 +193,12 @@ TEST_F(BuildingSearchTest, RepairTargetsByOwnerAndDistance)
     std::unique_ptr<VRHCMoveRange> wide = field.TroopRange(0, 0, 6);
     field.fx.AddBuilding(FT_CITY, 1, 9, 4).durability = 5;
     RandomPool replay = field.fx.game.randomPool;
-    int before = field.PoolCell();
+    RecordingDrawLog log(field.fx.game.randomPool);
     VRHCRepairTargetSearch distant(0, 0, -1, wide.get());
     distant.RunAt(TROOP.col, TROOP.row, 6);
-    EXPECT_EQ(field.PoolCell() - before, 1);
-    EXPECT_EQ(HitValues(distant).back(), 4 * replay.Draw(0, 70, 100) / 100 + 3 + 300);
+    int scale = replay.Draw(0, 70, 100);
+    EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCRepairTargetSearch", 70, 100, scale}}));
+    EXPECT_EQ(HitValues(distant).back(), 4 * scale / 100 + 3 + 300);
     EXPECT_EQ(HitHexes(distant).back(), (HexPoint{9, 4}));
 }
 

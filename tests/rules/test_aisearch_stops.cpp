@@ -261,10 +261,14 @@ TEST_F(HomeCostTest, TiedNearHomeDrawsOnceAmongTheTies)
     for (const Case& c : cases) {
         field.SetHome(1, c.home);
         RandomPool replay = field.fx.game.randomPool;
-        int expectedIndex = replay.Draw(0, 0, static_cast<int>(c.ties.size()) - 1);
+        int last = static_cast<int>(c.ties.size()) - 1;
+        int expectedIndex = replay.Draw(0, 0, last);
         int before = field.PoolCell();
+        RecordingDrawLog log(field.fx.game.randomPool);
         VRHCTiedNearHomeHexSearch tied(1, FM_INFANTRY, *range);
         tied.Run(5, 4, 3);
+        EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCTiedNearHomeHexSearch", 0, last, expectedIndex}}));
+        EXPECT_TRUE(log.Consecutive(before));
         std::vector<HexPoint> hits = HitHexes(tied);
         std::sort(hits.begin(), hits.end(), [](HexPoint a, HexPoint b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
         std::vector<HexPoint> ties = c.ties;
@@ -295,10 +299,13 @@ TEST_F(HomeCostTest, RandomNearHomeDrawsPerHex)
     int draws = 0;
     int best = 10000;
     HexPoint expected{-1, 0};
+    std::vector<LoggedDraw> expectedDraws;
     for (HexPoint hex : HitHexes(order)) {
         if (field.fx.game.GetBuildingAt(hex.col, hex.row))
             continue;
-        int h = field.fx.game.GetHomeMoveCost(0, FM_INFANTRY, hex.col, hex.row) + replay.Draw(0, 0, 10);
+        int draw = replay.Draw(0, 0, 10);
+        expectedDraws.push_back({"VRHCRandomNearHomeHexSearch", 0, 10, draw});
+        int h = field.fx.game.GetHomeMoveCost(0, FM_INFANTRY, hex.col, hex.row) + draw;
         ++draws;
         if (h < best) {
             best = h;
@@ -306,8 +313,11 @@ TEST_F(HomeCostTest, RandomNearHomeDrawsPerHex)
         }
     }
     int before = field.PoolCell();
+    RecordingDrawLog log(field.fx.game.randomPool);
     VRHCRandomNearHomeHexSearch search(0, FM_INFANTRY, 0, *range);
     search.Run(5, 4, 2);
+    EXPECT_EQ(log.Draws(), expectedDraws);
+    EXPECT_TRUE(log.Consecutive(before));
     EXPECT_EQ(search.result, expected);
     EXPECT_EQ(search.best, best);
     EXPECT_EQ(field.PoolCell() - before, draws);
@@ -327,12 +337,15 @@ TEST_F(HomeCostTest, MineFreeAndAirDropPicksDrawFromTheirHits)
     field.fx.Cell(6, 4).mineKnownBy = 1 << 0;
     std::unique_ptr<VRHCMoveRange> range = field.TroopRange(0, 0, 1, true);
     RandomPool replay = field.fx.game.randomPool;
+    RecordingDrawLog log(field.fx.game.randomPool);
     VRHCMineFreeHexSearch mineFree(*range);
     mineFree.Run(5, 4, 1);
     std::vector<HexPoint> hits = HitHexes(mineFree);
     EXPECT_EQ(hits.size(), 6u);   // the centre and five neighbours: not the mined east hex
     EXPECT_EQ(std::count(hits.begin(), hits.end(), HexPoint{6, 4}), 0);
-    EXPECT_EQ(mineFree.result, hits[static_cast<size_t>(replay.Draw(0, 0, 5))]);
+    int pick = replay.Draw(0, 0, 5);
+    EXPECT_EQ(mineFree.result, hits[static_cast<size_t>(pick)]);
+    EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCMineFreeHexSearch", 0, 5, pick}}));
 
     // Air-drop hexes below the cost limit: the fixture's plains allow drops; no region map is built,
     // so only region 0 matches. The shuffle draws once per hit.
@@ -341,6 +354,8 @@ TEST_F(HomeCostTest, MineFreeAndAirDropPicksDrawFromTheirHits)
     drops.Run(5, 4, 1);
     EXPECT_EQ(HitHexes(drops), (std::vector<HexPoint>{{5, 4}}));
     EXPECT_EQ(field.PoolCell() - before, 1);
+    ASSERT_EQ(log.Callers().size(), 2u);
+    EXPECT_EQ(log.Callers()[1], "VRHCAirDropHexSearch");
     VRHCAirDropHexSearch otherRegion(0, *range, 2, 1);
     otherRegion.Run(5, 4, 1);
     EXPECT_EQ(otherRegion.GetHits().GetCount(), 0);
