@@ -2,6 +2,8 @@
 # Writes medium.txt, the 64 x 64 map of four island countries, to standard output:
 #   python3 data/maps/medium.py > data/maps/medium.txt
 # The output is committed; the build reads medium.txt. Edit this script, not the output.
+import os
+
 W = H = 64
 NAMES = ['北西国', '北東国', '南西国', '南東国']
 # Land of each country: columns and rows of its island (inclusive), a channel of sea between them.
@@ -115,9 +117,16 @@ print()
 for number, (name, c, r) in enumerate(places, 1):
     print(f'[place {number}]\nname {name}\nat {c} {r}')
 print()
+# Every troop starts at full strength: its weapon's unit size (編成, column 7 of weapon.csv).
+UNIT_SIZES = {}
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'master', 'weapon.csv'), encoding='utf-8') as csv:
+    for line in csv:
+        if line.strip() and not line.startswith('#'):
+            fields = [f.strip() for f in line.split(',')]
+            UNIT_SIZES[int(fields[0])] = int(fields[7])
 slots = [0] * 4
 for (country, weapon, c, r, name, housed) in troops:
-    print(f'[troop {country} {slots[country]}]\nweapon {weapon}\nat {c} {r}')
+    print(f'[troop {country} {slots[country]}]\nweapon {weapon}\nmembers {UNIT_SIZES[weapon]}\nat {c} {r}')
     if name:
         print(f'name {NAMES[country][:-1]}{name}')
     if housed:

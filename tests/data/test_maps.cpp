@@ -1,6 +1,6 @@
 // The generated maps, scenario and campaign: each loads with the program's own loaders against the
 // generated master data without a box or a refusal, is prepared for play, and uses only weapons that
-// exist and are available and production types that exist.
+// exist and are available and production types that exist, and its troops start at full strength.
 #include "masterdata_load.h"
 #include "picturefile.h"
 
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -67,6 +68,13 @@ protected:
                 const WeaponRecord* weapon = game.GetWeapon(troop->weaponId);
                 ASSERT_NE(weapon, nullptr) << "country " << country << " slot " << slot << " weapon " << troop->weaponId;
                 EXPECT_EQ(+weapon->available, 1) << "weapon " << troop->weaponId;
+                // Every troop starts at full strength: each member of its unit size whole.
+                int unitSize = std::min(troop->GetUnitSize(*weapon), TROOP_MEMBERS);
+                EXPECT_GT(unitSize, 0) << "country " << country << " slot " << slot;
+                for (int member = 0; member < TROOP_MEMBERS; ++member) {
+                    EXPECT_EQ(+troop->members[member], member < unitSize ? +weapon->memberDurability : 0)
+                        << "country " << country << " slot " << slot << " member " << member;
+                }
             }
             EXPECT_GT(troops, 0) << "country " << country;
         }

@@ -367,6 +367,7 @@ members 1
 [troop 0 1]
 weapon 1
 at 3 0
+members 10
 aboard 0
 )");
     ScenarioImage image;
@@ -412,6 +413,11 @@ TEST_F(ScenarioFileTest, TheTextFormNamesTheLineOfAMistake)
         {u8"[map]\nsize 4 3\n[country 8]\n", "line 3: '8' is outside 0..7"},
         {u8"[map]\nsize 4 3\n[country 0]\ncontrol robot\n", "line 4: control is none, person or computer"},
         {u8"[map]\nsize 4 3\n[troop 0 0]\naboard 3\n", "line 4: no carrier in slot 3"},
+        {u8"[map]\nsize 4 3\n[troop 0 0]\nweapon 1\n[troop 0 2]\nmembers 1\n[troop 1 1]\nweapon 1\n",
+         "line 3: [troop 0 0] has no members: give 'members'"},
+        {u8"[map]\nsize 4 3\n[troop 0 2]\nmembers 1\n[troop 1 1]\nmembers 0\n",
+         "line 5: [troop 1 1] has no members: give 'members'"},
+        {u8"[map]\nsize 4 3\n[troop 0 0]\nmembers 11\n", "line 4: '11' is outside 0..10"},
         {u8"[map]\nname \xF0\x9F\x98\x80\n", "line 2: the text is not UTF-8 that code page 932 can hold"},
     };
     for (const Case& c : cases) {

@@ -191,6 +191,12 @@ struct MapParser : Parser {
         int carrier;
     };
     std::vector<Boarding> boardings;
+    struct TroopSection {
+        int line;
+        int country;
+        int slot;
+    };
+    std::vector<TroopSection> troopSections;
 };
 
 bool MapParser::Run(const std::vector<Line>& lines)
@@ -245,6 +251,7 @@ bool MapParser::Section(const Line& line)
         TroopRecord& troop = list[static_cast<size_t>(index[1])];
         memset(&troop, 0, sizeof troop);
         troop.SetStatus(1);
+        troopSections.push_back({line.number, index[0], index[1]});
         return true;
     }
     if (section == "picture") {
@@ -498,7 +505,8 @@ bool MapParser::TroopKey(const Line& line, TroopRecord& troop)
         return true;
     }
     if (key == "members") {
-        // Members are stored as present; loading a map restores them to full strength.
+        // Members are stored as present; loading a map restores them to full strength. A used troop
+        // needs at least one.
         int members = 0;
         if (!Set(line, 1, 0, TROOP_MEMBERS, members))
             return false;
@@ -570,6 +578,15 @@ bool MapParser::Finish(const Line& last)
         passenger.carrierSlot = static_cast<uint16_t>(boarding.carrier + 1);
         passenger.col = carrier.col;
         passenger.row = carrier.row;
+    }
+    // The game restores only members that are present: a troop without any would start empty.
+    for (const TroopSection& entry : troopSections) {
+        const TroopRecord& troop = image.troops[entry.country][static_cast<size_t>(entry.slot)];
+        if (troop.IsUsed() && troop.GetMemberCount() == 0) {
+            Line line{entry.line, {"troop"}, ""};
+            return Fail(line, "[troop " + std::to_string(entry.country) + " " + std::to_string(entry.slot) +
+                                  "] has no members: give 'members'");
+        }
     }
     return true;
 }
