@@ -113,3 +113,9 @@ void ReadExactly(qfCFile& file, void* buffer, unsigned count)
     if (file.Read(buffer, count) != count)
         throw new qfCFileError(FE_READ, static_cast<const char*>(nullptr));
 }
+
+void WriteExactly(qfCFile& file, const void* buffer, unsigned count)
+{
+    if (file.Write(buffer, count) != count)
+        throw new qfCFileError(FE_WRITE, static_cast<const char*>(nullptr));
+}

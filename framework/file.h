@@ -37,3 +37,5 @@ bool FileExists(const char* path);
 
 // Reads exactly count bytes or throws qfCFileError FE_READ; for readers that cannot use a short record.
 void ReadExactly(qfCFile& file, void* buffer, unsigned count);
+// Writes exactly count bytes or throws qfCFileError FE_WRITE.
+void WriteExactly(qfCFile& file, const void* buffer, unsigned count);

@@ -29,3 +29,6 @@ struct CarriedWeaponsImage {
     std::vector<CarriedWeaponImage> weapons;
     std::vector<CarriedIconImage> icons;
 };
+
+// The block as the maps, scenarios and saves of a file version store it.
+std::vector<uint8_t> WriteCarriedWeaponsBlock(const CarriedWeaponsImage& carried, int version);

@@ -61,6 +61,9 @@ class VRHCMailActionLog;
 class VRHCMoveRange;
 class VRHCNetSession;
 class VRHCVisibilityGrid;
+struct CarriedWeaponsImage;
+struct SaveImage;
+struct SaveSummaryRecord;
 
 class qfCBitmap;
 class qfCDC;
@@ -539,6 +542,22 @@ public:
     // What the blocks read during the current map load installed beside the records.
     CarriedInstallTrace carriedInstall;
 
+    // Saved games (game/savegame_*.cpp). A save replaces its file only when the whole stream was
+    // written; a failure is shown and gives false. A refused load is shown and leaves a cleared game.
+    bool SaveGame(const char* path, bool rememberName, bool network);
+    void WriteGame(qfCFile& file, bool network);   // throws qfCFileError
+    bool LoadGame(const char* path, bool network);  // false without a message when the file is missing
+    bool LoadGameImage(const uint8_t* data, size_t size, bool network);
+    bool ReadGame(const uint8_t* data, size_t size, bool network, std::string& error);
+    bool ReadSaveSummaryFile(const char* path, SaveSummaryRecord& summary, bool network);
+    bool ReadSaveSummary(const uint8_t* data, size_t size, SaveSummaryRecord& summary, bool network);
+    const char* GetSaveExtension(int gameKind) const;
+    // The history side file of a save: the extension's first letter becomes 'h' ('i' in simple mode).
+    std::string GetHistoryFilePath(const std::string& savePath) const;
+    // The carried-weapon block of the game in play, with the carried files beside the program.
+    void CollectCarriedWeapons(CarriedWeaponsImage& out) const;
+    void WriteCarriedWeapons(qfCFile& file, int version) const;   // throws qfCFileError
+
     // Campaigns (game_campaign.cpp).
     bool StartCampaign(const char* path);
     bool LoadNextCampaignMap();   // turn thread
@@ -766,6 +785,9 @@ public:
 
 private:
     void ChangeIncomeStatistic(int owner, int terrainId, int sign);
+    void ClearLoadedGame();
+    void InstallSaveImage(const SaveImage& image);
+    void RebuildAfterLoad();
     int HexMarkIndex(int col, int row) const;   // -1 off the map
     void CreateFolders();
     void TakeDataFingerprints();

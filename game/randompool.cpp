@@ -23,12 +23,6 @@ int WrapIndex(int value, int count)
     return remainder < 0 ? remainder + count : remainder;
 }
 
-void WriteAll(qfCFile& file, const void* data, unsigned count)
-{
-    if (file.Write(data, count) != count)
-        throw new qfCFileError(FE_WRITE, static_cast<const char*>(nullptr));
-}
-
 } // namespace
 
 RandomPool::RandomPool()
@@ -93,10 +87,10 @@ void RandomPool::CopyFrom(const uint8_t* in)
 
 void RandomPool::Write(qfCFile& file) const
 {
-    WriteAll(file, &inUse, 1);
+    WriteExactly(file, &inUse, 1);
     if (inUse == 1) {
-        WriteAll(file, bytes, sizeof bytes);
-        WriteAll(file, &position, sizeof position);
+        WriteExactly(file, bytes, sizeof bytes);
+        WriteExactly(file, &position, sizeof position);
     }
 }
 

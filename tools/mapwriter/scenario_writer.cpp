@@ -66,40 +66,6 @@ void WriteBlobSection(ByteWriter& writer, ScenarioFileHeader& header, int sectio
 
 } // namespace
 
-std::vector<uint8_t> WriteCarriedWeaponsBlock(const CarriedWeaponsImage& carried, int version)
-{
-    ByteWriter writer;
-    writer.Int32(static_cast<int32_t>(carried.armaments.size()));
-    for (const ArmamentRecord& armament : carried.armaments)
-        writer.SizedRecord(&armament, sizeof armament);
-    writer.Int32(static_cast<int32_t>(carried.weapons.size()));
-    for (const CarriedWeaponImage& entry : carried.weapons) {
-        writer.SizedRecord(&entry.weapon, sizeof entry.weapon);
-        writer.Embedded(entry.picture);
-        if (entry.hasAnimation) {
-            writer.SizedRecord(&entry.animation, sizeof entry.animation);
-            writer.Embedded(entry.animationData);
-        } else {
-            writer.Int32(0);
-        }
-        if (version > 3)
-            writer.Embedded(entry.description);
-    }
-    for (int list = 0; list < CARRIED_ICON_LISTS; ++list) {
-        std::vector<const CarriedIconImage*> icons;
-        for (const CarriedIconImage& icon : carried.icons) {
-            if (icon.list == list)
-                icons.push_back(&icon);
-        }
-        writer.Int32(static_cast<int32_t>(icons.size()));
-        for (const CarriedIconImage* icon : icons) {
-            writer.Int32(icon->number);
-            writer.Embedded(icon->file);
-        }
-    }
-    return writer.out;
-}
-
 std::vector<uint8_t> WriteScenarioImage(const ScenarioImage& scenario)
 {
     ScenarioFileHeader header{};

@@ -25,7 +25,6 @@ struct ScenarioImage {
     int storedSizes[SS_USED_COUNT] = {};
 };
 
-std::vector<uint8_t> WriteCarriedWeaponsBlock(const CarriedWeaponsImage& carried, int version);
 std::vector<uint8_t> WriteScenarioImage(const ScenarioImage& scenario);
 
 // A campaign container: the campaign record (at most CAMPAIGN_RECORD_SIZE bytes) and up to 50 map

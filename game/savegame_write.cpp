@@ -1,0 +1,173 @@
+// Game object: writing the running game as a saved-game stream, and saving it beside its history.
+#include "atomicwrite.h"
+#include "file.h"
+#include "game.h"
+#include "hexgrids.h"
+#include "history.h"
+#include "mainwindow_services.h"
+#include "mapwindow_services.h"
+#include "messagebox.h"
+#include "ruleoption.h"
+#include "savegame.h"
+#include <cstring>
+
+namespace {
+
+// A file object that collects what is written, so the whole stream exists before the file does.
+class ByteCollector : public qfCFile {
+public:
+    unsigned Write(const void* buffer, unsigned count) override
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+        out.insert(out.end(), bytes, bytes + count);
+        return count;
+    }
+
+    void Int32(int32_t value) { Write(&value, sizeof value); }
+    // [int32 size][size bytes]
+    void Block(const void* record, size_t size)
+    {
+        Int32(static_cast<int32_t>(size));
+        Write(record, static_cast<unsigned>(size));
+    }
+    template <typename Record>
+    void Records(const Record* records, size_t count)
+    {
+        Write(records, static_cast<unsigned>(sizeof(Record) * count));
+    }
+    // [int32 record size][int32 count][records]
+    template <typename Record>
+    void List(const Record* records, size_t count)
+    {
+        Int32(static_cast<int32_t>(sizeof(Record)));
+        Int32(static_cast<int32_t>(count));
+        Records(records, count);
+    }
+
+    std::vector<uint8_t> out;
+};
+
+void ShowSaveFailure(VRHCGame& game, const char* text)
+{
+    HWND owner = game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    ShowMessageBox(owner, text, "警告", MB_OK | MB_ICONWARNING);
+}
+
+} // namespace
+
+std::string VRHCGame::GetHistoryFilePath(const std::string& savePath) const
+{
+    if (savePath.size() < 3)
+        return std::string();
+    std::string path = savePath;
+    path[path.size() - 3] = simpleMode ? 'i' : 'h';
+    return path;
+}
+
+void VRHCGame::WriteGame(qfCFile& file, bool network)
+{
+    ByteCollector stream;
+    stream.Write(network ? SAVE_SIGNATURE_NETWORK : SAVE_SIGNATURE_LOCAL, SAVE_SIGNATURE_LENGTH);
+    stream.Block(&campaignState, sizeof campaignState);
+    stream.Block(&scenarioText, sizeof scenarioText);
+    stream.Block(&mapHeader, sizeof mapHeader);
+    stream.Block(&turnState, sizeof turnState);
+    stream.Int32(sizeof(CountryRecord));
+    stream.Records(countries, COUNTRY_COUNT);
+    stream.Block(&rules, sizeof rules);
+
+    int width = GetMapWidth();
+    int height = GetMapHeight();
+    int hexes = width * height <= MAP_MAX_HEXES ? width * height : 0;
+    stream.Int32(sizeof(MapCellRecord));
+    stream.Records(mapCells.get(), static_cast<size_t>(hexes));
+    randomPool.Write(stream);
+
+    stream.List(buildings.data(), buildings.size());
+    stream.List(placeNames.get(), static_cast<size_t>(GetPlaceNameCount()));
+    stream.List(camps.data(), camps.size());
+    stream.List(bridges.data(), bridges.size());
+    std::vector<TurnStatisticsRecord> statistics = turnStatistics.CopyRows();
+    stream.List(statistics.data(), statistics.size());
+    for (TroopTable* tables : {troops, missiles}) {
+        stream.Int32(sizeof(TroopRecord));
+        for (int country = 0; country < COUNTRY_COUNT; ++country) {
+            int count = tables[country].records ? std::clamp(tables[country].count, 0, TROOP_SLOTS) : 0;
+            stream.Int32(count);
+            stream.Records(tables[country].records.get(), static_cast<size_t>(count));
+        }
+    }
+    stream.Int32(sizeof(LostTroopRecord));
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        std::vector<LostTroopRecord> lost(LOST_TROOP_ENTRIES);
+        if (lostTroops[country])
+            std::copy(lostTroops[country].get(), lostTroops[country].get() + LOST_TROOP_ENTRIES, lost.begin());
+        stream.Int32(LOST_TROOP_ENTRIES);
+        stream.Records(lost.data(), lost.size());
+    }
+
+    if (GetRuleOption(RO_SEARCH) == 1) {
+        int layers = GetRuleOption(RO_LAYERED_SEARCH) ? VRHCVisibilityGrid::LAYERS : 1;
+        int rowBytes = (width + 7) / 8;
+        std::vector<uint8_t> bits(static_cast<size_t>(rowBytes * height));
+        for (int country = 0; country < COUNTRY_COUNT; ++country) {
+            if (countries[country].control == CC_OUT_OF_PLAY)
+                continue;
+            for (int layer = 0; layer < layers; ++layer) {
+                std::fill(bits.begin(), bits.end(), 0);
+                for (int row = 0; visibilityGrid && row < height; ++row)
+                    for (int col = 0; col < width; ++col)
+                        if (visibilityGrid->TestBit(country, col, row, layer))
+                            bits[static_cast<size_t>(row * rowBytes + col / 8)] |= static_cast<uint8_t>(1 << col % 8);
+                stream.Write(bits.data(), static_cast<unsigned>(bits.size()));
+            }
+        }
+    }
+
+    viewCol = viewRow = 0;
+    MapWindowServices* mapWindow = services.mainWindow ? services.mainWindow->GetMapWindow() : nullptr;
+    if (mapWindow) {
+        POINT origin{};
+        SIZE size{};
+        mapWindow->GetView(origin, size);
+        viewCol = origin.x;
+        viewRow = origin.y;
+    }
+    const uint16_t view[2] = {static_cast<uint16_t>(viewCol), static_cast<uint16_t>(viewRow)};
+    stream.Block(view, sizeof view);
+    stream.Int32(sizeof(ProductionTypeRecord));
+    stream.Records(countryProductionTypes, COUNTRY_COUNT);
+    if (campaignState.inCampaign == 1)
+        stream.List(campaignPool.get(), static_cast<size_t>(std::clamp(campaignPoolCount, 0, TROOP_SLOTS)));
+    WriteCarriedWeapons(stream, SAVE_VERSION);
+
+    WriteExactly(file, stream.out.data(), static_cast<unsigned>(stream.out.size()));
+}
+
+bool VRHCGame::SaveGame(const char* path, bool rememberName, bool network)
+{
+    if (!path || !WriteFileReplacing(path, [&](qfCFile& file) { WriteGame(file, network); })) {
+        ShowSaveFailure(*this, "ゲームデータを保存できませんでした。\n以前の保存データはそのまま残っています。");
+        return false;
+    }
+    if (rememberName)
+        currentSavePath = path;
+
+    // Without history the side file of an earlier save of this name must go, or a load would show
+    // another game's history.
+    std::string historyPath = GetHistoryFilePath(path);
+    if (historyPath.empty())
+        return true;
+    if (!settings.writeHistory || !history) {
+        if (!DeleteFileA(historyPath.c_str()) && GetFileAttributesA(historyPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ShowSaveFailure(*this, "以前の履歴ファイルを削除できませんでした。");
+            return false;
+        }
+        return true;
+    }
+    if (!WriteFileReplacing(historyPath.c_str(), [&](qfCFile& file) { history->Save(file); })) {
+        ShowSaveFailure(*this, "履歴ファイルを保存できませんでした。");
+        return false;
+    }
+    return true;
+}
