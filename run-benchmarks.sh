@@ -8,9 +8,10 @@ BUILD_DIR=${BUILD_DIR:-build/bench}
 # The benchmarks run over the tests' fixture game, so the test tree is configured (not built).
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DHARDENED=OFF -DBUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat
 source tools/wine-env.sh
 wine_prefix_ready
 cleanup() { timeout 30 wineserver -k 2>/dev/null || true; }
 trap cleanup EXIT
 timeout 600 wine "$BUILD_DIR/bin/bench_moverange.exe" </dev/null
+timeout 600 wine "$BUILD_DIR/bin/bench_combat.exe" </dev/null
