@@ -456,10 +456,10 @@ void FixtureGame::PlaceTroops()
     PlaceTroop(FX_MISSILE.country, FX_MISSILE.slot, FW_MISSILE, 6, 4);
 }
 
-TroopRecord& FixtureGame::PlaceTroop(int code, int slot, int weaponId, int col, int row)
+TroopRecord& PlaceFullTroop(VRHCGame& game, int code, int slot, int weaponId, int col, int row)
 {
     TroopRecord& troop = *game.GetTroop(code, slot);
-    const WeaponRecord& weapon = Weapon(weaponId);
+    const WeaponRecord& weapon = *game.GetWeapon(weaponId);
     memset(&troop, 0, sizeof troop);
     troop.SetStatus(1);
     CopyName(troop.name, sizeof troop.name, weapon.name);
@@ -478,6 +478,11 @@ TroopRecord& FixtureGame::PlaceTroop(int code, int slot, int weaponId, int col, 
         table.count = slot + 1;
     game.SetOccupant(col, row, weapon.layer, missile ? code : code + 1, slot);
     return troop;
+}
+
+TroopRecord& FixtureGame::PlaceTroop(int code, int slot, int weaponId, int col, int row)
+{
+    return PlaceFullTroop(game, code, slot, weaponId, col, row);
 }
 
 bool FixtureGame::Board(int country, int carrierSlot, int passengerSlot)

@@ -110,6 +110,10 @@ enum FixtureBuilding {
 // filled random pool: what a game needs before a map is loaded or built into it.
 void AllocateGameBuffers(VRHCGame& game);
 
+// A full-strength troop of the weapon in (code, slot) of the game in play: members at full durability,
+// the initial pack selected, its occupant entry set; the table's count grows to include the slot.
+TroopRecord& PlaceFullTroop(VRHCGame& game, int code, int slot, int weaponId, int col, int row);
+
 class FixtureGame {
 public:
     // Builds the game and makes it the application's game until destruction; rule option 17
@@ -126,8 +130,7 @@ public:
     MapCellRecord& Cell(int col, int row) { return *game.GetCell(col, row); }
     void SetRule(int option, int value) { game.rules.options[option] = static_cast<uint8_t>(value); }
 
-    // A full-strength troop of the weapon in (code, slot): members at full durability, the initial
-    // pack selected, its occupant entry set; the table's count grows to include the slot.
+    // PlaceFullTroop in the fixture's game.
     TroopRecord& PlaceTroop(int code, int slot, int weaponId, int col, int row);
     // Loads the passenger into the carrier and links it back, off the map; false when it does not fit.
     bool Board(int country, int carrierSlot, int passengerSlot);
