@@ -46,8 +46,6 @@ inline constexpr const char* BLAST_SHOT = "blast shot";
 inline constexpr const char* MINES = "mine removal";
 } // namespace draw_caller
 
-// Damage of one ordinary hit of the side: half of the draws give the full damage per hit.
-int RandomDamage(VRHCGame& game, int side, const CombatPairRecord& pair);
 // Strikes every troop on the target layer around the target hex (the blast of an area armament).
 void StrikeBlastVictims(VRHCGame& game, Engagement& fight);
 // Steps 12 to 17: whether the fight is shown, the display and the write-back of the blast victims.

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+class VRHCGame;
 class VRHCMoveRange;
 struct CombatPairRecord;
 
@@ -44,6 +45,10 @@ int EstimateSideDamage(int side, const CombatPairRecord& pair, int* hits);
 // The side's chance in percent to hit, 1..99, or its attack value when it has none above 0. roll spreads the
 // attack value by -5..+5 percent with one draw from the shared pool.
 int CombatHitRate(int side, const CombatPairRecord& pair, bool roll);
+
+// Damage of one ordinary hit of the side: one draw for a damage per hit above 1, and half of the
+// draws give the full damage per hit.
+int RandomDamage(VRHCGame& game, int side, const CombatPairRecord& pair);
 
 // The largest range among the troop's slots with an armament and ammunition; 0 when it cannot fight.
 int GetMaxArmamentRange(int code, int slot);

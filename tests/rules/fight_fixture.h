@@ -33,12 +33,12 @@ protected:
             value = 0;
     }
 
-    // The attacker (country 0, slot 0) aims at the troop (code, slot) as the map would fill the pair.
-    void Aim(int code, int slot)
+    // The attacker (by default country 0, slot 0) aims at the troop (code, slot) as the map would fill the pair.
+    void Aim(int code, int slot, FixtureTroop attacker = {0, 0})
     {
         CombatPairRecord& pair = fx.game.combatPair;
-        const TroopRecord& shooter = fx.Troop({0, 0});
-        pair.SetAttacker(fx.game, 0, 0, shooter.col, shooter.row, 0);
+        const TroopRecord& shooter = fx.Troop(attacker);
+        pair.SetAttacker(fx.game, attacker.country, attacker.slot, shooter.col, shooter.row, 0);
         pair.SetDefender(fx.game, code, slot);
         pair.ChooseWeapons(fx.game);
         pair.ComputeHitRates(fx.game);
