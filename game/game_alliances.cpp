@@ -75,7 +75,7 @@ void VRHCGame::RemoveUnwelcomeGarrisons()
             int country = entry.country - 1;
             if (entry.country == 0 || IsAllied(country, owner))
                 continue;
-            EraseTroopWithCargo(country, entry.slot);
+            RemoveTroop(country, entry.slot, false);
             entry = GarrisonSlot{};
         }
     }
