@@ -141,6 +141,20 @@ bool ReceiveAll(SOCKET socketHandle, uint8_t* data, size_t size, DWORD milliseco
     return true;
 }
 
+// A created or destroyed player's message, its short name right behind it in the same buffer.
+template <typename PlayerMessage>
+void FillPlayerMessage(uint8_t* out, DWORD type, DPID player, const std::string& shortName)
+{
+    auto* message = reinterpret_cast<PlayerMessage*>(out);
+    char* name = reinterpret_cast<char*>(out + sizeof *message);
+    memcpy(name, shortName.c_str(), shortName.size() + 1);
+    message->dwType = type;
+    message->dwPlayerType = DPPLAYERTYPE_PLAYER;
+    message->dpId = player;
+    message->dpnName.dwSize = sizeof(DPNAME);
+    message->dpnName.lpszShortNameA = name;
+}
+
 }  // namespace
 
 struct qfCWinsockSession::Peer {
@@ -448,23 +462,9 @@ HRESULT qfCWinsockSession::Receive(DPID* from, DPID* to, void* buffer, DWORD* si
         if (!message.bytes.empty())
             memcpy(out, message.bytes.data(), message.bytes.size());
     } else if (message.systemType == DPSYS_CREATEPLAYERORGROUP) {
-        auto* created = reinterpret_cast<DPMSG_CREATEPLAYERORGROUP*>(out);
-        char* name = reinterpret_cast<char*>(out + sizeof *created);
-        memcpy(name, message.name.c_str(), message.name.size() + 1);
-        created->dwType = DPSYS_CREATEPLAYERORGROUP;
-        created->dwPlayerType = DPPLAYERTYPE_PLAYER;
-        created->dpId = message.player;
-        created->dpnName.dwSize = sizeof(DPNAME);
-        created->dpnName.lpszShortNameA = name;
+        FillPlayerMessage<DPMSG_CREATEPLAYERORGROUP>(out, DPSYS_CREATEPLAYERORGROUP, message.player, message.name);
     } else if (message.systemType == DPSYS_DESTROYPLAYERORGROUP) {
-        auto* destroyed = reinterpret_cast<DPMSG_DESTROYPLAYERORGROUP*>(out);
-        char* name = reinterpret_cast<char*>(out + sizeof *destroyed);
-        memcpy(name, message.name.c_str(), message.name.size() + 1);
-        destroyed->dwType = DPSYS_DESTROYPLAYERORGROUP;
-        destroyed->dwPlayerType = DPPLAYERTYPE_PLAYER;
-        destroyed->dpId = message.player;
-        destroyed->dpnName.dwSize = sizeof(DPNAME);
-        destroyed->dpnName.lpszShortNameA = name;
+        FillPlayerMessage<DPMSG_DESTROYPLAYERORGROUP>(out, DPSYS_DESTROYPLAYERORGROUP, message.player, message.name);
     } else {
         auto* changed = reinterpret_cast<DPMSG_SETPLAYERORGROUPDATA*>(out);
         uint8_t* data = out + sizeof *changed;
