@@ -5,14 +5,31 @@
 #include "customcolors.h"
 #include "hexgrids.h"
 #include "history.h"
+#include "gdi_interfacegraphics.h"
 #include "interfacegraphics.h"
+#include "null_services.h"
 #include "mailactionlog.h"
 #include "ini.h"
 #include "netsession.h"
 #include "thread.h"
 
 // Every member starts empty (see the member initialisers); nothing is allocated or read here.
-VRHCGame::VRHCGame() = default;
+VRHCGame::VRHCGame()
+    : ownGraphics(std::make_unique<GdiInterfaceGraphics>(*this)), turnThreadFactory(&NoTurnThreadFactory())
+{
+    FillNullServices(services, *ownGraphics);
+}
+
+void VRHCGame::AttachServices(const GameServices& attached)
+{
+    services = attached;
+    FillNullServices(services, *ownGraphics);
+}
+
+void VRHCGame::AttachTurnThreadFactory(TurnThreadFactory* factory)
+{
+    turnThreadFactory = factory ? factory : &NoTurnThreadFactory();
+}
 
 // Releases in the order of the game object's life, with one change: the turn thread is stopped and
 // joined first, because it reads the map, troops, grids and events that the later steps free.
@@ -41,8 +58,7 @@ VRHCGame::~VRHCGame()
     }
     hexBitGrid.reset();
 
-    if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
-        graphics->DeleteInterfaceBitmaps();
+    services.graphics->DeleteInterfaceBitmaps();
 
     netSession.reset();
 
@@ -56,8 +72,7 @@ VRHCGame::~VRHCGame()
         lostTroops[country].reset();
     }
     myUnits.reset();
-    if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
-        graphics->FreeArrowBitmap();
+    services.graphics->FreeArrowBitmap();
 
     // Only a game that finished reading its settings writes them back: a start-up that failed
     // half-way must not overwrite the stored settings with defaults.
@@ -68,8 +83,7 @@ VRHCGame::~VRHCGame()
     }
 
     remotePlay.queue.Clear();
-    if (InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get())
-        graphics->DeleteFonts();
+    services.graphics->DeleteFonts();
 }
 
 void VRHCGame::ReleaseTurnThreadWaits()

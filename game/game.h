@@ -165,7 +165,8 @@ public:
     // Start-up, in the fixed order of its steps; throws qfCError (a master-data loader, a picture).
     void Setup();
     // The windows and dialogs the game reaches; attached before Setup (console tests attach fakes).
-    void AttachServices(const GameServices& attached) { services = attached; }
+    // An entry left empty gets its do-nothing service (graphics: the game's own GDI graphics).
+    void AttachServices(const GameServices& attached);
     const GameServices& GetServices() const { return services; }
 
     static int GetProgramVersion() { return 1030; }
@@ -595,11 +596,11 @@ public:
     bool IsPlayerCountry(int country) const;
     int GetLocalPlayerCountry() const;
 
-    // The turn thread is made through this seam; without a factory a prepared game runs none.
-    void AttachTurnThreadFactory(TurnThreadFactory* factory) { turnThreadFactory = factory; }
+    // The turn thread is made through this seam; without a factory (null) a prepared game runs none.
+    void AttachTurnThreadFactory(TurnThreadFactory* factory);
     // Every wait of the turn thread, released by ClearGame before it joins the thread.
     HandOffRegistry handOffs;
-    TurnThreadFactory* turnThreadFactory = nullptr;
+    TurnThreadFactory* turnThreadFactory;
     int32_t nextCampaignMapIndex = -1;
     uint8_t allianceProposals[2] = {};
     uint8_t deploymentFlag = 0;

@@ -29,7 +29,7 @@ bool GetLastWriteTime(const char* path, uint32_t& low, uint32_t& high)
 
 HWND OwnerWindow(const VRHCGame& game)
 {
-    return game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    return game.services.mainWindow->GetOwnerWindow();
 }
 
 // Reads directory entry index of the campaign file into a buffer of its size and loads it.
@@ -164,12 +164,10 @@ bool VRHCGame::LoadNextCampaignMap()
     if (!LoadCampaignEntry(*this, campaignPath.c_str(), nextCampaignMapIndex))
         return false;
 
-    if (HasScenarioText()) {
-        if (services.mainWindow)
-            services.mainWindow->RunBriefing(0);
-    } else if (services.setupDialogs) {
+    if (HasScenarioText())
+        services.mainWindow->RunBriefing(0);
+    else
         services.setupDialogs->RunMapSettingList();
-    }
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         const CountryRecord& record = countries[country];
         size_t entry = static_cast<size_t>(record.anthem) - 50;
@@ -178,8 +176,7 @@ bool VRHCGame::LoadNextCampaignMap()
             CopyTextField(turnState.anthemFiles[country], ANTHEM_PATH_LENGTH, bgmPaths[entry].c_str());
     }
     PrepareForPlay();
-    if (services.mainWindow)
-        services.mainWindow->UpdateTitle();
+    services.mainWindow->UpdateTitle();
     return true;
 }
 

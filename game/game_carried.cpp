@@ -175,7 +175,7 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
         armamentIndex[ARMAMENT_CARRIED_FIRST + position - 1] = static_cast<uint16_t>(position);
     }
 
-    HWND owner = services.mainWindow ? services.mainWindow->GetOwnerWindow() : nullptr;
+    HWND owner = services.mainWindow->GetOwnerWindow();
     std::vector<WeaponRecord>& carriedWeapons = weapons[CR_CARRIED];
     if (carriedWeapons.size() + block.weapons.size() > CARRIED_VECTOR_LIMIT) {
         error = "携行兵器データが正しくないため読み込めません。\n兵器の数が多すぎます。";

@@ -47,7 +47,7 @@ void RestoreCarried(VRHCGame& game, const CarriedMark& mark)
 
 void ShowLoadMessage(VRHCGame& game, const std::string& text, const char* caption)
 {
-    HWND owner = game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    HWND owner = game.services.mainWindow->GetOwnerWindow();
     ShowMessageBox(owner, text.c_str(), caption, MB_OK);
 }
 

@@ -232,7 +232,7 @@ void VRHCGame::PrepareForPlay()
     troopGroupMode = 0;
     troopGroupConfirmed = 0;
 
-    if (!turnThread && turnThreadFactory) {
+    if (!turnThread) {
         turnThread = turnThreadFactory->CreateTurnThread(*this);
         if (turnThread)
             turnThread->Start();

@@ -4,7 +4,6 @@
 #include "clashviewunits.h"
 #include "customcolors.h"
 #include "file.h"
-#include "gdi_interfacegraphics.h"
 #include "hexgrids.h"
 #include "history.h"
 #include "ini.h"
@@ -36,19 +35,14 @@ void AllocateTroopTable(TroopTable& table, int slots)
 
 InterfaceGraphics& VRHCGame::Graphics()
 {
-    if (services.graphics)
-        return *services.graphics;
-    if (!ownGraphics)
-        ownGraphics = std::make_unique<GdiInterfaceGraphics>(*this);
-    return *ownGraphics;
+    return *services.graphics;
 }
 
 void VRHCGame::Setup()
 {
     // 1. Mode: a missing key (read as 2) asks the person, whose answer writes it.
     if (qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadInt(2) == 2) {
-        if (services.modeQuestion)
-            services.modeQuestion->AskAndStoreMode();
+        services.modeQuestion->AskAndStoreMode();
     }
     simpleMode = qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadBool(false) ? 1 : 0;
 

@@ -84,12 +84,10 @@ int VRHCGame::GetAllianceMask(int country) const
 
 HFONT VRHCGame::GetFont(int index) const
 {
-    const InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get();
-    return graphics && index >= 0 && index < GAME_FONT_COUNT ? graphics->GetFont(index) : nullptr;
+    return index >= 0 && index < GAME_FONT_COUNT ? services.graphics->GetFont(index) : nullptr;
 }
 
 qfCBitmap* VRHCGame::GetInterfaceBitmap(int slot) const
 {
-    const InterfaceGraphics* graphics = services.graphics ? services.graphics : ownGraphics.get();
-    return graphics && slot >= 0 && slot < INTERFACE_BITMAP_COUNT ? graphics->GetBitmap(slot) : nullptr;
+    return slot >= 0 && slot < INTERFACE_BITMAP_COUNT ? services.graphics->GetBitmap(slot) : nullptr;
 }

@@ -44,13 +44,11 @@ void VRHCGame::SelectNextTroop()
         if (!troop || troop->GetStatus() != 1 || troop->productionTurns != 0 || !CanTroopAct(country, slot, false))
             continue;
         nextTroopCursor = slot;
-        if (MainWindowServices* mainWindow = services.mainWindow) {
-            if (MapWindowServices* map = mainWindow->GetMapWindow())
-                map->CenterAndBlinkHex(troop->col, troop->row);
-            mainWindow->ShowUnitInPanel(country, slot);
-            mainWindow->ShowHexInPanel(troop->col, troop->row);
-            mainWindow->UpdatePanelDefence(1);
-        }
+        MainWindowServices* mainWindow = services.mainWindow;
+        mainWindow->GetMapWindow()->CenterAndBlinkHex(troop->col, troop->row);
+        mainWindow->ShowUnitInPanel(country, slot);
+        mainWindow->ShowHexInPanel(troop->col, troop->row);
+        mainWindow->UpdatePanelDefence(1);
         return;
     }
 }

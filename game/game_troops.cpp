@@ -33,7 +33,7 @@ uint32_t VRHCGame::SpendFunds(int country, int64_t amount)
     record.fundsSpent += taken;
     int64_t threshold = settings.moneyAlarm;
     if (settings.playMoneyAlarm && country == turnState.currentCountry && IsPlayedHere(*this, country) &&
-        before >= threshold && record.funds < threshold && services.mainWindow)
+        before >= threshold && record.funds < threshold)
         services.mainWindow->PlaySoundEffect(SE_FUNDS_ALARM);
     return record.funds;
 }

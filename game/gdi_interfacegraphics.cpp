@@ -52,6 +52,7 @@ void GdiInterfaceGraphics::BuildUnitSheet(int slot)
 void GdiInterfaceGraphics::LoadArrowBitmap()
 {
     ::LoadArrowBitmap();
+    arrowLoaded = true;
 }
 
 void GdiInterfaceGraphics::DeleteInterfaceBitmaps()
@@ -62,7 +63,12 @@ void GdiInterfaceGraphics::DeleteInterfaceBitmaps()
 
 void GdiInterfaceGraphics::FreeArrowBitmap()
 {
+    // Every game object has these graphics from its start; one that never loaded the arrow leaves
+    // the arrow another game loaded alone.
+    if (!arrowLoaded)
+        return;
     ::FreeArrowBitmap();
+    arrowLoaded = false;
 }
 
 void GdiInterfaceGraphics::DeleteFonts()

@@ -28,4 +28,5 @@ private:
     const VRHCGame& game;
     std::unique_ptr<qfCFont> fonts[GAME_FONT_COUNT];
     std::unique_ptr<qfCBitmap> bitmaps[INTERFACE_BITMAP_COUNT];
+    bool arrowLoaded = false;
 };

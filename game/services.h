@@ -1,5 +1,6 @@
 // The windows and dialogs the game object reaches, each through the small interface its owner declares.
-// The product attaches the real windows; console tests attach recording fakes.
+// The product attaches the real windows; console tests attach recording fakes. A game object never
+// holds an empty entry: what is not attached is a do-nothing service (null_services.h).
 #pragma once
 
 class ModeQuestion;

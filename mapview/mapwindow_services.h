@@ -37,6 +37,10 @@ class MapWindowServices {
 public:
     virtual ~MapWindowServices() = default;
 
+    // False only for the do-nothing map window: what a map window would settle while it shows it
+    // (blast victims), the rules settle themselves.
+    virtual bool IsPresent() { return true; }
+
     // Posts a private message to the map window; false when there is none (do not wait then).
     virtual bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 

@@ -23,14 +23,14 @@ struct FightView {
     bool revealedByBlastOnly = false;
 };
 
-MapWindowServices* MapWindow(const VRHCGame& game)
+MapWindowServices& MapWindow(const VRHCGame& game)
 {
-    return game.services.mainWindow ? game.services.mainWindow->GetMapWindow() : nullptr;
+    return *game.services.mainWindow->GetMapWindow();
 }
 
 bool IsMainWindowHidden(const VRHCGame& game)
 {
-    HWND window = game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    HWND window = game.services.mainWindow->GetOwnerWindow();
     return window && (!IsWindowVisible(window) || IsIconic(window));
 }
 
@@ -128,7 +128,7 @@ void ShowFightRecords(VRHCGame& game, const Engagement& fight, const FightView& 
     FillFightRecords(game, fight, view.attackerSeen, view.targetSeen, records);
     if (RunsOnTurnThread(game))
         PlayFightFromTurnThread(game, records);
-    else if (game.services.combatDisplay)
+    else
         game.services.combatDisplay->RunCombatHost(records);
 }
 
@@ -182,26 +182,26 @@ void Display(VRHCGame& game, Engagement& fight, int viewer)
     if (!view.attackerSeen && !view.targetSeen)
         return;
     const EnvironmentSettings& settings = game.settings;
-    MapWindowServices* map = MapWindow(game);
+    MapWindowServices& map = MapWindow(game);
     const CombatSideRecord& attacker = pair.sides[0];
     const CombatSideRecord& defender = pair.sides[1];
-    if (map && (settings.mapOnBombAnim || settings.movingFight)) {
+    if (settings.mapOnBombAnim || settings.movingFight) {
         int fromCol = view.attackerSeen ? attacker.col : NO_HEX_COORDINATE;
         int fromRow = view.attackerSeen ? attacker.row : NO_HEX_COORDINATE;
         bool toSeen = view.targetSeen && !fight.misfire;
-        map->AnimateTwoHexEffect(fromCol, fromRow, toSeen ? defender.col : NO_HEX_COORDINATE,
+        map.AnimateTwoHexEffect(fromCol, fromRow, toSeen ? defender.col : NO_HEX_COORDINATE,
                                  toSeen ? defender.row : NO_HEX_COORDINATE);
     }
-    if (fight.misfire && settings.showSwerve && game.services.mainWindow)
+    if (fight.misfire && settings.showSwerve)
         game.services.mainWindow->RunEventNotice(EVENT_MISFIRE, attacker.country, 0);
     if (settings.showFight && (fight.groundAttack || pair.HasUnit(1)) && !view.revealedByBlastOnly) {
         if (settings.fightOnReal)
             ShowFightRecords(game, fight, view);
-        else if (game.services.combatDisplay)
+        else
             game.services.combatDisplay->RunSimpleCombatPanel();
     }
-    if (map && settings.mapOnBombAnim)
-        AnimateOnMap(game, fight, view, *map);
+    if (map.IsPresent() && settings.mapOnBombAnim)
+        AnimateOnMap(game, fight, view, map);
 }
 
 // Step 13: a boarded defender leaves its carrier while blast victims are removed, so that removing a

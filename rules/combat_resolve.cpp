@@ -102,10 +102,10 @@ void AskDefenderAnswer(VRHCGame& game)
 {
     CombatPairRecord& pair = game.combatPair;
     CombatSideRecord& defender = pair.sides[1];
-    MapWindowServices* map = game.services.mainWindow ? game.services.mainWindow->GetMapWindow() : nullptr;
+    MapWindowServices& map = *game.services.mainWindow->GetMapWindow();
     if (!IsRemoteMatch(game) && game.settings.selArms && pair.HasUnit(1) && defender.armamentSlot >= 0 &&
-        game.IsPlayerCountry(defender.country) && map) {
-        int answer = map->RunAttackConfirm(pair, pair.sides[0].movedFirst, ACM_COUNTER_ATTACK);
+        game.IsPlayerCountry(defender.country)) {
+        int answer = map.RunAttackConfirm(pair, pair.sides[0].movedFirst, ACM_COUNTER_ATTACK);
         defender.armamentSlot = static_cast<int16_t>(answer >= 0 && answer < WEAPON_SLOTS ? answer : -1);
     }
     pair.ComputeHitRates(game);

@@ -91,7 +91,7 @@ bool VRHCGame::CheckTransportDelivery(int country, int slot)
 
     int members = troop->GetMemberCount();
     if (IsTransportConditionAchievable(country)) {
-        if (IsPlayerCountry(country) && services.mainWindow)
+        if (IsPlayerCountry(country))
             services.mainWindow->RunEventNotice(DNK_TRANSPORT_ARRIVED, country, slot);
     }
 

@@ -16,10 +16,7 @@ void QueueRedraw(VRHCGame& game, int col, int row)
 
 void RedrawOnMap(VRHCGame& game, HexPoint hex)
 {
-    MainWindowServices* mainWindow = game.GetServices().mainWindow;
-    MapWindowServices* mapWindow = mainWindow ? mainWindow->GetMapWindow() : nullptr;
-    if (mapWindow)
-        mapWindow->RedrawHex(hex.col, hex.row);
+    game.GetServices().mainWindow->GetMapWindow()->RedrawHex(hex.col, hex.row);
 }
 
 } // namespace

@@ -48,10 +48,9 @@ public:
     void Announce(int country, int kind)
     {
         MainWindowServices* mainWindow = game.services.mainWindow;
-        if (!enabled || !mainWindow || !mainWindow->IsShownNormally())
+        if (!enabled || !mainWindow->IsShownNormally())
             return;
-        if (MapWindowServices* mapWindow = mainWindow->GetMapWindow())
-            mapWindow->RunGameOverNotice(country, kind);
+        mainWindow->GetMapWindow()->RunGameOverNotice(country, kind);
     }
     bool IsEnabled() const { return enabled; }
     void Disable() { enabled = false; }

@@ -57,7 +57,7 @@ public:
     // The done flag of the fight handed over with UM_MAIN_PLAY_FIGHT (null: none); the main window sets
     // it to 1 when the fight has been shown, then forgets it.
     virtual void SetFightDoneFlag(volatile LONG* flag) = 0;
-    // The map window, or null when there is none.
+    // The map window; the do-nothing NoMapWindow() when there is none.
     virtual MapWindowServices* GetMapWindow() = 0;
     // Owner of message boxes and dialogs (null without a window).
     virtual HWND GetOwnerWindow() = 0;

@@ -5,6 +5,7 @@
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
 #include <array>
+#include "null_services.h"
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -60,7 +61,7 @@ public:
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetPendingUiEvent(qfCEvent* event) override;
     void SetFightDoneFlag(volatile LONG* flag) override;
-    MapWindowServices* GetMapWindow() override { return hasMapWindow ? &mapWindow : nullptr; }
+    MapWindowServices* GetMapWindow() override { return hasMapWindow ? &mapWindow : &NoMapWindow(); }
     HWND GetOwnerWindow() override { return nullptr; }
     bool IsShownNormally() override { return shownNormally; }
 
