@@ -77,8 +77,8 @@ const char* CheckActionRecord(const MailActionRecord& record, ActionSource sourc
         return "troop slot out of range";
     if ((rules & COUNTRIES) && (record.small0 >= COUNTRY_COUNT || record.small1 >= COUNTRY_COUNT))
         return "country out of range";
-    if ((rules & NEW_TROOP) && (!IsSlot(record.value1) || (static_cast<uint32_t>(record.value0) >> 16) >= ARMAMENT_PACKS ||
-                                (record.value0 & 0xFFFF) == 0))
+    if ((rules & NEW_TROOP) && (!IsSlot(record.value1) || HighWord(record.value0) >= ARMAMENT_PACKS ||
+                                LowWord(record.value0) == 0))
         return "new troop's slot, pack or members out of range";
     if ((rules & AMOUNT) && record.value1 < 0)
         return "negative amount";

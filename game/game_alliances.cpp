@@ -95,9 +95,9 @@ void VRHCGame::ChangeAlliance(bool conclude, int a, int b, bool accepted, bool s
     if (accepted && !skipApply) {
         ApplyAllianceMasks(conclude, a, b);
         RemoveUnwelcomeGarrisons();
-        if (IsNetworkGame() && a != local && services.mainWindow)
+        if (IsNetworkGame() && a != local)
             services.mainWindow->PostRequest(UM_MAIN_ALLIANCE_REPORT, conclude ? 1 : 0,
-                                             static_cast<LPARAM>(a | b << 16));
+                                             static_cast<LPARAM>(PackWordPair(a, b)));
     }
     if (!(gameRunning && mailGame))
         return;
@@ -115,14 +115,11 @@ void VRHCGame::ChangeAlliance(bool conclude, int a, int b, bool accepted, bool s
                           nameA, nameB);
         if (hexBitGrid)
             hexBitGrid->SetAll();
-        if (services.mainWindow) {
-            if (MapWindowServices* map = services.mainWindow->GetMapWindow())
-                map->PostRefresh(nullptr);
-            services.mainWindow->RefreshCountryViews();
-        }
+        services.mainWindow->GetMapWindow()->PostRefresh(nullptr);
+        services.mainWindow->RefreshCountryViews();
     } else if (a == local && conclude) {
         text = Format("<%s>陣営への同盟締結の申し込みは拒否されました。", countries[b].name);
     }
-    if (!text.empty() && services.mainWindow)
+    if (!text.empty())
         services.mainWindow->ShowCaptionedMessage(text.c_str(), "報告", 0);
 }

@@ -47,7 +47,7 @@ void VRHCGame::StepBackMailReadSlot()
 
 void VRHCGame::RelayMailRecord(const MailActionRecord& record, const std::vector<PathPair>& path)
 {
-    if (mailHistoryReplay && services.network)
+    if (mailHistoryReplay)
         services.network->SendAction(BuildNetAction(path, record.subject, record.code, record.small0, record.small1,
                                                     record.value0, record.value1));
 }
@@ -155,7 +155,7 @@ void VRHCGame::ApplyPendingDiplomacy(int country)
 void VRHCGame::AnswerDiplomacyProposals()
 {
     const int current = turnState.currentCountry;
-    HWND owner = services.mainWindow ? services.mainWindow->GetOwnerWindow() : nullptr;
+    HWND owner = services.mainWindow->GetOwnerWindow();
     // Answering logs and may change alliances, but never adds proposals: an index walk is safe.
     for (size_t i = 0; i < remotePlay.proposals.size();) {
         DiplomacyProposalRecord proposal = remotePlay.proposals[i];

@@ -44,8 +44,7 @@ void VRHCGame::PublishAction(const std::vector<HexPoint>& path, int subject, int
                              int32_t firstValue, int32_t secondValue)
 {
     if (IsNetworkGame()) {
-        if (services.network)
-            services.network->SendAction(BuildNetAction(ToPairs(path), subject, code, col, row, firstValue, secondValue));
+        services.network->SendAction(BuildNetAction(ToPairs(path), subject, code, col, row, firstValue, secondValue));
         return;
     }
     if (mailActionLog)
@@ -57,8 +56,7 @@ void VRHCGame::PublishAction(const std::vector<HexPoint>& path, int subject, int
 void VRHCGame::PublishActionPhaseEnd()
 {
     if (IsNetworkGame()) {
-        if (services.network)
-            services.network->SendAction(BuildNetAction({}, 0, MA_PHASE_END, 0, 0, 0, 0));
+        services.network->SendAction(BuildNetAction({}, 0, MA_PHASE_END, 0, 0, 0, 0));
         return;
     }
     if (mailActionLog)
@@ -73,8 +71,7 @@ void VRHCGame::PublishProductionPhaseEnd()
 void VRHCGame::PublishReplenish(int slot, int flag, int count)
 {
     if (IsNetworkGame()) {
-        if (services.network)
-            services.network->SendAction(BuildNetAction({}, slot, MA_REPLENISH, 0, 0, flag, count));
+        services.network->SendAction(BuildNetAction({}, slot, MA_REPLENISH, 0, 0, flag, count));
         return;
     }
     if (mailActionLog)
@@ -85,8 +82,7 @@ void VRHCGame::PublishRepair(int slot, int flag, int amount, int fromCarrier)
 {
     if (IsNetworkGame()) {
         int code = fromCarrier == 1 ? MA_REPAIR_FLAGGED : MA_REPAIR;
-        if (services.network)
-            services.network->SendAction(BuildNetAction({}, slot, code, 0, 0, flag, amount));
+        services.network->SendAction(BuildNetAction({}, slot, code, 0, 0, flag, amount));
         return;
     }
     if (mailActionLog)
@@ -96,9 +92,8 @@ void VRHCGame::PublishRepair(int slot, int flag, int amount, int fromCarrier)
 void VRHCGame::PublishProduceTroop(int weaponId, int col, int row, int pack, int slot, int members)
 {
     if (IsNetworkGame()) {
-        if (services.network)
-            services.network->SendAction(
-                BuildNetAction({}, weaponId, MA_PRODUCE, col, row, (pack << 16) | (members & 0xFFFF), slot));
+        services.network->SendAction(
+            BuildNetAction({}, weaponId, MA_PRODUCE, col, row, PackWordPair(members, pack), slot));
         return;
     }
     if (mailActionLog)
@@ -110,9 +105,8 @@ void VRHCGame::PublishProduceTroop(int weaponId, int col, int row, int pack, int
 void VRHCGame::PublishProduceInBuilding(int weaponId, int col, int row, int pack, int slot, int members)
 {
     if (IsNetworkGame()) {
-        if (services.network)
-            services.network->SendAction(BuildNetAction({}, weaponId, MA_PRODUCE_IN_BUILDING, col, row,
-                                                        (pack << 16) | (members & 0xFFFF), slot));
+        services.network->SendAction(BuildNetAction({}, weaponId, MA_PRODUCE_IN_BUILDING, col, row,
+                                                    PackWordPair(members, pack), slot));
         return;
     }
     if (mailActionLog)

@@ -31,8 +31,7 @@ void ReplayTroopName(VRHCGame& game, int country, const MailActionRecord& action
         troop->name[2 * i + 1] = static_cast<char>(path[i].row);
     }
     troop->name[sizeof troop->name - 1] = '\0';
-    if (game.services.mainWindow)
-        game.services.mainWindow->ReshowUnitInPanel();
+    game.services.mainWindow->ReshowUnitInPanel();
 }
 
 void ReplayDiplomacy(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&,
@@ -40,7 +39,7 @@ void ReplayDiplomacy(VRHCGame& game, int, const MailActionRecord& action, const 
 {
     if (source == ActionSource::Mail)
         game.QueueDiplomacyProposal(action.value0 != 0, action.small0, action.small1);
-    else if (game.services.mainWindow)
+    else
         game.services.mainWindow->PostRequest(UM_MAIN_ALLIANCE_PROPOSAL, static_cast<WPARAM>(action.value0), 0);
 }
 

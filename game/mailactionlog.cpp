@@ -213,7 +213,7 @@ MailActionRecord MakeProduction(uint8_t code, uint16_t weaponId, uint8_t col, ui
     record.subject = weaponId;
     record.small0 = col;
     record.small1 = row;
-    record.value0 = static_cast<int32_t>(static_cast<uint32_t>(pack) << 16 | members);
+    record.value0 = PackWordPair(members, pack);
     record.value1 = slot;
     return record;
 }

@@ -103,7 +103,7 @@ public:
 // Without a peer nothing is sent; a lost line leaves the side to the computer.
 class NullNetworkLink : public NetworkLink {
 public:
-    void SendAction(const std::vector<NetPathStep>&, int, int, int, int, int32_t, int32_t) override {}
+    void SendAction(const std::vector<uint8_t>&) override {}
     void SendPhaseAllReached() override {}
     void SendPhaseReached(int, int) override {}
     void SendPlayerLeft(int32_t) override {}
