@@ -273,7 +273,7 @@ bool SaveParser::ParseSummary(SaveSummaryRecord& summary, std::string& error)
 
 void ShowLoadFailure(VRHCGame& game, const std::string& text)
 {
-    HWND owner = game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    HWND owner = game.services.mainWindow->GetOwnerWindow();
     ShowMessageBox(owner, text.c_str(), "警告", MB_OK | MB_ICONWARNING);
 }
 

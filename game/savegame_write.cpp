@@ -49,7 +49,7 @@ public:
 
 void ShowSaveFailure(VRHCGame& game, const char* text)
 {
-    HWND owner = game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    HWND owner = game.services.mainWindow->GetOwnerWindow();
     ShowMessageBox(owner, text, "警告", MB_OK | MB_ICONWARNING);
 }
 
@@ -125,14 +125,11 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
     }
 
     viewCol = viewRow = 0;
-    MapWindowServices* mapWindow = services.mainWindow ? services.mainWindow->GetMapWindow() : nullptr;
-    if (mapWindow) {
-        POINT origin{};
-        SIZE size{};
-        mapWindow->GetView(origin, size);
-        viewCol = origin.x;
-        viewRow = origin.y;
-    }
+    POINT origin{};
+    SIZE size{};
+    services.mainWindow->GetMapWindow()->GetView(origin, size);
+    viewCol = origin.x;
+    viewRow = origin.y;
     const uint16_t view[2] = {static_cast<uint16_t>(viewCol), static_cast<uint16_t>(viewRow)};
     stream.Block(view, sizeof view);
     stream.Int32(sizeof(ProductionTypeRecord));
