@@ -1,5 +1,6 @@
 // Game object: troops with a transport order reaching their target, and the transport condition.
 #include "game.h"
+#include "history.h"
 #include "mainwindow_services.h"
 #include "ruleterms.h"
 
@@ -93,6 +94,9 @@ bool VRHCGame::CheckTransportDelivery(int country, int slot)
     if (IsTransportConditionAchievable(country)) {
         if (IsPlayerCountry(country))
             services.mainWindow->RunEventNotice(DNK_TRANSPORT_ARRIVED, country, slot);
+        if (history)
+            history->AddTransportDone(*this, actingCountry, actingSlot, country, slot, members,
+                                      troop->transportTarget[0], troop->transportTarget[1]);
     }
 
     turnState.deliveredMembers[country] = static_cast<uint16_t>(turnState.deliveredMembers[country] + members);

@@ -1,5 +1,6 @@
 // Saved games: the stream written and read back whole, the history side file, failures that keep the
 // previous save, the refusal of damaged or foreign saves, and the preview of the load dialogs.
+#include "clashviewunits.h"
 #include "error.h"
 #include "file.h"
 #include "hexgrids.h"
@@ -31,6 +32,7 @@ protected:
     // on every layer, a campaign with its troop pool, and a carried weapon with its files.
     void BuildRichGame()
     {
+        game().clashViewUnits = std::make_unique<ClashViewUnitTable>();
         ScenarioImage image = MakeScenario();
         image.rules.options[RO_SEARCH] = 1;
         image.rules.options[RO_LAYERED_SEARCH] = 1;
@@ -43,6 +45,10 @@ protected:
         carried.weapon.typeIcon16 = 20003;
         carried.weapon.miniIcon48 = 20004;
         carried.picture = {'B', 'M', 1};
+        carried.hasAnimation = true;
+        carried.animation.kind = 4;
+        carried.animation.pictureNumber = 20005;
+        carried.animationData = {'D', '9'};
         carried.description = {'T', 'X'};
         image.carried.armaments.push_back(fixture.Armament(FA_CANNON));
         image.carried.weapons.push_back(carried);
@@ -136,6 +142,11 @@ TEST_F(SaveGameTest, SaveLoadSaveKeepsEveryByte)
     EXPECT_STREQ(g.GetWeapon(5001)->name, "試作戦車");
     EXPECT_EQ(ReadBytes(dir.File("unit\\g05001.bmp")), (std::vector<uint8_t>{'B', 'M', 1}));
     EXPECT_EQ(ReadBytes(dir.File("unit\\gwt20003_16.bmp")), (std::vector<uint8_t>{'I', '1'}));
+    EXPECT_EQ(ReadBytes(dir.File("unit\\gmi20004_48.bmp")), (std::vector<uint8_t>{'I', '2'}));
+    EXPECT_EQ(ReadBytes(dir.File("unit\\gdc20002.txt")), (std::vector<uint8_t>{'T', 'X'}));
+    EXPECT_EQ(ReadBytes(dir.File("cv\\g20005.dat")), (std::vector<uint8_t>{'D', '9'}));
+    ASSERT_NE(g.clashViewUnits->GetRecord(5001), nullptr);
+    EXPECT_EQ(g.clashViewUnits->GetRecord(5001)->kind, 4);
 }
 
 TEST_F(SaveGameTest, WhatTheStreamHoldsDependsOnTheRules)

@@ -2,6 +2,7 @@
 // share of the winner's allies, the fall of capitals, elimination and the delivery of transports.
 #include "fake_windows.h"
 #include "fixture_game.h"
+#include "history.h"
 #include "ruleoption.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -359,6 +360,12 @@ TEST_F(VictoryTest, ADeliveredTransportLeavesTheMapAndCounts)
     EXPECT_EQ(game.GetBuildingAt(5, 5)->CountGarrison(), 0);
     EXPECT_TRUE(game.IsTransportConditionMet(0));
     EXPECT_EQ(mainWindow.Calls(), std::vector<std::string>{"RunEventNotice(8,0,0)"});
+    ASSERT_EQ(game.history->GetCount(), 1);
+    HistoryRecord done{};
+    ASSERT_TRUE(game.history->GetRecord(0, done));
+    EXPECT_EQ(done.value, 4u);
+    EXPECT_EQ(done.col, 5);
+    EXPECT_EQ(done.row, 5);
 
     // The last troop was the delivery: the check waits for the conditions, and the win keeps it.
     RemoveAllTroops(0);
