@@ -308,6 +308,9 @@ public:
     void ResolveCombatEntry() { ResolveCombat(); }
     // The hits side scores; lowers the other side's member strengths after the fight.
     int RollHits(int side, bool critical);
+    // Shows a change of the troop's experience rank over (col, row) when LevelEffect is on and the viewer
+    // spots it; wait hands it to the map window and waits until it has been shown.
+    void ShowLevelChange(int country, int slot, int col, int row, int oldExperience, int newExperience, bool wait);
     // The country leaves every alliance; former allies' garrisons leave each other's buildings.
     void BreakAllAlliances(int country);
     void BreakNonAggressionPact(int a, int b);

@@ -2,11 +2,22 @@
 // implements it; console tests use a recording fake.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 
 class qfCEvent;
 struct BuildingRecord;
 struct CombatPairRecord;
-struct LevelChangeRecord;
+
+// A troop's experience rank changed: the icon rises (direction 1) or sinks over its hex.
+struct LevelChangeRecord {
+    int32_t country;
+    int32_t slot;
+    int32_t col;
+    int32_t row;
+    int32_t oldExperience;
+    int32_t newExperience;
+    int32_t direction;   // 1 up, 0 down
+};
 
 // Private messages of the map window; the sender of a request waits on its event.
 enum MapWindowMessage : UINT {

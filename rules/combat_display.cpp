@@ -310,4 +310,9 @@ void ShowAndSettleFight(VRHCGame& game, Engagement& fight)
         Display(game, fight, viewer);
     SettleBlastVictims(game, fight);
     PutDefenderBack(game, fight);
+    // Step 17: the level changes of the surviving blast victims.
+    for (const BlastVictim& victim : fight.victims)
+        if (const TroopRecord* troop = game.GetTroop(victim.code, victim.slot))
+            game.ShowLevelChange(victim.code, victim.slot, troop->col, troop->row, victim.experienceBefore,
+                                 victim.experienceAfter, false);
 }

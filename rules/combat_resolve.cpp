@@ -260,7 +260,7 @@ void ClearMinesByShot(VRHCGame& game, const Engagement& fight)
     }
 }
 
-// Step 18: the result goes into both troops; a destroyed defender leaves the map.
+// Step 18: the result goes into both troops with their level changes; a destroyed defender leaves the map.
 void SettleSides(VRHCGame& game, const Engagement& fight)
 {
     CombatPairRecord& pair = game.combatPair;
@@ -272,6 +272,8 @@ void SettleSides(VRHCGame& game, const Engagement& fight)
             for (int i = 0; i < COMBAT_MEMBERS; ++i)
                 record.membersAfter[i] = 0;
         pair.ApplyResultToTroop(game, side);
+        game.ShowLevelChange(record.code, record.slot, record.col, record.row, record.experience,
+                             record.experienceAfter, false);
         if (pair.CountMembersAfter(side) != 0)
             continue;
         if (side == 0) {

@@ -1,6 +1,7 @@
 // Showing a fight through the window seams: the animation records, the hand-off from the turn thread
 // with the stop watch, the simplified panel, the map effects and the requests deferred to its end.
 #include "clashviewunits.h"
+#include "combat_draws.h"
 #include "fake_services.h"
 #include "fake_windows.h"
 #include "fight_fixture.h"
@@ -234,6 +235,137 @@ TEST_F(FightDisplayTest, AStopAndACloseAskedForDuringTheFightAreCarriedOutAtItsE
     Aim(1, 0);
     fx.game.ResolveCombat();
     EXPECT_EQ(fx.game.abortRequested, 0);
+}
+
+TEST_F(FightDisplayTest, ALevelChangeIsShownOverTheTroopWhenTheViewerSeesIt)
+{
+    Place(2, 0, FW_TARGET, {2, 2});
+    struct Case {
+        const char* name;
+        uint8_t levelEffect;
+        int viewer, country, oldExperience, newExperience;
+        bool search;
+        const char* call;   // null: nothing shown
+    } cases[] = {
+        {"up", 1, 0, 0, 150, 200, false, "AnimateLevelIcon(0,0,5,4,1)"},
+        {"down", 1, 0, 0, 200, 199, false, "AnimateLevelIcon(0,0,5,4,0)"},
+        {"same rank", 1, 0, 0, 200, 499, false, nullptr},
+        {"effect off", 0, 0, 0, 150, 200, false, nullptr},
+        {"no viewer", 1, 8, 0, 150, 200, false, nullptr},
+        {"ally seen without search", 1, 0, 2, 150, 200, false, "AnimateLevelIcon(2,0,2,2,1)"},
+        {"enemy not spotted", 1, 0, 1, 150, 200, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        size_t before = mainWindow.mapWindow.Calls().size();
+        fx.game.settings.levelEffect = c.levelEffect;
+        fx.game.turnState.viewpointCountry = static_cast<int8_t>(c.viewer);
+        fx.SetRule(RO_SEARCH, c.search ? 1 : 0);
+        const TroopRecord& troop = fx.Troop({c.country, 0});
+        fx.game.ShowLevelChange(c.country, 0, troop.col, troop.row, c.oldExperience, c.newExperience, false);
+        std::vector<std::string> expected;
+        if (c.call)
+            expected.push_back(c.call);
+        std::vector<std::string> calls = mainWindow.mapWindow.Calls();
+        EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<long>(before), calls.end()), expected) << c.name;
+    }
+
+    // Waiting hands the record to the map window, which answers when it has shown it.
+    fx.game.turnState.viewpointCountry = 0;
+    fx.SetRule(RO_SEARCH, 0);
+    fx.game.ShowLevelChange(0, 0, here.col, here.row, 150, 200, true);
+    ASSERT_EQ(mainWindow.mapWindow.posted.size(), 1u);
+    EXPECT_EQ(mainWindow.mapWindow.posted[0].message, UM_MAP_LEVEL_ICON);
+    EXPECT_EQ(fx.game.handOffs.GetCount(), 0u);
+}
+
+TEST_F(FightDisplayTest, TheFightShowsTheLevelChangesItBrought)
+{
+    fx.SetRule(RO_EXPERIENCE, 1);
+    fx.game.settings.showFight = 0;
+    fx.game.settings.levelEffect = 1;
+    fx.Troop({0, 0}).experience = 150;
+    Aim(1, 0);
+    ScriptExchange();
+    fx.game.ResolveCombat();
+    // (0 + 1 × 0 + 5) × 10 = 50 more: rank 1 from 200.
+    EXPECT_EQ(fx.Troop({0, 0}).experience, 200);
+    EXPECT_EQ(mainWindow.mapWindow.Calls(), (std::vector<std::string>{"AnimateLevelIcon(0,0,5,4,1)"}));
+}
+
+TEST_F(FightDisplayTest, APersonDefendingHereChoosesTheAnswerOrDeclines)
+{
+    fx.game.countries[1].control = CC_PERSON;
+    struct Case {
+        const char* name;
+        uint8_t selArms, mailGame;
+        int answer;
+        bool asked, answered;
+    } cases[] = {
+        {"no choice", 0, 0, -1, false, true},
+        {"declined", 1, 0, -1, true, false},
+        {"answers", 1, 0, 0, true, true},
+        {"mail match", 1, 1, -1, false, true},
+    };
+    for (const Case& c : cases) {
+        fx.game.settings.selArms = c.selArms;
+        fx.game.gameRunning = fx.game.mailGame = c.mailGame;
+        mainWindow.mapWindow.attackConfirmAnswer = c.answer;
+        Place(0, 0, FW_GUNNER, here);
+        Place(1, 0, FW_TARGET, Neighbour(here, DIR_E));
+        Aim(1, 0);
+        size_t before = mainWindow.mapWindow.Calls().size();
+        RecordingDrawLog log(fx.game.randomPool);
+        fx.game.ResolveCombat();
+        std::vector<std::string> calls = mainWindow.mapWindow.Calls();
+        bool asked = std::find(calls.begin() + static_cast<long>(before), calls.end(), "RunAttackConfirm(0,3)") !=
+                     calls.end();
+        std::vector<std::string> callers = log.Callers();
+        bool answered = std::find(callers.begin(), callers.end(), "defender hit rate") != callers.end();
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(answered, c.answered) << c.name;
+    }
+    fx.game.gameRunning = fx.game.mailGame = 0;
+}
+
+TEST_F(FightDisplayTest, AMisfireIsAnnouncedUnlessTheViewerSeesNeitherSide)
+{
+    fx.SetRule(RO_MISFIRE, 1);
+    fx.game.settings.showSwerve = 1;
+    fx.Weapon(FW_GUNNER).slots[0] = {};
+    Arm(FW_GUNNER, 0, {.range = 2, .power = 4, .flags = ATTACK_AND_DEFENCE, .hitRate = 60});
+    fx.Troop({1, 0}) = {};
+    fx.game.SetOccupant(Neighbour(here, DIR_E).col, Neighbour(here, DIR_E).row, AL_GROUND, 0, 0);
+    HexPoint target{7, 4};
+    Place(1, 0, FW_TARGET, target);
+    struct Case {
+        const char* name;
+        int viewer;
+        bool search;
+        size_t notices, fights;
+    } cases[] = {
+        // A stray shot onto an empty hex is never shown as a fight: only announced and drawn.
+        {"the attacker's side", 0, true, 1, 0},
+        {"the first target's side", 1, true, 1, 0},
+        {"sees neither", 3, true, 0, 0},
+        {"everyone without search", 3, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        fx.game.turnState.viewpointCountry = static_cast<int8_t>(c.viewer);
+        fx.game.countries[1].control = CC_PERSON;   // a fight of a person here, to be shown
+        fx.SetRule(RO_SEARCH, c.search ? 1 : 0);
+        display = FakeCombatDisplay{};
+        Place(0, 0, FW_GUNNER, here);
+        Aim(1, 0);
+        ScriptPool({0, 0});   // a misfire to the west: an empty hex
+        size_t before = mainWindow.Calls().size();
+        fx.game.ResolveCombat();
+        std::vector<std::string> calls = mainWindow.Calls();
+        size_t notices = static_cast<size_t>(
+            std::count(calls.begin() + static_cast<long>(before), calls.end(), "RunEventNotice(5,0,0)"));
+        EXPECT_EQ(notices, c.notices) << c.name;
+        EXPECT_EQ(display.fights.size(), c.fights) << c.name;
+        EXPECT_EQ(+fx.game.combatPair.sides[1].code, -1) << c.name;
+    }
 }
 
 } // namespace

@@ -48,9 +48,9 @@ void FakeMapWindow::AnimateExplosionAtHex(int col, int row, int sound, int large
     Record(CallText("AnimateExplosionAtHex", {col, row, sound, large}));
 }
 
-void FakeMapWindow::AnimateLevelIcon(const LevelChangeRecord&, qfCEvent* event)
+void FakeMapWindow::AnimateLevelIcon(const LevelChangeRecord& record, qfCEvent* event)
 {
-    Record(CallText("AnimateLevelIcon"));
+    Record(CallText("AnimateLevelIcon", {record.country, record.slot, record.col, record.row, record.direction}));
     SetEventWithTag(event, 0);
 }
 
