@@ -3,6 +3,7 @@
 #include "aisearch_fixture.h"
 #include "aisearch_nested.h"
 #include "aisearch_stops.h"
+#include "hexgrids.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -379,6 +380,72 @@ TEST_F(HomeCostTest, StandableAndBasingHexes)
     basing.RunAt(2, 4, 1);
     EXPECT_EQ(HitHexes(basing)[0], (HexPoint{2, 4}));
     EXPECT_EQ(basing.GetHits().GetCount(), 7);
+}
+
+// A fighter at (5, 4) that intercepts 2 hexes far on the high layer hides out of 2 of the interception
+// zones hostile to the main enemy (here its own country's, at (7, 4)); nearest the enemy home first.
+TEST_F(HomeCostTest, HiddenFreeHexesKeepAwayFromZones)
+{
+    field.fx.game.GetTroop(0, 0)->SetStatus(0);
+    field.fx.game.SetOccupant(5, 4, AL_GROUND, 0, 0);
+    field.fx.Weapon(FW_FIGHTER).intercept[AL_HIGH] = 2;
+    field.fx.PlaceTroop(0, 1, FW_FIGHTER, 5, 4);
+    field.fx.game.interceptGrid = std::make_unique<VRHCInterceptGrid>(field.fx.game, 11, 9);
+    field.fx.game.interceptGrid->Mark(0, 7, 4, AL_HIGH, false, 0, ZO_OWN);
+    std::unique_ptr<VRHCMoveRange> range = field.TroopRange(0, 1, 3);
+    VRHCHiddenFreeHexSearch search(*range, 0, 1);
+    search.Run(5, 4, 3);
+    std::vector<HexPoint> hits = HitHexes(search);
+    ASSERT_FALSE(hits.empty());
+    for (HexPoint hex : hits)
+        EXPECT_GT(HexDistance(hex, {7, 4}), 2) << hex.col << "," << hex.row;
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), HexPoint{5, 4}), 0);   // its own layer is taken there
+    std::vector<int> values = HitValues(search);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values[0], field.fx.game.GetHomeMoveCost(1, FM_AIR, hits[0].col, hits[0].row));
+}
+
+// An air troop's safe stops: never nearer the enemy home than the best so far is skipped, so the hits
+// end at the lowest home cost; its ties lead and are shuffled, one draw each. A reconnaissance plane
+// also keeps out of an enemy fighter's reach.
+TEST_F(HomeCostTest, SafeAirStopsNearestTheEnemyHome)
+{
+    field.fx.game.GetTroop(0, 0)->SetStatus(0);
+    field.fx.game.SetOccupant(5, 4, AL_GROUND, 0, 0);
+    field.fx.PlaceTroop(0, 1, FW_FIGHTER, 5, 4);
+    field.SetHome(1, {5, 0});
+    std::unique_ptr<VRHCMoveRange> range = field.TroopRange(0, 1, 3);
+    int lowest = 10000;
+    int ties = 0;
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 11; ++col) {
+            if (range->GetReachCost(col, row, -1) < 0 || HexPoint{col, row} == HexPoint{5, 4})
+                continue;
+            int home = field.fx.game.GetHomeMoveCost(1, FM_AIR, col, row);
+            ties = home < lowest ? 1 : home == lowest ? ties + 1 : ties;
+            lowest = std::min(lowest, home);
+        }
+    int before = field.PoolCell();
+    RecordingDrawLog log(field.fx.game.randomPool);
+    VRHCSafeAirStopHexSearch search(0, 1, range.get());
+    search.RunAt(5, 4, 3);
+    std::vector<int> values = HitValues(search);
+    ASSERT_GE(values.size(), static_cast<size_t>(ties));
+    EXPECT_EQ(ties, 2);   // (4, 1) and (5, 1) lie 1 from the home
+    EXPECT_EQ(std::count(values.begin(), values.end(), lowest), ties);
+    EXPECT_EQ(values[0], lowest);
+    EXPECT_EQ(log.Callers(), std::vector<std::string>(ties > 1 ? static_cast<size_t>(ties) : 0, "VRHCSafeAirStopHexSearch"));
+    EXPECT_TRUE(log.Consecutive(before));
+
+    field.fx.Weapon(FW_FIGHTER).weaponType = 8;   // 偵察機
+    field.fx.PlaceTroop(1, 0, FW_FIGHTER, 9, 4);
+    field.SetHome(1, {10, 4});
+    range = field.TroopRange(0, 1, 3);
+    VRHCSafeAirStopHexSearch wary(0, 1, range.get());
+    wary.RunAt(5, 4, 3);
+    ASSERT_FALSE(HitHexes(wary).empty());
+    for (HexPoint hex : HitHexes(wary))
+        EXPECT_GT(HexDistance(hex, {9, 4}), 3) << hex.col << "," << hex.row;
 }
 
 } // namespace
