@@ -7,6 +7,7 @@
 #include "combatpair.h"
 #include "fixture_game.h"
 #include "open_field.h"
+#include "paired_timing.h"
 #include "ruleoption.h"
 #include <windows.h>
 #include <algorithm>
@@ -18,18 +19,6 @@ namespace {
 
 constexpr int FIGHTS = 10000;
 constexpr int REPETITIONS = 11;
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER value;
-        QueryPerformanceFrequency(&value);
-        return value;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 class DrawCounter : public RandomDrawLog {
 public:
@@ -82,25 +71,15 @@ int main()
     game.randomPool.AttachDrawLog(nullptr);
     long long draws = counter.count;
 
-    std::vector<double> fightTimes;
-    std::vector<double> ratios;
-    for (int repetition = 0; repetition < REPETITIONS; ++repetition) {
-        double start = Seconds();
+    PairedTiming timing = TimeInPairs(REPETITIONS, [&] {
         for (int i = 0; i < FIGHTS; ++i)
             duel.Fight();
-        double fights = Seconds() - start;
-        start = Seconds();
+    }, [&] {
         for (int i = 0; i < FIGHTS; ++i)
             duel.Fill();
-        double baseline = Seconds() - start;
-        fightTimes.push_back(fights);
-        ratios.push_back(fights / baseline);
-    }
-    std::sort(fightTimes.begin(), fightTimes.end());
-    std::sort(ratios.begin(), ratios.end());
-    double median = fightTimes[REPETITIONS / 2];
-    printf("%-44s %9.1f fights/ms   fight / filled pair ratio %.2f (spread %.2f .. %.2f)   (%lld draws)\n",
-           "10000 tank fights, critical and experience", FIGHTS / (median * 1000), ratios[REPETITIONS / 2],
-           ratios.front(), ratios.back(), draws);
+    });
+    printf("%-44s %9.1f fights/ms   fight / filled pair ratio %.2f (middle half %.2f .. %.2f, %d pairs)   (%lld draws)\n",
+           "10000 tank fights, critical and experience", FIGHTS / (timing.measuredMedian * 1000), timing.ratioMedian,
+           timing.ratioLow, timing.ratioHigh, timing.pairs, draws);
     return 0;
 }

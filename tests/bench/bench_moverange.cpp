@@ -1,10 +1,12 @@
 // bench_moverange: the movement range against a plain breadth-first flood over the same hexes with the
 // same terrain costs, measured in the same run. Two cases: every troop of a medium map (64 x 64, four
 // countries, land, sea and air, built in memory over the fixture catalogue), and one troop with a large
-// budget on an open 256 x 256 map. Prints the times and the ratio range / flood.
+// budget on an open 256 x 256 map. The two run interleaved; prints the median times and the median of
+// the per-pair ratios range / flood with its spread.
 #include "fixture_game.h"
 #include "moverange.h"
 #include "open_field.h"
+#include "paired_timing.h"
 #include "ruleoption.h"
 #include <windows.h>
 #include <algorithm>
@@ -13,31 +15,6 @@
 #include <vector>
 
 namespace {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER value;
-        QueryPerformanceFrequency(&value);
-        return value;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// The fastest of several timed repetitions of work.
-template <typename Work>
-double BestOf(int repetitions, Work work)
-{
-    double best = 1e30;
-    for (int i = 0; i < repetitions; ++i) {
-        double start = Seconds();
-        work();
-        best = std::min(best, Seconds() - start);
-    }
-    return best;
-}
 
 // A plain breadth-first label-correcting flood with grids of its own: the terrain costs of the move
 // type, nothing else. The number of hexes reached.
@@ -153,17 +130,6 @@ void BuildMediumMap(FixtureGame& fx)
     }
 }
 
-struct Timing {
-    double range;
-    double flood;
-};
-
-void Report(const char* name, const Timing& timing, long long hexes)
-{
-    printf("%-44s range %9.3f ms   plain flood %9.3f ms   ratio %.2f   (%lld hexes reached)\n", name,
-           timing.range * 1000, timing.flood * 1000, timing.range / timing.flood, hexes);
-}
-
 } // namespace
 
 int main()
@@ -186,9 +152,8 @@ int main()
             movers.push_back({country, slot});
     }
     long long reached = 0;
-    Timing medium{};
     for (bool second : {false, true}) {
-        medium.range = BestOf(15, [&] {
+        PairedTiming medium = TimeInPairs(15, [&] {
             for (const Mover& mover : movers) {
                 VRHCMoveRange range(mover.country, mover.slot);
                 range.budget = game.GetTroop(mover.country, mover.slot)->GetMovePoints();
@@ -196,8 +161,7 @@ int main()
                 range.secondGrid = second ? 1 : 0;
                 range.Compute();
             }
-        });
-        medium.flood = BestOf(15, [&] {
+        }, [&] {
             reached = 0;
             for (const Mover& mover : movers) {
                 const TroopRecord& troop = *game.GetTroop(mover.country, mover.slot);
@@ -209,20 +173,20 @@ int main()
         });
         char name[96];
         snprintf(name, sizeof name, "medium 64x64, %zu troops%s", movers.size(), second ? ", second grid" : "");
-        Report(name, medium, reached);
+        ReportPairs(name, "range", "plain flood", medium);
+        printf("%40s (%lld hexes reached)\n", "", reached);
     }
 
     // One infantry troop with a budget that covers an open 256 x 256 map.
     MakeOpenField(*fx, 256, 256);
     fx->PlaceTroop(0, 0, FW_INFANTRY, 128, 128);
-    Timing open{};
-    open.range = BestOf(15, [&] {
+    PairedTiming open = TimeInPairs(15, [&] {
         VRHCMoveRange range(0, 0);
         range.budget = 10000;
         range.markTroops = 1;
         range.Compute();
-    });
-    open.flood = BestOf(15, [&] { reached = PlainFlood(game, {128, 128}, FM_INFANTRY, 10000); });
-    Report("open 256x256, one troop, budget 10000", open, reached);
+    }, [&] { reached = PlainFlood(game, {128, 128}, FM_INFANTRY, 10000); });
+    ReportPairs("open 256x256, one troop, budget 10000", "range", "plain flood", open);
+    printf("%40s (%lld hexes reached)\n", "", reached);
     return 0;
 }
