@@ -4,7 +4,9 @@
 #include "game.h"
 #include "ruleoption.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -157,10 +159,24 @@ TEST_F(CombatResultTest, TheResultReachesTheTroop)
     EXPECT_EQ(+enemy.fatigue, 7);
     EXPECT_EQ(+enemy.ammunition[1], 0);
 
-    // A ground point takes nothing.
+    // A ground point takes nothing, not even from the troops on its hex (3,4), whatever its side holds.
     CombatPairRecord ground{};
     ground.SetDefender(fixture.game, GROUND_POINT_TARGET, 3 | 4 << 8);
+    ground.sides[1].armamentSlot = 0;
+    ground.sides[1].experienceAfter = 999;
+    std::vector<TroopRecord> before;
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        for (int slot = 0; slot < fixture.game.GetTroopCount(country); ++slot)
+            before.push_back(*fixture.game.GetTroop(country, slot));
+    }
     ground.ApplyResultToTroop(fixture.game, 1);
+    size_t index = 0;
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        for (int slot = 0; slot < fixture.game.GetTroopCount(country); ++slot) {
+            EXPECT_EQ(memcmp(fixture.game.GetTroop(country, slot), &before[index++], sizeof(TroopRecord)), 0)
+                << country << "," << slot;
+        }
+    }
 }
 
 TEST_F(CombatResultTest, ASelfDestructingAttackersLossesAreCreditedToTheCivilians)

@@ -8,8 +8,10 @@
 #include "open_field.h"
 #include "ruleoption.h"
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,9 +52,95 @@ TEST_F(CommandTest, AfterAMoveLoadIsNeverOfferedAndEndActionAlways)
     EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 5, ROW, CMD_END_ACTION, false));
     uint32_t after = fx.game.GetCommandMaskAfterMove(0, 0, 5, ROW);
     EXPECT_TRUE(Has(after, CMD_END_ACTION));
-    EXPECT_FALSE(Has(after, CMD_LOAD));
     EXPECT_EQ(after & 1u, 0u);
     EXPECT_EQ(after >> CMD_CANCEL, 0u);
+    // Beside the transport the troop could load, but not after its move. The transport is a lorry here,
+    // on the ground, so that the infantry may board it there.
+    fx.Weapon(FW_TRANSPORT).layer = AL_GROUND;
+    fx.Weapon(FW_TRANSPORT).moveType = FM_WHEELS;
+    ASSERT_TRUE(fx.game.CanExecuteCommand(0, 0, 4, ROW, CMD_LOAD, true));
+    uint32_t beside = fx.game.GetCommandMaskAfterMove(0, 0, 4, ROW);
+    EXPECT_FALSE(Has(beside, CMD_LOAD));
+    EXPECT_TRUE(Has(beside, CMD_END_ACTION));
+}
+
+TEST_F(CommandTest, MergePartnersWithinTheBudget)
+{
+    // Infantry (unit size 4) at (3,3) and a weakened one of the same country east of it in forest
+    // (a foot cost of 2).
+    struct Case {
+        const char* what;
+        int budget;
+        std::function<void(TroopRecord& troop, TroopRecord& partner)> change;
+        bool listed;    // the partner is listed
+        bool offered;   // the command is offered
+    } cases[] = {
+        {"a partner costing exactly the budget", 2, {}, true, true},
+        {"a partner costing one more than the budget", 1, {}, false, false},
+        {"a partner at full strength", 2, [](TroopRecord&, TroopRecord& p) { p.members[1] = 10; }, false, false},
+        {"another armament pack", 2, [](TroopRecord&, TroopRecord& p) { p.armamentPack = 1; }, false, false},
+        {"another weapon", 2, [](TroopRecord&, TroopRecord& p) { p.weaponId = FW_ENGINEERS; }, false, false},
+        {"a partner with a transport order", 2, [](TroopRecord&, TroopRecord& p) { p.conditionFlags = 2; }, false, false},
+        {"a troop with a destroy mark", 2, [](TroopRecord& t, TroopRecord&) { t.conditionFlags = 1; }, true, false},
+    };
+    auto setUp = [&](int budget) -> TroopRecord& {
+        fx.SetRule(RO_MERGE, 1);
+        fx.Cell(4, ROW).terrainId = FT_FOREST;
+        fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
+        TroopRecord& partner = fx.PlaceTroop(0, 1, FW_INFANTRY, 4, ROW);
+        partner.members[1] = 0;
+        Range(0, 0, budget);
+        return partner;
+    };
+    for (const Case& c : cases) {
+        TroopRecord& partner = setUp(c.budget);
+        if (c.change)
+            c.change(*fx.game.GetTroop(0, 0), partner);
+        std::vector<HexPoint> partners;
+        EXPECT_EQ(fx.game.ListMergePartners(partners, 0, 0, 3, ROW), c.listed ? 1 : 0) << c.what;
+        EXPECT_EQ(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_MERGE, false), c.offered) << c.what;
+        if (c.listed) {
+            EXPECT_EQ(partners, (std::vector<HexPoint>{{4, ROW}})) << c.what;
+        }
+    }
+    // Without the rule, or without a movement range in the game, nothing is offered.
+    setUp(2);
+    ASSERT_TRUE(fx.game.CanMergeAt(0, 0, 3, ROW));
+    fx.SetRule(RO_MERGE, 0);
+    EXPECT_FALSE(fx.game.CanMergeAt(0, 0, 3, ROW));
+    fx.SetRule(RO_MERGE, 1);
+    fx.game.activeMoveRange = nullptr;
+    EXPECT_FALSE(fx.game.CanMergeAt(0, 0, 3, ROW));
+}
+
+TEST_F(CommandTest, SplitHexesWithinTheBudget)
+{
+    fx.SetRule(RO_DISPERSION, 1);
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
+    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        HexPoint n = fx.game.GetNeighbourHex(3, ROW, direction);
+        fx.Cell(n.col, n.row).terrainId = n.col == 4 && n.row == ROW ? FT_FOREST : FT_MOUNTAIN;   // foot 2, else 3
+    }
+    for (int budget : {2, 1}) {
+        Range(0, 0, budget);
+        std::vector<HexPoint> hexes;
+        EXPECT_EQ(fx.game.ListSplitHexes(hexes, 0, 0, 3, ROW), budget == 2 ? 1 : 0) << budget;
+        EXPECT_EQ(fx.game.CanSplitAt(0, 0, 3, ROW), budget == 2) << budget;
+    }
+}
+
+TEST_F(CommandTest, TransformOnlyBeforeAMoveOnAnUnblockedHex)
+{
+    fx.PlaceTroop(0, 0, FW_TRANSFORMER, 3, ROW);
+    fx.PlaceTroop(0, 1, FW_TANK, 5, ROW);
+    EXPECT_TRUE(fx.game.CanTransform(0, 0, false));
+    EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_TRANSFORM, false));
+    EXPECT_FALSE(fx.game.CanTransform(0, 0, true));
+    EXPECT_FALSE(Has(fx.game.GetCommandMaskAfterMove(0, 0, 3, ROW), CMD_TRANSFORM));
+    EXPECT_FALSE(fx.game.CanTransform(0, 1, false));   // a tank has no other form
+    // An enemy the country sees on its own hex and layer blocks it.
+    fx.PlaceTroop(1, 0, FW_TANK, 3, ROW);
+    EXPECT_FALSE(fx.game.CanTransform(0, 0, false));
 }
 
 TEST_F(CommandTest, SupplyOnlyBeforeAMoveAndNeverInTheSupplyPhaseRule)

@@ -1,9 +1,11 @@
 // The ring-by-ring search: visit order, stop and ring modes, hit growth, sorts and the draws of the shuffles.
 #include "fixture_game.h"
 #include "hexsearch.h"
+#include "moverange.h"
 #include <climits>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -307,3 +309,50 @@ TEST_F(HexSearchTest, ShufflesDrawFromThePoolInTheirFixedOrder)
     EXPECT_EQ(empty.SortDescShuffleTies(), 0);
     EXPECT_EQ(fx.game.randomPool.GetCell(), expected.GetCell());
 }
+
+// The troop-centred base: its radius, main enemy and home-cost move type, and the range it builds and
+// owns or borrows.
+TEST_F(HexSearchTest, TroopSearchesTakeTheTroopsRadiusAndRange)
+{
+    fx.game.countries[0].mainEnemy = 1;
+    const TroopRecord& tank = fx.Troop(FX_TANK);   // (3,4)
+    VRHCTroopHexSearch own(FX_TANK.country, FX_TANK.slot, nullptr);
+    EXPECT_EQ(own.troopRadius, tank.GetMovePoints());
+    EXPECT_EQ(own.mainEnemy, 1);
+    EXPECT_EQ(own.homeCostMoveType, FM_CATERPILLAR);
+    ASSERT_NE(own.moveRange, nullptr);
+    EXPECT_EQ(own.ownsMoveRange, 1);
+    EXPECT_EQ(own.moveRange->budget, tank.GetMovePoints());
+    EXPECT_EQ(own.moveRange->GetReachCost(3, 4, 1 << 30), 0);
+    EXPECT_TRUE(own.moveRange->CanStopAt(3, 5));   // stop hexes are marked
+
+    // Given move points and a start of its own; ships count home costs as wheels.
+    VRHCTroopHexSearch moved(FX_TANK.country, FX_TANK.slot, 5, 6, 2);
+    EXPECT_EQ(moved.troopRadius, 2);
+    EXPECT_EQ(moved.moveRange->budget, 2);
+    EXPECT_EQ(moved.moveRange->GetReachCost(5, 6, 1 << 30), 0);
+    EXPECT_EQ(moved.moveRange->GetReachCost(3, 4, 1 << 30), -1);
+    VRHCTroopHexSearch ship(FX_TRANSPORT.country, FX_TRANSPORT.slot, 3, nullptr);
+    EXPECT_EQ(ship.troopRadius, 3);
+    EXPECT_EQ(ship.homeCostMoveType, FM_WHEELS);
+
+    // A borrowed range stays the caller's.
+    auto borrowed = std::make_unique<VRHCMoveRange>(FX_TANK.country, FX_TANK.slot);
+    {
+        VRHCTroopHexSearch search(FX_TANK.country, FX_TANK.slot, borrowed.get());
+        EXPECT_EQ(search.moveRange, borrowed.get());
+        EXPECT_EQ(search.ownsMoveRange, 0);
+    }
+    borrowed->budget = 1;
+    borrowed->Compute();   // still alive after the search is gone
+    EXPECT_EQ(borrowed->GetReachCost(3, 4, 1 << 30), 0);
+
+    // Run from the troop: its hex and its radius.
+    own.RunFromTroop();
+    EXPECT_EQ(own.centre, (HexPoint{3, 4}));
+    EXPECT_EQ(own.radius, tank.GetMovePoints());
+    own.RunAt(7, 7, 1);
+    EXPECT_EQ(own.centre, (HexPoint{7, 7}));
+    EXPECT_EQ(own.radius, 1);
+}
+
