@@ -21,37 +21,40 @@ constexpr int32_t HOST_ID = 1001;
 constexpr int32_t PEER_ID = 2002;     // plays country 1
 constexpr int32_t STRANGER_ID = 3003; // no participant
 
-// Everything two peers must agree on after a replay: countries, troops, buildings, turn state and the
-// random pool's position.
-std::string StateBytes(const VRHCGame& game)
+// The game as a save stores it.
+std::string SavedBytes(VRHCGame& game)
 {
-    std::string bytes(reinterpret_cast<const char*>(game.countries), sizeof game.countries);
-    for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (game.troops[country].records)
-            bytes.append(reinterpret_cast<const char*>(game.troops[country].records.get()),
-                         sizeof(TroopRecord) * TROOP_SLOTS);
-    for (const BuildingRecord& building : game.buildings)
-        bytes.append(reinterpret_cast<const char*>(&building), sizeof building);
-    // The local mail country and the turns of the last alliance changes are the local player's own:
-    // peers differ there.
-    TurnStateRecord turnState = game.turnState;
-    turnState.localMailCountry = 0;
-    memset(turnState.lastAllianceChange, 0, sizeof turnState.lastAllianceChange);
-    bytes.append(reinterpret_cast<const char*>(&turnState), sizeof turnState);
-    int32_t pool[2] = {game.randomPool.GetCell(), game.randomPool.GetOrderRow()};
-    bytes.append(reinterpret_cast<const char*>(pool), sizeof pool);
-    return bytes;
+    TempDir dir;
+    {
+        qfCFile file(dir.File("game.sav").c_str(), FM_CREATE);
+        game.WriteGame(file, false);
+    }
+    return dir.Read("game.sav");
 }
 
-// Where two games' states first differ (-1 when they agree), so a failure names a place, not megabytes.
-long FirstDifference(const VRHCGame& a, const VRHCGame& b)
+// Where two games' saves first differ (-1 when they agree), so a failure names a place, not megabytes.
+// The local mail country and the turns of the last alliance changes are each machine's own record of
+// its player: the receiver's are taken from the sender before the comparison.
+long FirstDifference(VRHCGame& sender, VRHCGame& receiver)
 {
-    std::string left = StateBytes(a);
-    std::string right = StateBytes(b);
+    TurnStateRecord own = receiver.turnState;
+    receiver.turnState.localMailCountry = sender.turnState.localMailCountry;
+    memcpy(receiver.turnState.lastAllianceChange, sender.turnState.lastAllianceChange,
+           sizeof own.lastAllianceChange);
+    std::string left = SavedBytes(sender);
+    std::string right = SavedBytes(receiver);
+    receiver.turnState = own;
     if (left.size() != right.size())
         return static_cast<long>(std::min(left.size(), right.size()));
     auto mismatch = std::mismatch(left.begin(), left.end(), right.begin());
     return mismatch.first == left.end() ? -1 : static_cast<long>(mismatch.first - left.begin());
+}
+
+// The receiver starts from the sender's pool bytes, as the network's random table and the mail
+// match's game file make it.
+void SharePool(const VRHCGame& sender, VRHCGame& receiver)
+{
+    receiver.randomPool.CopyFrom(sender.randomPool.GetBytes());
 }
 
 // A game of the fixture in a network session: this machine plays country own, the host plays 0 and
@@ -188,7 +191,7 @@ TEST_F(RemotePlayTest, MailReportsNameTheCountriesAndOthersOnlyUnderOpenInformat
 TEST_F(RemotePlayTest, MalformedTruncatedAndForgedActionsAreRefused)
 {
     JoinSession(game(), HOST_ID, true);
-    const std::string before = StateBytes(game());
+    const std::string before = SavedBytes(game());
     struct Case {
         const char* what;
         std::vector<uint8_t> body;
@@ -231,7 +234,7 @@ TEST_F(RemotePlayTest, MalformedTruncatedAndForgedActionsAreRefused)
         EXPECT_EQ(game().remotePlay.queue.Size(), queued) << c.what;
         EXPECT_EQ(game().remotePlay.refusals.size(), refusals + (c.queued ? 0 : 1)) << c.what;
     }
-    EXPECT_EQ(StateBytes(game()), before);
+    EXPECT_EQ(SavedBytes(game()), before);
 }
 
 TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
@@ -300,6 +303,7 @@ TEST_F(RemotePlayTest, AMailRoundReplayedOnAnotherMachineGivesTheSameGame)
     receiver.game.gameRunning = 1;
     receiver.game.mailGame = 1;
     receiver.game.turnState.localMailCountry = 1;
+    SharePool(game(), receiver.game);
     game().randomPool.SetPosition(0, 0, 0);
     receiver.game.randomPool.SetPosition(0, 500, 7);
     EXPECT_NE(FirstDifference(game(), receiver.game), -1) << "the pool positions start apart";
@@ -321,11 +325,11 @@ TEST_F(RemotePlayTest, AMailRoundReplayedOnAnotherMachineGivesTheSameGame)
     receiver.game.ReplayMailActions();
     receiver.game.ReplayMailProduction();
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
-    EXPECT_EQ(FirstDifference(receiver.game, game()), -1);
+    EXPECT_EQ(FirstDifference(game(), receiver.game), -1);
     // The answer also waits for the proposing country's turn; applied there, it changes nothing more.
     receiver.game.ApplyPendingDiplomacy(0);
     EXPECT_TRUE(receiver.game.mailActionLog->GetPendingAnswers().empty());
-    EXPECT_EQ(FirstDifference(receiver.game, game()), -1);
+    EXPECT_EQ(FirstDifference(game(), receiver.game), -1);
 }
 
 TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
@@ -335,6 +339,7 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
     receiver.game.services.mainWindow = &receiverWindow;
     JoinSession(game(), HOST_ID, true);
     JoinSession(receiver.game, PEER_ID, false);
+    SharePool(game(), receiver.game);
     receiver.game.randomPool.SetPosition(0, 900, 2);
 
     // The host (country 0) concludes with country 1, moves a troop (not replayed yet, but its pool
@@ -355,7 +360,7 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
     receiver.game.turnState.currentCountry = 0;
     EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
-    EXPECT_EQ(FirstDifference(receiver.game, game()), -1);
+    EXPECT_EQ(FirstDifference(game(), receiver.game), -1);
 }
 
 TEST_F(RemotePlayTest, ProposalsAreAskedInOrderAndACancellationIsAppliedAtOnce)
