@@ -58,6 +58,8 @@ struct SupplySourceEntry {
 #pragma pack(pop)
 static_assert(sizeof(SupplySourceEntry) == 6);
 class VRHCMailActionLog;
+struct MailSlotRecord;
+class qfCFile;
 class VRHCMoveRange;
 class VRHCNetSession;
 class VRHCVisibilityGrid;
@@ -677,6 +679,15 @@ public:
     void AnswerDiplomacyProposals();
     void ApplyPendingDiplomacy(int country);
     void ClearReplayData() { receivedReplay.Clear(); }
+
+    // Mail-match slots (remote/mailslots.cpp). Write failures throw qfCFileError; a match begun on a
+    // slot outside 0..19 is refused the same way.
+    static std::string& BuildMailSlotPath(int slot, std::string& out);
+    static std::string& BuildMailSlotDataPath(int slot, std::string& out);
+    void WriteMailSlot(int slot, const MailSlotRecord& record);
+    void WriteMailMatchGame(qfCFile& file);
+    int ChooseLocalMailCountry() const;
+    void BeginMailGame(int slot, const char* matchName, int32_t password, bool keepPassword);
 
     RemotePlayBlock remotePlay;
 

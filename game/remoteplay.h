@@ -106,6 +106,10 @@ struct RemotePlayBlock {
     int32_t syncId = 0;
     uint8_t phaseReachedMask = 0;   // bit per country; 255 = all
     std::vector<DiplomacyProposalRecord> proposals;
+    // How the match's turn files travel: 0 not fixed yet, 1 with history, 2 the whole game.
+    int32_t mailMatchKind = 0;
+    uint8_t mailConverted = 0;
+    int32_t mailSenderCode = 0;
     // Why the last action from a peer or a mail file was refused (kept for the tests and the log).
     std::vector<std::string> refusals;
 };
