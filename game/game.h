@@ -30,6 +30,8 @@
 #include "text.h"
 #include "troop.h"
 #include "handoff.h"
+#include "list_orders.h"
+#include "troop_group.h"
 #include "references.h"
 #include <memory>
 #include <string>
@@ -288,8 +290,6 @@ public:
     uint8_t battleResultsChanged = 0;
     uint8_t pendingCommand = 0xFF;
     uint8_t actionPhaseHandOff = 0;
-    int32_t destroyedSortColumn = 0;
-    uint8_t destroyedSortDescending = 0;
 
 
     // ---- random pool and grids ----
@@ -411,10 +411,11 @@ public:
     bool IsTurnThreadFinished() const;
     static int GetInfoPanelWidth() { return 216; }
 
-    // The production list (weapon ids) and the troop lists of countries 0..8 ((slot << 16) | country).
+    // The lists of the information windows, in their orders (list_orders.h).
     void BuildProductionList(int productionTypeNumber);
     void SortProductionList(int key, bool reverse);
     void BuildSortedTroopList(int country, int key, bool reverse);
+    ListOrderBlock lists;
 
     // The troops of a loaded scenario or save against the weapon data.
     void RestoreTroopsToFull();
@@ -472,10 +473,6 @@ public:
 
     uint8_t victoryRecheckFlags = 0;             // VictoryRecheckFlag bits, cleared at every command
     VictoryState victory;
-    std::vector<int32_t> productionList;
-    int32_t productionListType = 0;
-    int32_t productionSortKey = 0;
-    std::vector<int32_t> troopLists[COUNTRY_COUNT + 1];
 
     // ---- rules: searches, movement and marks ----
     // The mark word of each hex (HexMark, rules/hexmarks.h). A change queues the hex for redraw; hexes off
@@ -605,6 +602,7 @@ public:
     void AttachTurnThreadFactory(TurnThreadFactory* factory);
     // Every wait of the turn thread, released by ClearGame before it joins the thread.
     HandOffRegistry handOffs;
+    TroopGroupBlock troopGroup;
     TurnThreadFactory* turnThreadFactory;
     int32_t nextCampaignMapIndex = -1;
     uint8_t allianceProposals[2] = {};
@@ -615,10 +613,6 @@ public:
     uint8_t eraseStatisticsFlag = 0;   // erased troops are booked while it is set
     uint8_t computerActing = 0;
     uint8_t mailSlotNumber = 0;
-    std::vector<int32_t> destroyedOrder[COUNTRY_COUNT];   // (index << 16) | country, 100 each
-    std::vector<int32_t> troopGroup;                      // slots of the current country moving together
-    uint8_t troopGroupMode = 0;
-    uint16_t troopGroupConfirmed = 0;
     std::string lastLoadError;
 
     // ---- remote play: alliances, the remote-action queue, publication and replay ----

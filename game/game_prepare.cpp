@@ -222,15 +222,15 @@ void VRHCGame::PrepareForPlay()
     ResetCountryCaches();
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         BuildSortedTroopList(country, -1, false);
-        destroyedOrder[country].resize(LOST_TROOP_ENTRIES);
+        lists.destroyed[country].resize(LOST_TROOP_ENTRIES);
         for (int index = 0; index < LOST_TROOP_ENTRIES; ++index)
-            destroyedOrder[country][static_cast<size_t>(index)] = PackWordPair(country, index);
+            lists.destroyed[country][static_cast<size_t>(index)] = PackWordPair(country, index);
     }
     eraseStatisticsFlag = 0;
     computerActing = 0;
-    troopGroup.clear();
-    troopGroupMode = 0;
-    troopGroupConfirmed = 0;
+    troopGroup.slots.clear();
+    troopGroup.mode = 0;
+    troopGroup.confirmed = 0;
 
     if (!turnThread) {
         turnThread = turnThreadFactory->CreateTurnThread(*this);
@@ -249,7 +249,7 @@ void VRHCGame::ClearGame()
     ReleaseTurnThreadWaits();
     gameRunning = mailGame = mailHistoryReplay = 0;
     mailHistoryReplaySteps = 0;
-    troopGroupConfirmed = 0;
+    troopGroup.confirmed = 0;
     computerActing = 0;
     StopTurnThread();
     handOffs.Rearm();   // also when no thread ran

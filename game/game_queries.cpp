@@ -222,8 +222,8 @@ bool VRHCGame::IsTurnThreadFinished() const
 
 void VRHCGame::BuildProductionList(int productionTypeNumber)
 {
-    productionList.clear();
-    productionListType = productionTypeNumber;
+    lists.production.clear();
+    lists.productionType = productionTypeNumber;
     const ProductionTypeRecord* type = nullptr;
     int limit = WEAPON_ID_LIMIT;
     if (productionTypeNumber == 0) {
@@ -240,20 +240,20 @@ void VRHCGame::BuildProductionList(int productionTypeNumber)
         const WeaponRecord* weapon = GetWeapon(id);
         if (weapon && weapon->available == 1 && (!type || type->HasWeapon(id)) && weapon->weaponType != WT_WARHEAD &&
             !HasFasterTransformForm(*weapon))
-            productionList.push_back(id);
+            lists.production.push_back(id);
     }
 }
 
 void VRHCGame::SortProductionList(int key, bool reverse)
 {
-    productionSortKey = key;
+    lists.productionSortKey = key;
     if (reverse) {
-        std::reverse(productionList.begin(), productionList.end());
+        std::reverse(lists.production.begin(), lists.production.end());
         return;
     }
     if (key < 0 || key > 4)
         return;
-    SelectionSortIds(productionList, [this, key](const int32_t* a, const int32_t* b) {
+    SelectionSortIds(lists.production, [this, key](const int32_t* a, const int32_t* b) {
         return CompareProductionListEntries(*this, key, a, b);
     });
 }
@@ -262,7 +262,7 @@ void VRHCGame::BuildSortedTroopList(int country, int key, bool reverse)
 {
     if (country < 0 || country > COUNTRY_COUNT)
         return;
-    std::vector<int32_t>& list = troopLists[country];
+    std::vector<int32_t>& list = lists.troops[country];
     list.clear();
     int slots = GetTroopSlotCount(country);
     for (int slot = 0; slot < slots; ++slot)

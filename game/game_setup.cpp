@@ -115,8 +115,8 @@ void VRHCGame::Setup()
         table.reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
 
     // 13.
-    destroyedSortColumn = 0;
-    destroyedSortDescending = 0;
+    lists.destroyedSortColumn = 0;
+    lists.destroyedSortDescending = 0;
     myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
 
     // 14.

@@ -51,8 +51,8 @@ TEST_F(PrepareTest, ANewGameForgetsTheCountriesThatDoNotPlay)
     EXPECT_EQ(+(game().countries[0].capitalRow), 1);
     EXPECT_EQ(game().turnState.headquartersMask, 1 << 0);
     EXPECT_EQ(game().turnState.capitalMask, 1 << 0);
-    EXPECT_EQ(game().destroyedOrder[3][5], 5 << 16 | 3);
-    EXPECT_EQ(game().troopLists[0].size(), 100u);
+    EXPECT_EQ(game().lists.destroyed[3][5], 5 << 16 | 3);
+    EXPECT_EQ(game().lists.troops[0].size(), 100u);
     EXPECT_TRUE(game().hexBitGrid->Test(0, 0));
     for (const CountryCostCache& cache : game().costCaches)
         EXPECT_EQ(cache.valid, 1);

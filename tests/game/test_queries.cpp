@@ -17,7 +17,7 @@ protected:
     std::vector<int> TroopListSlots(int country) const
     {
         std::vector<int> slots;
-        for (int32_t entry : game.troopLists[country])
+        for (int32_t entry : game.lists.troops[country])
             slots.push_back(entry >> 16);
         return slots;
     }
@@ -223,19 +223,19 @@ TEST_F(QueryTest, ProductionListsByType)
     for (const Case& c : cases) {
         game.gameRunning = c.running ? 1 : 0;
         game.BuildProductionList(c.number);
-        EXPECT_EQ(game.productionList, c.ids) << c.number;
-        EXPECT_EQ(game.productionListType, c.number);
+        EXPECT_EQ(game.lists.production, c.ids) << c.number;
+        EXPECT_EQ(game.lists.productionType, c.number);
     }
     game.gameRunning = 0;
     fixture.Weapon(FW_HEADQUARTERS).available = 0;
     game.BuildProductionList(0);
-    EXPECT_EQ(std::count(game.productionList.begin(), game.productionList.end(), FW_HEADQUARTERS), 0);
+    EXPECT_EQ(std::count(game.lists.production.begin(), game.lists.production.end(), FW_HEADQUARTERS), 0);
 }
 
 TEST_F(QueryTest, ProductionListSortKeys)
 {
     game.BuildProductionList(0);
-    const std::vector<int32_t> built = game.productionList;
+    const std::vector<int32_t> built = game.lists.production;
     struct Case {
         int key;
         std::vector<int32_t> ids;
@@ -246,19 +246,19 @@ TEST_F(QueryTest, ProductionListSortKeys)
         {4, built},                                         // the order stays
     };
     for (const Case& c : cases) {
-        game.productionList = built;
+        game.lists.production = built;
         game.SortProductionList(c.key, false);
-        EXPECT_EQ(game.productionList, c.ids) << c.key;
-        EXPECT_EQ(game.productionSortKey, c.key);
+        EXPECT_EQ(game.lists.production, c.ids) << c.key;
+        EXPECT_EQ(game.lists.productionSortKey, c.key);
     }
-    game.productionList = built;
+    game.lists.production = built;
     game.SortProductionList(9, false);
-    EXPECT_EQ(game.productionList, built);
-    EXPECT_EQ(game.productionSortKey, 9);
+    EXPECT_EQ(game.lists.production, built);
+    EXPECT_EQ(game.lists.productionSortKey, 9);
     game.SortProductionList(0, true);
-    EXPECT_EQ(game.productionList, std::vector<int32_t>(built.rbegin(), built.rend()));
+    EXPECT_EQ(game.lists.production, std::vector<int32_t>(built.rbegin(), built.rend()));
     game.SortProductionList(0, true);
-    EXPECT_EQ(game.productionList, built);
+    EXPECT_EQ(game.lists.production, built);
 }
 
 TEST_F(QueryTest, TroopListsSortTheTroopsInPlayFirst)
@@ -266,10 +266,10 @@ TEST_F(QueryTest, TroopListsSortTheTroopsInPlayFirst)
     for (int slot = 0; slot < 8; ++slot)
         game.GetTroop(0, slot)->troopNumber = static_cast<uint16_t>(100 - slot);
     game.BuildSortedTroopList(0, 0, false);
-    ASSERT_EQ(game.troopLists[0].size(), 100u);
+    ASSERT_EQ(game.lists.troops[0].size(), 100u);
     std::vector<int> slots = TroopListSlots(0);
     EXPECT_EQ(std::vector<int>(slots.begin(), slots.begin() + 8), (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
-    EXPECT_EQ(game.troopLists[0][0] & 0xFFFF, 0);
+    EXPECT_EQ(game.lists.troops[0][0] & 0xFFFF, 0);
 
     // Members 4, 4, 2, 1, 1, 2, 2, 1 by slot; ties by troop number.
     game.BuildSortedTroopList(0, 6, false);
@@ -290,11 +290,11 @@ TEST_F(QueryTest, TroopListsSortTheTroopsInPlayFirst)
     EXPECT_EQ(std::vector<int>(slots.begin(), slots.begin() + 7), (std::vector<int>{0, 1, 2, 5, 6, 4, 7}));
 
     game.BuildSortedTroopList(8, 0, false);
-    EXPECT_EQ(game.troopLists[8].size(), 200u);
-    game.troopLists[1] = {5};
+    EXPECT_EQ(game.lists.troops[8].size(), 200u);
+    game.lists.troops[1] = {5};
     game.BuildSortedTroopList(9, 0, false);
     game.BuildSortedTroopList(-1, 0, false);
-    EXPECT_EQ(game.troopLists[1], std::vector<int32_t>{5});
+    EXPECT_EQ(game.lists.troops[1], std::vector<int32_t>{5});
 }
 
 TEST_F(QueryTest, RestoringTroopsToFullStrength)
