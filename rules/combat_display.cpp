@@ -282,8 +282,6 @@ void FillFightRecords(const VRHCGame& game, const Engagement&, bool attackerSeen
 void PlayFightFromTurnThread(VRHCGame& game, const FightSideRecord (&records)[2])
 {
     MainWindowServices* main = game.services.mainWindow;
-    if (!main)
-        return;
     // The main window sets the flag when the fight has been shown; it stays valid if the wait is cut short.
     static volatile LONG done;
     InterlockedExchange(&done, 0);

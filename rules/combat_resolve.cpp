@@ -308,14 +308,13 @@ void ApplyDiplomacy(VRHCGame& game, const Engagement& fight)
 // Step 20: a stop or close asked for during the fight is carried out now.
 void ActOnDeferredRequests(VRHCGame& game)
 {
-    MainWindowServices* main = game.services.mainWindow;
+    MainWindowServices& main = *game.services.mainWindow;
     if (game.combat.deferredAbort) {
         game.abortRequested = 1;
-        if (main)
-            main->NotifyAiProgressFight();
+        main.NotifyAiProgressFight();
     }
-    if (game.combat.deferredClose && main)
-        main->PostRequest(UM_MAIN_CLOSE, 0, 0);
+    if (game.combat.deferredClose)
+        main.PostRequest(UM_MAIN_CLOSE, 0, 0);
 }
 
 } // namespace

@@ -16,16 +16,14 @@ void VRHCGame::ShowLevelChange(int country, int slot, int col, int row, int oldE
         troop->GetTotalStrength() == 0 || !IsTroopSpottedAt(viewer, country, slot, col, row))
         return;
     LevelChangeRecord record{country, slot, col, row, oldExperience, newExperience, newRank > oldRank ? 1 : 0};
-    MapWindowServices* map = services.mainWindow ? services.mainWindow->GetMapWindow() : nullptr;
-    if (!map)
-        return;
+    MapWindowServices& map = *services.mainWindow->GetMapWindow();
     if (!wait) {
-        map->AnimateLevelIcon(record, nullptr);
+        map.AnimateLevelIcon(record, nullptr);
         return;
     }
-    // Registered, so that clearing the game releases the wait as well.
+    // Registered, so that clearing the game releases the wait as well; without a map window the post fails.
     ScopedHandOff handOff(handOffs, 0);
-    if (map->PostRequest(UM_MAP_LEVEL_ICON, reinterpret_cast<WPARAM>(&record),
+    if (map.PostRequest(UM_MAP_LEVEL_ICON, reinterpret_cast<WPARAM>(&record),
                          reinterpret_cast<LPARAM>(handOff.GetEvent())))
         handOff.Wait();
 }
