@@ -2,7 +2,9 @@
 #include "fixture_game.h"
 #include "moverange.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -228,6 +230,40 @@ TEST_F(StatisticsTest, HomeMoveCostsAreFloodedOncePerCountryAndMoveType)
     game.GetHomeMoveCost(0, FM_CATERPILLAR, 7, 7);
     EXPECT_NE(game.costCaches[0].grids[FM_CATERPILLAR].get(), nullptr);
     EXPECT_EQ(game.costCaches[0].gridHexes, 8 * FIXTURE_HEIGHT);
+}
+
+} // namespace
+
+namespace {
+
+// Rows appended on one thread while another reads them: a reader never sees a torn or moved row.
+TEST(StatisticsTableTest, ReadersSeeWholeRowsWhileRowsAreAppended)
+{
+    TurnStatisticsTable table;
+    constexpr int ROWS = 20000;
+    std::thread writer([&table] {
+        for (int index = 0; index < ROWS; ++index) {
+            TurnStatisticsRecord row;
+            for (auto& country : row.columns)
+                std::fill(std::begin(country), std::end(country), index);
+            table.Append(row);
+            table.ChangeLastRow([index](TurnStatisticsRecord& last) { last.columns[7][6] = index; });
+        }
+    });
+    int torn = 0;
+    int seen = 0;
+    while (seen < ROWS) {
+        seen = table.GetCount();
+        TurnStatisticsRecord row{};
+        if (seen == 0 || !table.GetRow(seen - 1, row))
+            continue;
+        for (const auto& country : row.columns)
+            for (int32_t value : country)
+                torn += value != row.columns[0][0] ? 1 : 0;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(table.CopyRows().size(), static_cast<size_t>(ROWS));
 }
 
 } // namespace
