@@ -301,4 +301,31 @@ TEST_F(BuildingSearchTest, LandingPlaces)
     EXPECT_EQ(tooFar.kind, -1);
 }
 
+// On the way to the airport a fighter meets, first in ring order, an own carrier with room at sea
+// (kind 2) or, where its layer is free, the hex beside an own tanker (kind 0).
+TEST_F(BuildingSearchTest, LandingOnCarriersAndBesideSuppliers)
+{
+    field.fx.PlaceTroop(0, 1, FW_FIGHTER, TROOP.col, TROOP.row);
+    Building(1).owner = 1;
+    field.fx.Cell(6, 4).terrainId = FT_SEA;
+    field.fx.PlaceTroop(0, 2, FW_CARRIER, 6, 4);
+    std::unique_ptr<VRHCMoveRange> air = field.TroopRange(0, 1, 8);
+    VRHCLandingPlaceSearch carrier(0, 1, *air, 8, BC_FIXED_WING);
+    carrier.minimumRing = 1;
+    carrier.Run(TROOP.col, TROOP.row, 8);
+    EXPECT_EQ(carrier.place, (HexPoint{6, 4}));
+    EXPECT_EQ(carrier.kind, VRHCLandingPlaceSearch::KIND_CARRIER);
+    EXPECT_EQ(carrier.carrierSlot, 2);
+
+    field.fx.game.GetTroop(0, 2)->SetStatus(0);
+    field.fx.game.SetOccupant(6, 4, AL_SEA, 0, 0);
+    field.fx.PlaceTroop(0, 3, FW_TANKER, 7, 4);
+    air = field.TroopRange(0, 1, 8);
+    VRHCLandingPlaceSearch supplier(0, 1, *air, 8, BC_FIXED_WING);
+    supplier.minimumRing = 1;
+    supplier.Run(TROOP.col, TROOP.row, 8);
+    EXPECT_EQ(supplier.place, (HexPoint{6, 4}));
+    EXPECT_EQ(supplier.kind, VRHCLandingPlaceSearch::KIND_SUPPLIER);
+}
+
 } // namespace

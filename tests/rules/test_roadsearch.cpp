@@ -179,4 +179,20 @@ TEST_F(RoadSearchTest, NoRouteAcrossGroundWithoutRoadSites)
     }
 }
 
+// A road hex beside the start city whose road does not lead into it is refused from the city, yet
+// joins the network when the road reaches it the long way round: (3, 1) -> (4, 2) -> (5, 2) -> (4, 1).
+TEST_F(RoadSearchTest, ARoadRefusedOnceStillJoinsByItsOwnRoad)
+{
+    Field(7, 4);
+    fx.AddBuilding(FT_CITY, 1, 3, 1);
+    fx.Cell(4, 2).roadMask = 1 << DIR_NW | 1 << DIR_E;
+    fx.Cell(5, 2).roadMask = 1 << DIR_W | 1 << DIR_NW;
+    fx.Cell(4, 1).roadMask = 1 << DIR_SE;   // no road towards the city on its west
+    VRHCRoadSearch search(0);
+    search.CollectGoalsFrom(3, 1);
+    EXPECT_EQ(search.GetStep(5, 2), 0);
+    EXPECT_EQ(search.GetStep(4, 1), 0);
+    EXPECT_EQ(search.GetStep(2, 1), 1);   // open ground beside the city: reached by the expansion
+}
+
 } // namespace
