@@ -380,9 +380,11 @@ TEST_F(DamagedScenarioTest, OversizedTablesAndValuesAreRefused)
     auto setup = [&](int country, size_t field) { return section(SS_COUNTRIES) + country * 332u + field; };
     // The block: armament count, one armament (size and 50 bytes), weapon count at +58, the weapon's
     // size at +62 and record at +66, its picture length at +394.
+    // Rows marked loads are the last accepted value beside the first refused one.
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;
+        bool loads = false;
     } cases[] = {
         {"signature", [](auto& b) { b[15] = '9'; }},
         {"header length 19", [](auto& b) { Poke<int32_t>(b, 16, 19); }},
@@ -415,9 +417,12 @@ TEST_F(DamagedScenarioTest, OversizedTablesAndValuesAreRefused)
         {"unterminated country name", [&](auto& b) { memset(b.data() + setup(1, 0), 'A', 42); }},
         {"unterminated troop name", [&](auto& b) { memset(b.data() + troop(0, 1, 1), 'A', 35); }},
         {"control 3", [&](auto& b) { b[setup(1, 43)] = 3; }},
+        {"troop limit 1000", [&](auto& b) { Poke<uint16_t>(b, setup(0, 48), 1000); }, true},
         {"troop limit 1001", [&](auto& b) { Poke<uint16_t>(b, setup(0, 48), 1001); }},
         {"terrain id outside the catalogue", [&](auto& b) { b[hex(5, 5, 0)] = FT_COUNT; }},
+        {"building owner 8, the eighth country", [&](auto& b) { b[hex(1, 1, 1)] = 8; }, true},
         {"building owner 9", [&](auto& b) { b[hex(1, 1, 1)] = 9; }},
+        {"territory owner 8, the eighth country", [&](auto& b) { b[hex(0, 0, 11)] = 8; }, true},
         {"territory owner 9", [&](auto& b) { b[hex(0, 0, 11)] = 9; }},
         {"bridge link kind 9", [&](auto& b) {
              b[hex(5, 5, 0)] = FT_BRIDGE;
@@ -430,6 +435,8 @@ TEST_F(DamagedScenarioTest, OversizedTablesAndValuesAreRefused)
         {"temporary bridge link 10", [&](auto& b) { b[hex(5, 5, 20)] = 10; }},
         {"troop off the map", [&](auto& b) { b[troop(0, 1, 39)] = SCENARIO_WIDTH; }},
         {"place off the map", [&](auto& b) { b[section(SS_PLACE_NAMES) + 35] = SCENARIO_HEIGHT; }},
+        {"place on the last column", [&](auto& b) { b[section(SS_PLACE_NAMES) + 34] = SCENARIO_WIDTH - 1; }, true},
+        {"place past the east edge", [&](auto& b) { b[section(SS_PLACE_NAMES) + 34] = SCENARIO_WIDTH; }},
         {"block offset -1", [&](auto& b) { Poke<int32_t>(b, b.size() - 4, -1); }},
         {"block offset in the trailer", [&](auto& b) { Poke<int32_t>(b, b.size() - 4, static_cast<int32_t>(b.size() - 2)); }},
         {"20001 armaments", [&](auto& b) { Poke<int32_t>(b, static_cast<size_t>(BlockOffset(b)), 20001); }},
@@ -443,7 +450,12 @@ TEST_F(DamagedScenarioTest, OversizedTablesAndValuesAreRefused)
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
         c.damage(bytes);
-        ExpectRefused(bytes, c.what);
+        if (!c.loads) {
+            ExpectRefused(bytes, c.what);
+            continue;
+        }
+        EXPECT_TRUE(game().LoadMapFile(WriteFile(bytes).c_str())) << c.what << ": " << game().GetLastLoadError();
+        EXPECT_GT(game().GetMapWidth(), 0) << c.what;
     }
 }
 

@@ -4,7 +4,9 @@
 #include "moverange.h"
 #include <climits>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -308,6 +310,35 @@ TEST_F(HexSearchTest, ShufflesDrawFromThePoolInTheirFixedOrder)
     empty.ShuffleHits();
     EXPECT_EQ(empty.SortDescShuffleTies(), 0);
     EXPECT_EQ(fx.game.randomPool.GetCell(), expected.GetCell());
+}
+
+// Whatever the pool holds, the shuffle of the tied best hits moves only the tied ones, and every one of
+// them can come first.
+TEST_F(HexSearchTest, TheTieShuffleDrawsOnlyAmongTheTiedHits)
+{
+    std::set<int> firsts;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        srand(seed);
+        fx.game.randomPool.Fill();
+        for (int run = 0; run < 20; ++run) {
+            for (bool ascending : {true, false}) {
+                HitSearch search;
+                // Columns 0..2 tie at the best value, 3..5 do not.
+                const int values[] = {2, 5, 2, 7, 2, 5};
+                const int best = ascending ? 2 : 7;
+                for (int col = 0; col < 6; ++col)
+                    search.Add(ascending ? values[col] : (values[col] == 2 ? 7 : values[col] == 7 ? 2 : 5), 0, col);
+                ascending ? search.SortAscShuffleTies() : search.SortDescShuffleTies();
+                std::vector<int> cols = search.Cols();
+                std::set<int> leading(cols.begin(), cols.begin() + 3);
+                EXPECT_EQ(leading, (std::set<int>{0, 2, 4})) << seed << " " << run;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(search.GetHits()[i].value, best);
+                firsts.insert(cols[0]);
+            }
+        }
+    }
+    EXPECT_EQ(firsts, (std::set<int>{0, 2, 4}));
 }
 
 // The troop-centred base: its radius, main enemy and home-cost move type, and the range it builds and

@@ -77,25 +77,29 @@ TEST_F(SupplyLineTest, RoadEndingAtACity)
 {
     struct Case {
         int owner;   // country + 1
+        int destroyed;
         bool connected;
         uint16_t flags;
     } cases[] = {
-        {1, true, BSF_OWNER_LINE | BSF_VIEWER_LINE},
-        {3, true, BSF_VIEWER_LINE},   // an ally's city: shown as on the line, its own bit left alone
-        {2, false, 0},                // an enemy city is not entered
-        {0, false, 0},                // nor an unowned one
+        {1, 0, true, BSF_OWNER_LINE | BSF_VIEWER_LINE},
+        {3, 0, true, BSF_VIEWER_LINE},   // an ally's city: shown as on the line, its own bit left alone
+        {2, 0, false, 0},                // an enemy city is not entered
+        {0, 0, false, 0},                // nor an unowned one
+        {1, 1, false, 0},                // nor a destroyed one, own
+        {3, 1, false, 0},                // or allied
     };
     for (const Case& c : cases) {
         SetUp();
         Road(1, 6);
         int city = AddBuilding(FT_CITY, c.owner, 6, ROW);
         fx.game.buildings[static_cast<size_t>(city)].supplyFlags = 0;
+        fx.game.buildings[static_cast<size_t>(city)].destroyed = static_cast<uint8_t>(c.destroyed);
         fx.game.UpdateSupplyLines(0);
         VRHCSupplyLineMap map(0);
         map.FloodFrom(1, ROW);
-        EXPECT_EQ(Reached(map, 1, 6), c.connected) << c.owner;
-        EXPECT_EQ(fx.game.GetOccupancyCell(4, ROW)->supplyLive, c.connected ? EW : 0) << c.owner;
-        EXPECT_EQ(Flags(city), c.flags) << c.owner;
+        EXPECT_EQ(Reached(map, 1, 6), c.connected) << c.owner << " " << c.destroyed;
+        EXPECT_EQ(fx.game.GetOccupancyCell(4, ROW)->supplyLive, c.connected ? EW : 0) << c.owner << " " << c.destroyed;
+        EXPECT_EQ(Flags(city), c.flags) << c.owner << " " << c.destroyed;
     }
 }
 
