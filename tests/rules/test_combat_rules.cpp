@@ -252,4 +252,40 @@ TEST_F(CombatRulesTest, ALongShotAtAHexClearsMinesAroundItFirstThenThere)
     EXPECT_EQ(HistoryKinds(), (std::vector<std::pair<int, int>>{{HK_GROUND_ATTACK, 0}, {HK_MINE_REMOVED, 0}}));
 }
 
+TEST_F(CombatRulesTest, TheTroopActingThisCommandIsLeftInItsSlotForItsCaller)
+{
+    // A blast under friendly fire destroys the acting troop beside the target: it keeps its slot.
+    fx.SetRule(RO_FRIENDLY_FIRE, 1);
+    fx.Weapon(FW_GUNNER).slots[0] = {};
+    Arm(FW_GUNNER, 0, {.range = 2, .power = 10, .flags = ATTACK_AND_DEFENCE | AF_MEGA, .hitRate = 60});
+    Place(0, 0, FW_GUNNER, here);
+    Place(1, 0, FW_TARGET, target);
+    TroopRecord& acting = Place(0, 1, FW_TARGET, Neighbour(target, DIR_E));
+    acting.members[0] = 1;
+    acting.members[1] = acting.members[2] = acting.members[3] = 0;
+    fx.game.actingCountry = 0;
+    fx.game.actingSlot = 1;
+    Aim(1, 0);
+    ScriptPool({5, 99, 99, 99, 99, 5, 0, 99, 99, 99, 5, 99, 99, 99, 99});
+    fx.game.ResolveCombat();
+    EXPECT_TRUE(fx.Troop({0, 1}).IsUsed());
+    EXPECT_EQ(fx.Troop({0, 1}).GetMemberCount(), 0);
+
+    // An attacker destroyed by the answer stays for its caller, who learns who destroyed it.
+    fx.game.actingSlot = 0;
+    fx.Weapon(FW_TARGET).slots[0] = {};
+    Arm(FW_TARGET, 0, {.range = 2, .power = 10, .flags = ATTACK_AND_DEFENCE, .hitRate = 99, .attacks = 3});
+    TroopRecord& attacker = Place(0, 0, FW_GUNNER, here);
+    attacker.members[0] = 1;
+    attacker.members[1] = attacker.members[2] = attacker.members[3] = 0;
+    Place(1, 0, FW_TARGET, target);
+    Aim(1, 0);
+    fx.game.victory.destroyer = NO_DESTROYER;
+    ScriptPool({});   // every draw gives its lowest value: all hit
+    fx.game.ResolveCombat();
+    EXPECT_TRUE(fx.Troop({0, 0}).IsUsed());
+    EXPECT_EQ(fx.Troop({0, 0}).GetMemberCount(), 0);
+    EXPECT_EQ(fx.game.victory.destroyer, 1);
+}
+
 } // namespace
