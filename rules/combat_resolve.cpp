@@ -75,12 +75,8 @@ void ChooseTargetLayer(VRHCGame& game, Engagement& fight)
     fight.groundAttack = true;
     int col = pair.sides[1].col;
     int row = pair.sides[1].row;
-    if (game.IsTerritoryOfPactPartner(attacker.country, col, row)) {
-        const MapCellRecord* cell = game.GetCell(col, row);
-        for (int owner = 0; owner < COUNTRY_COUNT; ++owner)
-            if (cell && game.IsTerritoryOf(owner, col, row) && game.HasNonAggressionPact(attacker.country, owner))
-                game.BreakNonAggressionPact(attacker.country, owner);
-    }
+    if (game.IsTerritoryOfPactPartner(attacker.country, col, row))
+        game.BreakNonAggressionPact(attacker.country, game.GetCell(col, row)->territoryOwner - 1);
     TroopRef occupant{};
     if (!game.GetOccupant(col, row, AL_GROUND, occupant))
         return;

@@ -288,4 +288,18 @@ TEST_F(CombatRulesTest, TheTroopActingThisCommandIsLeftInItsSlotForItsCaller)
     EXPECT_EQ(fx.game.victory.destroyer, 1);
 }
 
+TEST_F(CombatRulesTest, ShootingAtAHexOfAPactPartnersTerritoryEndsThePact)
+{
+    HexPoint site = Neighbour(here, DIR_E);
+    for (int owner : {0, 2 + 1}) {   // nobody's, then country 2's
+        fx.game.countries[1].pactMask = 1 << 2;
+        fx.game.countries[2].pactMask = 1 << 1;
+        fx.Cell(site.col, site.row).territoryOwner = static_cast<uint8_t>(owner);
+        Place(1, 0, FW_GUNNER, here);
+        Aim(GROUND_POINT_TARGET, site.col | site.row << 8, {1, 0});
+        fx.game.ResolveCombat();
+        EXPECT_EQ(fx.game.HasNonAggressionPact(1, 2), owner == 0) << owner;
+    }
+}
+
 } // namespace
