@@ -9,6 +9,7 @@
 #include "interfacegraphics.h"
 #include "null_services.h"
 #include "mailactionlog.h"
+#include "moverange.h"
 #include "ini.h"
 #include "netsession.h"
 #include "thread.h"
@@ -94,6 +95,7 @@ void VRHCGame::ReleaseTurnThreadWaits()
         int tag;
     } releases[] = {{actionPhaseEvent, 0}, {productionPhaseEvent, 0}, {aiWaitEvent, 1},
                     {uiHandOffEvent, 0}, {progressEvent, 0},     {mapRequestEvent, 0}};
+    std::lock_guard<std::mutex> guard(command.phaseLock);
     for (const Release& release : releases) {
         if (release.event && release.event->handle) {
             release.event->tag = release.tag;

@@ -15,6 +15,7 @@
 #include "carried_install.h"
 #include "combatpair.h"
 #include "combat_state.h"
+#include "command_state.h"
 #include "country.h"
 #include "game_blocks.h"
 #include "turnstatistics.h"
@@ -291,6 +292,52 @@ public:
     uint8_t pendingCommand = 0xFF;
     uint8_t actionPhaseHandOff = 0;
 
+
+    // ---- command state: beginning and ending a command, the troop group, the phase waits ----
+    // (game_command_begin.cpp, game_command_finish.cpp, game_troop_group.cpp, game_phase_waits.cpp)
+    // Every begin resets the common command state and sets the acting object; the movement range that
+    // a troop command or a missile flight makes is deleted when it ends.
+    void BeginTroopCommand(int country, int slot, int useGroupLeader);
+    void SetCommandTroopOnTurnThread(int country, int slot);
+    void SetCommandTroopOnUiThread(int country, int slot);
+    void ResetCommandState(int country, int slot);
+    void BeginBuildingCommand(int building);
+    void BeginAiCommand(int country, int slot, VRHCMoveRange* range);   // range: the caller's
+    void BeginMissileFlight(int country, int slot);
+    void MarkMoveRange(int used);
+    void RefreshMoveRange() { MarkMoveRange(0); }
+    void FinishTroopCommand(int code);
+    void FinishTroopCommandPlain() { FinishTroopCommand(0); }
+    void FinishCommand();
+    void FinishCommandQuiet();
+    void FinishReplayedCommand();    // turn thread: waits until the map window has drawn
+    void FinishAiCommand();          // turn thread: waits until the map window has drawn
+    void FinishMissileFlight();      // turn thread: waits until the map window has drawn
+    void BeginTroopGroup();
+    void ConfirmTroopGroup();
+    void ClearTroopGroup();
+    void AddTroopToGroup(int country, int slot);
+    bool IsTroopInGroup(int country, int slot) const;   // slots only
+    bool IsCurrentOrGroupTroop(int country, int slot) const;
+    int GetTroopGroupCount() const;
+    bool GetTroopGroupEntry(int index, int& slot) const;
+    // Turn thread: wait for the person's phase; 1 when the phase was given with go = 1. Clearing the
+    // game releases the waits with 0.
+    int CreateActionEvent();
+    int CreateProductionEvent();
+    void SignalActionEvent(int go);
+    void SignalProductionEvent(int go);
+    int WaitForAiAnswer();
+    void ReleaseAiWait(int value);
+    void RequestAbort();
+    bool IsAbortRequested() const;
+    // The terrain classes of the computer player's map analysis.
+    bool HexHasTerrainClassA(int col, int row) const;
+    bool HexHasTerrainClassB(int col, int row) const;
+    bool HasNeighbourTerrainClassB(int col, int row) const;
+
+    CommandState command;
+    WalkState walk;
 
     // ---- random pool and grids ----
     // Every random decision of the rules draws here, in the order its rule fixes.
@@ -793,6 +840,11 @@ public:
     void DrawUnitIcon(qfCDC& dc, int x, int y, int country, int weaponId, bool plain) const;
 
 private:
+    void BeginCommandState(int country, int slot, const BeginCommandOptions& options);
+    void QueueVictoryTargetRows(int row);
+    void FinishWith(const FinishCommandSteps& steps, int troopListFlag);
+    int WaitForPhase(qfCEvent*& slot);
+    static void SignalPhaseEvent(qfCEvent* slot, int go);
     void ChangeIncomeStatistic(int owner, int terrainId, int sign);
     void ClearLoadedGame();
     void InstallSaveImage(const SaveImage& image);

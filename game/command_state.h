@@ -1,0 +1,71 @@
+// The state of the command being carried out: who acts, what is reset when a command begins and read
+// when it ends, and what the walk along a path leaves for the command at its end.
+#pragma once
+#include "command_availability.h"
+#include "hexgeometry.h"
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class VRHCMoveRange;
+
+inline constexpr int BUILDING_ACTOR = 200;          // acting country code of a missile-launching building
+inline constexpr uint8_t CHANGE_SIGHT = 0x04;       // change flag: the sight maps must be rebuilt
+
+// Display marks cleared at the end of a command (0xDF3F); a missile flight also clears its marker.
+inline constexpr uint16_t COMMAND_END_MARKS = 0xDF3F;
+inline constexpr uint16_t MISSILE_FLIGHT_END_MARKS = 0xDFBF;
+
+struct CommandState {
+    uint16_t code = CMD_CANCEL;        // CMD_CANCEL until a troop command is chosen; 1 for a missile
+    uint16_t secondWord = 0;
+    uint8_t inProgress = 0;
+    uint8_t onTurnThread = 0;          // fights are then shown through the main window and awaited
+    uint8_t extraBytes[3] = {};        // set by the rules that use them
+    int32_t extraInt = 0;
+    std::vector<HexPoint> pathList;    // hexes walked
+    std::unique_ptr<VRHCMoveRange> ownMoveRange;   // made by the begin operation, deleted at the end
+    int32_t normalBudget = 0;
+    int32_t fastBudget = 0;
+
+    // The turn thread's waits for the player's phases and for the computer player. The events are
+    // made and deleted by the waiting side; the signalling side reaches them under the lock.
+    std::mutex phaseLock;
+    uint8_t waitingForPhase = 0;
+    int32_t aiAnswer = 0;
+};
+
+// What the walk along a path leaves for the command carried out at its end.
+struct WalkState {
+    uint8_t attackConfirmed = 0;       // the delegated attack's confirmation ran and was accepted
+    int32_t chosenWeaponSlot = -1;     // the delegated attack's weapon slot, -1 = none
+    uint8_t roadBuilt = 0;
+    uint8_t ambush = 0;
+    int32_t ambushCountry = -1;
+    int32_t ambushSlot = -1;
+    uint8_t splitAmbush = 0;
+    uint8_t destroyedDuringMove = 0;
+    HexPoint destroyedAt{-1, -1};
+    uint8_t levelChanged = 0;          // the road work raised the troop's experience rank
+    std::vector<int32_t> pactCrossings;   // moving country | territory owner << 16
+};
+
+// How one finish operation differs from the others (VRHCGame::FinishTroopCommand and its family).
+struct FinishCommandSteps {
+    bool deleteOwnRange = false;
+    bool redrawWhole = false;          // the whole map is queued for redraw
+    bool waitUntilDrawn = false;       // the map redraw carries an event the turn thread waits on
+    bool quiet = false;                // drawn at once; only the defence line and the battle results
+    bool troopListsLate = false;       // the troop lists are refreshed after the country views
+    bool endPhase = false;             // a game over ends the action phase
+    bool endPhaseWhenActorOut = false; // so does an acting country no longer in play
+    bool missileFlight = false;        // the marks include the missile marker
+    bool replayed = false;             // clears the on-turn-thread flag instead of the in-progress flag
+};
+
+struct BeginCommandOptions {
+    bool randomSnapshot;
+    bool routeLists;
+    bool keepExtras;
+};

@@ -1,0 +1,176 @@
+// Game object: beginning a command (the acting object, what is reset, the movement range and its marks).
+#include "game.h"
+#include "country.h"
+#include "hexgrids.h"
+#include "hexmarks.h"
+#include "mainwindow_services.h"
+#include "mapwindow_services.h"
+#include "moverange.h"
+#include "ruleoption.h"
+#include <algorithm>
+
+namespace {
+
+MapWindowServices* MapWindowOf(const VRHCGame& game)
+{
+    return game.services.mainWindow ? game.services.mainWindow->GetMapWindow() : nullptr;
+}
+
+} // namespace
+
+void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOptions& options)
+{
+    CommandState& state = command;
+    // The interceptors of the previous command may fire again.
+    changeFlags = 0;
+    pendingCommand = 0xFF;
+    state.pathList.clear();
+    battleResultsChanged = 0;
+    state.extraInt = 0;
+    if (!options.keepExtras)
+        std::fill(std::begin(state.extraBytes), std::end(state.extraBytes), 0);
+    actingCountry = country;
+    actingSlot = slot;
+    interceptorsFired.clear();
+    if (options.randomSnapshot) {
+        commandStartCell = randomPool.GetCell();
+        commandStartOrderRow = randomPool.GetOrderRow();
+    }
+    if (options.routeLists)
+        routeLegs.clear();
+}
+
+void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
+{
+    if (useGroupLeader == 1 && !troopGroup.empty()) {
+        country = turnState.currentCountry;
+        slot = troopGroup.front();
+    }
+    BeginCommandState(country, slot, {true, true, false});
+    command.code = CMD_CANCEL;
+    command.onTurnThread = 0;
+    command.inProgress = 1;
+    unchangedSinceSave = 0;
+    if (services.mainWindow)
+        services.mainWindow->ShowUnitInPanel(country, slot);
+    const TroopRecord* troop = GetTroop(country, slot);
+    if (!troop)
+        return;
+
+    command.ownMoveRange = std::make_unique<VRHCMoveRange>(country, slot);
+    VRHCMoveRange& range = *command.ownMoveRange;
+    range.secondGrid = 1;
+    bool canAct = CanTroopAct(country, slot, false);
+    bool groupMode = troopGroupMode == 1;
+    // A group moves together as far as its fuel allows, through troops and zones of control.
+    range.markTroops = groupMode ? 0 : 1;
+    command.normalBudget = groupMode ? troop->fuel : canAct ? troop->GetMovePoints() : 0;
+    command.fastBudget = !groupMode && GetRuleOption(RO_FAST_MOVE) == 1 && canAct ? troop->GetFastMovePoints() : 0;
+
+    SetHexMark(troop->col, troop->row, HM_SELECTED);
+    if ((troop->conditionFlags & 0x07) != 0 && hexBitGrid)
+        QueueVictoryTargetRows(troop->row);
+    activeMoveRange = command.ownMoveRange.get();
+    SetHexMark(troop->col, troop->row, HM_TROOP);
+    MarkMoveRange(0);
+}
+
+void VRHCGame::QueueVictoryTargetRows(int row)
+{
+    bool wholeMap = false;
+    if (MapWindowServices* map = MapWindowOf(*this)) {
+        POINT origin{};
+        SIZE size{};
+        map->GetView(origin, size);
+        wholeMap = size.cx >= GetMapWidth() && size.cy >= GetMapHeight();
+    }
+    int first = wholeMap ? row : row - 1;
+    int last = wholeMap ? row : row + 1;
+    for (int r = std::max(first, 0); r <= last && r < GetMapHeight(); ++r)
+        for (int col = 0; col < GetMapWidth(); ++col)
+            hexBitGrid->Set(col, r);
+}
+
+void VRHCGame::SetCommandTroopOnTurnThread(int country, int slot)
+{
+    BeginCommandState(country, slot, {false, true, false});
+    command.onTurnThread = 1;
+}
+
+void VRHCGame::SetCommandTroopOnUiThread(int country, int slot)
+{
+    BeginCommandState(country, slot, {false, true, false});
+    command.onTurnThread = 0;
+}
+
+void VRHCGame::ResetCommandState(int country, int slot)
+{
+    BeginCommandState(country, slot, {true, true, false});
+    command.onTurnThread = 0;
+}
+
+void VRHCGame::BeginBuildingCommand(int building)
+{
+    BeginCommandState(BUILDING_ACTOR, building, {true, true, false});
+    command.code = 1;
+    command.onTurnThread = 0;
+    command.inProgress = 1;
+    unchangedSinceSave = 0;
+}
+
+void VRHCGame::BeginAiCommand(int country, int slot, VRHCMoveRange* range)
+{
+    BeginCommandState(country, slot, {true, true, false});
+    command.code = CMD_CANCEL;
+    command.onTurnThread = 1;
+    command.inProgress = 1;
+    activeMoveRange = range;
+}
+
+void VRHCGame::BeginMissileFlight(int country, int slot)
+{
+    BeginCommandState(country, slot, {false, false, true});
+    command.code = 1;
+    command.onTurnThread = 0;
+    command.inProgress = 1;
+    const TroopRecord* missile = GetTroop(MISSILE_CODE_BASE + country, slot);
+    const WeaponRecord* weapon = missile ? GetWeapon(missile->weaponId) : nullptr;
+    if (!weapon)
+        return;
+    command.ownMoveRange = std::make_unique<VRHCMoveRange>(MISSILE_CODE_BASE + country, missile->col, missile->row,
+                                                           weapon->moveType, weapon->layer);
+    command.ownMoveRange->budget = missile->fuel;
+    command.ownMoveRange->Compute();
+    activeMoveRange = command.ownMoveRange.get();
+}
+
+void VRHCGame::MarkMoveRange(int used)
+{
+    ClearHexMarks(HM_MOVE_MARKS);
+    if (!activeMoveRange)
+        return;
+    VRHCMoveRange& range = *activeMoveRange;
+    int normal = command.normalBudget - used;
+    int fast = command.fastBudget - used;
+    if (normal < 0)
+        normal = -1;
+    if (fast < 0)
+        fast = 0;
+    if (CanAirDrop(actingCountry, actingSlot)) {
+        // A troop that can be dropped from its carrier stays where it is dropped.
+        range.budget = 0;
+        range.Compute();
+        range.MarkMoveHexes(0, 0);
+    } else {
+        range.budget = std::max(normal, fast);
+        range.Compute();
+        if (normal >= 0)
+            range.MarkMoveHexes(0, normal);
+        if (command.normalBudget < command.fastBudget)
+            range.MarkSecondMoveHexes(normal + 1, fast);
+    }
+    range.MarkInterceptionHexes();
+    range.UnmarkBlockedHexes();
+    if (MapWindowServices* map = MapWindowOf(*this))
+        map->PostRefresh(nullptr);
+}

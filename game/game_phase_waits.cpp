@@ -1,0 +1,102 @@
+// Game object: the turn thread's waits for the player's phases and for the computer player, and
+// their signals from the interface thread.
+#include "game.h"
+#include "handoff.h"
+#include "mainwindow_services.h"
+#include "thread.h"
+
+namespace {
+
+constexpr DWORD PHASE_WAIT_STEP_MS = 500;
+
+} // namespace
+
+int VRHCGame::WaitForPhase(qfCEvent*& slot)
+{
+    // Registered with the hand-offs, so that clearing the game releases the wait with "no".
+    ScopedHandOff handOff(handOffs, 0);
+    qfCEvent* event = handOff.GetEvent();
+    {
+        std::lock_guard<std::mutex> guard(command.phaseLock);
+        slot = event;
+        command.waitingForPhase = 1;
+    }
+    if (services.mainWindow)
+        services.mainWindow->NotifyPhaseChanged();
+    // The peer-loss check of remote play runs after every step without an answer once remote play has it.
+    while (WaitForSingleObject(event->handle, PHASE_WAIT_STEP_MS) == WAIT_TIMEOUT) {
+    }
+    int go = event->tag;
+    std::lock_guard<std::mutex> guard(command.phaseLock);
+    command.waitingForPhase = 0;
+    slot = nullptr;
+    return go;
+}
+
+int VRHCGame::CreateActionEvent()
+{
+    return WaitForPhase(actionPhaseEvent) == 1 ? 1 : 0;
+}
+
+int VRHCGame::CreateProductionEvent()
+{
+    return WaitForPhase(productionPhaseEvent) == 1 ? 1 : 0;
+}
+
+void VRHCGame::SignalPhaseEvent(qfCEvent* slot, int go)
+{
+    if (slot && slot->handle) {
+        slot->tag = go == 1 ? 1 : 0;
+        SetEvent(slot->handle);
+    }
+}
+
+void VRHCGame::SignalActionEvent(int go)
+{
+    std::lock_guard<std::mutex> guard(command.phaseLock);
+    SignalPhaseEvent(actionPhaseEvent, go);
+}
+
+void VRHCGame::SignalProductionEvent(int go)
+{
+    std::lock_guard<std::mutex> guard(command.phaseLock);
+    SignalPhaseEvent(productionPhaseEvent, go);
+}
+
+int VRHCGame::WaitForAiAnswer()
+{
+    if (services.mainWindow)
+        services.mainWindow->NotifyToolWindowAiWait();
+    {
+        ScopedHandOff handOff(handOffs, 1);
+        {
+            std::lock_guard<std::mutex> guard(command.phaseLock);
+            aiWaitEvent = handOff.GetEvent();
+        }
+        handOff.Wait();
+        std::lock_guard<std::mutex> guard(command.phaseLock);
+        aiWaitEvent = nullptr;
+    }
+    if (services.mainWindow)
+        services.mainWindow->NotifyToolWindowAiWait();
+    return command.aiAnswer;
+}
+
+void VRHCGame::ReleaseAiWait(int value)
+{
+    std::lock_guard<std::mutex> guard(command.phaseLock);
+    abortRequested = 0;
+    command.aiAnswer = value;
+    if (aiWaitEvent && aiWaitEvent->handle)
+        SetEvent(aiWaitEvent->handle);
+}
+
+void VRHCGame::RequestAbort()
+{
+    abortRequested = 1;
+}
+
+bool VRHCGame::IsAbortRequested() const
+{
+    return gameRunning && abortRequested == 1;
+}

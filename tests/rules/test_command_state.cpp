@@ -1,0 +1,339 @@
+// Beginning and ending a command: what is reset, the movement range and its marks, the refresh requests
+// the windows receive, the phase waits and their signals, the troop group and the terrain classes.
+#include "fake_windows.h"
+#include "fixture_game.h"
+#include "hexgrids.h"
+#include "hexmarks.h"
+#include "moverange.h"
+#include "ruleoption.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class CommandStateTest : public testing::Test {
+protected:
+    CommandStateTest()
+    {
+        GameServices services;
+        services.mainWindow = &mainWindow;
+        game.AttachServices(services);
+        game.hexBitGrid = std::make_unique<HexBitGrid>(FIXTURE_WIDTH, FIXTURE_HEIGHT);
+        game.turnState.currentCountry = 0;
+    }
+
+    int CountMarked(int bits) const
+    {
+        int count = 0;
+        for (int row = 0; row < FIXTURE_HEIGHT; ++row)
+            for (int col = 0; col < FIXTURE_WIDTH; ++col)
+                count += (game.GetHexMark(col, row) & bits) != 0;
+        return count;
+    }
+
+    // The calls each window received since the last look.
+    Calls NewMainCalls()
+    {
+        Calls all = mainWindow.Calls();
+        Calls fresh(all.begin() + static_cast<long>(mainSeen), all.end());
+        mainSeen = all.size();
+        return fresh;
+    }
+    Calls NewMapCalls()
+    {
+        Calls all = mainWindow.mapWindow.Calls();
+        Calls fresh(all.begin() + static_cast<long>(mapSeen), all.end());
+        mapSeen = all.size();
+        return fresh;
+    }
+
+    FakeMainWindow mainWindow;
+    FixtureGame fixture;
+    VRHCGame& game = fixture.game;
+    size_t mainSeen = 0;
+    size_t mapSeen = 0;
+};
+
+} // namespace
+
+TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
+{
+    VRHCMoveRange aiRange(0, FX_TANK.slot);
+    struct Case {
+        const char* name;
+        std::function<void()> begin;
+        int code;             // -1: left as it was
+        bool snapshot;
+        bool routesEmptied;
+        int onTurnThread;
+        int inProgress;       // -1: left as it was
+        bool unchangedCleared;
+        bool extrasKept;
+    } cases[] = {
+        {"troop", [&] { game.BeginTroopCommand(0, FX_TANK.slot, 0); }, CMD_CANCEL, true, true, 0, 1, true, false},
+        {"on turn thread", [&] { game.SetCommandTroopOnTurnThread(0, FX_TANK.slot); }, -1, false, true, 1, -1, false, false},
+        {"on ui thread", [&] { game.SetCommandTroopOnUiThread(0, FX_TANK.slot); }, -1, false, true, 0, -1, false, false},
+        {"reset", [&] { game.ResetCommandState(0, FX_TANK.slot); }, -1, true, true, 0, -1, false, false},
+        {"building", [&] { game.BeginBuildingCommand(FB_CITY); }, 1, true, true, 0, 1, true, false},
+        {"computer", [&] { game.BeginAiCommand(0, FX_TANK.slot, &aiRange); }, CMD_CANCEL, true, true, 1, 1, false, false},
+        {"missile", [&] { game.BeginMissileFlight(1, FX_MISSILE.slot); }, 1, false, false, 0, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        game.GetRandom(0, 9);   // moves the pool away from the last snapshot
+        game.commandStartCell = -1;
+        game.command.code = 77;
+        game.command.inProgress = 9;
+        game.command.onTurnThread = 9;
+        game.command.extraBytes[1] = 5;
+        game.command.pathList.assign(2, HexPoint{1, 1});
+        game.changeFlags = 0x04;
+        game.pendingCommand = 3;
+        game.battleResultsChanged = 1;
+        game.unchangedSinceSave = 1;
+        game.routeLegs.assign(1, VRHCGame::RouteLegRecord{1, 1, 1, 0});
+        game.AddInterceptorFired(1, 0);
+
+        c.begin();
+        EXPECT_EQ(game.command.code, c.code < 0 ? 77 : c.code) << c.name;
+        EXPECT_EQ(game.commandStartCell, c.snapshot ? game.randomPool.GetCell() : -1) << c.name;
+        EXPECT_EQ(game.routeLegs.empty(), c.routesEmptied) << c.name;
+        EXPECT_EQ(game.command.onTurnThread, c.onTurnThread) << c.name;
+        EXPECT_EQ(game.command.inProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
+        EXPECT_EQ(game.unchangedSinceSave, c.unchangedCleared ? 0 : 1) << c.name;
+        EXPECT_EQ(game.command.extraBytes[1], c.extrasKept ? 5 : 0) << c.name;
+        // Common to every begin.
+        EXPECT_EQ(game.changeFlags, 0) << c.name;
+        EXPECT_EQ(game.pendingCommand, 0xFF) << c.name;
+        EXPECT_EQ(game.battleResultsChanged, 0) << c.name;
+        EXPECT_TRUE(game.command.pathList.empty()) << c.name;
+        EXPECT_FALSE(game.HasInterceptorFired(1, 0)) << c.name;
+        game.command.ownMoveRange.reset();
+        game.activeMoveRange = nullptr;
+    }
+    EXPECT_EQ(game.actingCountry, 1);   // the missile flight's acting object
+    EXPECT_EQ(game.actingSlot, FX_MISSILE.slot);
+}
+
+TEST_F(CommandStateTest, ATroopCommandMarksItsRangeAndAskedForItsPanel)
+{
+    const TroopRecord& tank = fixture.Troop(FX_TANK);
+    game.BeginTroopCommand(0, FX_TANK.slot, 0);
+    EXPECT_EQ(NewMainCalls(), (Calls{"ShowUnitInPanel(0,1)"}));
+    EXPECT_EQ(NewMapCalls(), (Calls{"PostRefresh()"}));
+    ASSERT_NE(game.command.ownMoveRange, nullptr);
+    EXPECT_EQ(game.activeMoveRange, game.command.ownMoveRange.get());
+    EXPECT_EQ(game.GetHexMark(tank.col, tank.row) & (HM_SELECTED | HM_TROOP | HM_MOVE), HM_SELECTED | HM_TROOP | HM_MOVE);
+    EXPECT_GT(CountMarked(HM_MOVE), 1);
+    EXPECT_EQ(game.command.normalBudget, tank.GetMovePoints());
+
+    // A troop that has acted keeps a budget of 0: only its own hex is in range.
+    game.command.ownMoveRange.reset();
+    game.ClearHexMarks(0xFFFF);
+    fixture.Troop(FX_TANK).flags |= TF_ACTED;
+    game.BeginTroopCommand(0, FX_TANK.slot, 0);
+    EXPECT_EQ(game.command.normalBudget, 0);
+    EXPECT_EQ(CountMarked(HM_MOVE), 1);
+    EXPECT_NE(game.GetHexMark(tank.col, tank.row) & HM_MOVE, 0);
+}
+
+TEST_F(CommandStateTest, TheGroupLeaderActsForTheGroup)
+{
+    game.BeginTroopGroup();
+    game.AddTroopToGroup(0, FX_HEADQUARTERS.slot);
+    game.AddTroopToGroup(0, FX_TANK.slot);
+    EXPECT_EQ(NewMainCalls(), (Calls{"RefreshAutoMoveWindow()", "RefreshAutoMoveWindow()"}));
+    EXPECT_TRUE(game.IsTroopInGroup(5, FX_TANK.slot));   // slots only
+    EXPECT_FALSE(game.IsTroopInGroup(0, FX_INFANTRY.slot));
+    game.BeginTroopCommand(0, FX_INFANTRY.slot, 1);
+    EXPECT_EQ(game.actingSlot, FX_HEADQUARTERS.slot);
+    EXPECT_EQ(game.command.normalBudget, fixture.Troop(FX_HEADQUARTERS).fuel);   // a group moves on its fuel
+    EXPECT_TRUE(game.IsCurrentOrGroupTroop(0, FX_HEADQUARTERS.slot));
+    int slot = -1;
+    EXPECT_TRUE(game.GetTroopGroupEntry(1, slot));
+    EXPECT_EQ(slot, FX_TANK.slot);
+    EXPECT_FALSE(game.GetTroopGroupEntry(2, slot));
+    EXPECT_EQ(CountMarked(HM_GROUP), 2);
+    game.ClearTroopGroup();
+    EXPECT_EQ(CountMarked(HM_GROUP), 0);
+    EXPECT_EQ(game.GetTroopGroupCount(), 0);
+    EXPECT_EQ(game.troopGroupMode, 0);
+}
+
+TEST_F(CommandStateTest, FinishOperationsSendTheirRefreshRequests)
+{
+    const Calls full = {"RefreshInfoPanel()", "ReshowUnitInPanel()", "RefreshTroopLists(0)", "ReshowHexInPanel()",
+                        "UpdatePanelDefence(1)", "RefreshCountryViews()", "RefreshHistory()", "RefreshBattleResults()",
+                        "RefreshConditionInfo()"};
+    Calls split = full;
+    split[2] = "RefreshTroopLists(1)";
+    Calls late = {"RefreshInfoPanel()", "ReshowUnitInPanel()", "ReshowHexInPanel()", "UpdatePanelDefence(1)",
+                  "RefreshCountryViews()", "RefreshTroopLists(0)", "RefreshHistory()", "RefreshBattleResults()",
+                  "RefreshConditionInfo()"};
+    VRHCMoveRange callersRange(0, FX_TANK.slot);
+    struct Case {
+        const char* name;
+        std::function<void()> begin;
+        std::function<void()> finish;
+        Calls main;
+        Calls map;
+        bool ownRangeDeleted;
+        bool inProgressCleared;   // else the on-turn-thread flag is
+    } cases[] = {
+        {"troop split", [&] { game.BeginTroopCommand(0, FX_TANK.slot, 0); }, [&] { game.FinishTroopCommand(CMD_SPLIT); },
+         split, {"PostRefresh()"}, true, true},
+        {"troop plain", [&] { game.BeginTroopCommand(0, FX_TANK.slot, 0); }, [&] { game.FinishTroopCommandPlain(); },
+         full, {"PostRefresh()"}, true, true},
+        {"rules", [&] { game.BeginTroopCommand(0, FX_TANK.slot, 0); }, [&] { game.FinishCommand(); }, full,
+         {"PostRefresh()"}, true, true},
+        {"quiet", [&] { game.BeginTroopCommand(0, FX_TANK.slot, 0); }, [&] { game.FinishCommandQuiet(); },
+         {"UpdatePanelDefence(1)", "RefreshBattleResults()"}, {"RedrawNow()"}, true, true},
+        {"replayed", [&] { game.SetCommandTroopOnTurnThread(0, FX_TANK.slot); }, [&] { game.FinishReplayedCommand(); },
+         full, {"PostRefresh()"}, false, false},
+        {"computer", [&] { game.BeginAiCommand(0, FX_TANK.slot, &callersRange); }, [&] { game.FinishAiCommand(); },
+         late, {"PostRefresh()"}, false, true},
+        {"missile", [&] { game.BeginMissileFlight(1, FX_MISSILE.slot); }, [&] { game.FinishMissileFlight(); }, full,
+         {"PostRefresh()"}, true, true},
+    };
+    for (const Case& c : cases) {
+        c.begin();
+        game.command.ownMoveRange = std::make_unique<VRHCMoveRange>(0, FX_TANK.slot);
+        game.command.inProgress = game.command.onTurnThread = 1;
+        game.battleResultsChanged = 1;
+        game.SetHexMark(1, 1, HM_TARGET | HM_GROUP | HM_MISSILE);
+        NewMainCalls();
+        NewMapCalls();
+        c.finish();
+        EXPECT_EQ(NewMainCalls(), c.main) << c.name;
+        EXPECT_EQ(NewMapCalls(), c.map) << c.name;
+        EXPECT_EQ(game.command.ownMoveRange == nullptr, c.ownRangeDeleted) << c.name;
+        EXPECT_EQ(game.activeMoveRange, nullptr) << c.name;
+        EXPECT_EQ(game.command.inProgress, c.inProgressCleared ? 0 : 1) << c.name;
+        EXPECT_EQ(game.command.onTurnThread, c.inProgressCleared ? 1 : 0) << c.name;
+        EXPECT_EQ(game.battleResultsChanged, 0) << c.name;
+        // The group mark stays; the missile marker goes only with a missile flight.
+        int expectedMark = HM_GROUP | (std::string(c.name) == "missile" ? 0 : HM_MISSILE);
+        EXPECT_EQ(game.GetHexMark(1, 1), expectedMark) << c.name;
+        game.ClearHexMarks(0xFFFF);
+    }
+
+    // Without a change the battle results are not refreshed; after a game over the defence line is not.
+    game.BeginTroopCommand(0, FX_TANK.slot, 0);
+    game.turnState.gameOver = 1;
+    NewMainCalls();
+    game.FinishCommand();
+    Calls quietEnd = NewMainCalls();
+    EXPECT_EQ(std::count(quietEnd.begin(), quietEnd.end(), "RefreshBattleResults()"), 0);
+    EXPECT_EQ(std::count(quietEnd.begin(), quietEnd.end(), "UpdatePanelDefence(1)"), 0);
+}
+
+namespace {
+
+// Runs the action-phase wait on a thread of its own, as the turn thread does, until it waits.
+class PhaseWaiter {
+public:
+    explicit PhaseWaiter(VRHCGame& game) : game(game), thread([this] { result = this->game.CreateActionEvent(); })
+    {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> guard(game.command.phaseLock);
+                if (game.command.waitingForPhase == 1)
+                    break;
+            }
+            Sleep(1);
+        }
+    }
+    int Join()
+    {
+        thread.join();
+        return result;
+    }
+
+private:
+    VRHCGame& game;
+    int result = -1;
+    std::thread thread;
+};
+
+} // namespace
+
+TEST_F(CommandStateTest, EndingACommandEndsThePhaseWhenTheGameIsOverOrTheActorIsOut)
+{
+    struct Case {
+        const char* name;
+        bool gameOver;
+        bool actorOut;
+        bool quiet;        // FinishCommandQuiet, else FinishCommand or FinishTroopCommand
+        bool troopFinish;
+        int phaseResult;   // 1: the finish ended the phase; 0: only the later signal did
+    } cases[] = {
+        {"game over", true, false, false, false, 1},
+        {"running", false, false, false, true, 0},
+        {"actor out, troop command", false, true, false, true, 1},
+        {"actor out, rules command", false, true, false, false, 0},
+        {"actor out, quiet", false, true, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        game.turnState.gameOver = c.gameOver ? 1 : 0;
+        game.countries[0].control = c.actorOut ? CC_OUT_OF_PLAY : CC_PERSON;
+        PhaseWaiter waiter(game);
+        game.BeginTroopCommand(0, FX_TANK.slot, 0);
+        if (c.quiet)
+            game.FinishCommandQuiet();
+        else if (c.troopFinish)
+            game.FinishTroopCommand(CMD_MOVE);
+        else
+            game.FinishCommand();
+        game.SignalActionEvent(0);
+        EXPECT_EQ(waiter.Join(), c.phaseResult) << c.name;
+        EXPECT_EQ(game.command.waitingForPhase, 0) << c.name;
+    }
+    EXPECT_EQ(mainWindow.Calls().front(), "NotifyPhaseChanged()");
+}
+
+TEST_F(CommandStateTest, ClearingTheGameReleasesEveryPhaseWait)
+{
+    PhaseWaiter waiter(game);
+    game.handOffs.ReleaseAll();
+    EXPECT_EQ(waiter.Join(), 0);
+    game.handOffs.Rearm();
+
+    std::thread computer([&] { game.ReleaseAiWait(0); });
+    computer.join();
+    int answer = -1;
+    std::thread asker([&] { answer = game.WaitForAiAnswer(); });
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(game.command.phaseLock);
+            if (game.aiWaitEvent)
+                break;
+        }
+        Sleep(1);
+    }
+    game.RequestAbort();
+    game.ReleaseAiWait(42);
+    asker.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(game.abortRequested, 0);   // an answer clears the abort request
+}
+
+TEST_F(CommandStateTest, TerrainClassesOfTheEffectiveTerrain)
+{
+    struct Case {
+        int terrain;
+        bool classA;
+        bool classB;
+    } cases[] = {{27, false, false}, {28, true, true}, {29, true, false}, {30, true, false}, {31, false, true},
+                 {0, false, false}, {1, false, true}, {55, false, false}};
+    for (const Case& c : cases) {
+        fixture.Cell(9, 10).terrainId = static_cast<uint8_t>(c.terrain);
+        EXPECT_EQ(game.HexHasTerrainClassA(9, 10), c.classA) << c.terrain;
+        EXPECT_EQ(game.HexHasTerrainClassB(9, 10), c.classB) << c.terrain;
+    }
+    fixture.Cell(9, 10).terrainId = 1;
+    EXPECT_TRUE(game.HasNeighbourTerrainClassB(8, 10));
+    fixture.Cell(9, 10).terrainId = 0;
+    EXPECT_FALSE(game.HexHasTerrainClassA(-1, 0));
+}
