@@ -1,8 +1,7 @@
 // The state of the command being carried out: who acts, what is reset when a command begins and read
 // when it ends, and what the walk along a path leaves for the command at its end.
 #pragma once
-#include "command_availability.h"
-#include "hexgeometry.h"
+#include "references.h"
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -10,6 +9,7 @@
 
 class VRHCMoveRange;
 
+inline constexpr uint16_t COMMAND_NOT_CHOSEN = 24;   // the cancel command code until a troop command is chosen
 inline constexpr int BUILDING_ACTOR = 200;          // acting country code of a missile-launching building
 inline constexpr uint8_t CHANGE_SIGHT = 0x04;       // change flag: the sight maps must be rebuilt
 
@@ -18,9 +18,8 @@ inline constexpr uint16_t COMMAND_END_MARKS = 0xDF3F;
 inline constexpr uint16_t MISSILE_FLIGHT_END_MARKS = 0xDFBF;
 
 struct CommandState {
-    uint16_t code = CMD_CANCEL;        // CMD_CANCEL until a troop command is chosen; 1 for a missile
+    uint16_t code = COMMAND_NOT_CHOSEN;   // 1 for a missile launch or flight
     uint16_t secondWord = 0;
-    uint8_t inProgress = 0;
     uint8_t onTurnThread = 0;          // fights are then shown through the main window and awaited
     uint8_t extraBytes[3] = {};        // set by the rules that use them
     int32_t extraInt = 0;
@@ -49,6 +48,7 @@ struct WalkState {
     HexPoint destroyedAt{-1, -1};
     uint8_t levelChanged = 0;          // the road work raised the troop's experience rank
     std::vector<int32_t> pactCrossings;   // moving country | territory owner << 16
+    int32_t cost = 0;                  // movement cost of the hexes walked
 };
 
 // How one finish operation differs from the others (VRHCGame::FinishTroopCommand and its family).

@@ -844,7 +844,7 @@ private:
     void QueueVictoryTargetRows(int row);
     void FinishWith(const FinishCommandSteps& steps, int troopListFlag);
     int WaitForPhase(qfCEvent*& slot);
-    static void SignalPhaseEvent(qfCEvent* slot, int go);
+    static void SignalPhaseEvent(qfCEvent*& slot, int go);
     void ChangeIncomeStatistic(int owner, int terrainId, int sign);
     void ClearLoadedGame();
     void InstallSaveImage(const SaveImage& image);

@@ -1,5 +1,6 @@
 // Game object: beginning a command (the acting object, what is reset, the movement range and its marks).
 #include "game.h"
+#include "command_availability.h"
 #include "country.h"
 #include "hexgrids.h"
 #include "hexmarks.h"
@@ -47,9 +48,9 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
         slot = troopGroup.front();
     }
     BeginCommandState(country, slot, {true, true, false});
-    command.code = CMD_CANCEL;
+    command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 0;
-    command.inProgress = 1;
+    commandInProgress = 1;
     unchangedSinceSave = 0;
     if (services.mainWindow)
         services.mainWindow->ShowUnitInPanel(country, slot);
@@ -114,16 +115,16 @@ void VRHCGame::BeginBuildingCommand(int building)
     BeginCommandState(BUILDING_ACTOR, building, {true, true, false});
     command.code = 1;
     command.onTurnThread = 0;
-    command.inProgress = 1;
+    commandInProgress = 1;
     unchangedSinceSave = 0;
 }
 
 void VRHCGame::BeginAiCommand(int country, int slot, VRHCMoveRange* range)
 {
     BeginCommandState(country, slot, {true, true, false});
-    command.code = CMD_CANCEL;
+    command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 1;
-    command.inProgress = 1;
+    commandInProgress = 1;
     activeMoveRange = range;
 }
 
@@ -132,7 +133,7 @@ void VRHCGame::BeginMissileFlight(int country, int slot)
     BeginCommandState(country, slot, {false, false, true});
     command.code = 1;
     command.onTurnThread = 0;
-    command.inProgress = 1;
+    commandInProgress = 1;
     const TroopRecord* missile = GetTroop(MISSILE_CODE_BASE + country, slot);
     const WeaponRecord* weapon = missile ? GetWeapon(missile->weaponId) : nullptr;
     if (!weapon)

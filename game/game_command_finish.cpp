@@ -6,6 +6,7 @@
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
 #include "moverange.h"
+#include "command_availability.h"
 #include "thread.h"
 
 namespace {
@@ -22,8 +23,8 @@ bool IsCountryOut(const VRHCGame& game, int country)
 
 void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
 {
-    // The victory check of a command that changed the game (CheckVictory(1)) belongs here; it joins
-    // with the victory rules.
+    if (changeFlags != 0)
+        CheckVictory(true);
     if (changeFlags & CHANGE_SIGHT)
         RebuildSightMaps();
 
@@ -87,7 +88,7 @@ void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
     if (steps.replayed)
         command.onTurnThread = 0;
     else
-        command.inProgress = 0;
+        commandInProgress = 0;
 }
 
 void VRHCGame::FinishTroopCommand(int code)

@@ -43,11 +43,13 @@ int VRHCGame::CreateProductionEvent()
     return WaitForPhase(productionPhaseEvent) == 1 ? 1 : 0;
 }
 
-void VRHCGame::SignalPhaseEvent(qfCEvent* slot, int go)
+void VRHCGame::SignalPhaseEvent(qfCEvent*& slot, int go)
 {
+    // The first answer is final: a second signal before the turn thread woke would overwrite it.
     if (slot && slot->handle) {
         slot->tag = go == 1 ? 1 : 0;
         SetEvent(slot->handle);
+        slot = nullptr;
     }
 }
 

@@ -1,5 +1,6 @@
 // Beginning and ending a command: what is reset, the movement range and its marks, the refresh requests
 // the windows receive, the phase waits and their signals, the troop group and the terrain classes.
+#include "command_availability.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "hexgrids.h"
@@ -85,7 +86,7 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
         game.GetRandom(0, 9);   // moves the pool away from the last snapshot
         game.commandStartCell = -1;
         game.command.code = 77;
-        game.command.inProgress = 9;
+        game.commandInProgress = 9;
         game.command.onTurnThread = 9;
         game.command.extraBytes[1] = 5;
         game.command.pathList.assign(2, HexPoint{1, 1});
@@ -101,7 +102,7 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
         EXPECT_EQ(game.commandStartCell, c.snapshot ? game.randomPool.GetCell() : -1) << c.name;
         EXPECT_EQ(game.routeLegs.empty(), c.routesEmptied) << c.name;
         EXPECT_EQ(game.command.onTurnThread, c.onTurnThread) << c.name;
-        EXPECT_EQ(game.command.inProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
+        EXPECT_EQ(game.commandInProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
         EXPECT_EQ(game.unchangedSinceSave, c.unchangedCleared ? 0 : 1) << c.name;
         EXPECT_EQ(game.command.extraBytes[1], c.extrasKept ? 5 : 0) << c.name;
         // Common to every begin.
@@ -200,7 +201,7 @@ TEST_F(CommandStateTest, FinishOperationsSendTheirRefreshRequests)
     for (const Case& c : cases) {
         c.begin();
         game.command.ownMoveRange = std::make_unique<VRHCMoveRange>(0, FX_TANK.slot);
-        game.command.inProgress = game.command.onTurnThread = 1;
+        game.commandInProgress = game.command.onTurnThread = 1;
         game.battleResultsChanged = 1;
         game.SetHexMark(1, 1, HM_TARGET | HM_GROUP | HM_MISSILE);
         NewMainCalls();
@@ -210,7 +211,7 @@ TEST_F(CommandStateTest, FinishOperationsSendTheirRefreshRequests)
         EXPECT_EQ(NewMapCalls(), c.map) << c.name;
         EXPECT_EQ(game.command.ownMoveRange == nullptr, c.ownRangeDeleted) << c.name;
         EXPECT_EQ(game.activeMoveRange, nullptr) << c.name;
-        EXPECT_EQ(game.command.inProgress, c.inProgressCleared ? 0 : 1) << c.name;
+        EXPECT_EQ(game.commandInProgress, c.inProgressCleared ? 0 : 1) << c.name;
         EXPECT_EQ(game.command.onTurnThread, c.inProgressCleared ? 1 : 0) << c.name;
         EXPECT_EQ(game.battleResultsChanged, 0) << c.name;
         // The group mark stays; the missile marker goes only with a missile flight.
