@@ -339,6 +339,26 @@ public:
     CommandState command;
     WalkState walk;
 
+    // ---- rules: walking along a path (rules/walk.cpp, walk_encounters.cpp, walk_display.cpp) ----
+    // The map window's and the computer player's entry: the planned path (or (col, row) alone when
+    // direct is 1) walked by the acting troop, then the command.
+    void MoveCurrentTroopTo(int col, int row, int commandCode, int32_t target1, int32_t target2, int direct);
+    bool GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row) const;
+    void MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, int row, int commandCode, int32_t target1,
+                            int32_t target2, int publish);
+    bool IsMineHexFor(int col, int row, int country, int slot) const;
+    void ApplyMineDamage(int col, int row, int country, int slot, int hits);
+    bool IsInterceptedAt(int col, int row, int country, int slot) const;
+    bool FindInterceptors(int slot, std::vector<int32_t>& out) const;   // packed troop ids, nearest first
+    void FightInterceptors(int country, int slot, int commandCode, const std::vector<int32_t>& list);
+    void InterceptTroop(int country, int slot, int commandCode);
+    bool IsFreeOfEnemyZoc(int col, int row, int layer) const;   // for the acting troop
+    void CheckAmbushAt(int col, int row);
+    void AnimateVisiblePath(const std::vector<HexPoint>& walked, int sound, int commandCode);
+    void AnimatePath(const std::vector<HexPoint>& list, int sound, int keepMarker);
+    bool BuildRoadSegment(int fromCol, int fromRow, int toCol, int toRow);
+    void FinishRoadBuilding();
+
     // ---- random pool and grids ----
     // Every random decision of the rules draws here, in the order its rule fixes.
     int GetRandom(int low, int high) { return randomPool.Draw(0, low, high); }
@@ -845,6 +865,13 @@ private:
     void FinishWith(const FinishCommandSteps& steps, int troopListFlag);
     int WaitForPhase(qfCEvent*& slot);
     static void SignalPhaseEvent(qfCEvent*& slot, int go);
+    void RedrawHexOnMap(HexPoint hex);
+    void ShowEventNotice(int kind, int country, int value);
+    bool WalkIntoMine(HexPoint hex, HexPoint lastStop, std::vector<HexPoint>& walked);
+    bool WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint lastStop, int commandCode,
+                                 std::vector<HexPoint>& walked);
+    void ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed, int steps,
+                  std::vector<HexPoint>& walked, int commandCode, int32_t target1);
     void ChangeIncomeStatistic(int owner, int terrainId, int sign);
     void ClearLoadedGame();
     void InstallSaveImage(const SaveImage& image);

@@ -1,0 +1,290 @@
+// Walking the current troop along a path: the checks on every hex, where it stops, and its arrival.
+#include "game.h"
+#include "command_availability.h"
+#include "hexgrids.h"
+#include "hexmarks.h"
+#include "history.h"
+#include "mainwindow_services.h"
+#include "mapwindow_services.h"
+#include "moverange.h"
+#include "ruleoption.h"
+#include "ruleterms.h"
+
+namespace {
+
+enum EventNoticeKind {
+    EN_PACT_TERRITORY = 13,
+    EN_LAND_MINES = 15,
+    EN_SEA_MINES = 16,
+};
+
+bool IsStillFighting(const TroopRecord& troop)
+{
+    return troop.GetStatus() != 0 && (troop.flags & TF_IN_PRODUCTION) == 0 && troop.productionTurns == 0 &&
+           troop.GetTotalStrength() > 0;
+}
+
+} // namespace
+
+bool VRHCGame::GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row) const
+{
+    out.clear();
+    // Planned straight routes and waypoints join here with the route planning; without them the path
+    // is the movement range's.
+    return activeMoveRange && activeMoveRange->BuildPath(col, row, out, -1) && !out.empty();
+}
+
+void VRHCGame::MoveCurrentTroopTo(int col, int row, int commandCode, int32_t target1, int32_t target2, int direct)
+{
+    std::vector<HexPoint> path;
+    if (direct == 1)
+        path.push_back({col, row});
+    else if (!GetCurrentTroopPath(path, col, row))
+        return;
+    if (!path.empty()) {
+        ClearHexMark(path.back().col, path.back().row, HM_TROOP);
+        RedrawHexOnMap(path.back());
+    }
+    MoveTroopAlongPath(path, col, row, commandCode, target1, target2, 1);
+}
+
+void VRHCGame::RedrawHexOnMap(HexPoint hex)
+{
+    if (services.mainWindow)
+        if (MapWindowServices* map = services.mainWindow->GetMapWindow())
+            map->RedrawHex(hex.col, hex.row);
+}
+
+void VRHCGame::ShowEventNotice(int kind, int country, int value)
+{
+    if (services.mainWindow)
+        services.mainWindow->RunEventNotice(kind, country, value);
+}
+
+// Leaves the troop where the walk stopped for display and runs the mine at hex; false when the troop
+// can no longer go on.
+bool VRHCGame::WalkIntoMine(HexPoint hex, HexPoint lastStop, std::vector<HexPoint>& walked)
+{
+    TroopRecord& troop = *GetTroop(actingCountry, actingSlot);
+    const MapCellRecord* cell = GetCell(hex.col, hex.row);
+    int kind = cell ? cell->mineKind : 0;
+    troop.col = static_cast<uint8_t>(lastStop.col);
+    troop.row = static_cast<uint8_t>(lastStop.row);
+    AnimateVisiblePath(walked, GetWeapon(troop.weaponId)->moveSound, command.code);
+    if (IsPlayerCountry(actingCountry))
+        ShowEventNotice(kind == MINE_LAND ? EN_LAND_MINES : EN_SEA_MINES, actingCountry, 0);
+    walked.assign(1, hex);
+    ApplyMineDamage(hex.col, hex.row, actingCountry, actingSlot, 10);
+    if (!IsStillFighting(troop))
+        return false;
+    if (hexBitGrid)
+        hexBitGrid->Set(hex.col, hex.row);
+    return true;
+}
+
+// The interceptors of the hex fire at the troop placed at lastStop; false when it was destroyed.
+bool VRHCGame::WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint lastStop, int commandCode,
+                                       std::vector<HexPoint>& walked)
+{
+    TroopRecord& troop = *GetTroop(actingCountry, actingSlot);
+    int layer = GetWeapon(troop.weaponId)->layer;
+    troop.col = static_cast<uint8_t>(lastStop.col);
+    troop.row = static_cast<uint8_t>(lastStop.row);
+    std::vector<int32_t> interceptors;
+    if (!FindInterceptors(actingSlot, interceptors))
+        return true;
+    AnimateVisiblePath(walked, GetWeapon(troop.weaponId)->moveSound, commandCode);
+    walked.assign(1, hex);
+
+    bool standing = troop.IsOnMap();
+    bool housed = (troop.flags & TF_HOUSED) != 0;
+    bool boarded = (troop.flags & TF_BOARDED) != 0;
+    if (housed) {
+        if (BuildingRecord* building = GetBuildingAt(start.col, start.row))
+            building->RemoveFromGarrison(actingCountry, actingSlot);
+        troop.flags &= static_cast<uint16_t>(~TF_HOUSED);
+    } else if (boarded) {
+        if (TroopRecord* carrier = GetTroop(troop.carrierCountry - 1, troop.carrierSlot - 1))
+            carrier->UnloadTroop(actingCountry, actingSlot);
+        troop.flags &= static_cast<uint16_t>(~TF_BOARDED);
+        troop.carrierCountry = 0;
+        troop.carrierSlot = 0;
+    } else if (IsOccupantOnLayer(start.col, start.row, layer, actingCountry, actingSlot)) {
+        SetOccupant(start.col, start.row, layer, 0, 0);
+    }
+    bool temporary = lastStop != start;
+    if (temporary)
+        SetOccupant(lastStop.col, lastStop.row, layer, PackOccupantCode(actingCountry), actingSlot);
+    if (lastStop == start && ((housed && commandCode != CMD_STORE) || (boarded && commandCode != CMD_LOAD)))
+        MarkTroopSight(start.col, start.row, actingCountry, actingSlot);
+
+    FightInterceptors(actingCountry, actingSlot, commandCode, interceptors);
+
+    if (standing)
+        SetOccupant(start.col, start.row, layer, PackOccupantCode(actingCountry), actingSlot);
+    if (!IsStillFighting(troop)) {
+        walk.destroyedDuringMove = 1;
+        walk.destroyedAt = hex;
+        return false;
+    }
+    if (temporary && IsOccupantOnLayer(lastStop.col, lastStop.row, layer, actingCountry, actingSlot))
+        SetOccupant(lastStop.col, lastStop.row, layer, 0, 0);
+    if (hexBitGrid)
+        hexBitGrid->Set(hex.col, hex.row);
+    return true;
+}
+
+void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, int row, int commandCode, int32_t target1,
+                                  int32_t target2, int publish)
+{
+    walk.attackConfirmed = 0;
+    walk.chosenWeaponSlot = -1;
+    walk.roadBuilt = 0;
+    walk.destroyedDuringMove = 0;
+    walk.pactCrossings.clear();
+    command.code = static_cast<uint16_t>(commandCode);
+    TroopRecord* moving = GetTroop(actingCountry, actingSlot);
+    const WeaponRecord* weapon = moving ? GetWeapon(moving->weaponId) : nullptr;
+    if (!weapon)
+        return;
+    // Fire and rearming in place, transformation, supply and disbanding need no walk: they are carried
+    // out by the hex-action rules, then published.
+    bool inPlace = (commandCode == CMD_FIRE && path.empty()) || commandCode == CMD_TRANSFORM ||
+                   (commandCode == CMD_REARM && path.empty()) || commandCode == CMD_SUPPLY || commandCode == CMD_DISBAND;
+    if (inPlace)
+        return;
+
+    TroopRecord& troop = *moving;
+    int layer = weapon->layer;
+    const HexPoint start{troop.col, troop.row};
+    HexPoint lastStop = start;
+    HexPoint previous = start;
+    HexPoint revealed{-1, -1};
+    int steps = 0;
+    int trailing = 0;
+    bool stoppedEarly = false;
+    std::vector<HexPoint> walked{start};
+    command.pathList = path;
+
+    for (HexPoint hex : path) {
+        walked.push_back(hex);
+        if (hex != previous && IsPactBorderCrossing(hex.col, hex.row, previous.col, previous.row, actingCountry)) {
+            int owner = GetCell(hex.col, hex.row)->territoryOwner - 1;
+            BreakNonAggressionPact(actingCountry, owner);
+            walk.pactCrossings.push_back(actingCountry | owner << 16);
+        }
+        if (IsOtherOccupantOnLayer(hex.col, hex.row, layer, actingCountry, actingSlot)) {
+            ++trailing;
+        } else {
+            lastStop = hex;
+            trailing = 0;
+        }
+        if (IsMineHexFor(hex.col, hex.row, actingCountry, actingSlot) && !WalkIntoMine(hex, lastStop, walked)) {
+            stoppedEarly = true;
+            break;
+        }
+        if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, actingCountry, actingSlot) &&
+            !WalkThroughInterception(hex, start, lastStop, commandCode, walked)) {
+            ++steps;
+            stoppedEarly = true;
+            break;
+        }
+        if (!IsFreeOfEnemyZoc(hex.col, hex.row, layer)) {
+            ++steps;
+            if (trailing == 1)
+                revealed = hex;
+            stoppedEarly = true;
+            break;
+        }
+        ++steps;
+        previous = hex;
+    }
+
+    if (path.empty() && !troop.IsOnMap()) {
+        // Moving from one carrier into another of the same chain (target1, target2 the new carrier).
+        int topCountry = -1, topSlot = -1, targetTopCountry = -2, targetTopSlot = -2;
+        bool sameChain = commandCode == CMD_LOAD && GetTopCarrier(actingCountry, actingSlot, topCountry, topSlot) &&
+                         GetTopCarrier(target1, target2, targetTopCountry, targetTopSlot) &&
+                         topCountry == targetTopCountry && topSlot == targetTopSlot;
+        if (!sameChain) {
+            bool alive = !IsMineHexFor(start.col, start.row, actingCountry, actingSlot) ||
+                         WalkIntoMine(start, start, walked);
+            if (alive && GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(start.col, start.row, actingCountry, actingSlot))
+                WalkThroughInterception(start, start, start, commandCode, walked);
+        }
+    }
+
+    if (!stoppedEarly) {
+        if (commandCode == CMD_STORE || commandCode == CMD_LOAD || commandCode == CMD_REARM) {
+            lastStop = {col, row};
+        } else {
+            // Back off the trailing hexes where other troops stand.
+            steps -= trailing;
+            walked.resize(walked.size() - static_cast<size_t>(std::min<int>(trailing, static_cast<int>(walked.size()) - 1)));
+        }
+    }
+    ArriveAt(path, start, lastStop, revealed, steps, walked, commandCode, target1);
+    // With publish 1 in a running mail or network game, remote play publishes the command here
+    // (PublishAction: the path, the slot, the command, (col, row) and both targets; a cancelled
+    // delegated attack as a move, a confirmed one with its chosen weapon slot as target2).
+    (void)target2;
+    (void)publish;
+}
+
+void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed,
+                        int steps, std::vector<HexPoint>& walked, int commandCode, int32_t target1)
+{
+    TroopRecord& troop = *GetTroop(actingCountry, actingSlot);
+    const WeaponRecord& weapon = *GetWeapon(troop.weaponId);
+    if (walked.size() > 1) {
+        AnimateVisiblePath(walked, weapon.moveSound, commandCode);
+    } else if (steps == 0 && settings.playSe && services.mainWindow &&
+               !services.mainWindow->IsSoundEffectPlaying(weapon.moveSound + 2)) {
+        services.mainWindow->PlaySoundEffect(weapon.moveSound + 2);
+    }
+
+    if (troop.GetTotalStrength() > 0) {
+        CheckAmbushAt(lastStop.col, lastStop.row);
+        if (commandCode == CMD_SPLIT && !walk.ambush) {
+            HexPoint split = UnpackHexLong(target1);
+            CheckAmbushAt(split.col, split.row);
+            walk.splitAmbush = walk.ambush;
+            walk.ambush = 0;
+        }
+    }
+    if (IsOccupantOnLayer(start.col, start.row, weapon.layer, actingCountry, actingSlot))
+        SetOccupant(start.col, start.row, weapon.layer, 0, 0);
+
+    walk.cost = 0;
+    if (lastStop != start || steps > 0) {
+        bool roadSegment = false;
+        HexPoint before = start;
+        for (int i = 0; i < steps && i < static_cast<int>(path.size()); ++i) {
+            HexPoint hex = path[static_cast<size_t>(i)];
+            MarkTroopSight(hex.col, hex.row, actingCountry, actingSlot);
+            walk.cost += GetMoveCost(hex.col, hex.row, weapon.moveType);
+            if (commandCode == CMD_ROAD)
+                roadSegment |= BuildRoadSegment(before.col, before.row, hex.col, hex.row);
+            before = hex;
+        }
+        if (commandCode == CMD_ROAD) {
+            if (roadSegment || walk.roadBuilt)
+                FinishRoadBuilding();
+            troop.col = static_cast<uint8_t>(lastStop.col);
+            troop.row = static_cast<uint8_t>(lastStop.row);
+            if (history)
+                history->AddRoadBuilt(*this, actingCountry, actingSlot, start.col, start.row);
+        }
+    }
+    if (revealed.col >= 0 && visibilityGrid)
+        for (int layer = 0; layer < VRHCVisibilityGrid::LAYERS; ++layer)
+            visibilityGrid->SetVisible(actingCountry, revealed.col, revealed.row, layer);
+
+    troop.col = static_cast<uint8_t>(lastStop.col);
+    troop.row = static_cast<uint8_t>(lastStop.row);
+    // The command is carried out at the stop hex next (FinishMoveAndExecute: the start, (col, row), the
+    // command, its targets and the walk cost), by the command rules.
+
+    for (int32_t crossing : walk.pactCrossings)
+        ShowEventNotice(EN_PACT_TERRITORY, crossing & 0xFFFF, crossing >> 16);
+}

@@ -1,0 +1,229 @@
+// Walking a troop along a path on an open field: where it stops and why (troops at the end, zones of
+// control), mines on the way, one interception per command, ambushers at the stop hex, pact borders.
+#include "command_availability.h"
+#include "fake_windows.h"
+#include "fixture_game.h"
+#include "hexgrids.h"
+#include "history.h"
+#include "open_field.h"
+#include "ruleoption.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+
+constexpr int WIDTH = 12;
+constexpr int HEIGHT = 7;
+constexpr int ROW = 3;
+
+class WalkTest : public testing::Test {
+protected:
+    WalkTest()
+    {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        GameServices services;
+        services.mainWindow = &mainWindow;
+        game.AttachServices(services);
+        game.visibilityGrid.reset(new VRHCVisibilityGrid(game, WIDTH, HEIGHT));
+        game.interceptGrid.reset(new VRHCInterceptGrid(game, WIDTH, HEIGHT));
+        game.ecmGrid.reset(new VRHCEcmGrid(WIDTH, HEIGHT));
+        game.hexBitGrid.reset(new HexBitGrid(WIDTH, HEIGHT));
+        game.settings.troopMoveAnim = 2;
+        game.turnState.currentCountry = 0;
+        game.turnState.phase = FASE_ACTION;
+    }
+
+    // The acting troop walks east along the row from its hex to toCol, one hex at a time.
+    HexPoint Walk(int country, int slot, int toCol, int commandCode = CMD_MOVE)
+    {
+        TroopRecord& troop = *game.GetTroop(country, slot);
+        std::vector<HexPoint> path;
+        for (int col = troop.col + 1; col <= toCol; ++col)
+            path.push_back({col, troop.row});
+        game.SetCommandTroopOnUiThread(country, slot);
+        game.MoveTroopAlongPath(path, toCol, troop.row, commandCode, 0, 0, 0);
+        return {troop.col, troop.row};
+    }
+
+    int CountCalls(const std::string& call) const
+    {
+        std::vector<std::string> calls = const_cast<FakeMainWindow&>(mainWindow).Calls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+
+    int CountHistory(int kind) const
+    {
+        int count = 0;
+        for (int i = 0; i < game.GetHistoryCount(); ++i) {
+            HistoryRecord record{};
+            game.GetHistoryRecord(i, record);
+            count += record.kind == kind;
+        }
+        return count;
+    }
+
+    FakeMainWindow mainWindow;
+    FixtureGame fx;
+    VRHCGame& game = fx.game;
+};
+
+} // namespace
+
+TEST_F(WalkTest, OwnTroopsAtTheEndMakeTheTroopStopShortUnlessItBoardsOrRearms)
+{
+    struct Case {
+        int commandCode;
+        int occupiedFrom;   // own troops on this hex and the ones after it up to the destination
+        int stopCol;
+    } cases[] = {
+        {CMD_MOVE, 7, 6},   // nothing in the way
+        {CMD_MOVE, 5, 4},   // the last two hexes are taken: two short
+        {CMD_ATTACK, 6, 5},
+        {CMD_STORE, 5, 6},
+        {CMD_LOAD, 5, 6},
+        {CMD_REARM, 5, 6},
+    };
+    for (const Case& c : cases) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+        for (int col = c.occupiedFrom, slot = 1; col <= 6; ++col, ++slot)
+            fx.PlaceTroop(0, slot, FW_TANK, col, ROW);
+        HexPoint stop = Walk(0, 0, 6, c.commandCode);
+        EXPECT_EQ(stop, (HexPoint{c.stopCol, ROW})) << c.commandCode << " " << c.occupiedFrom;
+        EXPECT_FALSE(game.IsOccupantOnLayer(1, ROW, AL_GROUND, 0, 0));   // the start hex is left
+    }
+}
+
+TEST_F(WalkTest, MinesHitTheTroopWhichKeepsWalking)
+{
+    struct Case {
+        std::vector<int> mineCols;
+        int charges;
+        int chargesLeft;   // on the first mine
+    } cases[] = {
+        {{3}, 1, 0},
+        {{3}, 3, 2},
+        {{3, 5}, 1, 0},   // a second mine hits again
+    };
+    for (const Case& c : cases) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        game.history->Clear();
+        fx.Weapon(FW_TANK).memberDurability = 200;   // no draw can destroy it
+        fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+        for (int col : c.mineCols) {
+            fx.Cell(col, ROW).mineKind = MINE_LAND;
+            fx.Cell(col, ROW).mineCount = static_cast<uint8_t>(c.charges);
+        }
+        int noticesBefore = CountCalls("RunEventNotice(15,0,0)");
+        EXPECT_EQ(Walk(0, 0, 6), (HexPoint{6, ROW}));
+        EXPECT_EQ(CountHistory(HK_LAND_MINE), static_cast<int>(c.mineCols.size()));
+        EXPECT_EQ(CountCalls("RunEventNotice(15,0,0)") - noticesBefore, static_cast<int>(c.mineCols.size()));
+        const MapCellRecord& first = fx.Cell(c.mineCols[0], ROW);
+        EXPECT_EQ(first.mineCount, c.chargesLeft);
+        EXPECT_EQ(first.mineKind, c.chargesLeft ? MINE_LAND : MINE_NONE);
+        EXPECT_EQ(first.mineKnownBy, c.chargesLeft ? 1 : 0);   // a mine that stays is known to the troop's country
+    }
+    // A sea mine does not touch a ground troop.
+    MakeOpenField(fx, WIDTH, HEIGHT);
+    fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+    fx.Cell(3, ROW).mineKind = MINE_SEA;
+    fx.Cell(3, ROW).mineCount = 1;
+    EXPECT_FALSE(game.IsMineHexFor(3, ROW, 0, 0));
+}
+
+TEST_F(WalkTest, AnInterceptorFiresOncePerCommand)
+{
+    fx.SetRule(RO_INTERCEPTION, 1);
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 1, ROW);
+    fx.Weapon(FW_INFANTRY).intercept[AL_GROUND] = 6;
+    fx.PlaceTroop(1, 0, FW_INFANTRY, 4, ROW - 1);   // next to two hexes of the path
+    game.RecomputeZones();
+    ASSERT_TRUE(game.IsInterceptedAt(3, ROW, 0, 0));
+    ASSERT_TRUE(game.IsInterceptedAt(4, ROW, 0, 0));
+    Walk(0, 0, 6);
+    EXPECT_EQ(game.interceptorsFired, (std::vector<int32_t>{PackTroopId({1, 0})}));
+    EXPECT_EQ(CountCalls("RunEventNotice(7,0,0)"), 1);
+    EXPECT_EQ(CountHistory(HK_COMBAT), 1);
+
+    // The next command may be intercepted again.
+    game.SetCommandTroopOnUiThread(0, 0);
+    EXPECT_TRUE(game.interceptorsFired.empty());
+}
+
+TEST_F(WalkTest, ZonesOfControlEndTheWalk)
+{
+    struct Case {
+        const char* name;
+        bool zoc;
+        bool needsWeapon;
+        int enemyWeapon;
+        int stopCol;
+    } cases[] = {
+        {"no zones", false, false, FW_INFANTRY, 6},
+        {"zones", true, false, FW_INFANTRY, 4},
+        {"zones of armed troops, armed enemy", true, true, FW_INFANTRY, 4},
+        {"zones of armed troops, supply truck", true, true, FW_SUPPLY_TRUCK, 6},
+    };
+    for (const Case& c : cases) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        fx.SetRule(RO_ZOC, c.zoc);
+        fx.SetRule(RO_ZOC_NEEDS_WEAPON, c.needsWeapon);
+        fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+        fx.PlaceTroop(1, 0, c.enemyWeapon, 5, ROW - 1);   // next to (4, 3) and (5, 3)
+        EXPECT_EQ(Walk(0, 0, 6), (HexPoint{c.stopCol, ROW})) << c.name;
+    }
+}
+
+TEST_F(WalkTest, AHiddenEnemyNextToTheStopHexAmbushes)
+{
+    fx.SetRule(RO_SEARCH, 1);
+    struct Case {
+        const char* name;
+        bool seen;
+        bool ambush;
+    } cases[] = {{"hidden", false, true}, {"seen", true, false}};
+    for (const Case& c : cases) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+        fx.PlaceTroop(1, 0, FW_INFANTRY, 7, ROW);
+        game.ResetVisibilityGrid();
+        if (c.seen)
+            game.visibilityGrid->SetVisible(0, 7, ROW, AL_GROUND);
+        Walk(0, 0, 6);
+        EXPECT_EQ(game.walk.ambush, c.ambush ? 1 : 0) << c.name;
+        if (c.ambush) {
+            EXPECT_EQ(game.walk.ambushCountry, 1);
+            EXPECT_EQ(game.walk.ambushSlot, 0);
+        }
+    }
+}
+
+TEST_F(WalkTest, CrossingIntoAPactPartnersTerritoryBreaksThePact)
+{
+    struct Case {
+        const char* name;
+        int country;
+        int borderKind;
+        bool broken;
+    } cases[] = {
+        {"pact partner over a border edge", 2, EDGE_PACT_BORDER, true},
+        {"pact partner without a border edge", 2, 0, false},
+        {"no pact", 0, EDGE_PACT_BORDER, false},
+    };
+    for (const Case& c : cases) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        game.countries[1].pactMask = 1 << 2;
+        game.countries[2].pactMask = 1 << 1;
+        for (int row = 0; row < HEIGHT; ++row)
+            for (int col = 0; col < WIDTH; ++col)
+                fx.Cell(col, row).territoryOwner = col < 6 ? 3 : 2;
+        SetPackedNibble(fx.Cell(6, ROW), DIR_W, c.borderKind);
+        fx.PlaceTroop(c.country, 0, FW_TANK, 4, ROW);
+        game.turnState.currentCountry = static_cast<uint16_t>(c.country);
+        int noticesBefore = CountCalls("RunEventNotice(13,2,1)");
+        Walk(c.country, 0, 8);
+        EXPECT_EQ(game.HasNonAggressionPact(2, 1), !c.broken) << c.name;
+        EXPECT_EQ(game.walk.pactCrossings.size(), c.broken ? 1u : 0u) << c.name;
+        EXPECT_EQ(CountCalls("RunEventNotice(13,2,1)") - noticesBefore, c.broken ? 1 : 0) << c.name;
+    }
+}
