@@ -331,10 +331,6 @@ public:
     void ReleaseAiWait(int value);
     void RequestAbort();
     bool IsAbortRequested() const;
-    // The terrain classes of the computer player's map analysis.
-    bool HexHasTerrainClassA(int col, int row) const;
-    bool HexHasTerrainClassB(int col, int row) const;
-    bool HasNeighbourTerrainClassB(int col, int row) const;
 
     CommandState command;
     WalkState walk;

@@ -1,4 +1,4 @@
-// Game object: the troops chosen to move together, and the two terrain-class tables of the map analysis.
+// Game object: the troops chosen to move together.
 #include "game.h"
 #include "hexmarks.h"
 #include "mainwindow_services.h"
@@ -56,43 +56,4 @@ bool VRHCGame::GetTroopGroupEntry(int index, int& slot) const
         return false;
     slot = troopGroup[static_cast<size_t>(index)];
     return true;
-}
-
-namespace {
-
-constexpr int TERRAIN_CLASS_IDS = 56;
-
-bool IsClassA(int id)
-{
-    return id == 28 || id == 29 || id == 30 || id == 39 || id == 40;
-}
-
-bool IsClassB(int id)
-{
-    static constexpr int notB[] = {0, 5, 11, 12, 14, 15, 16, 23, 24, 26, 27, 29, 30, 54, 55};
-    return std::find(std::begin(notB), std::end(notB), id) == std::end(notB);
-}
-
-} // namespace
-
-bool VRHCGame::HexHasTerrainClassA(int col, int row) const
-{
-    int id = GetEffectiveTerrainId(col, row);
-    return id >= 0 && id < TERRAIN_CLASS_IDS && IsClassA(id);
-}
-
-bool VRHCGame::HexHasTerrainClassB(int col, int row) const
-{
-    int id = GetEffectiveTerrainId(col, row);
-    return id >= 0 && id < TERRAIN_CLASS_IDS && IsClassB(id);
-}
-
-bool VRHCGame::HasNeighbourTerrainClassB(int col, int row) const
-{
-    for (int direction = 0; direction < 6; ++direction) {
-        HexPoint next = GetNeighbourHex(col, row, direction);
-        if (IsOnMap(next.col, next.row) && HexHasTerrainClassB(next.col, next.row))
-            return true;
-    }
-    return false;
 }

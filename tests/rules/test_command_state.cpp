@@ -1,5 +1,5 @@
 // Beginning and ending a command: what is reset, the movement range and its marks, the refresh requests
-// the windows receive, the phase waits and their signals, the troop group and the terrain classes.
+// the windows receive, the phase waits and their signals, and the troop group.
 #include "command_availability.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
@@ -318,23 +318,4 @@ TEST_F(CommandStateTest, ClearingTheGameReleasesEveryPhaseWait)
     asker.join();
     EXPECT_EQ(answer, 42);
     EXPECT_EQ(game.abortRequested, 0);   // an answer clears the abort request
-}
-
-TEST_F(CommandStateTest, TerrainClassesOfTheEffectiveTerrain)
-{
-    struct Case {
-        int terrain;
-        bool classA;
-        bool classB;
-    } cases[] = {{27, false, false}, {28, true, true}, {29, true, false}, {30, true, false}, {31, false, true},
-                 {0, false, false}, {1, false, true}, {55, false, false}};
-    for (const Case& c : cases) {
-        fixture.Cell(9, 10).terrainId = static_cast<uint8_t>(c.terrain);
-        EXPECT_EQ(game.HexHasTerrainClassA(9, 10), c.classA) << c.terrain;
-        EXPECT_EQ(game.HexHasTerrainClassB(9, 10), c.classB) << c.terrain;
-    }
-    fixture.Cell(9, 10).terrainId = 1;
-    EXPECT_TRUE(game.HasNeighbourTerrainClassB(8, 10));
-    fixture.Cell(9, 10).terrainId = 0;
-    EXPECT_FALSE(game.HexHasTerrainClassA(-1, 0));
 }
