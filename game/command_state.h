@@ -35,6 +35,16 @@ struct CommandState {
     int32_t aiAnswer = 0;
 };
 
+// Why a walk ended where it did.
+enum WalkStop : uint8_t {
+    WS_PATH_END = 0,
+    WS_BACKED_OFF = 1,            // other troops stood on the last hexes
+    WS_ZONE_OF_CONTROL = 2,
+    WS_DESTROYED_BY_MINE = 3,
+    WS_DESTROYED_INTERCEPTED = 4,
+    WS_IN_PLACE = 5,              // a command without a walk
+};
+
 // What the walk along a path leaves for the command carried out at its end.
 struct WalkState {
     uint8_t attackConfirmed = 0;       // the delegated attack's confirmation ran and was accepted
@@ -49,6 +59,8 @@ struct WalkState {
     uint8_t levelChanged = 0;          // the road work raised the troop's experience rank
     std::vector<int32_t> pactCrossings;   // moving country | territory owner << 16
     int32_t cost = 0;                  // movement cost of the hexes walked
+    uint8_t stopReason = WS_PATH_END;  // WalkStop
+    std::vector<HexPoint> passed;      // the path hexes the troop passed, in order
 };
 
 // How one finish operation differs from the others (VRHCGame::FinishTroopCommand and its family).

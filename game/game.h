@@ -16,6 +16,7 @@
 #include "combatpair.h"
 #include "combat_state.h"
 #include "command_state.h"
+#include "command_path.h"
 #include "country.h"
 #include "game_blocks.h"
 #include "turnstatistics.h"
@@ -354,6 +355,12 @@ public:
     void AnimatePath(const std::vector<HexPoint>& list, int sound, int keepMarker);
     bool BuildRoadSegment(int fromCol, int fromRow, int toCol, int toRow);
     void FinishRoadBuilding();
+    // Missile phase: one flight of the acting missile towards its impact hex; true when it has arrived.
+    bool MoveMissileTowards(int col, int row);
+    // The one entry of every unit command (rules/command_path.cpp): check, carry out (walk, command,
+    // publication), finish. Null when carried out, else why it was refused (the game unchanged).
+    const char* RunCommand(const CommandRequest& request);
+    const char* CheckCommand(const CommandRequest& request) const;
 
     // ---- random pool and grids ----
     // Every random decision of the rules draws here, in the order its rule fixes.

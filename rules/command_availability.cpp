@@ -79,8 +79,8 @@ bool CollectMineHexes(const VRHCGame& game, std::vector<HexPoint>& out, int coun
 uint32_t VRHCGame::GetCommandMask(int country, int slot, int col, int row, bool moved) const
 {
     uint32_t mask = 0;
-    for (int code = 0; code < CMD_CHECKED_COUNT; ++code)
-        if (CanExecuteCommand(country, slot, col, row, code, moved))
+    for (int code = 0; code <= CMD_CANCEL; ++code)
+        if (HasCommandProperty(code, CP_CHECKED) && CanExecuteCommand(country, slot, col, row, code, moved))
             mask |= 1u << code;
     if (mask & (1u << CMD_AIRDROP))
         mask &= AIRDROP_MASK;
@@ -90,8 +90,8 @@ uint32_t VRHCGame::GetCommandMask(int country, int slot, int col, int row, bool 
 uint32_t VRHCGame::GetCommandMaskAfterMove(int country, int slot, int col, int row) const
 {
     uint32_t mask = 0;
-    for (int code = 0; code < CMD_CHECKED_COUNT; ++code)
-        if (code != CMD_AIRDROP && CanExecuteCommand(country, slot, col, row, code, true))
+    for (int code = 0; code <= CMD_CANCEL; ++code)
+        if (code != CMD_AIRDROP && HasCommandProperty(code, CP_CHECKED) && CanExecuteCommand(country, slot, col, row, code, true))
             mask |= 1u << code;
     mask &= ~(1u << CMD_LOAD);
     return mask | 1u << CMD_END_ACTION;

@@ -32,6 +32,50 @@ enum CommandCode {
     CMD_CHECKED_COUNT = 24,   // codes 0..23 are checked; cancel never is
 };
 
+// What the rules and remote play know of each command, declared once (COMMAND_PROPERTIES).
+enum CommandProperty : uint8_t {
+    CP_CHECKED = 0x01,      // availability is asked of the rules before it is offered or carried out
+    CP_DRAWS = 0x02,        // carrying it out may draw from the shared random pool (mines, interceptors, fights)
+    CP_PUBLISHED = 0x04,    // published to the peers or the mail log when carried out here
+    CP_COMPUTER = 0x08,     // the computer player issues it
+    CP_DEPLOYMENT = 0x10,   // allowed while a campaign deployment runs (no unit command is)
+};
+
+// Walking commands may meet mines and interceptors, so they may draw; only transformation, supply and
+// disbanding are carried out in place without a fight.
+inline constexpr uint8_t COMMAND_PROPERTIES[CMD_CANCEL + 1] = {
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_MOVE
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_ATTACK
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED,                 // CMD_FIRE
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_CAPTURE
+    CP_CHECKED | CP_PUBLISHED | CP_COMPUTER,              // CMD_TRANSFORM
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_DESTROY
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_JAM
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_REPAIR
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED,                 // CMD_REINFORCE
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_MERGE
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED,                 // CMD_SPLIT
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_STORE
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_LOAD
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED,                 // CMD_AIRDROP
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_REARM
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_BRIDGE
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED,                 // CMD_PILLBOX
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_ROAD
+    CP_CHECKED | CP_PUBLISHED,                            // CMD_SUPPLY
+    CP_CHECKED | CP_PUBLISHED,                            // CMD_DISBAND
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_SELF_DESTRUCT
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_CLEAR_MINES
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_SWEEP_MINES
+    CP_CHECKED | CP_DRAWS | CP_PUBLISHED | CP_COMPUTER,   // CMD_END_ACTION
+    0,                                                    // CMD_CANCEL: never checked, carried out or sent
+};
+
+inline bool HasCommandProperty(int code, uint8_t property)
+{
+    return code >= 0 && code <= CMD_CANCEL && (COMMAND_PROPERTIES[code] & property) != 0;
+}
+
 // A troop that can be dropped may only store, drop or take supply.
 inline constexpr uint32_t AIRDROP_MASK = 1u << CMD_STORE | 1u << CMD_AIRDROP | 1u << CMD_SUPPLY;
 

@@ -86,7 +86,9 @@ bool VRHCGame::WalkIntoMine(HexPoint hex, HexPoint lastStop, std::vector<HexPoin
 bool VRHCGame::WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint lastStop, int commandCode,
                                        std::vector<HexPoint>& walked)
 {
-    TroopRecord& troop = *GetTroop(actingCountry, actingSlot);
+    // A missile in the missile phase flies from its country's missile list.
+    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + actingCountry : actingCountry;
+    TroopRecord& troop = *GetTroop(code, actingSlot);
     int layer = GetWeapon(troop.weaponId)->layer;
     troop.col = static_cast<uint8_t>(lastStop.col);
     troop.row = static_cast<uint8_t>(lastStop.row);
@@ -101,33 +103,33 @@ bool VRHCGame::WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint la
     bool boarded = (troop.flags & TF_BOARDED) != 0;
     if (housed) {
         if (BuildingRecord* building = GetBuildingAt(start.col, start.row))
-            building->RemoveFromGarrison(actingCountry, actingSlot);
+            building->RemoveFromGarrison(code, actingSlot);
         troop.flags &= static_cast<uint16_t>(~TF_HOUSED);
     } else if (boarded) {
         if (TroopRecord* carrier = GetTroop(troop.carrierCountry - 1, troop.carrierSlot - 1))
-            carrier->UnloadTroop(actingCountry, actingSlot);
+            carrier->UnloadTroop(code, actingSlot);
         troop.flags &= static_cast<uint16_t>(~TF_BOARDED);
         troop.carrierCountry = 0;
         troop.carrierSlot = 0;
-    } else if (IsOccupantOnLayer(start.col, start.row, layer, actingCountry, actingSlot)) {
+    } else if (IsOccupantOnLayer(start.col, start.row, layer, code, actingSlot)) {
         SetOccupant(start.col, start.row, layer, 0, 0);
     }
     bool temporary = lastStop != start;
     if (temporary)
-        SetOccupant(lastStop.col, lastStop.row, layer, PackOccupantCode(actingCountry), actingSlot);
+        SetOccupant(lastStop.col, lastStop.row, layer, PackOccupantCode(code), actingSlot);
     if (lastStop == start && ((housed && commandCode != CMD_STORE) || (boarded && commandCode != CMD_LOAD)))
-        MarkTroopSight(start.col, start.row, actingCountry, actingSlot);
+        MarkTroopSight(start.col, start.row, code, actingSlot);
 
-    FightInterceptors(actingCountry, actingSlot, commandCode, interceptors);
+    FightInterceptors(code, actingSlot, commandCode, interceptors);
 
     if (standing)
-        SetOccupant(start.col, start.row, layer, PackOccupantCode(actingCountry), actingSlot);
+        SetOccupant(start.col, start.row, layer, PackOccupantCode(code), actingSlot);
     if (!IsStillFighting(troop)) {
         walk.destroyedDuringMove = 1;
         walk.destroyedAt = hex;
         return false;
     }
-    if (temporary && IsOccupantOnLayer(lastStop.col, lastStop.row, layer, actingCountry, actingSlot))
+    if (temporary && IsOccupantOnLayer(lastStop.col, lastStop.row, layer, code, actingSlot))
         SetOccupant(lastStop.col, lastStop.row, layer, 0, 0);
     if (hexBitGrid)
         hexBitGrid->Set(hex.col, hex.row);
@@ -142,6 +144,8 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
     walk.roadBuilt = 0;
     walk.destroyedDuringMove = 0;
     walk.pactCrossings.clear();
+    walk.passed.clear();
+    walk.stopReason = WS_PATH_END;
     command.code = static_cast<uint16_t>(commandCode);
     TroopRecord* moving = GetTroop(actingCountry, actingSlot);
     const WeaponRecord* weapon = moving ? GetWeapon(moving->weaponId) : nullptr;
@@ -151,8 +155,10 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
     // out by the hex-action rules, then published.
     bool inPlace = (commandCode == CMD_FIRE && path.empty()) || commandCode == CMD_TRANSFORM ||
                    (commandCode == CMD_REARM && path.empty()) || commandCode == CMD_SUPPLY || commandCode == CMD_DISBAND;
-    if (inPlace)
+    if (inPlace) {
+        walk.stopReason = WS_IN_PLACE;
         return;
+    }
 
     TroopRecord& troop = *moving;
     int layer = weapon->layer;
@@ -180,17 +186,20 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
             trailing = 0;
         }
         if (IsMineHexFor(hex.col, hex.row, actingCountry, actingSlot) && !WalkIntoMine(hex, lastStop, walked)) {
+            walk.stopReason = WS_DESTROYED_BY_MINE;
             stoppedEarly = true;
             break;
         }
         if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, actingCountry, actingSlot) &&
             !WalkThroughInterception(hex, start, lastStop, commandCode, walked)) {
             ++steps;
+            walk.stopReason = WS_DESTROYED_INTERCEPTED;
             stoppedEarly = true;
             break;
         }
         if (!IsFreeOfEnemyZoc(hex.col, hex.row, layer)) {
             ++steps;
+            walk.stopReason = WS_ZONE_OF_CONTROL;
             if (trailing == 1)
                 revealed = hex;
             stoppedEarly = true;
@@ -220,15 +229,24 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
         } else {
             // Back off the trailing hexes where other troops stand.
             steps -= trailing;
+            if (trailing > 0)
+                walk.stopReason = WS_BACKED_OFF;
             walked.resize(walked.size() - static_cast<size_t>(std::min<int>(trailing, static_cast<int>(walked.size()) - 1)));
         }
     }
     ArriveAt(path, start, lastStop, revealed, steps, walked, commandCode, target1);
-    // With publish 1 in a running mail or network game, remote play publishes the command here
-    // (PublishAction: the path, the slot, the command, (col, row) and both targets; a cancelled
-    // delegated attack as a move, a confirmed one with its chosen weapon slot as target2).
-    (void)target2;
-    (void)publish;
+    if (publish == 1 && ((gameRunning && mailGame) || IsNetworkGame())) {
+        // A delegated attack that was asked about goes out as what the person chose.
+        int published = commandCode;
+        int32_t second = target2;
+        if (walk.attackConfirmed) {
+            if (walk.chosenWeaponSlot < 0)
+                published = CMD_MOVE;
+            else
+                second = walk.chosenWeaponSlot;
+        }
+        PublishAction(path, actingSlot, published, col, row, target1, second);
+    }
 }
 
 void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed,
@@ -261,6 +279,7 @@ void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPo
         HexPoint before = start;
         for (int i = 0; i < steps && i < static_cast<int>(path.size()); ++i) {
             HexPoint hex = path[static_cast<size_t>(i)];
+            walk.passed.push_back(hex);
             MarkTroopSight(hex.col, hex.row, actingCountry, actingSlot);
             walk.cost += GetMoveCost(hex.col, hex.row, weapon.moveType);
             if (commandCode == CMD_ROAD)

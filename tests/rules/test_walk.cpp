@@ -1,38 +1,15 @@
 // Walking a troop along a path on an open field: where it stops and why (troops at the end, zones of
 // control), mines on the way, one interception per command, ambushers at the stop hex, pact borders.
 #include "command_availability.h"
-#include "fake_windows.h"
-#include "fixture_game.h"
-#include "hexgrids.h"
+#include "command_field.h"
 #include "history.h"
-#include "open_field.h"
 #include "ruleoption.h"
-#include <gtest/gtest.h>
 #include <algorithm>
 
 namespace {
 
-constexpr int WIDTH = 12;
-constexpr int HEIGHT = 7;
-constexpr int ROW = 3;
-
-class WalkTest : public testing::Test {
+class WalkTest : public CommandFieldTest {
 protected:
-    WalkTest()
-    {
-        MakeOpenField(fx, WIDTH, HEIGHT);
-        GameServices services;
-        services.mainWindow = &mainWindow;
-        game.AttachServices(services);
-        game.visibilityGrid.reset(new VRHCVisibilityGrid(game, WIDTH, HEIGHT));
-        game.interceptGrid.reset(new VRHCInterceptGrid(game, WIDTH, HEIGHT));
-        game.ecmGrid.reset(new VRHCEcmGrid(WIDTH, HEIGHT));
-        game.hexBitGrid.reset(new HexBitGrid(WIDTH, HEIGHT));
-        game.settings.troopMoveAnim = 2;
-        game.turnState.currentCountry = 0;
-        game.turnState.phase = FASE_ACTION;
-    }
-
     // The acting troop walks east along the row from its hex to toCol, one hex at a time.
     HexPoint Walk(int country, int slot, int toCol, int commandCode = CMD_MOVE)
     {
@@ -47,7 +24,7 @@ protected:
 
     int CountCalls(const std::string& call) const
     {
-        std::vector<std::string> calls = const_cast<FakeMainWindow&>(mainWindow).Calls();
+        std::vector<std::string> calls = mainWindow.Calls();
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
@@ -62,9 +39,6 @@ protected:
         return count;
     }
 
-    FakeMainWindow mainWindow;
-    FixtureGame fx;
-    VRHCGame& game = fx.game;
 };
 
 } // namespace
@@ -225,5 +199,33 @@ TEST_F(WalkTest, CrossingIntoAPactPartnersTerritoryBreaksThePact)
         EXPECT_EQ(game.HasNonAggressionPact(2, 1), !c.broken) << c.name;
         EXPECT_EQ(game.walk.pactCrossings.size(), c.broken ? 1u : 0u) << c.name;
         EXPECT_EQ(CountCalls("RunEventNotice(13,2,1)") - noticesBefore, c.broken ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(WalkTest, AMissileWithoutFuelShortOfItsTargetVanishes)
+{
+    game.turnState.phase = FASE_MISSILE;
+    game.turnState.currentCountry = 1;
+    struct Case {
+        int fuel;
+        bool arrived;
+        int col;       // where it ends
+        int status;
+    } cases[] = {
+        {20, true, 8, 1},
+        {7, true, 8, 1},    // the last drop of fuel takes it onto the target
+        {6, false, 7, 0},   // one hex short with none left: out of play
+        {3, false, 4, 0},
+    };
+    for (const Case& c : cases) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        TroopRecord& missile = fx.PlaceTroop(MISSILE_CODE_BASE + 1, 0, FW_MISSILE, 1, ROW);
+        missile.fuel = static_cast<uint16_t>(c.fuel);
+        game.BeginMissileFlight(1, 0);
+        EXPECT_EQ(game.MoveMissileTowards(8, ROW), c.arrived) << c.fuel;
+        EXPECT_EQ(missile.col, c.col) << c.fuel;
+        EXPECT_EQ(missile.GetStatus(), c.status) << c.fuel;
+        EXPECT_EQ(game.IsOccupantOnLayer(8, ROW, AL_HIGH, MISSILE_CODE_BASE + 1, 0), c.arrived) << c.fuel;
+        game.FinishMissileFlight();
     }
 }

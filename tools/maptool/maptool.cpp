@@ -17,6 +17,7 @@
 #include "messagebox.h"
 #include "moverange.h"
 #include "open_field.h"
+#include "scripted_move.h"
 #include "roadprint.h"
 #include "ruleoption.h"
 #include <cstdio>
@@ -44,6 +45,8 @@ const char USAGE[] =
     "  --mask COL,ROW           also print the troop's command enable masks at the hex\n"
     "  --sight C                also print what country C (0..7) sees on the troop's layer:\n"
     "                           # seen, . unseen, and the troops C sees (O own, A allied, E enemy)\n"
+    "  --move COL,ROW[,COMMAND] play the troop's command at the hex (default move) through the command path\n"
+    "                           and print the hexes walked, where it stopped and why, and the history lines\n"
     "  --roads C                print road searches of country C (0..7) instead of a troop's range:\n"
     "  --road-goals COL,ROW     the supply-connected goals reachable from the hex\n"
     "  --road-route COL,ROW,GOAL_COL,GOAL_ROW  the route steps towards the goal hex's road network\n"
@@ -73,6 +76,8 @@ struct Options {
     HexPoint roadGoalsFrom = NO_HEX;
     HexPoint roadRouteFrom = NO_HEX;
     HexPoint roadRouteGoal = NO_HEX;
+    HexPoint move = NO_HEX;
+    int moveCommand = 0;
 };
 
 [[noreturn]] void Fail(const std::string& message)
@@ -161,6 +166,16 @@ Options ParseOptions(int argc, char** argv)
             std::vector<int> v = ParseNumbers(value, ',', 4, 0, MAP_MAX_SIDE - 1, "--road-route");
             options.roadRouteFrom = {v[0], v[1]};
             options.roadRouteGoal = {v[2], v[3]};
+        } else if (option == "--move") {
+            std::string text = value;
+            size_t second = text.find(',', text.find(',') + 1);
+            std::vector<int> v = ParseNumbers(text.substr(0, second).c_str(), ',', 2, 0, MAP_MAX_SIDE - 1, "--move");
+            options.move = {v[0], v[1]};
+            if (second != std::string::npos) {
+                options.moveCommand = FindCommandCode(text.substr(second + 1));
+                if (options.moveCommand < 0)
+                    Fail(std::string("unknown command for --move: ") + value);
+            }
         } else if (option == "--path" || option == "--goal") {
             std::vector<int> v = ParseNumbers(value, ',', 2, 0, MAP_MAX_SIDE - 1, option.c_str());
             (option == "--path" ? options.path : options.goal) = {v[0], v[1]};
@@ -207,17 +222,12 @@ char MarkOf(const VRHCGame& game, const VRHCMoveRange& range, const std::vector<
     return ' ';
 }
 
-const char* const COMMAND_NAMES[CMD_CHECKED_COUNT] = {
-    "move", "attack", "fire", "capture", "transform", "destroy", "jam", "repair", "reinforce", "merge", "split", "store",
-    "load", "airdrop", "rearm", "bridge", "pillbox", "road", "supply", "disband", "self-destruct", "clear-mines",
-    "sweep-mines", "end-action"};
-
 void PrintMask(const char* label, uint32_t mask)
 {
     printf("%s 0x%08x:", label, static_cast<unsigned>(mask));
     for (int code = 0; code < CMD_CHECKED_COUNT; ++code)
         if (mask & (1u << code))
-            printf(" %s", COMMAND_NAMES[code]);
+            printf(" %s", GetCommandName(code));
     printf("\n");
 }
 
@@ -312,6 +322,17 @@ int main(int argc, char** argv)
     const TroopRecord* troop = game.GetTroop(options.country, options.slot);
     if (!troop || troop->GetStatus() != 1)
         Fail("no troop " + std::to_string(options.country) + "," + std::to_string(options.slot));
+
+    if (!options.move.IsNone()) {
+        if (!game.IsOnMap(options.move.col, options.move.row))
+            Fail("--move hex off the map");
+        printf("troop %d,%d at %d,%d: %s to %d,%d\n", options.country, options.slot, troop->col, troop->row,
+               GetCommandName(options.moveCommand), options.move.col, options.move.row);
+        ScriptedMoveResult result =
+            PlayScriptedMove(game, options.country, options.slot, options.move, options.moveCommand, 0, 0);
+        printf("%s", DescribeScriptedMove(result).c_str());
+        return result.refusal ? 1 : 0;
+    }
 
     VRHCMoveRange range(options.country, options.slot);
     range.budget = options.budget >= 0 ? options.budget : troop->GetMovePoints();

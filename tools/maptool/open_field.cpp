@@ -1,5 +1,6 @@
 // The fixture game cleared to an open field.
 #include "open_field.h"
+#include "hexgrids.h"
 #include <cstring>
 
 void MakeOpenField(FixtureGame& fx, int width, int height)
@@ -21,4 +22,12 @@ void MakeOpenField(FixtureGame& fx, int width, int height)
             table->count = 0;
         }
     }
+}
+
+void AttachCommandGrids(VRHCGame& game, int width, int height)
+{
+    game.visibilityGrid.reset(new VRHCVisibilityGrid(game, width, height));
+    game.interceptGrid.reset(new VRHCInterceptGrid(game, width, height));
+    game.ecmGrid.reset(new VRHCEcmGrid(width, height));
+    game.hexBitGrid.reset(new HexBitGrid(width, height));
 }

@@ -5,3 +5,5 @@
 // The fixture's map becomes width x height plains without roads, rivers, borders, mines, buildings,
 // camps, bridges, marks or troops; catalogue, countries and rules stay.
 void MakeOpenField(FixtureGame& fx, int width, int height);
+// The sight, interception, jamming and redraw grids of a width x height map, as a loaded map has them.
+void AttachCommandGrids(VRHCGame& game, int width, int height);

@@ -1,0 +1,66 @@
+// The one way a unit command reaches the rules, whatever its source: check, carry out (the walk and the
+// command at its end, which publishes it), finish.
+#include "game.h"
+#include "command_availability.h"
+#include "command_path.h"
+
+const char* VRHCGame::RunCommand(const CommandRequest& request)
+{
+    if (const char* refusal = CheckCommand(request))
+        return refusal;
+    bool local = request.source == CommandSource::MapWindow || request.source == CommandSource::UnitWindow ||
+                 request.source == CommandSource::Computer;
+    bool onTurnThread = !local || request.source == CommandSource::Computer;
+    if (actingCountry != request.country || actingSlot != request.slot) {
+        if (onTurnThread)
+            SetCommandTroopOnTurnThread(request.country, request.slot);
+        else
+            SetCommandTroopOnUiThread(request.country, request.slot);
+    }
+    int publish = local && HasCommandProperty(request.code, CP_PUBLISHED) ? 1 : 0;
+    if (request.direct)
+        MoveTroopAlongPath({request.target}, request.target.col, request.target.row, request.code, request.target1,
+                           request.target2, publish);
+    else
+        MoveTroopAlongPath(request.path, request.target.col, request.target.row, request.code, request.target1,
+                           request.target2, publish);
+    switch (request.source) {
+    case CommandSource::MapWindow:
+    case CommandSource::UnitWindow: FinishTroopCommand(request.code); break;
+    case CommandSource::Computer: FinishCommandQuiet(); break;
+    case CommandSource::Network:
+    case CommandSource::Mail: FinishReplayedCommand(); break;
+    }
+    return nullptr;
+}
+
+const char* VRHCGame::CheckCommand(const CommandRequest& request) const
+{
+    if (request.code < 0 || request.code > CMD_CANCEL)
+        return "unknown command";
+    const TroopRecord* troop = GetTroop(request.country, request.slot);
+    if (!troop || !troop->IsUsed())
+        return "no such troop";
+    if (request.code == CMD_CANCEL)
+        return "nothing to carry out";
+    if (deploymentFlag && !HasCommandProperty(request.code, CP_DEPLOYMENT))
+        return "not while deploying";
+    if (request.source == CommandSource::Computer && !HasCommandProperty(request.code, CP_COMPUTER))
+        return "not a computer command";
+    if (!request.direct && !IsOnMap(request.target.col, request.target.row))
+        return "target off the map";
+    for (HexPoint hex : request.path)
+        if (!IsOnMap(hex.col, hex.row))
+            return "path off the map";
+    // Replays were checked against the game by remote play; the rules' availability answers what a
+    // player here may choose.
+    bool replayed = request.source == CommandSource::Network || request.source == CommandSource::Mail;
+    if (replayed || !HasCommandProperty(request.code, CP_CHECKED))
+        return nullptr;
+    if (request.code == CMD_MOVE)
+        return CanTroopAct(request.country, request.slot, false) ? nullptr : "the troop may not act";
+    bool moved = !request.path.empty();
+    return CanExecuteCommand(request.country, request.slot, request.target.col, request.target.row, request.code, moved)
+               ? nullptr
+               : "not possible there";
+}

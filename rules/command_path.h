@@ -1,0 +1,25 @@
+// A unit command as every source hands it to the rules (VRHCGame::RunCommand).
+#pragma once
+#include "references.h"
+#include <cstdint>
+#include <vector>
+
+enum class CommandSource {
+    MapWindow,
+    UnitWindow,
+    Computer,
+    Network,
+    Mail,
+};
+
+struct CommandRequest {
+    CommandSource source = CommandSource::MapWindow;
+    int country = -1;
+    int slot = -1;
+    int code = 0;                  // CommandCode
+    HexPoint target{-1, -1};       // where the troop goes and the command is carried out
+    int32_t target1 = 0;           // the command's targets, as the command table packs them
+    int32_t target2 = 0;
+    std::vector<HexPoint> path;    // the hexes walked, the troop's own hex left out
+    bool direct = false;           // the path is the target hex alone
+};
