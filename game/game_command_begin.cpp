@@ -43,9 +43,9 @@ void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOption
 
 void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
 {
-    if (useGroupLeader == 1 && !troopGroup.empty()) {
+    if (useGroupLeader == 1 && !troopGroup.slots.empty()) {
         country = turnState.currentCountry;
-        slot = troopGroup.front();
+        slot = troopGroup.slots.front();
     }
     BeginCommandState(country, slot, {true, true, false});
     command.code = COMMAND_NOT_CHOSEN;
@@ -62,7 +62,7 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
     VRHCMoveRange& range = *command.ownMoveRange;
     range.secondGrid = 1;
     bool canAct = CanTroopAct(country, slot, false);
-    bool groupMode = troopGroupMode == 1;
+    bool groupMode = troopGroup.mode == 1;
     // A group moves together as far as its fuel allows, through troops and zones of control.
     range.markTroops = groupMode ? 0 : 1;
     command.normalBudget = groupMode ? troop->fuel : canAct ? troop->GetMovePoints() : 0;

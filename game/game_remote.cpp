@@ -104,9 +104,31 @@ const char* CheckReplay(const VRHCGame& game, int country, const MailActionRecor
     return nullptr;
 }
 
+// A unit command of a peer or the mail log goes through the same entry as one made here.
+void ReplayUnitCommand(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>& path,
+                       ActionSource source)
+{
+    CommandRequest request;
+    request.source = source == ActionSource::Mail ? CommandSource::Mail : CommandSource::Network;
+    request.country = country;
+    request.slot = action.subject;
+    request.code = action.code;
+    request.target = {action.small0, action.small1};
+    request.target1 = action.value0;
+    request.target2 = action.value1;
+    for (const PathPair& pair : path)
+        request.path.push_back({pair.col, pair.row});
+    if (const char* refusal = game.RunCommand(request))
+        game.NoteRefusedAction(source == ActionSource::Mail ? "mail" : "network", action, refusal);
+}
+
 void ApplyReplayRow(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>& path,
                     ActionSource source)
 {
+    if (action.code <= MA_LAST_COMMAND) {
+        ReplayUnitCommand(game, country, action, path, source);
+        return;
+    }
     if (const ReplayRow* row = FindReplayRow(action.code, source)) {
         row->apply(game, country, action, path, source);
         return;
@@ -227,11 +249,10 @@ int VRHCGame::ApplyRemoteActions(bool)
 
 void VRHCGame::EndRemotePhase()
 {
-    qfCEvent* event = turnState.phase == FASE_ACTION ? actionPhaseEvent : productionPhaseEvent;
-    if (event) {
-        event->tag = 1;
-        SetEvent(event->handle);
-    }
+    if (turnState.phase == FASE_ACTION)
+        SignalActionEvent(1);
+    else
+        SignalProductionEvent(1);
     if (turnState.phase == FASE_ACTION)
         PublishActionPhaseEnd();
     else

@@ -6,22 +6,22 @@
 
 void VRHCGame::BeginTroopGroup()
 {
-    troopGroup.clear();
-    troopGroupMode = 1;
-    troopGroupConfirmed = 0;
+    troopGroup.slots.clear();
+    troopGroup.mode = 1;
+    troopGroup.confirmed = 0;
 }
 
 void VRHCGame::ConfirmTroopGroup()
 {
-    troopGroupConfirmed = 1;
+    troopGroup.confirmed = 1;
 }
 
 void VRHCGame::ClearTroopGroup()
 {
-    troopGroup.clear();
+    troopGroup.slots.clear();
     ClearHexMarks(HM_GROUP);
-    troopGroupMode = 0;
-    troopGroupConfirmed = 0;
+    troopGroup.mode = 0;
+    troopGroup.confirmed = 0;
 }
 
 void VRHCGame::AddTroopToGroup(int country, int slot)
@@ -30,14 +30,14 @@ void VRHCGame::AddTroopToGroup(int country, int slot)
     if (!troop)
         return;
     SetHexMark(troop->col, troop->row, HM_GROUP);
-    troopGroup.push_back(slot);
+    troopGroup.slots.push_back(slot);
     if (services.mainWindow)
         services.mainWindow->RefreshAutoMoveWindow();
 }
 
 bool VRHCGame::IsTroopInGroup(int, int slot) const
 {
-    return std::find(troopGroup.begin(), troopGroup.end(), slot) != troopGroup.end();
+    return std::find(troopGroup.slots.begin(), troopGroup.slots.end(), slot) != troopGroup.slots.end();
 }
 
 bool VRHCGame::IsCurrentOrGroupTroop(int country, int slot) const
@@ -47,13 +47,13 @@ bool VRHCGame::IsCurrentOrGroupTroop(int country, int slot) const
 
 int VRHCGame::GetTroopGroupCount() const
 {
-    return static_cast<int>(troopGroup.size());
+    return static_cast<int>(troopGroup.slots.size());
 }
 
 bool VRHCGame::GetTroopGroupEntry(int index, int& slot) const
 {
     if (index < 0 || index >= GetTroopGroupCount())
         return false;
-    slot = troopGroup[static_cast<size_t>(index)];
+    slot = troopGroup.slots[static_cast<size_t>(index)];
     return true;
 }

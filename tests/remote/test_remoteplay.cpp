@@ -1,6 +1,7 @@
 // Remote play in the game object: alliances, the check of received and mailed actions, the network
 // queue and its replay, publication, and two games kept in step by the mail log and by the network path.
 #include "actioncheck.h"
+#include "command_availability.h"
 #include "error.h"
 #include "fake_services.h"
 #include "fake_windows.h"
@@ -342,18 +343,24 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
     SharePool(game(), receiver.game);
     receiver.game.randomPool.SetPosition(0, 900, 2);
 
-    // The host (country 0) concludes with country 1, moves a troop (not replayed yet, but its pool
-    // position is), draws and ends its phase.
+    // The host (country 0) concludes with country 1, moves a troop through the command path (which
+    // publishes it), draws and ends its phase.
     game().services.network->SendAction(game().BuildNetAction({}, 0, MA_ALLIANCE_CHANGE, 0, 1, 1, 1));
     game().ChangeAlliance(true, 0, 1, true, false);
     game().commandStartCell = 40;
     game().commandStartOrderRow = 1;
     game().randomPool.SetPosition(0, 40, 1);
-    game().PublishAction({{3, 4}, {4, 4}}, FX_TANK.slot, 0, 4, 4, 0, 0);
+    CommandRequest move;
+    move.country = FX_TANK.country;
+    move.slot = FX_TANK.slot;
+    move.code = CMD_MOVE;
+    move.target = {4, 4};
+    move.path = {{4, 4}};
+    ASSERT_EQ(game().RunCommand(move), nullptr);
     game().GetRandom(0, 10);
     game().PublishActionPhaseEnd();
     ASSERT_EQ(network.actions.size(), 3u);
-    EXPECT_EQ(network.actions[1].size(), 34u + 4);   // the message after its type
+    EXPECT_EQ(network.actions[1].size(), 34u + 2);   // the message after its type: one path pair
 
     for (const std::vector<uint8_t>& body : network.actions)
         ASSERT_TRUE(receiver.game.QueueRemoteAction(body.data(), body.size(), HOST_ID));

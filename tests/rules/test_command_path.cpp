@@ -2,6 +2,7 @@
 // finishes its command, and which commands it publishes in a mail game.
 #include "command_availability.h"
 #include "command_field.h"
+#include "actioncheck.h"
 #include "mailactionlog.h"
 
 namespace {
@@ -135,4 +136,26 @@ TEST(CommandTableTest, TheEnableMasksAskOnlyCheckedCommands)
     }
     EXPECT_FALSE(HasCommandProperty(CMD_CANCEL + 1, CP_CHECKED));
     EXPECT_FALSE(HasCommandProperty(-1, CP_CHECKED));
+}
+
+TEST_F(CommandPathTest, ReplayedCommandsTakeTheSameEntry)
+{
+    MailActionRecord record{};
+    record.code = CMD_MOVE;
+    record.subject = 0;
+    record.small0 = 3;
+    record.small1 = ROW;
+    record.pathPairs = 2;
+    std::vector<PathPair> path{{2, ROW}, {3, ROW}};
+    ASSERT_TRUE(game.ReplayAction(0, record, path, ActionSource::Mail, 0));
+    EXPECT_EQ(fx.Troop({0, 0}).col, 3);
+    EXPECT_EQ(game.command.onTurnThread, 0);   // finished as a replay
+    EXPECT_EQ(mainWindow.mapWindow.Calls().back(), "PostRefresh()");
+
+    // A replayed command the rules refuse is noted and changes nothing.
+    record.subject = 7;
+    size_t refusals = game.remotePlay.refusals.size();
+    game.ReplayAction(0, record, path, ActionSource::Mail, 0);
+    EXPECT_EQ(fx.Troop({0, 0}).col, 3);
+    EXPECT_GT(game.remotePlay.refusals.size(), refusals);
 }

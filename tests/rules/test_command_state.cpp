@@ -160,7 +160,7 @@ TEST_F(CommandStateTest, TheGroupLeaderActsForTheGroup)
     game.ClearTroopGroup();
     EXPECT_EQ(CountMarked(HM_GROUP), 0);
     EXPECT_EQ(game.GetTroopGroupCount(), 0);
-    EXPECT_EQ(game.troopGroupMode, 0);
+    EXPECT_EQ(game.troopGroup.mode, 0);
 }
 
 TEST_F(CommandStateTest, FinishOperationsSendTheirRefreshRequests)
