@@ -2,7 +2,10 @@
 // fixed situations; the draws of the searches that draw, in their order.
 #include "aisearch_fixture.h"
 #include "aisearch_nested.h"
+#include "aisearch_buildings.h"
+#include "aisearch_engineering.h"
 #include "aisearch_stops.h"
+#include "roadsearch.h"
 #include "hexgrids.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -446,6 +449,60 @@ TEST_F(HomeCostTest, SafeAirStopsNearestTheEnemyHome)
     ASSERT_FALSE(HitHexes(wary).empty());
     for (HexPoint hex : HitHexes(wary))
         EXPECT_GT(HexDistance(hex, {9, 4}), 3) << hex.col << "," << hex.row;
+}
+
+// Only the searches whose rules draw move the shared pool: every other one, run where it has hits,
+// leaves the pool where it was, so peers that run it at different moments still draw alike.
+TEST_F(HomeCostTest, SearchesWithoutDrawsLeaveThePoolAlone)
+{
+    field.fx.AddBuilding(FT_CITY, 0, 7, 4);
+    field.fx.AddBuilding(FT_CITY, 1, 4, 5).durability = 5;
+    std::unique_ptr<VRHCMoveRange> range = field.TroopRange(0, 0, 3, true);
+    RecordingDrawLog log(field.fx.game.randomPool);
+    int hits = 0;
+    auto run = [&](VRHCHexSearch& search) {
+        search.Run(5, 4, 3);
+        hits += search.GetHits().GetCount();
+    };
+    VRHCHiddenFreeHexSearch hidden(*range, 0, 0);
+    run(hidden);
+    VRHCSpacedHexSearch spaced(*range, 0, 0);
+    run(spaced);
+    VRHCBestSafeStopHexSearch bestSafe(0, *range);
+    run(bestSafe);
+    VRHCStopHexWithinCostSearch within(0, 3, *range);
+    run(within);
+    VRHCReachableHexSearch reachable(*range);
+    run(reachable);
+    VRHCStandableHexSearch standable(0, field.fx.Weapon(FW_INFANTRY), *range);
+    run(standable);
+    VRHCBuildingScoreSearch score(0, 0, -1, range.get());
+    run(score);
+    VRHCBuildingByOwnerSearch byOwner(0, 0, -1, range.get());
+    byOwner.SelectUnownedAndOther();
+    run(byOwner);
+    VRHCServiceBuildingSearch service(0, 0, -1, range.get());
+    run(service);
+    VRHCRearmBuildingSearch rearm(0, 0, -1, range.get());
+    run(rearm);
+    VRHCCaptureTargetSearch beyondLimit(0, 0, -1, 1 << 0 | 1 << 1, 0, range.get());
+    run(beyondLimit);
+    VRHCRepairTargetSearch nearRepair(0, 0, -1, range.get());
+    run(nearRepair);
+    VRHCExtremeCostHexSearch extreme(*range, true);
+    run(extreme);
+    VRHCUncontestedHexSearch uncontested(0, *range);
+    run(uncontested);
+    VRHCSafeStopHexSearch safe(*range);
+    run(safe);
+    VRHCCheapestStopHexSearch cheapest(*range, 0);
+    run(cheapest);
+    VRHCSecondRangeStopHexSearch second(0, *range, *range);
+    run(second);
+    VRHCRoadSearch roads(0);
+    roads.CollectGoalsFrom(5, 4);
+    EXPECT_GT(hits, 20);
+    EXPECT_TRUE(log.draws.empty()) << log.Callers().front();
 }
 
 } // namespace
