@@ -302,4 +302,33 @@ TEST_F(CombatRulesTest, ShootingAtAHexOfAPactPartnersTerritoryEndsThePact)
     }
 }
 
+TEST_F(CombatRulesTest, ABoardedDefenderIsNotRemovedWithACarrierTheBlastDestroys)
+{
+    fx.Weapon(FW_GUNNER).slots[0] = {};
+    Arm(FW_GUNNER, 0, {.range = 2, .power = 10, .flags = ATTACK_AND_DEFENCE | AF_MEGA, .hitRate = 60});
+    for (int carrierStrength : {1, 10}) {   // destroyed by the blast's 5, then surviving it
+        Place(0, 0, FW_GUNNER, here);
+        TroopRecord& defender = Place(1, 0, FW_TARGET, target);
+        TroopRecord& carrier = Place(1, 1, FW_TARGET, Neighbour(target, DIR_E));
+        carrier.members[0] = static_cast<uint8_t>(carrierStrength);
+        carrier.members[1] = carrier.members[2] = carrier.members[3] = 0;
+        carrier.SetCarriedTroop(0, 0);
+        defender.carrierSlot = 1 + 1;
+        defender.carrierCountry = 1 + 1;
+        defender.flags |= TF_BOARDED;
+        Aim(1, 0);
+        ScriptPool({5, 99, 99, 99, 99, 5, 0, 99, 99, 99, 5, 99, 99, 99, 99});
+        fx.game.ResolveCombat();
+        EXPECT_TRUE(fx.Troop({1, 0}).IsUsed()) << carrierStrength;
+        EXPECT_EQ(+fx.Troop({1, 0}).members[0], 10) << carrierStrength;
+        bool carrierLeft = carrierStrength == 1;
+        EXPECT_EQ(fx.Troop({1, 1}).IsUsed(), !carrierLeft) << carrierStrength;
+        EXPECT_EQ(fx.Troop({1, 0}).HasFlag(TF_BOARDED), !carrierLeft) << carrierStrength;
+        if (!carrierLeft) {
+            int country = 1;
+            EXPECT_EQ(fx.Troop({1, 1}).GetCarriedTroop(0, country), 1);
+        }
+    }
+}
+
 } // namespace
