@@ -18,6 +18,7 @@ enum FrameKind : uint8_t {
     FK_SYSTEM = 8,    // host: u32 type, i32 player, u16 name length, name, the player data
     FK_LEAVE = 9,
     FK_PING = 10,
+    FK_REJOIN = 11,   // client of a lost host: u32 its player id, to the player that took over
 };
 
 constexpr uint32_t QUERY_MAGIC = 0x31515848;   // "HXQ1"
@@ -155,6 +156,52 @@ void FillPlayerMessage(uint8_t* out, DWORD type, DPID player, const std::string&
     message->dpnName.lpszShortNameA = name;
 }
 
+// A connect that gives up after milliseconds; INVALID_SOCKET when it fails.
+SOCKET ConnectBounded(const sockaddr_in& target, DWORD milliseconds)
+{
+    SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (connection == INVALID_SOCKET)
+        return connection;
+    u_long nonBlocking = 1;
+    ioctlsocket(connection, FIONBIO, &nonBlocking);
+    connect(connection, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(connection, &writable);
+    FD_SET(connection, &failed);
+    timeval wait{static_cast<long>(milliseconds / 1000), static_cast<long>(milliseconds % 1000 * 1000)};
+    bool connected = select(0, nullptr, &writable, &failed, &wait) > 0 && FD_ISSET(connection, &writable);
+    nonBlocking = 0;
+    ioctlsocket(connection, FIONBIO, &nonBlocking);
+    if (!connected) {
+        closesocket(connection);
+        return INVALID_SOCKET;
+    }
+    BoundSendTime(connection);
+    return connection;
+}
+
+// Where a player listens, as a created player's report carries it; zeros for the host itself.
+std::vector<uint8_t> PlayerWhere(uint32_t address, uint16_t port)
+{
+    std::vector<uint8_t> where(6);
+    memcpy(where.data(), &address, 4);
+    memcpy(where.data() + 4, &port, 2);
+    return where;
+}
+
+std::vector<uint8_t> JoinFrame(const GUID& application, const GUID& instance)
+{
+    std::vector<uint8_t> frame;
+    PutU32(frame, 1 + 32);
+    frame.push_back(FK_JOIN);
+    frame.insert(frame.end(), reinterpret_cast<const uint8_t*>(&application), reinterpret_cast<const uint8_t*>(&application) + 16);
+    frame.insert(frame.end(), reinterpret_cast<const uint8_t*>(&instance), reinterpret_cast<const uint8_t*>(&instance) + 16);
+    return frame;
+}
+
 }  // namespace
 
 struct qfCWinsockSession::Peer {
@@ -166,7 +213,8 @@ struct qfCWinsockSession::Peer {
     std::vector<uint8_t> input;   // bytes of frames not yet complete
     DWORD lastHeard = 0;
     DWORD lastSent = 0;
-    std::vector<std::pair<DPID, std::string>> knownPlayers;   // at a client: the session's players
+    uint32_t address = 0;         // at the host: the client's IPv4 address, network order
+    uint16_t listenPort = 0;      // where the client listens, should it have to take over
 };
 
 qfCWinsockSession::qfCWinsockSession(const GUID& applicationGuid) : application(applicationGuid)
@@ -274,35 +322,10 @@ bool qfCWinsockSession::Join(const char* address, const GUID* instance)
     sockaddr_in target;
     if (!winsockReady || open || !ResolveAddress(address, port, target) || target.sin_addr.s_addr == htonl(INADDR_BROADCAST))
         return false;
-    SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    SOCKET connection = ConnectBounded(target, connectTimeout);
     if (connection == INVALID_SOCKET)
         return false;
-    // A bounded connect: non-blocking, then a wait for writability.
-    u_long nonBlocking = 1;
-    ioctlsocket(connection, FIONBIO, &nonBlocking);
-    connect(connection, reinterpret_cast<sockaddr*>(&target), sizeof target);
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(connection, &writable);
-    FD_SET(connection, &failed);
-    timeval wait{static_cast<long>(connectTimeout / 1000), static_cast<long>(connectTimeout % 1000 * 1000)};
-    bool connected = select(0, nullptr, &writable, &failed, &wait) > 0 && FD_ISSET(connection, &writable);
-    nonBlocking = 0;
-    ioctlsocket(connection, FIONBIO, &nonBlocking);
-    if (!connected) {
-        closesocket(connection);
-        return false;
-    }
-    BoundSendTime(connection);
-
-    std::vector<uint8_t> frame;
-    PutU32(frame, 1 + 32);
-    frame.push_back(FK_JOIN);
-    GUID wanted = instance ? *instance : GUID{};
-    frame.insert(frame.end(), reinterpret_cast<uint8_t*>(&application), reinterpret_cast<uint8_t*>(&application) + 16);
-    frame.insert(frame.end(), reinterpret_cast<uint8_t*>(&wanted), reinterpret_cast<uint8_t*>(&wanted) + 16);
+    std::vector<uint8_t> frame = JoinFrame(application, instance ? *instance : GUID{});
     uint8_t head[5];
     if (!SendAll(connection, frame.data(), frame.size()) || !ReceiveAll(connection, head, sizeof head, connectTimeout) ||
         head[4] != FK_WELCOME || GetU32(head) != 1 + 16 + 64) {
@@ -316,6 +339,17 @@ bool qfCWinsockSession::Join(const char* address, const GUID* instance)
     }
     memcpy(&instanceGuid, welcome, 16);
     sessionName = BoundedName(reinterpret_cast<const char*>(welcome + 16), 64);
+    // Where this player listens, should it have to take over as the host.
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    ownListener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    int anySize = sizeof any;
+    if (ownListener != INVALID_SOCKET &&
+        (bind(ownListener, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 || listen(ownListener, 8) != 0 ||
+         getsockname(ownListener, reinterpret_cast<sockaddr*>(&any), &anySize) != 0))
+        CloseSocket(ownListener);
+    ownListenPort = ownListener != INVALID_SOCKET ? ntohs(any.sin_port) : 0;
     auto host = std::make_unique<Peer>();
     host->socketHandle = connection;
     host->joined = true;
@@ -338,13 +372,16 @@ DPID qfCWinsockSession::CreatePlayer(const char* shortName)
     if (hosting) {
         std::lock_guard<std::mutex> guard(peersLock);
         localPlayer = nextPlayerId++;
-        BroadcastSystem(DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, {}, nullptr);
+        BroadcastSystem(DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, PlayerWhere(0, 0), nullptr);
         return localPlayer;
     }
     ResetEvent(createdEvent);
     {
         std::lock_guard<std::mutex> guard(peersLock);
-        if (peers.empty() || !SendFrame(*peers[0], FK_CREATE, localName.data(), localName.size()))
+        std::vector<uint8_t> body(2);
+        memcpy(body.data(), &ownListenPort, 2);
+        body.insert(body.end(), localName.begin(), localName.end());
+        if (peers.empty() || !SendFrame(*peers[0], FK_CREATE, body.data(), body.size()))
             return 0;
     }
     if (WaitForSingleObject(createdEvent, connectTimeout) != WAIT_OBJECT_0)
@@ -374,6 +411,9 @@ void qfCWinsockSession::Close()
     peers.clear();
     CloseSocket(listener);
     CloseSocket(datagrams);
+    CloseSocket(ownListener);
+    known.clear();
+    awaitedRejoins.clear();
     open = false;
     hosting = false;
     localPlayer = 0;
@@ -447,6 +487,9 @@ HRESULT qfCWinsockSession::Receive(DPID* from, DPID* to, void* buffer, DWORD* si
         case DPSYS_DESTROYPLAYERORGROUP:
             needed = sizeof(DPMSG_DESTROYPLAYERORGROUP) + static_cast<DWORD>(message.name.size() + 1);
             break;
+        case DPSYS_HOST:
+            needed = sizeof(DPMSG_HOST);
+            break;
         default:
             needed = sizeof(DPMSG_SETPLAYERORGROUPDATA) + static_cast<DWORD>(message.bytes.size());
             break;
@@ -465,6 +508,8 @@ HRESULT qfCWinsockSession::Receive(DPID* from, DPID* to, void* buffer, DWORD* si
         FillPlayerMessage<DPMSG_CREATEPLAYERORGROUP>(out, DPSYS_CREATEPLAYERORGROUP, message.player, message.name);
     } else if (message.systemType == DPSYS_DESTROYPLAYERORGROUP) {
         FillPlayerMessage<DPMSG_DESTROYPLAYERORGROUP>(out, DPSYS_DESTROYPLAYERORGROUP, message.player, message.name);
+    } else if (message.systemType == DPSYS_HOST) {
+        reinterpret_cast<DPMSG_HOST*>(out)->dwType = DPSYS_HOST;
     } else {
         auto* changed = reinterpret_cast<DPMSG_SETPLAYERORGROUPDATA*>(out);
         uint8_t* data = out + sizeof *changed;
@@ -554,6 +599,7 @@ void qfCWinsockSession::Run()
                 if (FD_ISSET(peers[i]->socketHandle, &readable) && !ReadFrom(*peers[i]))
                     DropPeer(i);
         }
+        ExpireRejoins();
         DWORD now = GetTickCount();
         for (size_t i = peers.size(); i-- > 0;) {
             Peer& peer = *peers[i];
@@ -567,7 +613,9 @@ void qfCWinsockSession::Run()
 
 void qfCWinsockSession::AcceptPeer()
 {
-    SOCKET connection = accept(listener, nullptr, nullptr);
+    sockaddr_in from{};
+    int fromSize = sizeof from;
+    SOCKET connection = accept(listener, reinterpret_cast<sockaddr*>(&from), &fromSize);
     if (connection == INVALID_SOCKET)
         return;
     // Room for the players and a few connections still joining; more are turned away at once.
@@ -578,6 +626,7 @@ void qfCWinsockSession::AcceptPeer()
     BoundSendTime(connection);
     auto peer = std::make_unique<Peer>();
     peer->socketHandle = connection;
+    peer->address = from.sin_addr.s_addr;
     peer->lastHeard = peer->lastSent = GetTickCount();
     peers.push_back(std::move(peer));
 }
@@ -658,7 +707,23 @@ void qfCWinsockSession::HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_
         SendFrame(peer, FK_WELCOME, welcome, sizeof welcome);
         return;
     }
-    if (kind == FK_CREATE && peer.player == 0) {
+    if (kind == FK_REJOIN && peer.player == 0 && size == 4) {
+        // A player of the lost host comes back under its id, from the address it had.
+        DPID id = GetU32(body);
+        auto awaited = std::find_if(awaitedRejoins.begin(), awaitedRejoins.end(),
+                                    [&](const KnownPlayer& player) { return player.id == id; });
+        if (awaited == awaitedRejoins.end() || awaited->address != peer.address)
+            return refuse();
+        peer.player = id;
+        peer.name = awaited->name;
+        peer.listenPort = awaited->port;
+        awaitedRejoins.erase(awaited);
+        return;
+    }
+    if (kind == FK_CREATE && peer.player == 0 && size >= 2) {
+        memcpy(&peer.listenPort, body, 2);
+        body += 2;
+        size -= 2;
         size_t players = static_cast<size_t>(std::count_if(peers.begin(), peers.end(), [](const auto& other) {
                              return other->player != 0;
                          })) + (localPlayer ? 1 : 0);
@@ -671,18 +736,20 @@ void qfCWinsockSession::HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_
         SendFrame(peer, FK_CREATED, id, sizeof id);
         // The newcomer learns the players already there, and they learn it.
         if (localPlayer) {
-            SendSystem(peer, DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, {});
+            SendSystem(peer, DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, PlayerWhere(0, 0));
             if (!localData.empty())
                 SendSystem(peer, DPSYS_SETPLAYERORGROUPDATA, localPlayer, localName, localData);
         }
         for (std::unique_ptr<Peer>& other : peers) {
             if (other.get() == &peer || other->player == 0)
                 continue;
-            SendSystem(peer, DPSYS_CREATEPLAYERORGROUP, other->player, other->name, {});
+            SendSystem(peer, DPSYS_CREATEPLAYERORGROUP, other->player, other->name,
+                       PlayerWhere(other->address, other->listenPort));
             if (!other->data.empty())
                 SendSystem(peer, DPSYS_SETPLAYERORGROUPDATA, other->player, other->name, other->data);
         }
-        BroadcastSystem(DPSYS_CREATEPLAYERORGROUP, peer.player, peer.name, {}, &peer);
+        BroadcastSystem(DPSYS_CREATEPLAYERORGROUP, peer.player, peer.name, PlayerWhere(peer.address, peer.listenPort),
+                        &peer);
         Enqueue({true, 0, 0, DPSYS_CREATEPLAYERORGROUP, peer.player, peer.name, {}});
         return;
     }
@@ -723,14 +790,23 @@ void qfCWinsockSession::HandleFrameAtClient(Peer& host, uint8_t kind, const uint
         DPID player = GetU32(body + 4);
         std::string name = BoundedName(reinterpret_cast<const char*>(body + 9), body[8]);
         std::vector<uint8_t> data(body + 9 + body[8], body + size);
-        if (type == DPSYS_CREATEPLAYERORGROUP)
-            host.knownPlayers.emplace_back(player, name);
-        else if (type == DPSYS_DESTROYPLAYERORGROUP)
-            host.knownPlayers.erase(std::remove_if(host.knownPlayers.begin(), host.knownPlayers.end(),
-                                                   [player](const auto& known) { return known.first == player; }),
-                                    host.knownPlayers.end());
-        else if (type != DPSYS_SETPLAYERORGROUPDATA)
+        if (type == DPSYS_CREATEPLAYERORGROUP) {
+            if (data.size() != 6)
+                return;
+            KnownPlayer entry{player, name, 0, 0};
+            memcpy(&entry.address, data.data(), 4);
+            memcpy(&entry.port, data.data() + 4, 2);
+            if (entry.port == 0)
+                currentHost = player;
+            known.push_back(entry);
+            data.clear();
+        } else if (type == DPSYS_DESTROYPLAYERORGROUP) {
+            known.erase(std::remove_if(known.begin(), known.end(),
+                                       [player](const KnownPlayer& entry) { return entry.id == player; }),
+                        known.end());
+        } else if (type != DPSYS_SETPLAYERORGROUPDATA) {
             return;
+        }
         Enqueue({true, 0, 0, type, player, name, data});
     } else if (kind == FK_REFUSE) {
         CloseSocket(host.socketHandle);
@@ -749,8 +825,78 @@ void qfCWinsockSession::DropPeer(size_t index)
         }
         return;
     }
-    // The host is gone and the session with it: every player of it is reported destroyed.
-    for (const auto& known : peer->knownPlayers)
-        if (known.first != localPlayer)
-            Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, known.first, known.second, {}});
+    MigrateHost(currentHost);
+}
+
+void qfCWinsockSession::MigrateHost(DPID lostHost)
+{
+    std::string lostName;
+    for (const KnownPlayer& player : known)
+        if (player.id == lostHost)
+            lostName = player.name;
+    Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, lostHost, lostName, {}});
+    std::vector<KnownPlayer> survivors;
+    for (const KnownPlayer& player : known)
+        if (player.id != lostHost && player.id != localPlayer)
+            survivors.push_back(player);
+    known.clear();
+    // The player with the lowest id takes over; every other one joins it again under its id.
+    DPID next = localPlayer;
+    for (const KnownPlayer& player : survivors)
+        if (next == 0 || player.id < next)
+            next = player.id;
+    auto endSession = [&] {
+        for (const KnownPlayer& player : survivors)
+            Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}});
+    };
+    if (localPlayer == 0 || ownListener == INVALID_SOCKET)
+        return endSession();
+    if (next == localPlayer) {
+        hosting = true;
+        listener = ownListener;
+        ownListener = INVALID_SOCKET;
+        nextPlayerId = localPlayer + 1;
+        for (const KnownPlayer& player : survivors)
+            nextPlayerId = std::max<DPID>(nextPlayerId, player.id + 1);
+        awaitedRejoins = survivors;
+        migrationTime = GetTickCount();
+        currentHost = localPlayer;
+        Enqueue({true, 0, 0, DPSYS_HOST, localPlayer, {}, {}});
+        return;
+    }
+    const KnownPlayer& taker = *std::find_if(survivors.begin(), survivors.end(),
+                                             [next](const KnownPlayer& player) { return player.id == next; });
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = taker.address;
+    target.sin_port = htons(taker.port);
+    SOCKET connection = ConnectBounded(target, connectTimeout);
+    auto peer = std::make_unique<Peer>();
+    peer->socketHandle = connection;
+    peer->joined = true;
+    peer->lastHeard = peer->lastSent = GetTickCount();
+    uint8_t id[4];
+    memcpy(id, &localPlayer, 4);
+    std::vector<uint8_t> join = JoinFrame(application, instanceGuid);
+    if (connection == INVALID_SOCKET || !SendAll(connection, join.data(), join.size()) ||
+        !SendFrame(*peer, FK_REJOIN, id, sizeof id)) {
+        CloseSocket(peer->socketHandle);
+        return endSession();
+    }
+    currentHost = taker.id;
+    // The others stay known at their addresses, in case this host is lost too.
+    for (const KnownPlayer& player : survivors)
+        known.push_back(player.id == taker.id ? KnownPlayer{player.id, player.name, player.address, 0} : player);
+    peers.push_back(std::move(peer));
+}
+
+void qfCWinsockSession::ExpireRejoins()
+{
+    if (awaitedRejoins.empty() || GetTickCount() - migrationTime <= silenceLimit)
+        return;
+    for (const KnownPlayer& player : awaitedRejoins) {
+        BroadcastSystem(DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}, nullptr);
+        Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}});
+    }
+    awaitedRejoins.clear();
 }

@@ -71,6 +71,13 @@ public:
 
 private:
     struct Peer;
+    // A player of the session as a client knows it: where it listens, should it have to take over.
+    struct KnownPlayer {
+        DPID id;
+        std::string name;
+        uint32_t address;   // IPv4, network order; 0 for the host itself
+        uint16_t port;      // its listening port; 0 for the host itself
+    };
     struct Inbound {
         bool system = false;
         DPID from = 0;
@@ -89,6 +96,8 @@ private:
     void HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_t* body, uint32_t size);
     void HandleFrameAtClient(Peer& peer, uint8_t kind, const uint8_t* body, uint32_t size);
     void DropPeer(size_t index);
+    void MigrateHost(DPID lostHost);
+    void ExpireRejoins();
     bool SendFrame(Peer& peer, uint8_t kind, const void* body, size_t size);
     void SendSystem(Peer& peer, DWORD type, DPID player, const std::string& name, const std::vector<uint8_t>& data);
     void BroadcastSystem(DWORD type, DPID player, const std::string& name, const std::vector<uint8_t>& data,
@@ -115,6 +124,12 @@ private:
     DPID nextPlayerId = 0x1001;
     SOCKET listener = INVALID_SOCKET;
     SOCKET datagrams = INVALID_SOCKET;
+    SOCKET ownListener = INVALID_SOCKET;        // a client's, for the case it becomes the host
+    uint16_t ownListenPort = 0;
+    std::vector<KnownPlayer> known;             // at a client: the session's players
+    std::vector<KnownPlayer> awaitedRejoins;    // at a new host: players of the old host not back yet
+    DWORD migrationTime = 0;
+    DPID currentHost = 0;                       // at a client: the player that hosts now
     std::vector<std::unique_ptr<Peer>> peers;   // the host's clients, or a client's one host
     std::mutex peersLock;                       // the list and every socket write
     std::mutex queueLock;

@@ -343,24 +343,45 @@ TEST_F(WinsockSessionTest, JoiningIsRefusedForAnotherApplicationAndFailsWithoutA
     EXPECT_FALSE(late.Join(Address(port).c_str(), nullptr));
 }
 
-TEST_F(WinsockSessionTest, ALostHostTakesEveryPlayerOfTheSessionWithIt)
+TEST_F(WinsockSessionTest, WhenTheHostIsLostThePlayerWithTheLowestIdTakesOver)
 {
     auto first = Join("一");
     auto second = Join("二");
     ASSERT_TRUE(first && second);
+    DPID firstId = first->GetLocalPlayer();
     DPID secondId = second->GetLocalPlayer();
+    ASSERT_LT(firstId, secondId);
     Message message;
     while (Next(*first, message) && !(message.Type() == DPSYS_CREATEPLAYERORGROUP && message.Player() == secondId)) {
     }
     host.Close();
-    std::vector<DPID> destroyed;
-    while (destroyed.size() < 2 && Next(*first, message))
-        if (message.from == DPID_SYSMSG && message.Type() == DPSYS_DESTROYPLAYERORGROUP)
-            destroyed.push_back(message.Player());
-    std::sort(destroyed.begin(), destroyed.end());
-    std::vector<DPID> expected = {hostPlayer, secondId};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(destroyed, expected);
+
+    ASSERT_TRUE(NextSkipping(*first, message, {DPSYS_CREATEPLAYERORGROUP, DPSYS_SETPLAYERORGROUPDATA}));
+    EXPECT_EQ(message.Type(), DPSYS_DESTROYPLAYERORGROUP);
+    EXPECT_EQ(message.Player(), hostPlayer);
+    ASSERT_TRUE(Next(*first, message));
+    EXPECT_EQ(message.Type(), DPSYS_HOST);
+    EXPECT_TRUE(first->IsHost());
+    ASSERT_TRUE(NextSkipping(*second, message, {DPSYS_CREATEPLAYERORGROUP, DPSYS_SETPLAYERORGROUPDATA}));
+    EXPECT_EQ(message.Type(), DPSYS_DESTROYPLAYERORGROUP);
+    EXPECT_EQ(message.Player(), hostPlayer);
+    EXPECT_FALSE(second->IsHost());
+
+    // The two go on talking through the new host, each under its own id.
+    const char text[] = "still playing";
+    ASSERT_EQ(second->Send(0, text, sizeof text), DP_OK);
+    ASSERT_TRUE(Next(*first, message));
+    EXPECT_EQ(message.from, secondId);
+    EXPECT_STREQ(reinterpret_cast<const char*>(message.bytes.data()), text);
+    ASSERT_EQ(first->Send(secondId, text, sizeof text), DP_OK);
+    ASSERT_TRUE(Next(*second, message));
+    EXPECT_EQ(message.from, firstId);
+
+    // Its line dropping is reported by the new host.
+    second.reset();
+    ASSERT_TRUE(Next(*first, message));
+    EXPECT_EQ(message.Type(), DPSYS_DESTROYPLAYERORGROUP);
+    EXPECT_EQ(message.Player(), secondId);
 }
 
 }  // namespace
