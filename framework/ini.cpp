@@ -65,3 +65,9 @@ bool qfCIniEntry::IsSwitchOn() const
     ReadStringBuffer("", buffer, sizeof buffer);
     return strcmp(buffer, "REVU") == 0;
 }
+
+void qfCIniEntry::SetEnvironmentKey(const char* environmentKey)
+{
+    section = INI_ENVIRONMENT;
+    key = environmentKey;
+}

@@ -17,6 +17,8 @@ public:
 
     // The INI file path: the program path with its extension replaced by "ini".
     static std::string GetIniPath();
+    // Points the entry at key in section "Environment".
+    void SetEnvironmentKey(const char* environmentKey);
 
     const char* section;
     const char* key;

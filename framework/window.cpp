@@ -478,3 +478,14 @@ qfCFrameWindow::~qfCFrameWindow()
 {
     PostQuitMessage(0);
 }
+
+bool BringWindowToFrontFromThread(HWND window)
+{
+    DWORD windowThread = window ? GetWindowThreadProcessId(window, nullptr) : 0;
+    DWORD ownThread = GetCurrentThreadId();
+    if (!windowThread || !AttachThreadInput(ownThread, windowThread, TRUE))
+        return false;
+    SetForegroundWindow(window);
+    AttachThreadInput(ownThread, windowThread, FALSE);
+    return true;
+}

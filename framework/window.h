@@ -94,6 +94,11 @@ LRESULT CALLBACK CommonWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
 // true when the message (WM_SETCURSOR) is answered by that.
 bool ApplyOverrideCursor(UINT msg);
 
+// Brings a window of another thread to the foreground: the calling thread's input is attached to the
+// window's thread for the moment of the switch. Nothing when the attach fails (the window's own
+// thread, no window): false.
+bool BringWindowToFrontFromThread(HWND window);
+
 // A window the framework did not create (a system dialog's own window): found by FromHandle only.
 class qfCForeignWindow : public qfCWindow {
 public:

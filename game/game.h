@@ -398,6 +398,8 @@ public:
     {
         return GetAdjacentHexIn(GetMapWidth(), GetMapHeight(), col, row, direction);
     }
+    // The special-object number of the cell: bits 6..15 of its overlay word; 0 off the map.
+    int GetCellObjectIndex(int col, int row) const;
     MapCellRecord* GetCell(int col, int row);
     const MapCellRecord* GetCell(int col, int row) const;
     OccupancyCell* GetOccupancyCell(int col, int row);

@@ -36,6 +36,13 @@ const MapCellRecord* VRHCGame::GetCell(int col, int row) const
     return IsOnMap(col, row) ? &mapCells[col + row * GetMapWidth()] : nullptr;
 }
 
+int VRHCGame::GetCellObjectIndex(int col, int row) const
+{
+    // Bounded, unlike a bare index: a hex read from a file or a peer may lie off the map.
+    const MapCellRecord* cell = GetCell(col, row);
+    return cell ? cell->overlay >> 6 : 0;
+}
+
 OccupancyCell* VRHCGame::GetOccupancyCell(int col, int row)
 {
     return IsOnMap(col, row) ? &occupancy[col + row * GetMapWidth()] : nullptr;

@@ -75,13 +75,14 @@ const uint8_t* MemberOf(const EnvironmentSettings& settings, const SettingEntry&
 
 void ReadEnvironmentSettings(EnvironmentSettings& settings, bool simpleMode)
 {
+    qfCIniEntry ini(INI_ENVIRONMENT, "");
     for (const SettingEntry& entry : environmentSettingTable) {
         uint8_t* member = MemberOf(settings, entry);
         if (entry.normalModeOnly && simpleMode) {
             *member = 0;
             continue;
         }
-        qfCIniEntry ini(INI_ENVIRONMENT, entry.key);
+        ini.SetEnvironmentKey(entry.key);
         switch (entry.kind) {
         case SK_BOOL:
             *member = ini.ReadBool(entry.defaultValue != 0) ? 1 : 0;
@@ -98,11 +99,12 @@ void ReadEnvironmentSettings(EnvironmentSettings& settings, bool simpleMode)
 
 void WriteEnvironmentSettings(const EnvironmentSettings& settings, bool simpleMode)
 {
+    qfCIniEntry ini(INI_ENVIRONMENT, "");
     for (const SettingEntry& entry : environmentSettingTable) {
         if (entry.normalModeOnly && simpleMode)
             continue;
         const uint8_t* member = MemberOf(settings, entry);
-        qfCIniEntry ini(INI_ENVIRONMENT, entry.key);
+        ini.SetEnvironmentKey(entry.key);
         switch (entry.kind) {
         case SK_BOOL:
             ini.WriteBool(*member != 0);

@@ -73,3 +73,16 @@ TEST_F(Ini, DeveloperSwitchOnlyForTheExactWord)
     entry.WriteString("REVU");
     EXPECT_TRUE(entry.IsSwitchOn());
 }
+
+TEST_F(Ini, AnEntryTurnedToAnEnvironmentKeyReadsAndWritesThere)
+{
+    qfCIniEntry other(INI_WINDOW_INFO, "SleepTime");
+    other.WriteInt(5);
+    qfCIniEntry entry(INI_WINDOW_INFO, "Left");
+    entry.SetEnvironmentKey("SleepTime");
+    EXPECT_STREQ(entry.section, INI_ENVIRONMENT);
+    EXPECT_EQ(entry.ReadInt(42), 42);   // not the other section's value
+    entry.WriteInt(9);
+    EXPECT_EQ(qfCIniEntry(INI_ENVIRONMENT, "SleepTime").ReadInt(0), 9);
+    EXPECT_EQ(other.ReadInt(0), 5);
+}

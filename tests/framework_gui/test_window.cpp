@@ -4,6 +4,8 @@
 #include "ini.h"
 #include "window.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -251,4 +253,29 @@ TEST(Window, ChildWindowsAndSearchByClass)
     EXPECT_EQ(parent.FindChildByClass("Edit"), edit);
     EXPECT_EQ(parent.FindChildByClass("Button"), button);
     EXPECT_EQ(parent.FindChildByClass("edit"), nullptr);   // the case counts
+}
+
+TEST(Window, AWorkerBringsAWindowOfTheUiThreadToTheFront)
+{
+    RecordingWindow first(100, 80);
+    RecordingWindow second(100, 80);
+    SetForegroundWindow(second.GetHandle());
+    PumpMessages(50);
+    ASSERT_EQ(GetForegroundWindow(), second.GetHandle());
+
+    // From the window's own thread the attach fails, and nothing changes.
+    EXPECT_FALSE(BringWindowToFrontFromThread(first.GetHandle()));
+    EXPECT_FALSE(BringWindowToFrontFromThread(nullptr));
+    EXPECT_EQ(GetForegroundWindow(), second.GetHandle());
+
+    std::atomic<bool> done{false};
+    bool brought = false;
+    std::thread worker([&] {
+        brought = BringWindowToFrontFromThread(first.GetHandle());
+        done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 10000));
+    worker.join();
+    EXPECT_TRUE(brought);
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == first.GetHandle(); }, 5000));
 }

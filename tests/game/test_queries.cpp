@@ -92,6 +92,25 @@ TEST_F(QueryTest, RelationsWithCiviliansAndPacts)
     EXPECT_EQ(VRHCGame::GetInfoPanelWidth(), 216);
 }
 
+TEST_F(QueryTest, TheCellObjectIndexIsTheOverlayWordAboveItsLowSixBits)
+{
+    int width = game.GetMapWidth();
+    int height = game.GetMapHeight();
+    struct Case {
+        int col, row;
+        uint16_t overlay;
+        int index;
+    } cases[] = {
+        {0, 0, 0x0040, 1}, {3, 2, 0x00BF, 2}, {width - 1, height - 1, 0xFFFF, 1023}, {5, 5, 0x003F, 0},
+    };
+    for (const Case& c : cases) {
+        game.GetCell(c.col, c.row)->overlay = c.overlay;
+        EXPECT_EQ(game.GetCellObjectIndex(c.col, c.row), c.index) << c.col << "," << c.row;
+    }
+    for (HexPoint off : {HexPoint{width, 0}, HexPoint{0, height}, HexPoint{-1, 0}})
+        EXPECT_EQ(game.GetCellObjectIndex(off.col, off.row), 0) << off.col << "," << off.row;
+}
+
 TEST_F(QueryTest, TroopCountsStopAtTheTroopCount)
 {
     EXPECT_EQ(game.CountActiveTroops(0), 8);
