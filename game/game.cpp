@@ -52,8 +52,8 @@ VRHCGame::~VRHCGame()
     visibilityGrid.reset();
     interceptGrid.reset();
     ecmGrid.reset();
-    for (qfCEvent** event : {&actionPhaseEvent, &uiHandOffEvent, &productionPhaseEvent, &aiWaitEvent,
-                             &progressEvent, &mapRequestEvent}) {
+    for (qfCEvent** event : {&turnEvents.actionPhase, &turnEvents.uiHandOff, &turnEvents.productionPhase, &turnEvents.aiWait,
+                             &turnEvents.progress, &turnEvents.mapRequest}) {
         delete *event;
         *event = nullptr;
     }
@@ -93,8 +93,8 @@ void VRHCGame::ReleaseTurnThreadWaits()
     struct Release {
         qfCEvent* event;
         int tag;
-    } releases[] = {{actionPhaseEvent, 0}, {productionPhaseEvent, 0}, {aiWaitEvent, 1},
-                    {uiHandOffEvent, 0}, {progressEvent, 0},     {mapRequestEvent, 0}};
+    } releases[] = {{turnEvents.actionPhase, 0}, {turnEvents.productionPhase, 0}, {turnEvents.aiWait, 1},
+                    {turnEvents.uiHandOff, 0}, {turnEvents.progress, 0},     {turnEvents.mapRequest, 0}};
     std::lock_guard<std::mutex> guard(command.phaseLock);
     for (const Release& release : releases) {
         if (release.event && release.event->handle) {

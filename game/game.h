@@ -32,6 +32,7 @@
 #include "text.h"
 #include "troop.h"
 #include "handoff.h"
+#include "turn_events.h"
 #include "list_orders.h"
 #include "troop_group.h"
 #include "references.h"
@@ -248,7 +249,6 @@ public:
     std::vector<BridgeRecord> bridges;
     std::vector<uint8_t> scenarioPictures[2];         // briefing, result
     std::unique_ptr<HistoryStore> history;
-    ReceivedReplayData receivedReplay;
     TurnStatisticsTable turnStatistics;
     uint8_t statisticsChanged = 0;
     int32_t viewCol = 0;
@@ -260,22 +260,10 @@ public:
     std::unique_ptr<TroopRecord[]> campaignPool;      // 1000
     int32_t campaignPoolCount = 0;
     uint8_t gameRunning = 0;
-    uint8_t mailGame = 0;
-    uint8_t mailHistoryReplay = 0;
-    int32_t mailHistoryReplaySteps = 0;               // steps of the mail history still to replay
     uint8_t abortRequested = 0;
-    uint8_t remotePlayBytes[4] = {};
     int32_t commandStartCell = 0;                     // random-pool position when the command began
     int32_t commandStartOrderRow = 0;
-    MailMatchStateRecord mailMatchState{};
     std::unique_ptr<VRHCMailActionLog> mailActionLog;
-    // Events the turn thread waits on.
-    qfCEvent* uiHandOffEvent = nullptr;
-    qfCEvent* actionPhaseEvent = nullptr;
-    qfCEvent* productionPhaseEvent = nullptr;
-    qfCEvent* aiWaitEvent = nullptr;
-    qfCEvent* progressEvent = nullptr;
-    qfCEvent* mapRequestEvent = nullptr;
     int32_t selectedCountry = -1;
     int32_t selectedSlot = -1;
     MapViewOptions mapView;
@@ -283,7 +271,6 @@ public:
     uint8_t mapInputEnabled = 0;
     uint16_t programVersion = 0;
     FileChecksumRecord dataFingerprints[3] = {};      // warm.dat, weapon.dat, land.dat
-    uint8_t lobbyLaunched = 0;
     std::unique_ptr<CustomColorTable> customColors;
     std::unique_ptr<VRHCNetSession> netSession;
     std::unique_ptr<MyUnitRecord[]> myUnits;          // 50
@@ -674,17 +661,16 @@ public:
     void AttachTurnThreadFactory(TurnThreadFactory* factory);
     // Every wait of the turn thread, released by ClearGame before it joins the thread.
     HandOffRegistry handOffs;
+    TurnThreadEvents turnEvents;
     TroopGroupBlock troopGroup;
     TurnThreadFactory* turnThreadFactory;
     int32_t nextCampaignMapIndex = -1;
-    uint8_t allianceProposals[2] = {};
     uint8_t deploymentFlag = 0;
     int32_t nextTroopCursor = -1;
     int32_t nextBuildingCursor = -1;
     uint8_t unchangedSinceSave = 0;
     uint8_t eraseStatisticsFlag = 0;   // erased troops are booked while it is set
     uint8_t computerActing = 0;
-    uint8_t mailSlotNumber = 0;
     std::string lastLoadError;
 
     // ---- remote play: alliances, the remote-action queue, publication and replay ----
@@ -744,7 +730,7 @@ public:
     void ClearDiplomacyProposals() { remotePlay.proposals.clear(); }
     void AnswerDiplomacyProposals();
     void ApplyPendingDiplomacy(int country);
-    void ClearReplayData() { receivedReplay.Clear(); }
+    void ClearReplayData() { remotePlay.receivedReplay.Clear(); }
 
     // Mail-match slots (remote/mailslots.cpp). Write failures throw qfCFileError; a match begun on a
     // slot outside 0..19 is refused the same way.

@@ -99,7 +99,7 @@ void VRHCGame::ChangeAlliance(bool conclude, int a, int b, bool accepted, bool s
             services.mainWindow->PostRequest(UM_MAIN_ALLIANCE_REPORT, conclude ? 1 : 0,
                                              static_cast<LPARAM>(PackWordPair(a, b)));
     }
-    if (!(gameRunning && mailGame))
+    if (!(gameRunning && remotePlay.mailGame))
         return;
 
     std::string text;

@@ -47,7 +47,7 @@ void VRHCGame::StepBackMailReadSlot()
 
 void VRHCGame::RelayMailRecord(const MailActionRecord& record, const std::vector<PathPair>& path)
 {
-    if (mailHistoryReplay)
+    if (remotePlay.mailHistoryReplay)
         services.network->SendAction(BuildNetAction(path, record.subject, record.code, record.small0, record.small1,
                                                     record.value0, record.value1));
 }
@@ -88,7 +88,7 @@ void VRHCGame::ReplayMailActions()
             continue;
         std::vector<PathPair> path = TakeRecordPath(*mailActionLog, record);
         if (record.code == MA_PHASE_END) {
-            if (mailHistoryReplay)
+            if (remotePlay.mailHistoryReplay)
                 RelayMailRecord(record, {});
             else
                 randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);

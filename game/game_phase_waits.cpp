@@ -35,12 +35,12 @@ int VRHCGame::WaitForPhase(qfCEvent*& slot)
 
 int VRHCGame::CreateActionEvent()
 {
-    return WaitForPhase(actionPhaseEvent) == 1 ? 1 : 0;
+    return WaitForPhase(turnEvents.actionPhase) == 1 ? 1 : 0;
 }
 
 int VRHCGame::CreateProductionEvent()
 {
-    return WaitForPhase(productionPhaseEvent) == 1 ? 1 : 0;
+    return WaitForPhase(turnEvents.productionPhase) == 1 ? 1 : 0;
 }
 
 void VRHCGame::SignalPhaseEvent(qfCEvent*& slot, int go)
@@ -56,13 +56,13 @@ void VRHCGame::SignalPhaseEvent(qfCEvent*& slot, int go)
 void VRHCGame::SignalActionEvent(int go)
 {
     std::lock_guard<std::mutex> guard(command.phaseLock);
-    SignalPhaseEvent(actionPhaseEvent, go);
+    SignalPhaseEvent(turnEvents.actionPhase, go);
 }
 
 void VRHCGame::SignalProductionEvent(int go)
 {
     std::lock_guard<std::mutex> guard(command.phaseLock);
-    SignalPhaseEvent(productionPhaseEvent, go);
+    SignalPhaseEvent(turnEvents.productionPhase, go);
 }
 
 int VRHCGame::WaitForAiAnswer()
@@ -73,11 +73,11 @@ int VRHCGame::WaitForAiAnswer()
         ScopedHandOff handOff(handOffs, 1);
         {
             std::lock_guard<std::mutex> guard(command.phaseLock);
-            aiWaitEvent = handOff.GetEvent();
+            turnEvents.aiWait = handOff.GetEvent();
         }
         handOff.Wait();
         std::lock_guard<std::mutex> guard(command.phaseLock);
-        aiWaitEvent = nullptr;
+        turnEvents.aiWait = nullptr;
     }
     if (services.mainWindow)
         services.mainWindow->NotifyToolWindowAiWait();
@@ -89,8 +89,8 @@ void VRHCGame::ReleaseAiWait(int value)
     std::lock_guard<std::mutex> guard(command.phaseLock);
     abortRequested = 0;
     command.aiAnswer = value;
-    if (aiWaitEvent && aiWaitEvent->handle)
-        SetEvent(aiWaitEvent->handle);
+    if (turnEvents.aiWait && turnEvents.aiWait->handle)
+        SetEvent(turnEvents.aiWait->handle);
 }
 
 void VRHCGame::RequestAbort()

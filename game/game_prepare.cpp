@@ -101,15 +101,15 @@ void VRHCGame::ClearMapData()
     memset(turnState.area2212, 0, sizeof turnState.area2212);
 
     commandInProgress = 0;
-    mailGame = 0;
-    mailHistoryReplay = 0;
-    mailHistoryReplaySteps = 0;
+    remotePlay.mailGame = 0;
+    remotePlay.mailHistoryReplay = 0;
+    remotePlay.mailHistoryReplaySteps = 0;
     ClearHistory();
 }
 
 void VRHCGame::PrepareForPlay()
 {
-    memset(allianceProposals, 0, sizeof allianceProposals);
+    memset(remotePlay.allianceProposals, 0, sizeof remotePlay.allianceProposals);
     ClearRemoteActions();
     deploymentFlag = 0;
     nextCampaignMapIndex = -1;
@@ -247,8 +247,8 @@ void VRHCGame::ClearGame()
         turnThread->stopRequest = 1;
     // Every wait of the turn thread ends before the join: the slots' events and the registered ones.
     ReleaseTurnThreadWaits();
-    gameRunning = mailGame = mailHistoryReplay = 0;
-    mailHistoryReplaySteps = 0;
+    gameRunning = remotePlay.mailGame = remotePlay.mailHistoryReplay = 0;
+    remotePlay.mailHistoryReplaySteps = 0;
     troopGroup.confirmed = 0;
     computerActing = 0;
     StopTurnThread();
@@ -269,7 +269,7 @@ void VRHCGame::ClearGame()
         cache.Reset();
 
     ClearHistory();
-    receivedReplay.Clear();
+    remotePlay.receivedReplay.Clear();
     ClearCarriedRange();
 }
 
@@ -324,7 +324,7 @@ int VRHCGame::GetPlayerCountry() const
 {
     if (IsCampaignGame())
         return campaignState.country;
-    if (gameRunning && mailGame)
+    if (gameRunning && remotePlay.mailGame)
         return GetLocalPlayerCountry();
     int current = turnState.currentCountry;
     if (current < COUNTRY_COUNT && countries[current].control == CC_PERSON)

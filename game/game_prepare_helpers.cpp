@@ -139,7 +139,7 @@ bool VRHCGame::IsPlayerCountry(int country) const
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return false;
-    if (IsNetworkGame() || (gameRunning && mailGame))
+    if (IsNetworkGame() || (gameRunning && remotePlay.mailGame))
         return country == GetLocalPlayerCountry();
     return countries[country].control == CC_PERSON;
 }
@@ -150,7 +150,7 @@ int VRHCGame::GetLocalPlayerCountry() const
         const ParticipantRecord* own = remotePlay.participants.FindOwnEntry();
         return own && own->side < COUNTRY_COUNT ? own->side : 0;
     }
-    if (gameRunning && mailGame && turnState.localMailCountry < COUNTRY_COUNT)
+    if (gameRunning && remotePlay.mailGame && turnState.localMailCountry < COUNTRY_COUNT)
         return turnState.localMailCountry;
     return 0;
 }

@@ -51,8 +51,8 @@ void VRHCGame::Setup()
 
     // 3. A lobby start always runs in normal mode.
     netSession = std::make_unique<VRHCNetSession>();
-    lobbyLaunched = VRHCNetSession::IsLobbyLaunched() ? 1 : 0;
-    if (lobbyLaunched)
+    remotePlay.lobbyLaunched = VRHCNetSession::IsLobbyLaunched() ? 1 : 0;
+    if (remotePlay.lobbyLaunched)
         simpleMode = 0;
 
     // 4. The pictures are held by the graphics; no turn thread exists before a game is prepared.
@@ -62,8 +62,8 @@ void VRHCGame::Setup()
     mapCells.reset(new MapCellRecord[MAP_MAX_HEXES]);
     occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]);
     hexMarks.reset(new uint16_t[MAP_MAX_HEXES]);
-    progressEvent = nullptr;
-    mapRequestEvent = nullptr;
+    turnEvents.progress = nullptr;
+    turnEvents.mapRequest = nullptr;
 
     // 6.
     aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
@@ -101,9 +101,9 @@ void VRHCGame::Setup()
     visibilityGrid.reset();
     interceptGrid.reset();
     ecmGrid.reset();
-    gameRunning = mailGame = mailHistoryReplay = abortRequested = 0;
-    memset(remotePlayBytes, 0, sizeof remotePlayBytes);
-    uiHandOffEvent = actionPhaseEvent = productionPhaseEvent = aiWaitEvent = nullptr;
+    gameRunning = remotePlay.mailGame = remotePlay.mailHistoryReplay = abortRequested = 0;
+    memset(remotePlay.bytes, 0, sizeof remotePlay.bytes);
+    turnEvents.uiHandOff = turnEvents.actionPhase = turnEvents.productionPhase = turnEvents.aiWait = nullptr;
     hexBitGrid.reset();
 
     // 12. Troop tables, then missile tables, then the lost-troop tables.
@@ -183,7 +183,7 @@ void VRHCGame::Setup()
     mapInputEnabled = 1;
 
     // 23.
-    receivedReplay.Clear();
+    remotePlay.receivedReplay.Clear();
 
     // 24.
     TakeDataFingerprints();

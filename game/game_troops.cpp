@@ -15,7 +15,7 @@ namespace {
 // mail country, otherwise a country under a person's control.
 bool IsPlayedHere(const VRHCGame& game, int country)
 {
-    if (game.gameRunning && game.mailGame)
+    if (game.gameRunning && game.remotePlay.mailGame)
         return country == game.turnState.localMailCountry;
     return game.countries[country].control == CC_PERSON;
 }

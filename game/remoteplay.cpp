@@ -152,5 +152,5 @@ bool MaySenderActFor(const VRHCGame& game, const RemoteAction& action, int count
         (sender->side == action.head.action.small0 || sender->side == action.head.action.small1))
         return true;
     bool fromHost = action.senderId == table.hostPlayerId;
-    return fromHost && (action.head.action.code == MA_PHASE_END || game.mailHistoryReplay);
+    return fromHost && (action.head.action.code == MA_PHASE_END || game.remotePlay.mailHistoryReplay);
 }

@@ -1,7 +1,10 @@
 // The game object's remote-play block: the queue of actions received from network peers, the phase
-// synchronisation, the diplomacy proposals waiting for an answer and the network participants.
+// synchronisation, the diplomacy proposals waiting for an answer, the network participants, and the
+// mail match's state.
 #pragma once
 #include "actioncheck.h"
+#include "game_blocks.h"
+#include "mailmatch.h"
 #include "mailactionlog.h"
 #include <windows.h>
 #include <cstddef>
@@ -112,6 +115,17 @@ struct RemotePlayBlock {
     int32_t mailSenderCode = 0;
     // Why the last action from a peer or a mail file was refused (kept for the tests and the log).
     std::vector<std::string> refusals;
+
+    uint8_t lobbyLaunched = 0;                // a network lobby started the program
+    uint8_t mailGame = 0;
+    uint8_t mailSlotNumber = 0;
+    // Aligned: callers bind its packed int32 fields to references.
+    alignas(4) MailMatchStateRecord mailMatchState{};
+    uint8_t mailHistoryReplay = 0;
+    int32_t mailHistoryReplaySteps = 0;       // steps of the mail history still to replay
+    ReceivedReplayData receivedReplay;        // the opponents' actions of a received turn file
+    uint8_t allianceProposals[2] = {};
+    uint8_t bytes[4] = {};
 };
 
 // Parses and checks one NM_ACTION body (the message after its type) from the peer senderId;

@@ -144,22 +144,22 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         const CountryRecord& entry = countries[country];
         bool humanInPlay = entry.control == CC_PERSON && entry.status == CS_ALIVE;
-        mailMatchState.roles[country] = humanInPlay ? (country == local ? MR_MOVES_FIRST : MR_WAITING) : MR_NONE;
+        remotePlay.mailMatchState.roles[country] = humanInPlay ? (country == local ? MR_MOVES_FIRST : MR_WAITING) : MR_NONE;
     }
     if (mailActionLog) {
         mailActionLog->ResetCursors();
         mailActionLog->ClearAll();
     }
-    mailMatchState.passwordChecks[local] = ScrambleMailPassword(password);
+    remotePlay.mailMatchState.passwordChecks[local] = ScrambleMailPassword(password);
     std::string path;
-    ComputeFileChecksum(BuildDataPath(path, "weapon.dat", DF_ROOT).c_str(), mailMatchState.weaponChecksum);
-    ComputeFileChecksum(BuildDataPath(path, "land.dat", DF_ROOT).c_str(), mailMatchState.landChecksum);
-    ComputeFileChecksum(BuildDataPath(path, "warm.dat", DF_ROOT).c_str(), mailMatchState.armamentChecksum);
+    ComputeFileChecksum(BuildDataPath(path, "weapon.dat", DF_ROOT).c_str(), remotePlay.mailMatchState.weaponChecksum);
+    ComputeFileChecksum(BuildDataPath(path, "land.dat", DF_ROOT).c_str(), remotePlay.mailMatchState.landChecksum);
+    ComputeFileChecksum(BuildDataPath(path, "warm.dat", DF_ROOT).c_str(), remotePlay.mailMatchState.armamentChecksum);
 
     BuildMailSlotDataPath(slot, path);
     if (!WriteFileReplacing(path.c_str(), [this](qfCFile& file) { WriteMailMatchGame(file); }))
         throw new qfCFileError(FE_WRITE, static_cast<const char*>(nullptr));
     AppendFileChecksum(path.c_str());
-    mailGame = 1;
-    mailSlotNumber = static_cast<uint8_t>(slot);
+    remotePlay.mailGame = 1;
+    remotePlay.mailSlotNumber = static_cast<uint8_t>(slot);
 }

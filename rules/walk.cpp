@@ -235,7 +235,7 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
         }
     }
     ArriveAt(path, start, lastStop, revealed, steps, walked, commandCode, target1);
-    if (publish == 1 && ((gameRunning && mailGame) || IsNetworkGame())) {
+    if (publish == 1 && ((gameRunning && remotePlay.mailGame) || IsNetworkGame())) {
         // A delegated attack that was asked about goes out as what the person chose.
         int published = commandCode;
         int32_t second = target2;

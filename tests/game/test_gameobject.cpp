@@ -115,7 +115,7 @@ TEST_F(GameObjectTest, FirstStartAsksTheModeAndUsesEveryDefault)
     auto game = SetUpGame();
     EXPECT_EQ(modeQuestion.asked, 1);
     EXPECT_EQ(game->simpleMode, 0);
-    EXPECT_EQ(game->lobbyLaunched, 0);
+    EXPECT_EQ(game->remotePlay.lobbyLaunched, 0);
     for (size_t i = 0; i < environmentSettingCount; ++i) {
         const SettingEntry& entry = environmentSettingTable[i];
         EXPECT_EQ(SettingValue(game->settings, entry), entry.defaultValue) << entry.key;

@@ -25,9 +25,9 @@ public:
 
     void Run() override
     {
-        WaitForSingleObject(game.actionPhaseEvent->handle, INFINITE);
+        WaitForSingleObject(game.turnEvents.actionPhase->handle, INFINITE);
         log.woke = 1;
-        log.tag = game.actionPhaseEvent->tag;
+        log.tag = game.turnEvents.actionPhase->tag;
         log.sawStop = IsStopRequested() ? 1 : 0;
         Sleep(100);
         log.troopCount = game.troops[0].count;
@@ -46,7 +46,7 @@ TEST(GameObjectLifeTest, DestructionReleasesAndJoinsTheTurnThreadBeforeFreeingAn
     TurnThreadLog log;
     auto game = std::make_unique<VRHCGame>();
     game->troops[0].count = 17;
-    game->actionPhaseEvent = new qfCEvent(5, FALSE);
+    game->turnEvents.actionPhase = new qfCEvent(5, FALSE);
     auto* thread = new WaitingTurnThread(*game, log);
     game->turnThread = thread;
     ASSERT_NE(thread->Start(), nullptr);

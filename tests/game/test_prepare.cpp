@@ -141,12 +141,12 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     LoadScenario(image);
     game().PrepareForPlay();
     game().turnStatistics.Append(TurnStatisticsRecord{});
-    game().mailHistoryReplay = 1;
-    game().mailHistoryReplaySteps = 3;
+    game().remotePlay.mailHistoryReplay = 1;
+    game().remotePlay.mailHistoryReplaySteps = 3;
     game().ClearGame();
     EXPECT_EQ(game().gameRunning, 0);
-    EXPECT_EQ(game().mailHistoryReplay, 0);
-    EXPECT_EQ(game().mailHistoryReplaySteps, 0);
+    EXPECT_EQ(game().remotePlay.mailHistoryReplay, 0);
+    EXPECT_EQ(game().remotePlay.mailHistoryReplaySteps, 0);
     EXPECT_EQ(game().turnThread, nullptr);
     EXPECT_TRUE(game().buildings.empty() && game().camps.empty() && game().bridges.empty());
     EXPECT_EQ(game().GetPlaceNameCount(), 0);
@@ -160,12 +160,12 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
 
     game().turnState.turn = 9;
     game().commandInProgress = 1;
-    game().mailHistoryReplay = 1;
-    game().mailHistoryReplaySteps = 2;
+    game().remotePlay.mailHistoryReplay = 1;
+    game().remotePlay.mailHistoryReplaySteps = 2;
     game().ClearMapData();
     EXPECT_EQ(game().commandInProgress, 0);
-    EXPECT_EQ(game().mailHistoryReplay, 0);
-    EXPECT_EQ(game().mailHistoryReplaySteps, 0);
+    EXPECT_EQ(game().remotePlay.mailHistoryReplay, 0);
+    EXPECT_EQ(game().remotePlay.mailHistoryReplaySteps, 0);
     EXPECT_EQ(game().turnState.turn, 0);
     EXPECT_EQ(game().turnState.phase, 1);
     EXPECT_EQ(game().turnState.viewpointCountry, 8);
@@ -196,10 +196,10 @@ TEST_F(PrepareTest, TheOutcomeIsThePlayersCountrys)
     EXPECT_FALSE(game().HasLiveHumanCountry());
 
     // A running mail game answers for this machine's country.
-    game().gameRunning = game().mailGame = 1;
+    game().gameRunning = game().remotePlay.mailGame = 1;
     game().turnState.localMailCountry = 1;
     EXPECT_EQ(game().GetPlayerCountry(), 1);
-    game().gameRunning = game().mailGame = 0;
+    game().gameRunning = game().remotePlay.mailGame = 0;
 
     // A campaign answers for its own country.
     game().campaignState.inCampaign = 1;
@@ -237,8 +237,8 @@ public:
 
     void Run() override
     {
-        qfCEvent** slots[] = {&game.actionPhaseEvent, &game.productionPhaseEvent, &game.aiWaitEvent,
-                              &game.uiHandOffEvent,   &game.progressEvent,        &game.mapRequestEvent};
+        qfCEvent** slots[] = {&game.turnEvents.actionPhase, &game.turnEvents.productionPhase, &game.turnEvents.aiWait,
+                              &game.turnEvents.uiHandOff,   &game.turnEvents.progress,        &game.turnEvents.mapRequest};
         if (kind < WK_HANDED_OVER) {
             // The slot's event lives as long as this object, so a late release never finds it freed.
             *slots[kind] = &slotEvent;
@@ -310,7 +310,7 @@ TEST_F(PrepareTest, EveryClearReturnsWhateverTheTurnThreadWaitsOn)
             SetEvent(cleared);
             ResetEvent(factory.waiting);
             EXPECT_EQ(game().turnThread, nullptr);
-            EXPECT_EQ(game().actionPhaseEvent, nullptr);
+            EXPECT_EQ(game().turnEvents.actionPhase, nullptr);
             EXPECT_EQ(game().handOffs.GetCount(), 0u);
             LoadScenario(MakeScenario());
         }

@@ -43,11 +43,11 @@ TEST_F(MailSlotTest, ANewMatchIsStoredInItsSlotWithoutThePassword)
     game().BeginMailGame(3, "決戦", 123456, true);
 
     EXPECT_EQ(game().turnState.localMailCountry, 0);
-    EXPECT_EQ(game().mailGame, 1);
-    EXPECT_EQ(game().mailSlotNumber, 3);
+    EXPECT_EQ(game().remotePlay.mailGame, 1);
+    EXPECT_EQ(game().remotePlay.mailSlotNumber, 3);
     const uint8_t roles[8] = {MR_MOVES_FIRST, MR_NONE, MR_WAITING, 0, 0, 0, 0, 0};
-    EXPECT_EQ(memcmp(game().mailMatchState.roles, roles, sizeof roles), 0);
-    EXPECT_EQ(game().mailMatchState.passwordChecks[0], ScrambleMailPassword(123456));
+    EXPECT_EQ(memcmp(game().remotePlay.mailMatchState.roles, roles, sizeof roles), 0);
+    EXPECT_EQ(game().remotePlay.mailMatchState.passwordChecks[0], ScrambleMailPassword(123456));
     EXPECT_EQ(game().mailActionLog->GetReadSlotRecords().count, 0);
 
     std::string slot = dir.Read("mslot\\slot3.slt");
@@ -87,7 +87,7 @@ TEST_F(MailSlotTest, AResumedMatchIsPlayedFirstByTheNextPersonInTheRoundOrder)
     int32_t kept = 0;
     EXPECT_FALSE(ReadKeptMailPassword(3, "決戦", kept)) << "nothing is kept without the choice";
     const uint8_t roles[8] = {MR_WAITING, MR_NONE, MR_MOVES_FIRST, 0, 0, 0, 0, 0};
-    EXPECT_EQ(memcmp(game().mailMatchState.roles, roles, sizeof roles), 0);
+    EXPECT_EQ(memcmp(game().remotePlay.mailMatchState.roles, roles, sizeof roles), 0);
 }
 
 TEST_F(MailSlotTest, OnlyTheTwentySlotsTakeAMatch)
@@ -97,7 +97,7 @@ TEST_F(MailSlotTest, OnlyTheTwentySlotsTakeAMatch)
         bool accepted;
     } cases[] = {{0, true}, {19, true}, {20, false}, {-1, false}};
     for (const Case& c : cases) {
-        game().mailGame = 0;
+        game().remotePlay.mailGame = 0;
         bool thrown = false;
         try {
             game().BeginMailGame(c.slot, "x", 1, false);
@@ -106,7 +106,7 @@ TEST_F(MailSlotTest, OnlyTheTwentySlotsTakeAMatch)
             delete failure;
         }
         EXPECT_EQ(thrown, !c.accepted) << c.slot;
-        EXPECT_EQ(game().mailGame, c.accepted ? 1 : 0) << c.slot;
+        EXPECT_EQ(game().remotePlay.mailGame, c.accepted ? 1 : 0) << c.slot;
     }
 }
 

@@ -169,7 +169,7 @@ TEST_F(RemotePlayTest, BreakingLeavesEveryAllianceAndExpelsGarrisons)
 TEST_F(RemotePlayTest, MailReportsNameTheCountriesAndOthersOnlyUnderOpenInformation)
 {
     game().gameRunning = 1;
-    game().mailGame = 1;
+    game().remotePlay.mailGame = 1;
     game().turnState.localMailCountry = 0;
     game().turnState.turn = 4;
     game().ChangeAlliance(false, 1, 2, true, false);    // neither is the local country, rule 32 off
@@ -300,9 +300,9 @@ TEST_F(RemotePlayTest, AMailRoundReplayedOnAnotherMachineGivesTheSameGame)
     receiver.game.services.mainWindow = &receiverWindow;
     receiver.game.mailActionLog = std::make_unique<VRHCMailActionLog>();
     game().gameRunning = 1;
-    game().mailGame = 1;
+    game().remotePlay.mailGame = 1;
     receiver.game.gameRunning = 1;
-    receiver.game.mailGame = 1;
+    receiver.game.remotePlay.mailGame = 1;
     receiver.game.turnState.localMailCountry = 1;
     SharePool(game(), receiver.game);
     game().randomPool.SetPosition(0, 0, 0);
@@ -373,7 +373,7 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
 TEST_F(RemotePlayTest, ProposalsAreAskedInOrderAndACancellationIsAppliedAtOnce)
 {
     game().gameRunning = 1;
-    game().mailGame = 1;
+    game().remotePlay.mailGame = 1;
     game().turnState.localMailCountry = 1;
     game().turnState.currentCountry = 1;
     game().countries[0].allianceMask = 1 << 0;

@@ -308,7 +308,7 @@ TEST_F(FightDisplayTest, APersonDefendingHereChoosesTheAnswerOrDeclines)
     };
     for (const Case& c : cases) {
         fx.game.settings.selArms = c.selArms;
-        fx.game.gameRunning = fx.game.mailGame = c.mailGame;
+        fx.game.gameRunning = fx.game.remotePlay.mailGame = c.mailGame;
         mainWindow.mapWindow.attackConfirmAnswer = c.answer;
         Place(0, 0, FW_GUNNER, here);
         Place(1, 0, FW_TARGET, Neighbour(here, DIR_E));
@@ -324,7 +324,7 @@ TEST_F(FightDisplayTest, APersonDefendingHereChoosesTheAnswerOrDeclines)
         EXPECT_EQ(asked, c.asked) << c.name;
         EXPECT_EQ(answered, c.answered) << c.name;
     }
-    fx.game.gameRunning = fx.game.mailGame = 0;
+    fx.game.gameRunning = fx.game.remotePlay.mailGame = 0;
 }
 
 TEST_F(FightDisplayTest, AMisfireIsAnnouncedUnlessTheViewerSeesNeitherSide)

@@ -98,7 +98,7 @@ TEST_F(CommandPathTest, OnlyCommandsOfThisMachineArePublished)
     game.mailActionLog = std::make_unique<VRHCMailActionLog>();
     game.mailActionLog->StartRound();
     game.gameRunning = 1;
-    game.mailGame = 1;
+    game.remotePlay.mailGame = 1;
     auto logged = [&] {
         game.mailActionLog->SetReadSlot(static_cast<uint16_t>(game.mailActionLog->GetRoundCount()));
         return game.mailActionLog->GetReadSlotRecords().count;
@@ -115,7 +115,7 @@ TEST_F(CommandPathTest, OnlyCommandsOfThisMachineArePublished)
     ASSERT_EQ(game.RunCommand(Move(CommandSource::Mail, 3)), nullptr);
     EXPECT_EQ(logged(), 1);   // a replay is not published again
     // Outside a mail or network game nothing is published.
-    game.mailGame = 0;
+    game.remotePlay.mailGame = 0;
     fx.Troop({0, 0}).col = 1;
     ASSERT_EQ(game.RunCommand(Move(CommandSource::MapWindow, 3)), nullptr);
     EXPECT_EQ(logged(), 1);

@@ -308,7 +308,7 @@ TEST_F(CommandStateTest, ClearingTheGameReleasesEveryPhaseWait)
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(game.command.phaseLock);
-            if (game.aiWaitEvent)
+            if (game.turnEvents.aiWait)
                 break;
         }
         Sleep(1);
