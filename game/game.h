@@ -643,6 +643,21 @@ public:
     bool HasLiveHumanCountry() const;
     int HasDebriefing() const { return scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG]; }
 
+    // Production, free slots and numbers, reinforcements (rules/production.cpp, rules/reinforcements.cpp).
+    // Layer bits where the country may produce at the hex: 0x01..0x20 for layers 0..5, 0 = nowhere.
+    int GetProductionLayers(int col, int row, int country, int neighbourFlag) const;
+    // The slot of the new troop, -1 when refused (nothing changes then); slot -1 takes any free slot.
+    int CreateTroop(int col, int row, int country, int weaponId, int members, int inBuilding, int slot);
+    int FindFreeTroopSlot(int country) const;        // -1 when none
+    int FindFreeTroopNumber(int country) const;      // 1..troop limit, -1 when all are used
+    int FindFreePoolTroopNumber() const;             // 1..1000 in the campaign pool, -1 when none
+    void ListFreeTroopNumbers(int country, std::vector<int>& out) const;
+    void ArriveReinforcements(int country);          // turn thread
+    void ArriveCarriedTroops(int country, int slot, bool shown);
+    void ResetComputerOrders(int country);
+    bool NoTroopsOnMap() const;
+    bool NoTroopsStored() const;
+
     // What preparing a game needs of the rules and of remote play (game_prepare_helpers.cpp).
     void EraseTroopWithCargo(int country, int slot);   // with everything it carries, no losses booked
     HexPoint FindCapitalHex(int country);

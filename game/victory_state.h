@@ -25,8 +25,9 @@ enum GameOverNoticeKind {
     GON_TRANSPORT_IMPOSSIBLE = 5,
 };
 
-// Event notices of a delivery.
+// Event notices of an arrival: reinforcements and deliveries.
 enum DeliveryNoticeKind {
+    DNK_REINFORCEMENT_ARRIVED = 1,   // "増援部隊が到着しました。"
     DNK_CIVILIANS_TRANSPORTED = 2,
     DNK_EVACUATION_ARRIVED = 4,
     DNK_TRANSPORT_ARRIVED = 8,
