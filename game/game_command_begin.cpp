@@ -33,6 +33,9 @@ void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOption
     actingCountry = country;
     actingSlot = slot;
     interceptorsFired.clear();
+    // What the fights of the previous command left for it.
+    combat.alliedLossMask = 0;
+    victory.destroyer = NO_DESTROYER;
     if (options.randomSnapshot) {
         commandStartCell = randomPool.GetCell();
         commandStartOrderRow = randomPool.GetOrderRow();

@@ -34,10 +34,7 @@ bool IsMainWindowHidden(const VRHCGame& game)
     return window && (!IsWindowVisible(window) || IsIconic(window));
 }
 
-bool RunsOnTurnThread(const VRHCGame& game)
-{
-    return game.turnThread && game.turnThread->threadId == GetCurrentThreadId();
-}
+
 
 // Step 12: a fight is shown to everyone with FightOfAll, else only where a person here takes part.
 bool IsFightShown(const VRHCGame& game, const Engagement& fight)
@@ -126,7 +123,7 @@ void ShowFightRecords(VRHCGame& game, const Engagement& fight, const FightView& 
     // One fight is shown at a time; the records outlive a wait that a stop request cut short.
     static FightSideRecord records[2];
     FillFightRecords(game, fight, view.attackerSeen, view.targetSeen, records);
-    if (RunsOnTurnThread(game))
+    if (game.command.onTurnThread)
         PlayFightFromTurnThread(game, records);
     else
         game.services.combatDisplay->RunCombatHost(records);

@@ -16,7 +16,11 @@ constexpr DWORD SAFETY_WAIT_MS = 20000;   // only a hung wait ever reaches it
 class FightThread : public qfCThread {
 public:
     explicit FightThread(VRHCGame& game) : game(game) {}
-    void Run() override { game.ResolveCombat(); }
+    void Run() override
+    {
+        game.SetCommandTroopOnTurnThread(0, 0);
+        game.ResolveCombat();
+    }
     VRHCGame& game;
 };
 

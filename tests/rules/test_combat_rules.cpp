@@ -83,6 +83,8 @@ TEST_F(CombatRulesTest, AStrayShotSparesAnAllyUnlessFriendlyFireIsOn)
         if (friendlyFire) {
             EXPECT_FALSE(fx.Troop({2, 0}).IsUsed());
             EXPECT_EQ(fx.game.combat.alliedLossMask, 1 << 2);
+            fx.game.BeginTroopCommand(0, 0, 0);   // the next command starts without it
+            EXPECT_EQ(fx.game.combat.alliedLossMask, 0);
             EXPECT_EQ(callers.size(), 2u + 1u + 4u * 2u);   // misfire, direction, rate, 4 hits with their damage
         } else {
             EXPECT_EQ(+fx.Troop({2, 0}).members[0], 2);
