@@ -2,6 +2,7 @@
 // mouse input queued before the button appeared.
 #include "skinbutton.h"
 #include "datapath.h"
+#include "dc.h"
 #include "game.h"
 #include <cstdio>
 #include <cstring>
@@ -116,4 +117,24 @@ void VRHCToolLatchButton::OnDrawItem(DRAWITEMSTRUCT* item)
     if (item->itemState & ODS_SELECTED)
         pressedMarker = 1;
     VRHCSkinButton::OnDrawItem(item);
+}
+
+VRHCTileImageButton::VRHCTileImageButton(qfCWindow* parentWindow, int controlId, int left, int top, int column,
+                                         int row)
+    : qfCBitmapButton(parentWindow, controlId, WS_TABSTOP | BS_OWNERDRAW)
+{
+    constexpr int TILE = 32;
+    CreateAt({left, top, TILE, TILE});
+    qfCClientDC buttonDc(handle);
+    normalFace = new qfCBitmap;
+    normalFace->CreateCompatible(buttonDc.GetHandle(), TILE, TILE);
+    qfCMemoryDC tile(buttonDc.GetHandle());
+    HGDIOBJ previous = SelectObject(tile.GetHandle(), normalFace->GetHandle());
+    tile.FillRectangle(0, 0, TILE - 1, TILE - 1, RGB(0, 0, 0));
+    // Built by a window without a game to pass: the application's game is read here.
+    if (const VRHCGame* game = GetGame())
+        game->DrawHexTile(tile, 0, 0, column, row);
+    SelectObject(tile.GetHandle(), previous);
+    faceRect = {0, 0, TILE, TILE};
+    EnableWindow(handle, FALSE);
 }

@@ -22,6 +22,13 @@ private:
     int EraseWithLastFace(WindowMessageRecord& message);
 };
 
+// A map tile on a plain bitmap button: the 32 x 32 tile of hex (column, row) of the application's game
+// as its normal face, drawn once at creation; the button is disabled, a picture only.
+class VRHCTileImageButton : public qfCBitmapButton {
+public:
+    VRHCTileImageButton(qfCWindow* parent, int controlId, int x, int y, int column, int row);
+};
+
 // A skin class: constructed with (parent, face index, id, x, y).
 template <SkinKind Kind>
 class VRHCSkinButtonOf : public VRHCSkinButton {

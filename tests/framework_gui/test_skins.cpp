@@ -3,6 +3,7 @@
 #include "bmp_fixture.h"
 #include "error.h"
 #include "file.h"
+#include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
 #include "messagebox.h"
@@ -203,4 +204,38 @@ TEST(SkinButton, DefaultStripsHoldEveryFaceTheirClassesCut)
             }
         }
     }
+}
+
+TEST(TileImageButton, ShowsTheTileOfItsHexAndIsDisabled)
+{
+    TempDir dir;
+    CreateDirectoryA(dir.File("bmp").c_str(), nullptr);
+    BmpFixture buildings;   // the building sheet: every layer red
+    buildings.width = 32;
+    buildings.height = 128;
+    buildings.bits = 24;
+    buildings.pixel = [](int, int) { return 0xFF0000u; };
+    dir.Write("bmp\\land32_build.bmp", buildings.Build());
+    OverrideProgramFolder(dir.Path());
+    {
+        FixtureGame fixture;   // the application's game while it lives
+        RecordingWindow parent;
+        auto* city = new VRHCTileImageButton(&parent, 710, 0, 0, 3, 3);   // country 0's city
+        EXPECT_FALSE(IsWindowEnabled(city->GetHandle()));
+        RECT client{};
+        GetClientRect(city->GetHandle(), &client);
+        EXPECT_EQ(client.right, 32);
+        EXPECT_EQ(client.bottom, 32);
+        ASSERT_NE(city->normalFace, nullptr);
+        EXPECT_EQ(city->normalFace->GetSize().cx, 32);
+        ItemDrawing drawn(*city, ODS_DISABLED, 32, 32);
+        EXPECT_EQ(drawn.At(16, 16), RED);
+        EXPECT_EQ(drawn.At(31, 31), RED);   // the whole tile, without edges
+        // A hex whose picture is not loaded keeps the black ground; one off the map too.
+        auto* open = new VRHCTileImageButton(&parent, 711, 40, 0, 1, 1);
+        EXPECT_EQ(ItemDrawing(*open, ODS_DISABLED, 32, 32).At(16, 16), RGB(0, 0, 0));
+        auto* off = new VRHCTileImageButton(&parent, 712, 80, 0, 99, 99);
+        EXPECT_EQ(ItemDrawing(*off, ODS_DISABLED, 32, 32).At(16, 16), RGB(0, 0, 0));
+    }
+    OverrideProgramFolder("");
 }
