@@ -12,9 +12,9 @@
 
 namespace {
 
-MapWindowServices* MapWindowOf(const VRHCGame& game)
+MapWindowServices& MapWindowOf(const VRHCGame& game)
 {
-    return game.services.mainWindow ? game.services.mainWindow->GetMapWindow() : nullptr;
+    return *game.services.mainWindow->GetMapWindow();
 }
 
 } // namespace
@@ -55,8 +55,7 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
     command.onTurnThread = 0;
     commandInProgress = 1;
     unchangedSinceSave = 0;
-    if (services.mainWindow)
-        services.mainWindow->ShowUnitInPanel(country, slot);
+    services.mainWindow->ShowUnitInPanel(country, slot);
     const TroopRecord* troop = GetTroop(country, slot);
     if (!troop)
         return;
@@ -81,13 +80,11 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
 
 void VRHCGame::QueueVictoryTargetRows(int row)
 {
-    bool wholeMap = false;
-    if (MapWindowServices* map = MapWindowOf(*this)) {
-        POINT origin{};
-        SIZE size{};
-        map->GetView(origin, size);
-        wholeMap = size.cx >= GetMapWidth() && size.cy >= GetMapHeight();
-    }
+    // Without a map window the view is empty: only a map without hexes fits it, and has no rows.
+    POINT origin{};
+    SIZE size{};
+    MapWindowOf(*this).GetView(origin, size);
+    bool wholeMap = size.cx >= GetMapWidth() && size.cy >= GetMapHeight();
     int first = wholeMap ? row : row - 1;
     int last = wholeMap ? row : row + 1;
     for (int r = std::max(first, 0); r <= last && r < GetMapHeight(); ++r)
@@ -175,6 +172,5 @@ void VRHCGame::MarkMoveRange(int used)
     }
     range.MarkInterceptionHexes();
     range.UnmarkBlockedHexes();
-    if (MapWindowServices* map = MapWindowOf(*this))
-        map->PostRefresh(nullptr);
+    MapWindowOf(*this).PostRefresh(nullptr);
 }

@@ -44,41 +44,40 @@ void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
     if (steps.redrawWhole && hexBitGrid)
         hexBitGrid->SetAll();
 
-    MainWindowServices* mainWindow = services.mainWindow;
-    MapWindowServices* map = mainWindow ? mainWindow->GetMapWindow() : nullptr;
+    MainWindowServices& mainWindow = *services.mainWindow;
+    MapWindowServices& map = *mainWindow.GetMapWindow();
     std::unique_ptr<ScopedHandOff> drawn;
     bool gameOver = turnState.gameOver != 0;
-    if (mainWindow && !steps.quiet) {
-        mainWindow->RefreshInfoPanel();
-        if (map && steps.waitUntilDrawn) {
+    if (!steps.quiet) {
+        mainWindow.RefreshInfoPanel();
+        if (map.IsPresent() && steps.waitUntilDrawn) {
             // The turn thread waits until the map window has drawn the end of the command.
             drawn = std::make_unique<ScopedHandOff>(handOffs, 0);
-            map->PostRefresh(drawn->GetEvent());
-        } else if (map) {
-            map->PostRefresh(nullptr);
+            map.PostRefresh(drawn->GetEvent());
+        } else {
+            map.PostRefresh(nullptr);
         }
-        mainWindow->ReshowUnitInPanel();
+        mainWindow.ReshowUnitInPanel();
         if (!steps.troopListsLate)
-            mainWindow->RefreshTroopLists(troopListFlag);
-        mainWindow->ReshowHexInPanel();
+            mainWindow.RefreshTroopLists(troopListFlag);
+        mainWindow.ReshowHexInPanel();
         if (!gameOver)
-            mainWindow->UpdatePanelDefence(1);
-        mainWindow->RefreshCountryViews();
+            mainWindow.UpdatePanelDefence(1);
+        mainWindow.RefreshCountryViews();
         if (steps.troopListsLate)
-            mainWindow->RefreshTroopLists(troopListFlag);
-        mainWindow->RefreshHistory();
-    } else if (map) {
-        map->RedrawNow();
+            mainWindow.RefreshTroopLists(troopListFlag);
+        mainWindow.RefreshHistory();
+    } else {
+        map.RedrawNow();
     }
-    if (mainWindow && steps.quiet && !gameOver)
-        mainWindow->UpdatePanelDefence(1);
+    if (steps.quiet && !gameOver)
+        mainWindow.UpdatePanelDefence(1);
     if (battleResultsChanged || changeFlags) {
-        if (mainWindow)
-            mainWindow->RefreshBattleResults();
+        mainWindow.RefreshBattleResults();
         battleResultsChanged = 0;
     }
-    if (mainWindow && !steps.quiet)
-        mainWindow->RefreshConditionInfo();
+    if (!steps.quiet)
+        mainWindow.RefreshConditionInfo();
     if (drawn)
         drawn->Wait();
 

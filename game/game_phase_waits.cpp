@@ -21,8 +21,7 @@ int VRHCGame::WaitForPhase(qfCEvent*& slot)
         slot = event;
         command.waitingForPhase = 1;
     }
-    if (services.mainWindow)
-        services.mainWindow->NotifyPhaseChanged();
+    services.mainWindow->NotifyPhaseChanged();
     // The peer-loss check of remote play runs after every step without an answer once remote play has it.
     while (WaitForSingleObject(event->handle, PHASE_WAIT_STEP_MS) == WAIT_TIMEOUT) {
     }
@@ -67,8 +66,7 @@ void VRHCGame::SignalProductionEvent(int go)
 
 int VRHCGame::WaitForAiAnswer()
 {
-    if (services.mainWindow)
-        services.mainWindow->NotifyToolWindowAiWait();
+    services.mainWindow->NotifyToolWindowAiWait();
     {
         ScopedHandOff handOff(handOffs, 1);
         {
@@ -79,8 +77,7 @@ int VRHCGame::WaitForAiAnswer()
         std::lock_guard<std::mutex> guard(command.phaseLock);
         turnEvents.aiWait = nullptr;
     }
-    if (services.mainWindow)
-        services.mainWindow->NotifyToolWindowAiWait();
+    services.mainWindow->NotifyToolWindowAiWait();
     return command.aiAnswer;
 }
 

@@ -31,8 +31,7 @@ void VRHCGame::AddTroopToGroup(int country, int slot)
         return;
     SetHexMark(troop->col, troop->row, HM_GROUP);
     troopGroup.slots.push_back(slot);
-    if (services.mainWindow)
-        services.mainWindow->RefreshAutoMoveWindow();
+    services.mainWindow->RefreshAutoMoveWindow();
 }
 
 bool VRHCGame::IsTroopInGroup(int, int slot) const

@@ -50,15 +50,12 @@ void VRHCGame::MoveCurrentTroopTo(int col, int row, int commandCode, int32_t tar
 
 void VRHCGame::RedrawHexOnMap(HexPoint hex)
 {
-    if (services.mainWindow)
-        if (MapWindowServices* map = services.mainWindow->GetMapWindow())
-            map->RedrawHex(hex.col, hex.row);
+    services.mainWindow->GetMapWindow()->RedrawHex(hex.col, hex.row);
 }
 
 void VRHCGame::ShowEventNotice(int kind, int country, int value)
 {
-    if (services.mainWindow)
-        services.mainWindow->RunEventNotice(kind, country, value);
+    services.mainWindow->RunEventNotice(kind, country, value);
 }
 
 // Leaves the troop where the walk stopped for display and runs the mine at hex; false when the troop
@@ -256,8 +253,7 @@ void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPo
     const WeaponRecord& weapon = *GetWeapon(troop.weaponId);
     if (walked.size() > 1) {
         AnimateVisiblePath(walked, weapon.moveSound, commandCode);
-    } else if (steps == 0 && settings.playSe && services.mainWindow &&
-               !services.mainWindow->IsSoundEffectPlaying(weapon.moveSound + 2)) {
+    } else if (steps == 0 && settings.playSe && !services.mainWindow->IsSoundEffectPlaying(weapon.moveSound + 2)) {
         services.mainWindow->PlaySoundEffect(weapon.moveSound + 2);
     }
 

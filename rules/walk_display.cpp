@@ -41,21 +41,19 @@ void VRHCGame::AnimateVisiblePath(const std::vector<HexPoint>& walked, int sound
 void VRHCGame::AnimatePath(const std::vector<HexPoint>& list, int sound, int keepMarker)
 {
     uint16_t marker = turnState.phase == FASE_MISSILE ? HM_MISSILE : HM_TROOP;
-    MainWindowServices* mainWindow = services.mainWindow;
-    MapWindowServices* map = mainWindow ? mainWindow->GetMapWindow() : nullptr;
-    if (settings.playSe && mainWindow && !mainWindow->IsSoundEffectPlaying(sound + 2))
-        mainWindow->PlaySoundEffect(sound + 2);
+    MainWindowServices& mainWindow = *services.mainWindow;
+    MapWindowServices& map = *mainWindow.GetMapWindow();
+    if (settings.playSe && !mainWindow.IsSoundEffectPlaying(sound + 2))
+        mainWindow.PlaySoundEffect(sound + 2);
     size_t first = settings.troopMoveAnim == 0 ? 1 : 0;
     for (size_t i = first; i < list.size(); ++i) {
         DWORD started = GetTickCount();
         if (i > 0) {
             ClearHexMark(list[i - 1].col, list[i - 1].row, marker);
-            if (map)
-                map->RedrawHex(list[i - 1].col, list[i - 1].row);
+            map.RedrawHex(list[i - 1].col, list[i - 1].row);
         }
         SetHexMark(list[i].col, list[i].row, marker);
-        if (map)
-            map->RedrawHex(list[i].col, list[i].row);
+        map.RedrawHex(list[i].col, list[i].row);
         // Pacing for the eye only: no rule depends on the clock.
         DWORD taken = GetTickCount() - started;
         if (taken < MOVE_STEP_MS)

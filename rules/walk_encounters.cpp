@@ -62,12 +62,12 @@ void VRHCGame::ApplyMineDamage(int col, int row, int country, int slot, int hits
     }
     troop->SetMembers(country, members, CIVILIAN_COUNTRY);
     int strengthAfter = troop->GetTotalStrength();
-    if (settings.mapOnBombAnim && services.mainWindow)
-        if (MapWindowServices* map = services.mainWindow->GetMapWindow()) {
-            map->AnimateExplosionAtHex(col, row, MINE_EXPLOSION_SOUND, 0);
-            if (strengthAfter == 0)
-                map->AnimateExplosionAtHex(col, row, MINE_EXPLOSION_SOUND, 1);
-        }
+    if (settings.mapOnBombAnim) {
+        MapWindowServices& map = *services.mainWindow->GetMapWindow();
+        map.AnimateExplosionAtHex(col, row, MINE_EXPLOSION_SOUND, 0);
+        if (strengthAfter == 0)
+            map.AnimateExplosionAtHex(col, row, MINE_EXPLOSION_SOUND, 1);
+    }
     if (history) {
         if (kind == MINE_LAND)
             history->AddLandMineHit(*this, country, slot, col, row, membersBefore, troop->GetMemberCount(),
@@ -132,7 +132,7 @@ void VRHCGame::FightInterceptors(int country, int slot, int commandCode, const s
     const WeaponRecord* weapon = moving ? GetWeapon(moving->weaponId) : nullptr;
     if (!weapon)
         return;
-    MapWindowServices* map = services.mainWindow ? services.mainWindow->GetMapWindow() : nullptr;
+    MapWindowServices& map = *services.mainWindow->GetMapWindow();
     for (int32_t entry : list) {
         TroopId interceptor = UnpackTroopId(entry);
         const TroopRecord* shooter = GetTroop(interceptor.code, interceptor.slot);
@@ -150,9 +150,10 @@ void VRHCGame::FightInterceptors(int country, int slot, int commandCode, const s
         pair.ComputeHitRates(*this);
         combatPair = pair;
         bool fires = true;
-        if (settings.askIntercept && !IsRemoteMatch(*this) && map &&
+        // Nobody is asked without a map window, and the hit rates stand as computed.
+        if (settings.askIntercept && !IsRemoteMatch(*this) && map.IsPresent() &&
             countries[OwnerOfCode(interceptor.code)].control == CC_PERSON) {
-            fires = map->RunAttackConfirm(combatPair, 0, ACM_INTERCEPT) == 1;
+            fires = map.RunAttackConfirm(combatPair, 0, ACM_INTERCEPT) == 1;
             if (fires)
                 combatPair.ComputeHitRates(*this);
         }
