@@ -12,6 +12,7 @@
 // The draw log of the tests (tests/rules/test_combat_draws.cpp) holds this order.
 #include "combat_internal.h"
 #include "combatvalues.h"
+#include "foreground.h"
 #include "hexgeometry.h"
 #include "history.h"
 #include "mainwindow_services.h"
@@ -105,6 +106,7 @@ void AskDefenderAnswer(VRHCGame& game)
         defender.armamentSlot = static_cast<int16_t>(answer >= 0 && answer < WEAPON_SLOTS ? answer : -1);
     }
     pair.ComputeHitRates(game);
+    BringMainWindowToFront();
 }
 
 // Step 4: a long shot may stray onto a neighbour of the target.
@@ -306,7 +308,7 @@ void ActOnDeferredRequests(VRHCGame& game)
 {
     MainWindowServices& main = *game.services.mainWindow;
     if (game.combat.deferredAbort) {
-        game.abortRequested = 1;
+        game.RequestAbort();
         main.NotifyAiProgressFight();
     }
     if (game.combat.deferredClose)
