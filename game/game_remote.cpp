@@ -168,7 +168,11 @@ void VRHCGame::NoteRefusedAction(const char* source, const MailActionRecord& act
     snprintf(text, sizeof text, "%s action %d refused: %s", source, action.code, reason);
     OutputDebugStringA(text);
     OutputDebugStringA("\n");
+    std::lock_guard<std::mutex> guard(remotePlay.refusalLock);
+    if (remotePlay.refusals.size() >= RemotePlayBlock::MAX_REFUSALS_KEPT)
+        remotePlay.refusals.erase(remotePlay.refusals.begin());
     remotePlay.refusals.emplace_back(text);
+    ++remotePlay.refusalCount;
 }
 
 bool VRHCGame::QueueRemoteAction(const uint8_t* body, size_t size, int32_t senderId)

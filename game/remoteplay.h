@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,13 @@ struct RemotePlayBlock {
     int32_t mailMatchKind = 0;
     uint8_t mailConverted = 0;
     int32_t mailSenderCode = 0;
-    // Why the last action from a peer or a mail file was refused (kept for the tests and the log).
+    // Why the latest actions from peers or mail files were refused, the newest last; the receive thread
+    // and the turn thread both note refusals, under refusalLock. Bounded: a peer sending nothing but
+    // refused records cannot grow it.
+    static constexpr size_t MAX_REFUSALS_KEPT = 100;
+    std::mutex refusalLock;
     std::vector<std::string> refusals;
+    uint32_t refusalCount = 0;
 
     uint8_t lobbyLaunched = 0;                // a network lobby started the program
     uint8_t mailGame = 0;

@@ -236,6 +236,14 @@ TEST_F(RemotePlayTest, MalformedTruncatedAndForgedActionsAreRefused)
         EXPECT_EQ(game().remotePlay.refusals.size(), refusals + (c.queued ? 0 : 1)) << c.what;
     }
     EXPECT_EQ(SavedBytes(game()), before);
+
+    // A peer sending nothing but refused records leaves a bounded trace of them.
+    std::vector<uint8_t> bad = Body(Record(38));
+    uint32_t counted = game().remotePlay.refusalCount;
+    for (int i = 0; i < 150; ++i)
+        game().QueueRemoteAction(bad.data(), bad.size(), PEER_ID);
+    EXPECT_EQ(game().remotePlay.refusalCount, counted + 150);
+    EXPECT_EQ(game().remotePlay.refusals.size(), RemotePlayBlock::MAX_REFUSALS_KEPT);
 }
 
 TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
