@@ -30,6 +30,7 @@
 #include "services.h"
 #include "settings.h"
 #include "text.h"
+#include "thinkprogress.h"
 #include "troop.h"
 #include "handoff.h"
 #include "turn_events.h"
@@ -40,6 +41,7 @@
 #include <string>
 
 class qfCEvent;
+class qfCFile;
 struct ScenarioLoadTargets;
 class qfCThread;
 class ClashViewUnitTable;
@@ -123,6 +125,21 @@ public:
 
     // Production type n: below 150 the built-in vector, from 150 the user vector; null when absent.
     ProductionTypeRecord* GetProductionType(int number);
+    // Built-in slot 0..149 (the vector grows with empty records to reach it) and user slot 0..99.
+    void SetProductionType(int index, const ProductionTypeRecord& record);
+    void SetUserProductionType(int slot, const ProductionTypeRecord& record);
+    // These rewrite the file of the number changed; false when the number has no record or the
+    // file was not written.
+    bool ClearProductionType(int number);
+    bool CopyProductionType(int source, int destination);
+    bool SaveProductionTypeFileOf(int number) const;
+    // Production-type files (.upd) of one type with the user weapons it enables (game_producttype_files.cpp).
+    // The export says why it failed and returns false.
+    bool ExportProductionType(const char* path, int number);
+    // 1 stored into number destination; 0 for a missing file, an unknown signature or record size; -1
+    // when refused after a message. A refused import changes no record and no file.
+    int ImportProductionType(const char* path, int destination);
+    static int GetUpdateFileKind(const char signature[16]);   // UpdateFileKind, -1 when unknown
     RulePresetRecord& GetRulePreset(int index) { return rulePresets[static_cast<size_t>(index)]; }
     void StoreRulePreset(int index, const RulePresetRecord& preset);
     CompositionPresetRecord* FindCompositionPreset(int number);
@@ -200,6 +217,25 @@ public:
     int FindFreeMyUnitEntry() const;             // -1 when every entry of the capacity is stored
     int StoreMyUnit(const MyUnitRecord& record); // the entry's index, -1 with a full store
     void ClearMyUnit(int index);
+    // Placing an entry for the current country in the production phase (game_myunit_placement.cpp).
+    // An entry whose weapon is no longer loaded is never placed.
+    bool CanPlaceMyUnitAt(int index, int col, int row, int layerMask, int neighbourMask);
+    int DeployMyUnit(int index, int col, int row, bool intoBuilding);   // the troop slot, -1 when refused
+    bool CanAffordMyUnit(int country, int index);
+    bool HasTroopRoom(int country, int flag) const;
+    int GetRemainingTroopSlots(int country) const;
+    bool IsNextToOwnCapital(int country, int col, int row) const;
+    int GetFreeGroundLayerMask(int col, int row) const;
+    int FindFreeTroopSlot(int country) const;     // the first empty slot below the table's count, or -1
+    int FindFreeTroopNumber(int country) const;   // the smallest number 1..troop limit no troop uses, or -1
+    void RestoreTroopToFull(int country, int slot);
+    // Counters: the computer player's progress through a side, the destroyed-troop order of its
+    // window, and the hover-information switches (bit 0 troops, 1 land).
+    void BeginThinkProgress(int side);
+    void StepThinkProgress();
+    void SortDestroyedUnits(int side);
+    int GetQuickInfoMode() const;
+    ThinkProgressBlock thinkProgress;
 
     // Troop tables: code 0..7 a country's troops, 100..107 its missiles; null for a bad reference.
     TroopRecord* GetTroop(int code, int slot);
@@ -619,6 +655,38 @@ public:
     // The carried-weapon block of the game in play, with the carried files beside the program.
     void CollectCarriedWeapons(CarriedWeaponsImage& out) const;
     void WriteCarriedWeapons(qfCFile& file, int version) const;   // throws qfCFileError
+    // User weapons, weapon packages and the copies into the carried range (game_weaponfiles.cpp,
+    // game_weaponpackages.cpp). Files of numbers from 20000 up belong to user and carried weapons.
+    // Free numbers from 20000 whose file does not exist yet; -1 when none is left below 65535.
+    static int FindFreePictureId();
+    static int FindFreeTypeIconId(int size);
+    static int FindFreeMiniIconId(int size);
+    static int FindFreeAnimationDataId();
+    static int FindFreeDescriptionId();
+    int FindFreeUserWeaponId() const;              // -1 past 14999
+    bool HasRoomForUserWeapons(int count) const;   // false on a full range even for 0
+    // Stores the armament in the carried or user range under a sub name that no armament has with its
+    // name (the record takes it); the new id, or 0 when no name or id is left.
+    int InstallArmament(ArmamentRecord& armament, bool carried);
+    // Copies a user weapon with its armaments and files into the carried range; the new id, or 0
+    // when the range is full. Unless nested, its transformation form is copied and linked too.
+    int CopyWeaponToCarriedRange(int weaponId, bool nested);
+    // Adds the transformation forms of the listed weapons, then the missile weapons (5000 and up)
+    // their missile armaments launch.
+    void AddWeaponPackageDependencies(std::vector<int>& ids) const;
+    // The package of the listed weapons (ids without a weapon are left out), with the icon and
+    // description files under their user names or else their carried names.
+    void WriteWeaponPackage(qfCFile& file, const std::vector<int>& ids, bool userFiles) const;
+    bool ExportWeaponPackageFile(const char* path, const std::vector<int>& ids, bool userFiles) const;
+    enum PackageImportResult { PIR_INSTALLED, PIR_NO_ROOM, PIR_REFUSED };
+    // Installs a package as new user weapons and rewrites uweapon.dat, uwarm.dat and uunitdata.dat;
+    // idMap gets new id x 65536 + old id per weapon. The package is checked whole first: anything but
+    // PIR_INSTALLED (with the reason in error) leaves the weapons, their files and those files as they were.
+    PackageImportResult ImportUserWeaponPackage(const uint8_t* data, size_t size, std::vector<int32_t>& idMap,
+                                                std::string& error);
+    // Installs a package's weapons as carried weapons under their own ids; false, with nothing
+    // installed, for a damaged or empty package or a full user range.
+    bool ImportWeaponPackage(const uint8_t* data, size_t size, std::string& error);
 
     // Campaigns (game_campaign.cpp).
     bool StartCampaign(const char* path);

@@ -39,22 +39,8 @@ private:
         return false;
     }
     bool ReadCount(int32_t& count, int limit) { return reader.ReadInt32(count) && count >= 0 && count <= limit; }
-    // A record of at most capacity bytes, stored with its size before it; the rest stays zero.
-    bool ReadSizedRecord(void* record, size_t capacity)
-    {
-        int32_t stored = 0;
-        return reader.ReadInt32(stored) && stored >= 0 && static_cast<size_t>(stored) <= capacity &&
-               reader.Read(record, static_cast<size_t>(stored));
-    }
-    // An embedded file: int32 length, then the bytes; a length of 0 is no file.
-    bool ReadEmbedded(std::vector<uint8_t>& out)
-    {
-        int32_t length = 0;
-        if (!reader.ReadInt32(length) || length < 0 || !reader.Contains(reader.GetPosition(), static_cast<uint64_t>(length)))
-            return false;
-        out.resize(static_cast<size_t>(length));
-        return reader.Read(out.data(), out.size());
-    }
+    bool ReadSizedRecord(void* record, size_t capacity) { return reader.ReadSizedRecord(record, capacity); }
+    bool ReadEmbedded(std::vector<uint8_t>& out) { return reader.ReadEmbeddedFile(out); }
 
     ImageReader reader;
     int version;

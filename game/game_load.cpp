@@ -40,9 +40,18 @@ void RestoreCarried(VRHCGame& game, const CarriedMark& mark)
         game.armamentIndex[ARMAMENT_CARRIED_FIRST + position] = 0;
     armaments.resize(std::min(armaments.size(), mark.armaments));
     std::vector<WeaponRecord>& weapons = game.weapons[CR_CARRIED];
+    std::vector<int> removed;
     for (size_t position = mark.weapons; position < weapons.size(); ++position)
-        game.weaponIndex[weapons[position].id] = 0;
+        removed.push_back(weapons[position].id);
     weapons.resize(std::min(weapons.size(), mark.weapons));
+    // A map may carry an id the range already held (a campaign's pool weapon): the id names the
+    // earlier record again.
+    for (int id : removed) {
+        uint16_t position = 0;
+        for (size_t kept = weapons.size(); kept > 0 && position == 0; --kept)
+            position = weapons[kept - 1].id == id ? static_cast<uint16_t>(kept) : 0;
+        game.weaponIndex[static_cast<size_t>(id)] = position;
+    }
 }
 
 void ShowLoadMessage(VRHCGame& game, const std::string& text, const char* caption)

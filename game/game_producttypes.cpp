@@ -109,3 +109,43 @@ ProductionTypeRecord* VRHCGame::GetProductionType(int number)
     size_t index = static_cast<size_t>(number < USER_PRODUCTION_TYPE_FIRST ? number : number - USER_PRODUCTION_TYPE_FIRST);
     return index < vector.size() ? &vector[index] : nullptr;
 }
+
+void VRHCGame::SetProductionType(int index, const ProductionTypeRecord& record)
+{
+    if (index < 0 || index >= USER_PRODUCTION_TYPE_FIRST)
+        return;
+    if (productionTypes.size() <= static_cast<size_t>(index))
+        productionTypes.resize(static_cast<size_t>(index) + 1, ProductionTypeRecord{});
+    productionTypes[static_cast<size_t>(index)] = record;
+}
+
+void VRHCGame::SetUserProductionType(int slot, const ProductionTypeRecord& record)
+{
+    if (slot >= 0 && slot < USER_PRODUCTION_TYPE_SLOTS && static_cast<size_t>(slot) < userProductionTypes.size())
+        userProductionTypes[static_cast<size_t>(slot)] = record;
+}
+
+bool VRHCGame::SaveProductionTypeFileOf(int number) const
+{
+    return number < USER_PRODUCTION_TYPE_FIRST ? SaveBuiltinProductionTypes() : SaveUserProductionTypes();
+}
+
+bool VRHCGame::ClearProductionType(int number)
+{
+    ProductionTypeRecord* record = GetProductionType(number);
+    if (!record)
+        return false;
+    memset(record, 0, sizeof *record);
+    return SaveProductionTypeFileOf(number);
+}
+
+bool VRHCGame::CopyProductionType(int source, int destination)
+{
+    const ProductionTypeRecord* from = GetProductionType(source);
+    ProductionTypeRecord* to = GetProductionType(destination);
+    if (!from || !to)
+        return false;
+    if (from != to)
+        *to = *from;
+    return SaveProductionTypeFileOf(destination);
+}

@@ -42,6 +42,30 @@ public:
         return true;
     }
     bool ReadInt32(int32_t& value) { return Read(&value, sizeof value); }
+    // A record of at most capacity bytes stored with its int32 size before it; the rest of it stays as it was.
+    bool ReadSizedRecord(void* record, size_t capacity)
+    {
+        int32_t stored = 0;
+        size_t start = position;
+        if (ReadInt32(stored) && stored >= 0 && static_cast<size_t>(stored) <= capacity &&
+            Read(record, static_cast<size_t>(stored)))
+            return true;
+        position = start;
+        return false;
+    }
+    // An embedded file: int32 length, then the bytes; a length of 0 is no file.
+    bool ReadEmbeddedFile(std::vector<uint8_t>& out)
+    {
+        int32_t length = 0;
+        size_t start = position;
+        if (!ReadInt32(length) || length < 0 || !Contains(position, static_cast<uint64_t>(length))) {
+            position = start;
+            return false;
+        }
+        out.assign(data + position, data + position + length);
+        position += static_cast<size_t>(length);
+        return true;
+    }
     bool Skip(uint64_t count)
     {
         if (!Contains(position, count))

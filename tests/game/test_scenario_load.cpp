@@ -269,6 +269,35 @@ TEST_F(ScenarioLoadTest, ARefusedMapTakesBackTheFilesAndAnimationsOfItsCarriedWe
     EXPECT_EQ(game().clashViewUnits->GetRecord(5002)->kind, 3);
 }
 
+TEST_F(ScenarioLoadTest, ARefusedMapGivesACarriedIdItCarriedAgainBackToTheEarlierWeapon)
+{
+    // A campaign's pool weapon, then its next map carrying the same id and refused after the block.
+    CarriedWeaponsImage pool;
+    CarriedWeaponImage entry;
+    entry.weapon = fixture.Weapon(FW_TANK);
+    entry.weapon.id = 5003;
+    strcpy(entry.weapon.name, "旧型");
+    pool.weapons.push_back(entry);
+    std::vector<uint8_t> block = WriteCarriedWeaponsBlock(pool, 4);
+    std::string error;
+    ASSERT_TRUE(game().ReadCarriedWeaponsFromMemory(block.data(), block.size(), 4, error)) << error;
+
+    ScenarioImage image = MakeScenario();
+    strcpy(entry.weapon.name, "新型");
+    image.carried.weapons.push_back(entry);
+    AddTroop(image, 1, 3, 4000, 7, 3);   // unknown: refused after the block was installed
+    std::vector<uint8_t> bytes = WriteScenarioImage(image);
+    EXPECT_FALSE(game().LoadMapImage(bytes.data(), bytes.size()));
+    ASSERT_NE(game().GetWeapon(5003), nullptr);
+    EXPECT_STREQ(game().GetWeapon(5003)->name, "旧型");
+    EXPECT_EQ(game().weapons[CR_CARRIED].size(), 1u);
+
+    image.troops[1].pop_back();
+    bytes = WriteScenarioImage(image);
+    ASSERT_TRUE(game().LoadMapImage(bytes.data(), bytes.size())) << game().GetLastLoadError();
+    EXPECT_STREQ(game().GetWeapon(5003)->name, "新型");
+}
+
 TEST_F(ScenarioLoadTest, SimpleModeTakesTheSimplePresetButKeepsCustomOptions)
 {
     game().simpleMode = 1;
