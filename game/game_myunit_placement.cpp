@@ -228,7 +228,7 @@ void VRHCGame::StepThinkProgress()
         return;
     thinkProgress.lastReported = percent;
     // The report without a wait: only a running game shows it.
-    if (gameRunning == 1 && services.mainWindow)
+    if (gameRunning == 1)
         services.mainWindow->OnAiProgress(percent, 0);
 }
 

@@ -29,7 +29,7 @@ const UpdateKindRow updateKinds[] = {
 
 HWND Owner(const VRHCGame& game)
 {
-    return game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    return game.services.mainWindow->GetOwnerWindow();
 }
 
 int Refuse(const VRHCGame& game, const std::string& text)

@@ -147,7 +147,7 @@ struct UserInstall {
 
 HWND Owner(const VRHCGame& game)
 {
-    return game.services.mainWindow ? game.services.mainWindow->GetOwnerWindow() : nullptr;
+    return game.services.mainWindow->GetOwnerWindow();
 }
 
 // A file of an installed weapon; a failure is shown and the weapon stays without it.
