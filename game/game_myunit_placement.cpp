@@ -236,12 +236,12 @@ void VRHCGame::SortDestroyedUnits(int side)
 {
     if (!IsCountry(side))
         return;
-    std::vector<int32_t>& order = destroyedOrder[side];
-    const int column = destroyedSortColumn;
+    std::vector<int32_t>& order = lists.destroyed[side];
+    const int column = lists.destroyedSortColumn;
     SelectionSortIds(order, [this, column](const int32_t* a, const int32_t* b) {
         return CompareDestroyedTroopEntries(*this, column, a, b);
     });
-    if (destroyedSortDescending)
+    if (lists.destroyedSortDescending)
         std::reverse(order.begin(), order.end());
 }
 

@@ -195,11 +195,11 @@ TEST_F(MyUnitPlacementTest, CountersOfTroopsProgressAndTheDestroyedList)
     EXPECT_EQ(mainWindow.Calls().size(), 3u);
     game().AttachServices(GameServices{});
 
-    game().destroyedOrder[0] = {2 << 16, 0 << 16, 1 << 16};
-    game().destroyedSortColumn = 0;
-    game().destroyedSortDescending = 1;
+    game().lists.destroyed[0] = {PackWordPair(0, 2), PackWordPair(0, 0), PackWordPair(0, 1)};
+    game().lists.destroyedSortColumn = 0;
+    game().lists.destroyedSortDescending = 1;
     game().SortDestroyedUnits(0);
-    EXPECT_EQ(game().destroyedOrder[0], (std::vector<int32_t>{2 << 16, 1 << 16, 0 << 16}));
+    EXPECT_EQ(game().lists.destroyed[0], (std::vector<int32_t>{PackWordPair(0, 2), PackWordPair(0, 1), PackWordPair(0, 0)}));
 
     struct Case { uint8_t troop; uint8_t land; int mode; } modes[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}};
     for (const Case& c : modes) {
