@@ -218,7 +218,9 @@ public:
     int StoreMyUnit(const MyUnitRecord& record); // the entry's index, -1 with a full store
     void ClearMyUnit(int index);
     // Placing an entry for the current country in the production phase (game_myunit_placement.cpp).
-    // An entry whose weapon is no longer loaded is never placed.
+    // An entry whose weapon is no longer loaded is never placed. Whether any entry may be placed at
+    // a hex of the production phase: never in a campaign, mail or network game nor for another country.
+    bool CanDeployAnyMyUnitAt(int col, int row, int country);
     bool CanPlaceMyUnitAt(int index, int col, int row, int layerMask, int neighbourMask);
     int DeployMyUnit(int index, int col, int row, bool intoBuilding);   // the troop slot, -1 when refused
     bool CanAffordMyUnit(int country, int index);
@@ -226,8 +228,6 @@ public:
     int GetRemainingTroopSlots(int country) const;
     bool IsNextToOwnCapital(int country, int col, int row) const;
     int GetFreeGroundLayerMask(int col, int row) const;
-    int FindFreeTroopSlot(int country) const;     // the first empty slot below the table's count, or -1
-    int FindFreeTroopNumber(int country) const;   // the smallest number 1..troop limit no troop uses, or -1
     void RestoreTroopToFull(int country, int slot);
     // Counters: the computer player's progress through a side, the destroyed-troop order of its
     // window, and the hover-information switches (bit 0 troops, 1 land).

@@ -46,33 +46,18 @@ bool IsInPlay(const TroopRecord& troop)
 
 } // namespace
 
-int VRHCGame::FindFreeTroopSlot(int country) const
+bool VRHCGame::CanDeployAnyMyUnitAt(int col, int row, int country)
 {
-    int count = IsCountry(country) ? std::clamp(GetTroopCount(country), 0, TROOP_SLOTS) : 0;
-    for (int slot = 0; slot < count; ++slot) {
-        if (!GetTroop(country, slot)->IsUsed())
-            return slot;
+    if (IsCampaignGame() || (gameRunning && remotePlay.mailGame) || IsNetworkGame() ||
+        country != turnState.currentCountry || !HasTroopRoom(country, 1))
+        return false;
+    const int layerMask = GetProductionLayers(col, row, country, 1);
+    const int neighbourMask = IsNextToOwnCapital(country, col, row) ? GetFreeGroundLayerMask(col, row) : 0;
+    for (int index = 0; index < GetMyUnitCapacity(); ++index) {
+        if (CanPlaceMyUnitAt(index, col, row, layerMask, neighbourMask))
+            return true;
     }
-    return -1;
-}
-
-int VRHCGame::FindFreeTroopNumber(int country) const
-{
-    if (!IsCountry(country))
-        return -1;
-    const int limit = countries[country].troopLimit;
-    std::vector<bool> used(static_cast<size_t>(std::max(limit, TROOP_SLOTS)) + 1, false);
-    int count = std::clamp(GetTroopCount(country), 0, TROOP_SLOTS);
-    for (int slot = 0; slot < count; ++slot) {
-        const TroopRecord* troop = GetTroop(country, slot);
-        if (troop->IsUsed() && troop->troopNumber < used.size())
-            used[troop->troopNumber] = true;
-    }
-    for (int number = 1; number <= limit; ++number) {
-        if (!used[static_cast<size_t>(number)])
-            return number;
-    }
-    return -1;
+    return false;
 }
 
 bool VRHCGame::HasTroopRoom(int country, int flag) const

@@ -138,6 +138,29 @@ TEST_F(MyUnitPlacementTest, TheHexesBesideACapitalAndAFreeGroundLayer)
     EXPECT_FALSE(game().IsNextToOwnCapital(0, 3, 3));   // the capital itself
     EXPECT_FALSE(game().IsNextToOwnCapital(0, 6, 6));
 
+    // A production-phase click beside the capital: only for the current country in an ordinary game.
+    game().myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
+    HexPoint beside = NO_HEX;
+    for (int direction = 0; direction < 6 && beside.IsNone(); ++direction) {
+        HexPoint hex = game().GetNeighbourHex(3, 3, direction);
+        if (!hex.IsNone() && game().GetFreeGroundLayerMask(hex.col, hex.row) && !game().GetBuildingAt(hex.col, hex.row))
+            beside = hex;
+    }
+    ASSERT_FALSE(beside.IsNone());
+    EXPECT_FALSE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));   // nothing stored
+    StoreTank(9);
+    EXPECT_TRUE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));
+    EXPECT_FALSE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 1));
+    EXPECT_FALSE(game().CanDeployAnyMyUnitAt(6, 6, 0));
+    game().campaignState.inCampaign = 1;
+    EXPECT_FALSE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));
+    game().campaignState.inCampaign = 0;
+    game().gameRunning = 1;
+    game().remotePlay.mailGame = 1;
+    EXPECT_FALSE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));
+    game().remotePlay.mailGame = 0;
+    EXPECT_TRUE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));
+
     EXPECT_EQ(game().GetFreeGroundLayerMask(2, 6), 0x08);
     EXPECT_EQ(game().GetFreeGroundLayerMask(3, 4), 0);    // the tank stands there
     game().GetOccupancyCell(2, 6)->pendingCode[3] = 1;
