@@ -465,6 +465,7 @@ public:
     bool GetPendingOccupant(int col, int row, int layer, TroopRef& occupant) const;
     void SetOccupant(int col, int row, int layer, int storedCode, int slot);   // country + 1, 100 + country, 0
     void SetOccupantOrPending(int col, int row, int layer, int storedCode, int slot);
+    void ClearPendingOccupant(int col, int row, int layer);
     bool HasOccupant(int col, int row, int layer) const;
     bool IsPendingLayerOccupied(int col, int row, int layer) const;
     int GetHexTroops(int col, int row, std::vector<TroopRef>& troops) const;         // the number appended

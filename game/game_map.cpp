@@ -421,6 +421,16 @@ void VRHCGame::SetOccupantOrPending(int col, int row, int layer, int storedCode,
     cell->pendingSlot[used] = static_cast<uint16_t>(slot);
 }
 
+void VRHCGame::ClearPendingOccupant(int col, int row, int layer)
+{
+    OccupancyCell* cell = GetOccupancyCell(col, row);
+    int used = OccupancyLayer(*this, layer);
+    if (!cell || used < 0)
+        return;
+    cell->pendingCode[used] = 0;
+    cell->pendingSlot[used] = 0;
+}
+
 bool VRHCGame::HasOccupant(int col, int row, int layer) const
 {
     TroopRef occupant;

@@ -24,19 +24,11 @@ int KindAt(const VRHCGame& game, HexPoint hex)
     return terrain ? terrain->kind : NO_KIND;
 }
 
-// The durability of the field camp (kind 7) or temporary bridge (kind 10) record at the hex; -1 when
-// the kind has no such record or the hex has none.
 int StructureDurability(const VRHCGame& game, HexPoint hex, int kind)
 {
-    if (kind == TK_FIELD_CAMP) {
-        int index = game.FindCampAt(hex.col, hex.row);
-        return index >= 0 ? game.camps[static_cast<size_t>(index)].durability : -1;
-    }
-    if (kind == TK_TEMPORARY_BRIDGE) {
-        int index = game.FindBridgeAt(hex.col, hex.row);
-        return index >= 0 ? game.bridges[static_cast<size_t>(index)].durability : -1;
-    }
-    return -1;
+    // Read only: the record is found the same way as for a change.
+    const uint8_t* durability = FindStructureDurability(const_cast<VRHCGame&>(game), hex, kind);
+    return durability ? *durability : -1;
 }
 
 int AppendedSince(const std::vector<HexPoint>& out, size_t before)
@@ -45,6 +37,19 @@ int AppendedSince(const std::vector<HexPoint>& out, size_t before)
 }
 
 } // namespace
+
+uint8_t* FindStructureDurability(VRHCGame& game, HexPoint hex, int kind)
+{
+    if (kind == TK_FIELD_CAMP) {
+        int index = game.FindCampAt(hex.col, hex.row);
+        return index >= 0 ? &game.camps[static_cast<size_t>(index)].durability : nullptr;
+    }
+    if (kind == TK_TEMPORARY_BRIDGE) {
+        int index = game.FindBridgeAt(hex.col, hex.row);
+        return index >= 0 ? &game.bridges[static_cast<size_t>(index)].durability : nullptr;
+    }
+    return nullptr;
+}
 
 // ---- the common base ----
 

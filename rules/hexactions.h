@@ -31,6 +31,8 @@ public:
     // The same question as CanDo in every action.
     virtual bool Check(int col, int row, bool moved) const;
     virtual void Do(int target1, int target2);
+    // The building notices are shown: the setting is on and the main window visible and not minimised.
+    bool ShouldShowBuildNotice(int country) const;
 
     int32_t countryCode;
     int32_t slot;
@@ -51,7 +53,10 @@ public:
     using VRHCHexAction::VRHCHexAction;
 
     bool CanDo(int col, int row, bool moved) const override;
+    void Do(int target1, int target2) override;
     bool CanDestroyAt(int col, int row) const;
+    // A spent field camp leaves open ground behind.
+    void RemoveCampAt(int col, int row);
     // The hexes engineering work can destroy from (col, row); the number appended.
     int ListTargets(std::vector<HexPoint>& out, int col, int row) const;
 };
@@ -62,6 +67,7 @@ public:
     using VRHCHexAction::VRHCHexAction;
 
     bool CanDo(int col, int row, bool moved) const override;
+    void Do(int target1, int target2) override;
     int ListTargets(std::vector<HexPoint>& out, int col, int row) const;
 };
 
@@ -71,6 +77,7 @@ public:
     using VRHCHexAction::VRHCHexAction;
 
     bool CanDo(int col, int row, bool moved) const override;
+    void Do(int target1, int target2) override;
     int ListTargets(std::vector<HexPoint>& out, int col, int row) const;
 };
 
@@ -80,6 +87,7 @@ public:
     using VRHCHexAction::VRHCHexAction;
 
     bool CanDo(int col, int row, bool moved) const override;
+    void Do(int target1, int target2) override;
 };
 
 // A temporary bridge laid on a neighbouring hex. Do target 1 = the site, target 2 = the far-side hex,
@@ -89,9 +97,15 @@ public:
     using VRHCHexAction::VRHCHexAction;
 
     bool CanDo(int col, int row, bool moved) const override;
+    void Do(int target1, int target2) override;
     bool CanBridgeHex(int col, int row) const;
     int ListBridgeSites(std::vector<HexPoint>& out, int col, int row) const;
 };
+
+class VRHCGame;
+// The durability of the field camp (kind 7) or temporary bridge (kind 10) record at the hex; null when
+// the kind has no such record or the hex has none.
+uint8_t* FindStructureDurability(VRHCGame& game, HexPoint hex, int kind);
 
 // The neighbours of (col, row) on the far side from (fromCol, fromRow): the directions d + 2, d + 3 and
 // d + 4 (mod 6), d pointing at the from hex; nothing when the from hex is not a neighbour.
