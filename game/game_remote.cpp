@@ -62,6 +62,19 @@ void ReplayTurnOrder(VRHCGame& game, int, const MailActionRecord& action, const 
     order[7] = static_cast<uint8_t>((action.value1 >> 8) & 0xFF);
 }
 
+// A troop produced on the map or into a building: the same slot, members and armament pack as on the
+// sender's machine.
+void ReplayProduction(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>&,
+                      ActionSource)
+{
+    int members = action.value0 & 0xFFFF;
+    int pack = static_cast<int>(static_cast<uint32_t>(action.value0) >> 16);
+    int slot = game.CreateTroop(action.small0, action.small1, country, action.subject, members,
+                                action.code == MA_PRODUCE_IN_BUILDING ? 1 : 0, action.value1);
+    if (slot >= 0)
+        game.GetTroop(country, slot)->SelectArmamentPack(pack);
+}
+
 // What a replay does with each action code, and from which source. Codes without a row are actions
 // whose execution the rules do not offer yet: they are noted and skipped.
 struct ReplayRow {
@@ -72,6 +85,8 @@ struct ReplayRow {
 };
 
 constexpr ReplayRow REPLAY_ROWS[] = {
+    {MA_PRODUCE, true, true, ReplayProduction},
+    {MA_PRODUCE_IN_BUILDING, true, true, ReplayProduction},
     {MA_TROOP_NAME, true, false, ReplayTroopName},
     {MA_DIPLOMACY, true, true, ReplayDiplomacy},
     {MA_ALLIANCE_CHANGE, true, true, ReplayAllianceChange},

@@ -284,6 +284,15 @@ TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
     EXPECT_EQ(game().ApplyRemoteActions(false), 1);
 }
 
+// Produces a tank of five with its second pack at (1, 1), as the production dialog does, and publishes it.
+void ProduceTank(VRHCGame& game)
+{
+    int slot = game.CreateTroop(1, 1, game.turnState.currentCountry, FW_TANK, 5, 0, -1);
+    ASSERT_GE(slot, 0);
+    game.GetTroop(game.turnState.currentCountry, slot)->SelectArmamentPack(1);
+    game.PublishProduceTroop(FW_TANK, 1, 1, 1, slot, 5);
+}
+
 // Plays a short round on the sender: an alliance answer, a troop's new name, the next round's order
 // and the end of the action phase, each published as the Parts say.
 void PlayRound(FixtureGame& sender)
@@ -299,6 +308,8 @@ void PlayRound(FixtureGame& sender)
     game.GetRandom(0, 100);
     game.GetRandom(0, 100);
     game.PublishActionPhaseEnd();
+    ProduceTank(game);
+    game.PublishProductionPhaseEnd();
 }
 
 TEST_F(RemotePlayTest, AMailRoundReplayedOnAnotherMachineGivesTheSameGame)
@@ -367,13 +378,16 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
     ASSERT_EQ(game().RunCommand(move), nullptr);
     game().GetRandom(0, 10);
     game().PublishActionPhaseEnd();
-    ASSERT_EQ(network.actions.size(), 3u);
+    ProduceTank(game());
+    game().PublishProductionPhaseEnd();
+    ASSERT_EQ(network.actions.size(), 5u);
     EXPECT_EQ(network.actions[1].size(), 34u + 2);   // the message after its type: one path pair
 
     for (const std::vector<uint8_t>& body : network.actions)
         ASSERT_TRUE(receiver.game.QueueRemoteAction(body.data(), body.size(), HOST_ID));
     receiver.game.turnState.currentCountry = 0;
-    EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);
+    EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);   // the action phase
+    EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);   // the production phase
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
     EXPECT_EQ(FirstDifference(game(), receiver.game), -1);
 }
