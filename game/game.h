@@ -726,6 +726,13 @@ public:
     void ResetComputerOrders(int country);
     bool NoTroopsOnMap() const;
     bool NoTroopsStored() const;
+    // Campaign deployment of the pool's troops around the campaign country's command posts
+    // (rules/deployment.cpp).
+    void ListCampaignCommandPosts(std::vector<HexPoint>& out) const;
+    void MarkDeploymentArea();
+    void ListFlaggedHexes(std::vector<HexPoint>& out) const;
+    bool CanDeployTroopAt(int poolIndex, int col, int row) const;
+    bool CanHousePoolTroopAt(int poolIndex, int col, int row) const;
 
     // What preparing a game needs of the rules and of remote play (game_prepare_helpers.cpp).
     void EraseTroopWithCargo(int country, int slot);   // with everything it carries, no losses booked

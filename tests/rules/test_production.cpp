@@ -469,3 +469,73 @@ TEST_F(ProductionTest, TheRuleEditorsTroopTests)
     fx.PlaceTroop(7, 3, FW_INFANTRY, 1, 1);
     EXPECT_FALSE(fx.game.NoTroopsOnMap());
 }
+
+// ---- campaign deployment ----
+
+TEST_F(ProductionTest, TheCampaignCountryDeploysWithinEightHexesOfItsCommandPosts)
+{
+    fx.game.campaignState.country = 0;
+    fx.AddBuilding(FT_CAMP, 1, 2, ROW);    // own capital
+    fx.AddBuilding(FT_CAMP, 2, 2, 0);      // another country's
+    fx.PlaceTroop(0, 0, FW_HEADQUARTERS, 20, ROW);
+    fx.PlaceTroop(0, 1, FW_HEADQUARTERS, 20, 0).flags |= TF_IN_PRODUCTION;
+    std::vector<HexPoint> posts;
+    fx.game.ListCampaignCommandPosts(posts);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].col, 2);
+    EXPECT_EQ(posts[1].col, 20);
+
+    fx.game.MarkDeploymentArea();
+    std::vector<HexPoint> flagged;
+    fx.game.ListFlaggedHexes(flagged);
+    auto isFlagged = [&](int col, int row) {
+        for (const HexPoint& hex : flagged)
+            if (hex.col == col && hex.row == row)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(isFlagged(10, ROW));
+    EXPECT_FALSE(isFlagged(11, ROW)) << "nine hexes from both posts";
+    EXPECT_TRUE(isFlagged(12, ROW));
+    EXPECT_EQ(flagged.front().row, 0) << "row by row";
+}
+
+TEST_F(ProductionTest, APoolTroopStandsOnFreePassableGroundOrInAnOwnBuildingThatHousesIt)
+{
+    fx.game.campaignState.country = 0;
+    fx.game.campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
+    fx.game.campaignPoolCount = 2;
+    fx.game.campaignPool[0].SetStatus(1);
+    fx.game.campaignPool[0].weaponId = FW_INFANTRY;
+    fx.game.campaignPool[1].SetStatus(1);
+    fx.game.campaignPool[1].weaponId = FW_TRANSPORT;
+    fx.Terrain(FT_BRIDGE_BUILDING).moveCost[FM_SHIP] = 1;
+    fx.Terrain(FT_SEA).moveCost[FM_SHIP] = 1;
+    fx.Cell(9, ROW).terrainId = FT_SEA;
+    fx.Cell(10, ROW).terrainId = FT_BRIDGE_BUILDING;
+    fx.AddBuilding(FT_CITY, 1, 12, ROW);
+    Occupy(12, ROW, AL_GROUND);
+    Occupy(COL, ROW, AL_GROUND);
+    struct Case {
+        const char* name;
+        int poolIndex;
+        int col;
+        int housing;
+        bool allowed;
+    } cases[] = {
+        {"free plains", 0, COL + 1, 0, true},
+        {"occupied plains", 0, COL, 0, false},
+        {"occupied own city", 0, 12, 0, false},
+        {"occupied own city, housing", 0, 12, 1, true},
+        {"ship at sea", 1, 9, 0, true},
+        {"ship under a bridge building", 1, 10, 0, false},
+        {"ship on land", 1, COL + 1, 0, false},
+        {"pool index past the pool", 2, COL + 1, 0, false},
+        {"negative pool index", -1, COL + 1, 0, false},
+        {"off the map", 0, WIDTH, 0, false},
+    };
+    for (const Case& c : cases) {
+        fx.SetRule(RO_HOUSING, c.housing);
+        EXPECT_EQ(fx.game.CanDeployTroopAt(c.poolIndex, c.col, ROW), c.allowed) << c.name;
+    }
+}
