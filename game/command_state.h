@@ -21,6 +21,7 @@ struct CommandState {
     uint16_t code = COMMAND_NOT_CHOSEN;   // 1 for a missile launch or flight
     uint16_t secondWord = 0;
     uint8_t onTurnThread = 0;          // fights are then shown through the main window and awaited
+    uint8_t commandMode = 0;           // a person here is giving the command: refusals for funds are shown
     uint8_t extraBytes[3] = {};        // set by the rules that use them
     int32_t extraInt = 0;
     std::vector<HexPoint> pathList;    // hexes walked

@@ -385,6 +385,37 @@ public:
     const char* RunCommand(const CommandRequest& request);
     const char* CheckCommand(const CommandRequest& request) const;
 
+    // ---- the end of a move and the unit commands (rules/finish_move.cpp, unit_commands.cpp, capture.cpp,
+    // supply.cpp) ----
+    // Settles the walk that put the acting troop on its stop hex and carries out the command there; cost
+    // -1 takes the cost from the movement range.
+    void FinishMoveAndExecute(HexPoint start, HexPoint target, int commandCode, int32_t target1, int32_t target2,
+                              int cost);
+    // The commands carried out without a walk (transformation, rearming in place, supply, disbanding).
+    void CarryOutInPlace(int commandCode, int32_t target1, int32_t target2);
+    bool IsUnsuitableStopHex(int country, int slot, int col, int row) const;
+    void ConsumeAirFuelAtTurnEnd(int country);
+    void ExecuteTransform();
+    void ExecuteStore();
+    void ExecuteLoad(int carrierCountry, int carrierSlot);
+    int ComputeRearmCost(int country, int slot, int pack) const;
+    void ExecuteRearm(int pack, int32_t source);
+    void ExecuteRearmInPlace(int pack, int32_t source);
+    void ExecuteMerge(int partnerCountry, int partnerSlot, int membersAfter, bool fast, int cost);
+    void ExecuteBuildPillbox();
+    void ExecuteMineClearing(int col, int row, int kind);
+    void DisbandCurrentTroop();
+    void DisbandTroop(int country, int slot);
+    void ExecuteSupply();
+    void ExecuteSupplyFrom(int supplierCountry, int supplierSlot);
+    void ExecuteCapture();
+    void ApplySurrender(int country);
+    void ShowSupplyRequest(SupplyRequestRecord& request);
+    void SupplyFromBuilding(int buildingIndex, SupplyRequestRecord& request);
+    void SupplyFromCarrier(SupplyRequestRecord& request);
+    void SupplyTroopFrom(SupplyRequestRecord& request, int supplierSlot);
+    void AutoSupplyCurrentCountry();
+
     // ---- random pool and grids ----
     // Every random decision of the rules draws here, in the order its rule fixes.
     int GetRandom(int low, int high) { return randomPool.Draw(0, low, high); }

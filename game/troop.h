@@ -218,6 +218,10 @@ struct TroopRecord {
 
     // Supply.
     void PrepareSupplyRequest(SupplyRequestRecord& request) const;
+    // Supplies the troop (country, slot) from its carrier, its building and a supplier beside it; or from a
+    // supplier alone, fuel and combat ammunition only (rules/supply.cpp).
+    void RequestSupply(int country, int slot);
+    void RequestSupplyFromSupplier(int country, int slot);
     bool CarrierHasSupplyAmmo() const;
     bool CanDrawSupplyFromCarrier() const;
     int FindAdjacentSupplier(int country, int slot, int col, int row) const;   // supplier slot, or -1

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int CONDITION_ORDER_BITS = 0x07;   // transport or evacuation orders
 constexpr int MINE_FATIGUE_LIMIT = 45;
-constexpr int PILLBOX_AMMUNITION = 2;
 constexpr int ROAD_AMMUNITION = 1;
 constexpr int TERRAIN_ID_NONE = 0;
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "references.h"
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 enum class CommandSource {
@@ -23,3 +24,18 @@ struct CommandRequest {
     std::vector<HexPoint> path;    // the hexes walked, the troop's own hex left out
     bool direct = false;           // the path is the target hex alone
 };
+
+inline CommandRequest MakeCommandRequest(CommandSource source, int country, int slot, int code, HexPoint target,
+                                         int32_t target1, int32_t target2, std::vector<HexPoint> path)
+{
+    CommandRequest request;
+    request.source = source;
+    request.country = country;
+    request.slot = slot;
+    request.code = code;
+    request.target = target;
+    request.target1 = target1;
+    request.target2 = target2;
+    request.path = std::move(path);
+    return request;
+}

@@ -5,12 +5,12 @@
 #include "mapwindow_services.h"
 #include "ruleoption.h"
 #include "ruleterms.h"
+#include "building_fall.h"
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int SPECIAL_LARGE_CITY = 2;
 constexpr uint8_t VICTORY_MODE_ALL_REQUIRED = 0x02;
 
 bool IsCountryCode(int code)
@@ -59,28 +59,6 @@ private:
     VRHCGame& game;
     bool enabled;
 };
-
-// Destroys the building's garrison (only entries of listed slots when asked) and the troops waiting to
-// enter its hex.
-void RemoveGarrisonAndArrivals(VRHCGame& game, int buildingIndex, bool onlyListedSlots)
-{
-    BuildingRecord& building = game.buildings[static_cast<size_t>(buildingIndex)];
-    for (GarrisonSlot& entry : building.garrison) {
-        int garrisonCountry = entry.country - 1;
-        if (entry.country != 0 && (!onlyListedSlots || entry.slot < game.GetTroopCount(garrisonCountry)))
-            game.RemoveTroop(garrisonCountry, entry.slot, false);
-        entry = GarrisonSlot{};
-    }
-    int col = building.col;
-    int row = building.row;
-    for (int layer = 0; layer < ALTITUDE_LAYERS; ++layer) {
-        TroopRef pending{};
-        if (!game.GetPendingOccupant(col, row, layer, pending))
-            continue;
-        game.RemoveTroop(pending.code, pending.slot, false);
-        game.SetOccupantOrPending(col, row, layer, 0, 0);
-    }
-}
 
 } // namespace
 
@@ -143,22 +121,12 @@ void VRHCGame::DisposeCapitals(int country)
 {
     if (!IsCountryCode(country))
         return;
-    int largeCityId = GetSpecialTerrainIndex(SPECIAL_LARGE_CITY);
-    const TerrainRecord* largeCity = GetTerrain(largeCityId);
     for (size_t index = 0; index < buildings.size(); ++index) {
         BuildingRecord& building = buildings[index];
         if (building.owner != country + 1 || !IsCapitalTerrain(*this, building.terrainId))
             continue;
         int oldTerrain = building.terrainId;
-        if (largeCity) {
-            if (MapCellRecord* cell = GetCell(building.col, building.row)) {
-                cell->terrainId = static_cast<uint8_t>(largeCityId);
-                cell->variant = largeCity->picture;
-            }
-            building.terrainId = static_cast<uint8_t>(largeCityId);
-            building.occupationPoints = std::min(building.occupationPoints, largeCity->occupationPoints);
-            building.durability = std::min(building.durability, largeCity->durability);
-        }
+        TurnIntoLargeCity(*this, building);
 
         // Anything that is no country (a building acting, no destroyer, no current country) takes nothing.
         int newOwnerCountry = -1;
@@ -181,7 +149,7 @@ void VRHCGame::DisposeCapitals(int country)
         uint8_t newOwner = OwnerOf(newOwnerCountry);
         RecordBuildingOwnerChange(newOwner, building.terrainId, country + 1, building.IsIntact(), oldTerrain);
         building.owner = newOwner;
-        RemoveGarrisonAndArrivals(*this, static_cast<int>(index), false);
+        RemoveGarrisonAndArrivals(*this, static_cast<int>(index), false, -1);
     }
 }
 
@@ -208,7 +176,7 @@ void VRHCGame::EliminateCountry(int country)
         RecordBuildingOwnerChange(heirOwner, building.terrainId, country + 1, building.IsIntact(), -1);
         if (heirOwner != 0)
             MarkBuildingSight(static_cast<int>(index));
-        RemoveGarrisonAndArrivals(*this, static_cast<int>(index), true);
+        RemoveGarrisonAndArrivals(*this, static_cast<int>(index), true, -1);
     }
 
     // Its troops, then its missiles in flight, leave the map and their tables.

@@ -24,6 +24,24 @@ bool IsStillFighting(const TroopRecord& troop)
            troop.GetTotalStrength() > 0;
 }
 
+// Publishes a command of this machine in a running mail game or a network game; a delegated attack that
+// was asked about goes out as what the person chose.
+void PublishCommand(VRHCGame& game, const std::vector<HexPoint>& path, int col, int row, int commandCode,
+                    int32_t target1, int32_t target2, int publish)
+{
+    if (publish != 1 || !((game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame()))
+        return;
+    int published = commandCode;
+    int32_t second = target2;
+    if (game.walk.attackConfirmed) {
+        if (game.walk.chosenWeaponSlot < 0)
+            published = CMD_MOVE;
+        else
+            second = game.walk.chosenWeaponSlot;
+    }
+    game.PublishAction(path, game.actingSlot, published, col, row, target1, second);
+}
+
 } // namespace
 
 bool VRHCGame::GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row) const
@@ -149,11 +167,13 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
     if (!weapon)
         return;
     // Fire and rearming in place, transformation, supply and disbanding need no walk: they are carried
-    // out by the hex-action rules, then published.
+    // out at once, then published.
     bool inPlace = (commandCode == CMD_FIRE && path.empty()) || commandCode == CMD_TRANSFORM ||
                    (commandCode == CMD_REARM && path.empty()) || commandCode == CMD_SUPPLY || commandCode == CMD_DISBAND;
     if (inPlace) {
         walk.stopReason = WS_IN_PLACE;
+        CarryOutInPlace(commandCode, target1, target2);
+        PublishCommand(*this, path, col, row, commandCode, target1, target2, publish);
         return;
     }
 
@@ -232,18 +252,10 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
         }
     }
     ArriveAt(path, start, lastStop, revealed, steps, walked, commandCode, target1);
-    if (publish == 1 && ((gameRunning && remotePlay.mailGame) || IsNetworkGame())) {
-        // A delegated attack that was asked about goes out as what the person chose.
-        int published = commandCode;
-        int32_t second = target2;
-        if (walk.attackConfirmed) {
-            if (walk.chosenWeaponSlot < 0)
-                published = CMD_MOVE;
-            else
-                second = walk.chosenWeaponSlot;
-        }
-        PublishAction(path, actingSlot, published, col, row, target1, second);
-    }
+    FinishMoveAndExecute(start, {col, row}, commandCode, target1, target2, walk.cost);
+    for (int32_t crossing : walk.pactCrossings)
+        ShowEventNotice(EN_PACT_TERRITORY, crossing & 0xFFFF, crossing >> 16);
+    PublishCommand(*this, path, col, row, commandCode, target1, target2, publish);
 }
 
 void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed,
@@ -297,9 +309,4 @@ void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPo
 
     troop.col = static_cast<uint8_t>(lastStop.col);
     troop.row = static_cast<uint8_t>(lastStop.row);
-    // The command is carried out at the stop hex next (FinishMoveAndExecute: the start, (col, row), the
-    // command, its targets and the walk cost), by the command rules.
-
-    for (int32_t crossing : walk.pactCrossings)
-        ShowEventNotice(EN_PACT_TERRITORY, crossing & 0xFFFF, crossing >> 16);
 }

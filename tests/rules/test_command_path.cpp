@@ -85,6 +85,7 @@ TEST_F(CommandPathTest, EachSourceFinishesItsOwnWay)
     };
     for (const Case& c : cases) {
         fx.Troop({0, 0}).col = 1;
+        fx.Troop({0, 0}).flags = 0;   // a new turn for each source
         game.actingCountry = game.actingSlot = -1;
         ASSERT_EQ(game.RunCommand(Move(c.source, 3)), nullptr);
         EXPECT_EQ(fx.Troop({0, 0}).col, 3);
@@ -117,6 +118,7 @@ TEST_F(CommandPathTest, OnlyCommandsOfThisMachineArePublished)
     // Outside a mail or network game nothing is published.
     game.remotePlay.mailGame = 0;
     fx.Troop({0, 0}).col = 1;
+    fx.Troop({0, 0}).flags = 0;   // the next turn
     ASSERT_EQ(game.RunCommand(Move(CommandSource::MapWindow, 3)), nullptr);
     EXPECT_EQ(logged(), 1);
 }

@@ -66,6 +66,8 @@ std::string RunScript(const std::string& script)
         } else if (verb == "intercept" && words >> a >> b >> c) {
             fx.Weapon(a).intercept[b] = static_cast<uint8_t>(c);
             game.RecomputeZones();
+        } else if (verb == "endturn" && words >> a) {
+            game.ConsumeAirFuelAtTurnEnd(a);
         } else if (verb == "move" && words >> a >> b >> c >> d) {
             std::string name = "move";
             int32_t target1 = 0, target2 = 0;

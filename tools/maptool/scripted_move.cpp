@@ -67,16 +67,8 @@ ScriptedMoveResult PlayScriptedMove(VRHCGame& game, int country, int slot, HexPo
         return result;
     }
     int historyBefore = game.GetHistoryCount();
-    CommandRequest request;
-    request.source = CommandSource::MapWindow;
-    request.country = country;
-    request.slot = slot;
-    request.code = code;
-    request.target = target;
-    request.target1 = target1;
-    request.target2 = target2;
-    request.path = result.path;
-    result.refusal = game.RunCommand(request);
+    result.refusal = game.RunCommand(
+        MakeCommandRequest(CommandSource::MapWindow, country, slot, code, target, target1, target2, result.path));
     if (result.refusal) {
         game.FinishTroopCommandPlain();
         return result;

@@ -1,0 +1,134 @@
+// Buildings change hands: the capture command over one or more turns, and a country's surrender, whose
+// second step gives its capital up as a neutral large city.
+#include "game.h"
+#include "building_fall.h"
+#include "hexgrids.h"
+#include "history.h"
+#include "mainwindow_services.h"
+#include "mapwindow_services.h"
+#include "ruleoption.h"
+#include "ruleterms.h"
+#include <algorithm>
+
+namespace {
+
+constexpr int GON_SURRENDER = 3;
+
+void AnnounceOccupation(VRHCGame& game, const BuildingRecord& building, const BuildingRecord& before, int country,
+                        int formerOwner)
+{
+    MainWindowServices& mainWindow = *game.services.mainWindow;
+    if (!game.settings.showBuildDialog || !mainWindow.IsShownNormally())
+        return;
+    if (game.IsPlayerCountry(country) || (formerOwner >= 0 && game.IsPlayerCountry(formerOwner)))
+        mainWindow.GetMapWindow()->RunOccupationNotice(building, before);
+}
+
+} // namespace
+
+void VRHCGame::ExecuteCapture()
+{
+    const int country = actingCountry;
+    TroopRecord* troop = GetTroop(country, actingSlot);
+    int index = troop ? GetBuildingIndexAt(troop->col, troop->row) : -1;
+    if (index < 0)
+        return;
+    BuildingRecord& building = buildings[static_cast<size_t>(index)];
+    const TerrainRecord* terrain = GetTerrain(building.terrainId);
+    if (!terrain)
+        return;
+    const BuildingRecord before = building;
+    const int members = troop->GetMemberCount();
+    const bool slowCapture = GetRuleOption(RO_CAPTURE_DURABILITY) != 0;
+
+    if (building.owner == country + 1) {
+        if (!slowCapture || building.occupationPoints >= terrain->occupationPoints)
+            return;
+        building.occupationPoints =
+            static_cast<uint8_t>(std::min<int>(building.occupationPoints + members, terrain->occupationPoints));
+        if (history)
+            history->AddOccupation(*this, country, actingSlot, building.occupationPoints, before.occupationPoints,
+                                   before.owner, before.terrainId);
+        AnnounceOccupation(*this, building, before, country, -1);
+        return;
+    }
+
+    bool complete = !slowCapture || members >= building.occupationPoints;
+    building.occupationPoints = complete ? 0 : static_cast<uint8_t>(building.occupationPoints - members);
+    if (history)
+        history->AddOccupation(*this, country, actingSlot, building.occupationPoints, before.occupationPoints,
+                               before.owner, before.terrainId);
+    AnnounceOccupation(*this, building, before, country, before.owner - 1);
+
+    int formerOwner = before.owner - 1;
+    if (before.owner != 0) {
+        if (IsAllied(country, formerOwner))
+            BreakAllAlliances(country);
+        else if (HasNonAggressionPact(country, formerOwner))
+            BreakNonAggressionPact(country, formerOwner);
+    } else if (IsTerritoryOfPactPartner(country, building.col, building.row)) {
+        BreakNonAggressionPact(country, GetCell(building.col, building.row)->territoryOwner - 1);
+    }
+
+    int oldExperience = troop->experience;
+    troop->GainExperienceByMembers();
+    ShowLevelChange(country, actingSlot, troop->col, troop->row, oldExperience, troop->experience, true);
+    if (!complete)
+        return;
+
+    supplyLinesDirty = 1;
+    RecordBuildingOwnerChange(country + 1, building.terrainId, before.owner, building.IsIntact(), -1);
+    building.owner = static_cast<uint8_t>(country + 1);
+    building.occupationPoints = terrain->occupationPoints;
+    RemoveGarrisonAndArrivals(*this, index, false, country);
+    if (building.IsIntact())
+        MarkBuildingSight(index);
+    int place = GetPlaceNameAt(building.col, building.row);
+    if (place > 0 && placeNames[static_cast<size_t>(place - 1)].targetFlag)
+        victoryRecheckFlags |= VRF_TARGET;
+    if (terrain->kind == TK_CAPITAL) {
+        victoryRecheckFlags |= VRF_CAPITAL;
+        TurnIntoLargeCity(*this, building);
+    }
+}
+
+void VRHCGame::ApplySurrender(int country)
+{
+    if (country < 0 || country >= COUNTRY_COUNT)
+        return;
+    MainWindowServices& mainWindow = *services.mainWindow;
+    if (mainWindow.IsShownNormally())
+        mainWindow.GetMapWindow()->RunGameOverNotice(country, GON_SURRENDER);
+
+    uint8_t bit = static_cast<uint8_t>(1u << country);
+    if (!(turnState.surrenderMask & bit)) {
+        turnState.surrenderMask |= bit;
+    } else {
+        HexPoint home = GetHomeHex(country);
+        int index = GetBuildingIndexAt(home.col, home.row);
+        if (index >= 0) {
+            BuildingRecord& building = buildings[static_cast<size_t>(index)];
+            int oldTerrain = building.terrainId;
+            int oldOwner = building.owner;
+            TurnIntoLargeCity(*this, building);
+            RecordBuildingOwnerChange(0, building.terrainId, oldOwner, building.IsIntact(), oldTerrain);
+            building.owner = 0;
+            RemoveGarrisonAndArrivals(*this, index, false, -1);
+        }
+    }
+
+    victoryRecheckFlags |= VRF_CAPITAL;
+    CheckVictory(false);
+    RecomputeZones();
+    if (supplyLinesDirty)
+        RefreshSupplyLines();
+    if (hexBitGrid)
+        hexBitGrid->SetAll();
+    mainWindow.RefreshInfoPanel();
+    mainWindow.GetMapWindow()->PostRefresh(nullptr);
+    mainWindow.ReshowUnitInPanel();
+    mainWindow.ReshowHexInPanel();
+    mainWindow.RefreshTroopLists(0);
+    mainWindow.RefreshCountryViews();
+    mainWindow.RefreshBattleResults();
+}
