@@ -38,5 +38,15 @@ wine "$BUILD_DIR/bin/keepalive.exe" "$(winepath -w "$READY_FILE" 2>/dev/null)" <
 KEEPALIVE_PID=$!
 for _ in $(seq 1 300); do [ -e "$READY_FILE" ] && break; sleep 0.1; done
 # Under load a Wine process now and then never starts or never exits; such a run is retried once
-# (only after a time-out, never after a failure).
-ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 120 --repeat after-timeout:2 "$@"
+# (only after a time-out, never after a failure). The count of retried suites is printed, so that a
+# growing number of hangs is seen.
+CTEST_LOG="$BUILD_DIR/ctest-output.log"
+set +e
+ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 120 --repeat after-timeout:2 "$@" \
+  | tee "$CTEST_LOG"
+status=${PIPESTATUS[0]}
+set -e
+retried=$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout.*/\1/p' "$CTEST_LOG" | sort -u | tr '\n' ' ')
+retried_count=$(echo "$retried" | wc -w)
+echo "Suites retried after a time-out: $retried_count${retried:+ (${retried% })}"
+exit "$status"
