@@ -305,6 +305,13 @@ void PlayRound(FixtureGame& sender)
     const uint8_t order[8] = {2, 1, 3, 0, 4, 5, 6, 7};
     memcpy(game.turnState.nextOrder, order, sizeof order);
     game.PublishAction({}, 0x0102, MA_TURN_ORDER, 3, 0, 0x0504, 0x0706);
+    CommandRequest move;   // through the command path, which logs it
+    move.country = FX_TANK.country;
+    move.slot = FX_TANK.slot;
+    move.code = CMD_MOVE;
+    move.target = {4, 4};
+    move.path = {{4, 4}};
+    ASSERT_EQ(game.RunCommand(move), nullptr);
     game.GetRandom(0, 100);
     game.GetRandom(0, 100);
     game.PublishActionPhaseEnd();
