@@ -22,21 +22,7 @@ const WeaponRecord* PoolTroopWeapon(const VRHCGame& game, int poolIndex)
 
 void VRHCGame::ListCampaignCommandPosts(std::vector<HexPoint>& out) const
 {
-    int country = campaignState.country;
-    if (country >= COUNTRY_COUNT)
-        return;
-    for (const BuildingRecord& building : buildings) {
-        const TerrainRecord* terrain = GetTerrain(building.terrainId);
-        if (terrain && terrain->kind == TK_CAPITAL && building.owner == country + 1)
-            out.push_back({building.col, building.row});
-    }
-    for (int slot = 0; slot < GetTroopCount(country); ++slot) {
-        const TroopRecord* troop = GetTroop(country, slot);
-        const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
-        if (weapon && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION) &&
-            weapon->weaponType == WT_HEADQUARTERS)
-            out.push_back({troop->col, troop->row});
-    }
+    ListCommandPosts(campaignState.country, out);
 }
 
 void VRHCGame::MarkDeploymentArea()
