@@ -1,5 +1,6 @@
 // Custom colours: defaults, cstmcl.dat and its short forms.
 #include "customcolors.h"
+#include "error.h"
 #include "game.h"
 #include "tempdir.h"
 #include <gtest/gtest.h>
@@ -52,4 +53,33 @@ TEST(CustomColorTableTest, AShortFileReplacesOnlyItsBytes)
     EXPECT_EQ(+table.GetEntry(0)->angle, 90);
     EXPECT_EQ(+table.GetEntry(0)->value3, 2);
     EXPECT_EQ(+table.GetEntry(5)->angle, 0);
+}
+
+TEST(CustomColorTableTest, ALongerFileGivesItsFirst120Bytes)
+{
+    TempDir dir;
+    std::string bytes(130, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i + 1);
+    dir.Write("cstmcl.dat", bytes);
+    CustomColorTable table;
+    table.Load(dir.Path().c_str());
+    EXPECT_EQ(memcmp(&table, bytes.data(), 120), 0);
+}
+
+TEST(CustomColorTableTest, ASaveThatCannotWriteThrowsAFileError)
+{
+    TempDir dir;
+    // The data root is a folder that does not exist: nothing can be written there.
+    OverrideProgramFolder(dir.File("missing\\"));
+    CustomColorTable table;
+    int code = -1;
+    try {
+        table.Save();
+    } catch (qfCFileError* error) {
+        code = error->GetCode();
+        delete error;
+    }
+    OverrideProgramFolder("");
+    EXPECT_EQ(code, FE_WRITE);
 }
