@@ -33,6 +33,7 @@
 #include "thinkprogress.h"
 #include "troop.h"
 #include "handoff.h"
+#include "campaign_deployment.h"
 #include "turn_events.h"
 #include "list_orders.h"
 #include "troop_group.h"
@@ -726,6 +727,33 @@ public:
     void CompactCarriedWeapons();
     void ClearCampaignState();
     void InitCampaignPool();
+
+    // The campaign troop pool (game_campaign_pool.cpp): the campaign country's troops carried from map
+    // to map. Pool indices outside the entries in use, and links that name them, change nothing.
+    TroopRecord* GetPoolTroop(int index);   // null outside the entries in use
+    void AddTroopToPool(int slot);
+    void AddCargoToPool(int poolIndex);
+    void StoreCampaignSurvivors();
+    void CompactTroopPool();
+    void ResetPoolEntry(int poolIndex);
+    bool IsPoolTroopTypeDeployable(int poolIndex) const;
+    bool CanDeployPoolTroop(int poolIndex) const;
+    // The deployment step (game_campaign_deploy.cpp): the turn thread opens it and waits; the
+    // deployment window places and recalls pool troops on the UI thread and ends it.
+    void BeginCampaignDeployment();
+    bool WaitForUiHandOff();
+    void SignalUiWaitEvent(int flag);
+    void AutoDeployPoolTroops();
+    void DeployPoolTroopAnywhere(int country, const std::vector<HexPoint>& hexes, int poolIndex);
+    // Refused (nothing changes) when no free slot fits the pool entry's one-byte slot field.
+    void DeployPoolTroop(int country, int poolIndex, int col, int row, bool intoBuilding);
+    void DeployPoolCargo(int country, int slot);
+    void MarkPoolTroopDeployed(int poolIndex, int slot);
+    void RecallAllDeployedTroops();
+    void RecallDeployedTroop(int poolIndex);
+    void ReturnCargoToPool(int poolIndex);
+
+    CampaignDeploymentBlock deployment;
 
     // Before a load, for play, and after a game (game_prepare.cpp).
     void ClearMapData();
