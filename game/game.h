@@ -827,8 +827,6 @@ public:
     // Alliances (game_alliances.cpp). Countries outside 0..7 (a damaged record) change nothing.
     void ChangeAlliance(bool conclude, int a, int b, bool accepted, bool skipApply);
     bool HasLivingCountryOutside(int mask) const;
-    void ApplyAllianceMasks(bool conclude, int a, int b);
-    void RemoveUnwelcomeGarrisons();
 
     // Network participants, phase synchronisation and the received actions (game_remote.cpp).
     NetParticipantTable& GetNetParticipants() { return remotePlay.participants; }
@@ -842,13 +840,10 @@ public:
     bool PopRemoteAction(RemoteAction& out);
     // Turn thread: replays the queue for the current country; 1 when the game must stop.
     int ApplyRemoteActions(bool stepProgress);
-    // Ends the phase of a remote country whose player is gone or that the computer now plays (host).
-    void EndRemotePhase();
     // Replays one action for country, checked against the game first: the one way a network or mail
     // action reaches the rules. False (game unchanged) when it is refused.
     bool ReplayAction(int country, const MailActionRecord& action, const std::vector<PathPair>& path,
                       ActionSource source, int32_t senderId);
-    void NoteRefusedAction(const char* source, const MailActionRecord& action, const char* reason);
 
     // Publication (game_publish.cpp): in a network game to the peers, otherwise to the mail log.
     void PublishAction(const std::vector<HexPoint>& path, int subject, int code, int col, int row, int32_t firstValue,
@@ -862,10 +857,6 @@ public:
     void LogTroopNameForMail(int slot);
     void LogDiplomacy(int kind, int proposer, int addressee);
     void LogAllianceAnswer(int kind, int proposer, int answering, int accepted);
-    RandomStamp GetRandomStamp() const { return {randomPool.GetCell(), randomPool.GetOrderRow()}; }
-    // The action record a network peer receives: stamped now and with the command's start.
-    std::vector<uint8_t> BuildNetAction(const std::vector<PathPair>& path, int subject, int code, int col, int row,
-                                        int32_t firstValue, int32_t secondValue) const;
 
     // Mail rounds, replays by phase and diplomacy (game_mailreplay.cpp).
     void StartMailRound();
@@ -874,8 +865,6 @@ public:
     void ReplayMailFill();
     void ReplayMailActions();
     void ReplayMailProduction();
-    // While a mail match's history is replayed into a network session, each replayed record goes to the peers.
-    void RelayMailRecord(const MailActionRecord& record, const std::vector<PathPair>& path);
     void QueueDiplomacyProposal(bool kind, int proposer, int addressee);
     void ClearDiplomacyProposals() { remotePlay.proposals.clear(); }
     void AnswerDiplomacyProposals();

@@ -36,8 +36,9 @@ bool VRHCGame::HasLivingCountryOutside(int mask) const
     return false;
 }
 
-void VRHCGame::ApplyAllianceMasks(bool conclude, int a, int b)
+void ApplyAllianceMasks(VRHCGame& game, bool conclude, int a, int b)
 {
+    CountryRecord* countries = game.countries;
     if (!conclude) {
         for (int country = 0; country < COUNTRY_COUNT; ++country)
             countries[country].allianceMask &= static_cast<uint8_t>(~Bit(a));
@@ -48,9 +49,9 @@ void VRHCGame::ApplyAllianceMasks(bool conclude, int a, int b)
     uint8_t maskA = countries[a].allianceMask | Bit(a);
     uint8_t maskB = countries[b].allianceMask | Bit(b);
     uint8_t joined = maskA | maskB;
-    if (!HasLivingCountryOutside(joined)) {
+    if (!game.HasLivingCountryOutside(joined)) {
         joined = maskB | Bit(a);
-        if (!HasLivingCountryOutside(joined))
+        if (!game.HasLivingCountryOutside(joined))
             joined = maskA | Bit(b);
     }
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
@@ -65,17 +66,17 @@ void VRHCGame::ApplyAllianceMasks(bool conclude, int a, int b)
     countries[b].allianceMask = joined;
 }
 
-void VRHCGame::RemoveUnwelcomeGarrisons()
+void RemoveUnwelcomeGarrisons(VRHCGame& game)
 {
-    for (BuildingRecord& building : buildings) {
+    for (BuildingRecord& building : game.buildings) {
         if (building.owner == 0)
             continue;
         int owner = building.owner - 1;
         for (GarrisonSlot& entry : building.garrison) {
             int country = entry.country - 1;
-            if (entry.country == 0 || IsAllied(country, owner))
+            if (entry.country == 0 || game.IsAllied(country, owner))
                 continue;
-            RemoveTroop(country, entry.slot, false);
+            game.RemoveTroop(country, entry.slot, false);
             entry = GarrisonSlot{};
         }
     }
@@ -93,8 +94,8 @@ void VRHCGame::ChangeAlliance(bool conclude, int a, int b, bool accepted, bool s
         turnState.lastAllianceChange[a] = turnState.turn;
 
     if (accepted && !skipApply) {
-        ApplyAllianceMasks(conclude, a, b);
-        RemoveUnwelcomeGarrisons();
+        ApplyAllianceMasks(*this, conclude, a, b);
+        RemoveUnwelcomeGarrisons(*this);
         if (IsNetworkGame() && a != local)
             services.mainWindow->PostRequest(UM_MAIN_ALLIANCE_REPORT, conclude ? 1 : 0,
                                              static_cast<LPARAM>(PackWordPair(a, b)));

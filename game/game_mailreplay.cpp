@@ -45,11 +45,11 @@ void VRHCGame::StepBackMailReadSlot()
         mailActionLog->StepBackReadSlot();
 }
 
-void VRHCGame::RelayMailRecord(const MailActionRecord& record, const std::vector<PathPair>& path)
+void RelayMailRecord(VRHCGame& game, const MailActionRecord& record, const std::vector<PathPair>& path)
 {
-    if (remotePlay.mailHistoryReplay)
-        services.network->SendAction(BuildNetAction(path, record.subject, record.code, record.small0, record.small1,
-                                                    record.value0, record.value1));
+    if (game.remotePlay.mailHistoryReplay)
+        game.services.network->SendAction(BuildNetAction(game, path, record.subject, record.code, record.small0,
+                                                         record.small1, record.value0, record.value1));
 }
 
 void VRHCGame::ReplayMailFill()
@@ -63,10 +63,10 @@ void VRHCGame::ReplayMailFill()
         if (record.code != MA_PHASE_END && !IsFillCode(record.code))
             continue;
         if (const char* why = CheckActionRecord(record, ActionSource::Mail, this)) {
-            NoteRefusedAction("mail", record, why);
+            NoteRefusedAction(*this, "mail", record, why);
             continue;
         }
-        RelayMailRecord(record, {});
+        RelayMailRecord(*this, record, {});
         if (record.code == MA_PHASE_END) {
             randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
             return;
@@ -89,22 +89,22 @@ void VRHCGame::ReplayMailActions()
         std::vector<PathPair> path = TakeRecordPath(*mailActionLog, record);
         if (record.code == MA_PHASE_END) {
             if (remotePlay.mailHistoryReplay)
-                RelayMailRecord(record, {});
+                RelayMailRecord(*this, record, {});
             else
                 randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
             return;
         }
         if (const char* why = CheckActionRecord(record, ActionSource::Mail, this, path.data());
             why || path.size() != record.pathPairs) {
-            NoteRefusedAction("mail", record, why ? why : "path shorter than its count");
+            NoteRefusedAction(*this, "mail", record, why ? why : "path shorter than its count");
             continue;
         }
         if (record.code <= MA_LAST_COMMAND) {
             if (randomPool.GetCell() != record.randomCell || randomPool.GetOrderRow() != record.randomOrderRow)
                 randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
-            RelayMailRecord(record, path);
+            RelayMailRecord(*this, record, path);
         } else if (record.code != MA_TURN_ORDER) {
-            RelayMailRecord(record, {});
+            RelayMailRecord(*this, record, {});
         }
         if (record.code == MA_MISSILE_LAUNCH)
             randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
@@ -128,14 +128,14 @@ void VRHCGame::ReplayMailProduction()
         std::vector<PathPair> path = TakeRecordPath(*mailActionLog, record);
         if (record.code == MA_PRODUCE || record.code == MA_PRODUCE_IN_BUILDING || record.code == MA_SURRENDER ||
             record.code == MA_TROOP_NAME)
-            RelayMailRecord(record, {});
+            RelayMailRecord(*this, record, {});
         if (record.code == MA_PHASE_END)
             randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
         else if (record.code == MA_PRODUCE || record.code == MA_PRODUCE_IN_BUILDING || record.code == MA_SURRENDER ||
                  record.code == MA_TROOP_NAME)
             ReplayAction(country, record, path, ActionSource::Mail, 0);
     }
-    RelayMailRecord(MailActionRecord{MA_PHASE_END}, {});
+    RelayMailRecord(*this, MailActionRecord{MA_PHASE_END}, {});
 }
 
 void VRHCGame::QueueDiplomacyProposal(bool kind, int proposer, int addressee)

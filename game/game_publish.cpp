@@ -16,8 +16,13 @@ std::vector<PathPair> ToPairs(const std::vector<HexPoint>& path)
 
 }  // namespace
 
-std::vector<uint8_t> VRHCGame::BuildNetAction(const std::vector<PathPair>& path, int subject, int code, int col,
-                                              int row, int32_t firstValue, int32_t secondValue) const
+RandomStamp GetRandomStamp(const VRHCGame& game)
+{
+    return {game.randomPool.GetCell(), game.randomPool.GetOrderRow()};
+}
+
+std::vector<uint8_t> BuildNetAction(const VRHCGame& game, const std::vector<PathPair>& path, int subject, int code,
+                                    int col, int row, int32_t firstValue, int32_t secondValue)
 {
     size_t pairs = std::min<size_t>(path.size(), MAX_RECORD_PATH);
     RemoteActionHead head{};
@@ -28,10 +33,10 @@ std::vector<uint8_t> VRHCGame::BuildNetAction(const std::vector<PathPair>& path,
     head.action.value0 = firstValue;
     head.action.value1 = secondValue;
     head.action.pathPairs = static_cast<uint8_t>(pairs);
-    head.action.randomCell = randomPool.GetCell();
-    head.action.randomOrderRow = randomPool.GetOrderRow();
-    head.commandStartCell = commandStartCell;
-    head.commandStartOrderRow = commandStartOrderRow;
+    head.action.randomCell = game.randomPool.GetCell();
+    head.action.randomOrderRow = game.randomPool.GetOrderRow();
+    head.commandStartCell = game.commandStartCell;
+    head.commandStartOrderRow = game.commandStartOrderRow;
     // The head, the path and the two reserved bytes that end every action message.
     std::vector<uint8_t> body(sizeof head + pairs * sizeof(PathPair) + 2, 0);
     memcpy(body.data(), &head, sizeof head);
@@ -44,7 +49,7 @@ void VRHCGame::PublishAction(const std::vector<HexPoint>& path, int subject, int
                              int32_t firstValue, int32_t secondValue)
 {
     if (IsNetworkGame()) {
-        services.network->SendAction(BuildNetAction(ToPairs(path), subject, code, col, row, firstValue, secondValue));
+        services.network->SendAction(BuildNetAction(*this, ToPairs(path), subject, code, col, row, firstValue, secondValue));
         return;
     }
     if (mailActionLog)
@@ -56,11 +61,11 @@ void VRHCGame::PublishAction(const std::vector<HexPoint>& path, int subject, int
 void VRHCGame::PublishActionPhaseEnd()
 {
     if (IsNetworkGame()) {
-        services.network->SendAction(BuildNetAction({}, 0, MA_PHASE_END, 0, 0, 0, 0));
+        services.network->SendAction(BuildNetAction(*this, {}, 0, MA_PHASE_END, 0, 0, 0, 0));
         return;
     }
     if (mailActionLog)
-        mailActionLog->LogPhaseEnd(GetRandomStamp());
+        mailActionLog->LogPhaseEnd(GetRandomStamp(*this));
 }
 
 void VRHCGame::PublishProductionPhaseEnd()
@@ -71,29 +76,29 @@ void VRHCGame::PublishProductionPhaseEnd()
 void VRHCGame::PublishReplenish(int slot, int flag, int count)
 {
     if (IsNetworkGame()) {
-        services.network->SendAction(BuildNetAction({}, slot, MA_REPLENISH, 0, 0, flag, count));
+        services.network->SendAction(BuildNetAction(*this, {}, slot, MA_REPLENISH, 0, 0, flag, count));
         return;
     }
     if (mailActionLog)
-        mailActionLog->LogReplenish(slot, static_cast<uint8_t>(flag), count, GetRandomStamp());
+        mailActionLog->LogReplenish(slot, static_cast<uint8_t>(flag), count, GetRandomStamp(*this));
 }
 
 void VRHCGame::PublishRepair(int slot, int flag, int amount, int fromCarrier)
 {
     if (IsNetworkGame()) {
         int code = fromCarrier == 1 ? MA_REPAIR_FLAGGED : MA_REPAIR;
-        services.network->SendAction(BuildNetAction({}, slot, code, 0, 0, flag, amount));
+        services.network->SendAction(BuildNetAction(*this, {}, slot, code, 0, 0, flag, amount));
         return;
     }
     if (mailActionLog)
-        mailActionLog->LogRepair(slot, static_cast<uint8_t>(flag), amount, fromCarrier, GetRandomStamp());
+        mailActionLog->LogRepair(slot, static_cast<uint8_t>(flag), amount, fromCarrier, GetRandomStamp(*this));
 }
 
 void VRHCGame::PublishProduceTroop(int weaponId, int col, int row, int pack, int slot, int members)
 {
     if (IsNetworkGame()) {
         services.network->SendAction(
-            BuildNetAction({}, weaponId, MA_PRODUCE, col, row, PackWordPair(members, pack), slot));
+            BuildNetAction(*this, {}, weaponId, MA_PRODUCE, col, row, PackWordPair(members, pack), slot));
         return;
     }
     if (mailActionLog)
@@ -105,7 +110,7 @@ void VRHCGame::PublishProduceTroop(int weaponId, int col, int row, int pack, int
 void VRHCGame::PublishProduceInBuilding(int weaponId, int col, int row, int pack, int slot, int members)
 {
     if (IsNetworkGame()) {
-        services.network->SendAction(BuildNetAction({}, weaponId, MA_PRODUCE_IN_BUILDING, col, row,
+        services.network->SendAction(BuildNetAction(*this, {}, weaponId, MA_PRODUCE_IN_BUILDING, col, row,
                                                     PackWordPair(members, pack), slot));
         return;
     }

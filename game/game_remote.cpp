@@ -134,7 +134,7 @@ void ReplayUnitCommand(VRHCGame& game, int country, const MailActionRecord& acti
     for (const PathPair& pair : path)
         request.path.push_back({pair.col, pair.row});
     if (const char* refusal = game.RunCommand(request))
-        game.NoteRefusedAction(source == ActionSource::Mail ? "mail" : "network", action, refusal);
+        NoteRefusedAction(game, source == ActionSource::Mail ? "mail" : "network", action, refusal);
 }
 
 void ApplyReplayRow(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>& path,
@@ -177,8 +177,9 @@ void VRHCGame::MarkPhaseReached(int country, int syncId)
         remotePlay.phaseReachedMask |= static_cast<uint8_t>(1u << country);
 }
 
-void VRHCGame::NoteRefusedAction(const char* source, const MailActionRecord& action, const char* reason)
+void NoteRefusedAction(VRHCGame& game, const char* source, const MailActionRecord& action, const char* reason)
 {
+    RemotePlayBlock& remotePlay = game.remotePlay;
     char text[160];
     snprintf(text, sizeof text, "%s action %d refused: %s", source, action.code, reason);
     OutputDebugStringA(text);
@@ -198,11 +199,11 @@ bool VRHCGame::QueueRemoteAction(const uint8_t* body, size_t size, int32_t sende
         MailActionRecord shown{};
         if (body && size >= 1)
             shown.code = body[0];
-        NoteRefusedAction("network", shown, refusal);
+        NoteRefusedAction(*this, "network", shown, refusal);
         return false;
     }
     if (!remotePlay.queue.Push(std::move(action))) {
-        NoteRefusedAction("network", action.head.action, "queue full");
+        NoteRefusedAction(*this, "network", action.head.action, "queue full");
         return false;
     }
     return true;
@@ -217,7 +218,7 @@ bool VRHCGame::ReplayAction(int country, const MailActionRecord& action, const s
                             ActionSource source, int32_t senderId)
 {
     if (const char* why = CheckReplay(*this, country, action, path, source, senderId)) {
-        NoteRefusedAction(source == ActionSource::Mail ? "mail" : "network", action, why);
+        NoteRefusedAction(*this, source == ActionSource::Mail ? "mail" : "network", action, why);
         return false;
     }
     ApplyReplayRow(*this, country, action, path, source);
@@ -234,7 +235,7 @@ int VRHCGame::ApplyRemoteActions(bool)
             const MailActionRecord& record = action.head.action;
             if (const char* why = CheckReplay(*this, country, record, action.path, ActionSource::Network,
                                               action.senderId)) {
-                NoteRefusedAction("network", record, why);
+                NoteRefusedAction(*this, "network", record, why);
             } else if (record.code == MA_PHASE_END) {
                 randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
                 return 0;
@@ -256,7 +257,7 @@ int VRHCGame::ApplyRemoteActions(bool)
         bool inPlay = country < COUNTRY_COUNT && countries[country].control != CC_OUT_OF_PLAY &&
                       countries[country].status == CS_ALIVE;
         if ((host && country < COUNTRY_COUNT && countries[country].control == CC_COMPUTER) || (!inPlay && host)) {
-            EndRemotePhase();
+            EndRemotePhase(*this);
             return 0;
         }
         if (!inPlay)
@@ -266,14 +267,14 @@ int VRHCGame::ApplyRemoteActions(bool)
     }
 }
 
-void VRHCGame::EndRemotePhase()
+void EndRemotePhase(VRHCGame& game)
 {
-    if (turnState.phase == FASE_ACTION)
-        SignalActionEvent(1);
+    if (game.turnState.phase == FASE_ACTION)
+        game.SignalActionEvent(1);
     else
-        SignalProductionEvent(1);
-    if (turnState.phase == FASE_ACTION)
-        PublishActionPhaseEnd();
+        game.SignalProductionEvent(1);
+    if (game.turnState.phase == FASE_ACTION)
+        game.PublishActionPhaseEnd();
     else
-        PublishProductionPhaseEnd();
+        game.PublishProductionPhaseEnd();
 }

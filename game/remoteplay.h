@@ -134,6 +134,23 @@ struct RemotePlayBlock {
     uint8_t bytes[4] = {};
 };
 
+// Helpers of remote play (game_alliances.cpp, game_publish.cpp, game_remote.cpp, game_mailreplay.cpp).
+// The new alliance masks of a concluded or cancelled alliance between countries a and b.
+void ApplyAllianceMasks(VRHCGame& game, bool conclude, int a, int b);
+// Garrisons of countries no longer allied with the building's owner leave it.
+void RemoveUnwelcomeGarrisons(VRHCGame& game);
+// The random pool's position now.
+RandomStamp GetRandomStamp(const VRHCGame& game);
+// The action record a network peer receives: stamped now and with the command's start.
+std::vector<uint8_t> BuildNetAction(const VRHCGame& game, const std::vector<PathPair>& path, int subject, int code,
+                                    int col, int row, int32_t firstValue, int32_t secondValue);
+// Notes why an action from a peer or a mail file was refused (the debugger output and the kept list).
+void NoteRefusedAction(VRHCGame& game, const char* source, const MailActionRecord& action, const char* reason);
+// Ends the phase of a remote country whose player is gone or that the computer now plays (host).
+void EndRemotePhase(VRHCGame& game);
+// While a mail match's history is replayed into a network session, each replayed record goes to the peers.
+void RelayMailRecord(VRHCGame& game, const MailActionRecord& record, const std::vector<PathPair>& path);
+
 // Parses and checks one NM_ACTION body (the message after its type) from the peer senderId;
 // false, with the reason in refusal, when it must not be queued.
 bool ParseRemoteAction(const VRHCGame& game, const uint8_t* body, size_t size, int32_t senderId, RemoteAction& out,

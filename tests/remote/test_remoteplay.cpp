@@ -371,7 +371,7 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
 
     // The host (country 0) concludes with country 1, moves a troop through the command path (which
     // publishes it), draws and ends its phase.
-    game().services.network->SendAction(game().BuildNetAction({}, 0, MA_ALLIANCE_CHANGE, 0, 1, 1, 1));
+    game().services.network->SendAction(BuildNetAction(game(), {}, 0, MA_ALLIANCE_CHANGE, 0, 1, 1, 1));
     game().ChangeAlliance(true, 0, 1, true, false);
     game().commandStartCell = 40;
     game().commandStartOrderRow = 1;
