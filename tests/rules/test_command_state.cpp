@@ -319,3 +319,24 @@ TEST_F(CommandStateTest, ClearingTheGameReleasesEveryPhaseWait)
     EXPECT_EQ(answer, 42);
     EXPECT_EQ(game.abortRequested, 0);   // an answer clears the abort request
 }
+
+TEST_F(CommandStateTest, ACommandThatDecidesTheGameEndsThePhase)
+{
+    // Country 0, the only person, loses its last troop; countries 1 and 2 stay enemies.
+    game.countries[0].allianceMask = 1 << 0;
+    game.countries[2].allianceMask = 1 << 2;
+    for (int country = 0; country < 3; ++country)
+        game.countries[country].membersAdded = 10;   // each had troops once
+    for (int slot = 0; slot < game.GetTroopCount(0); ++slot)
+        if (game.GetTroop(0, slot)->IsUsed())
+            game.RemoveTroop(0, slot, false);
+    PhaseWaiter waiter(game);
+    game.SetCommandTroopOnUiThread(1, FX_ENEMY_TANK.slot);
+    game.commandInProgress = 1;
+    game.changeFlags = 1;
+    game.victoryRecheckFlags = VRF_TROOP_REMOVED;
+    game.FinishCommand();
+    game.SignalActionEvent(0);   // a phase the finish did not end ends with "no"
+    EXPECT_EQ(+game.turnState.gameOver, 2);
+    EXPECT_EQ(waiter.Join(), 1);
+}
