@@ -834,6 +834,8 @@ public:
     void BeginPhaseSync(int syncId);
     void MarkAllPhaseReached();
     void MarkPhaseReached(int country, int syncId);
+    // Where a network save is received: "nvs.tmp" in the program folder.
+    static std::string& GetNetworkTempSavePath(std::string& out) { return BuildDataPath(out, "nvs.tmp", DF_ROOT); }
     // Receive thread: body is the NM_ACTION message after its type, senderId the peer it came from.
     // A record that fails its check is refused and noted; false then, and nothing is queued.
     bool QueueRemoteAction(const uint8_t* body, size_t size, int32_t senderId);

@@ -399,6 +399,24 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
     EXPECT_EQ(FirstDifference(game(), receiver.game), -1);
 }
 
+TEST_F(RemotePlayTest, OnlyTheCurrentPhaseSynchronisationMarksACountry)
+{
+    game().BeginPhaseSync(7);
+    struct Case {
+        int country;
+        int syncId;
+        uint8_t maskAfter;
+    } cases[] = {{2, 7, 0x04}, {3, 6, 0x04}, {7, 7, 0x84}, {8, 7, 0x84}, {-1, 7, 0x84}};
+    for (const Case& c : cases) {
+        game().MarkPhaseReached(c.country, c.syncId);
+        EXPECT_EQ(game().remotePlay.phaseReachedMask, c.maskAfter) << c.country << " " << c.syncId;
+    }
+    game().MarkAllPhaseReached();
+    EXPECT_EQ(game().remotePlay.phaseReachedMask, 255);
+    game().BeginPhaseSync(8);
+    EXPECT_EQ(game().remotePlay.phaseReachedMask, 0);
+}
+
 TEST_F(RemotePlayTest, ProposalsAreAskedInOrderAndACancellationIsAppliedAtOnce)
 {
     game().gameRunning = 1;
