@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -179,8 +180,26 @@ qfCWindow* qfCWindow::FromHandle(HWND window)
     return object;
 }
 
+void qfCWindow::SetMessageHandler(UINT msg, MessageHandler handler)
+{
+    messageHandlers[msg] = std::move(handler);
+}
+
+void qfCWindow::SetCommandHandler(int commandId, CommandHandler handler)
+{
+    commandHandlers[commandId] = std::move(handler);
+}
+
 int qfCWindow::Dispatch(WindowMessageRecord& message)
 {
+    auto byMessage = messageHandlers.find(message.msg);
+    if (byMessage != messageHandlers.end() && byMessage->second(message))
+        return 1;
+    if (message.msg == WM_COMMAND) {
+        auto byCommand = commandHandlers.find(LOWORD(message.wParam));
+        if (byCommand != commandHandlers.end() && byCommand->second(message, HIWORD(message.wParam)))
+            return 1;
+    }
     switch (message.msg) {
     case WM_NOTIFY:
         return OnNotify(message, message.wParam, reinterpret_cast<NMHDR*>(message.lParam));

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@ struct WindowMessageRecord {
     LPARAM lParam;
     LRESULT result;
 };
+
+// A handler of one message or one command: 1 when it handled it (the message's result then holds the
+// answer), 0 to let the window's other handling see it.
+using MessageHandler = std::function<int(WindowMessageRecord& message)>;
+using CommandHandler = std::function<int(WindowMessageRecord& message, int code)>;
 
 // Modes of qfCWindow::MoveInWorkArea.
 enum WorkAreaFit {
@@ -45,7 +52,12 @@ public:
     // The object bound to a window, or null; any thread may ask.
     static qfCWindow* FromHandle(HWND window);
 
+    // The handler tables first (a command by its id), then OnNotify, OnCommand or OnMessage. A large
+    // window fills its tables from several source files, one per concern, instead of one switch.
     int Dispatch(WindowMessageRecord& message);
+    // A later handler for the same message or command replaces the earlier one.
+    void SetMessageHandler(UINT msg, MessageHandler handler);
+    void SetCommandHandler(int commandId, CommandHandler handler);
     LRESULT DefaultProc(WindowMessageRecord& message);
     // Joins the two WM_CHAR bytes of a code page 932 character: false while the first byte waits
     // (the message is then answered), true when wParam holds a character (lead * 256 + trail, or one byte).
@@ -86,6 +98,10 @@ protected:
     qfCWindow* parent = nullptr;
     int id = 0;
     int createParam = 0;
+
+private:
+    std::map<UINT, MessageHandler> messageHandlers;
+    std::map<int, CommandHandler> commandHandlers;
 };
 
 // The window procedure of every subclassed framework window.

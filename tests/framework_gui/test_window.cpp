@@ -47,6 +47,37 @@ public:
     }
 };
 
+// Answers what its tables leave to it, and remembers what reached it.
+class TableWindow : public qfCWindow {
+public:
+    TableWindow() : qfCWindow("QF_TEST_COUNTING_WINDOW", nullptr, 0)
+    {
+        style = WS_POPUP;
+        Create();
+    }
+    ~TableWindow() override
+    {
+        if (handle)
+            DestroyWindow(handle);
+    }
+    int OnMessage(WindowMessageRecord& message) override
+    {
+        if (message.msg < WM_APP)
+            return 0;
+        reachedOnMessage.push_back(message.msg);
+        message.result = 1;
+        return 1;
+    }
+    int OnCommand(WindowMessageRecord&, int id, int) override
+    {
+        reachedOnCommand.push_back(id);
+        return 1;
+    }
+
+    std::vector<UINT> reachedOnMessage;
+    std::vector<int> reachedOnCommand;
+};
+
 int ReadPlacementKey(const char* key)
 {
     return qfCIniEntry(INI_WINDOW_INFO, key).ReadInt(-99);
@@ -278,4 +309,38 @@ TEST(Window, AWorkerBringsAWindowOfTheUiThreadToTheFront)
     worker.join();
     EXPECT_TRUE(brought);
     EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == first.GetHandle(); }, 5000));
+}
+
+TEST(Window, MessagesAndCommandsGoThroughTheHandlerTablesFirst)
+{
+    TableWindow window;
+    ASSERT_NE(window.GetHandle(), nullptr);
+    window.SetMessageHandler(WM_APP + 1, [](WindowMessageRecord& message) {
+        message.result = static_cast<LRESULT>(message.wParam * 2);
+        return 1;
+    });
+    // A handler that declines leaves the message to OnMessage.
+    window.SetMessageHandler(WM_APP + 2, [](WindowMessageRecord&) { return 0; });
+    int codeSeen = -1;
+    window.SetCommandHandler(100, [&codeSeen](WindowMessageRecord&, int code) {
+        codeSeen = code;
+        return 1;
+    });
+
+    EXPECT_EQ(SendMessageA(window.GetHandle(), WM_APP + 1, 21, 0), 42);
+    EXPECT_EQ(SendMessageA(window.GetHandle(), WM_APP + 2, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(window.GetHandle(), WM_APP + 3, 0, 0), 1);
+    EXPECT_EQ(window.reachedOnMessage, (std::vector<UINT>{WM_APP + 2, WM_APP + 3}));
+
+    SendMessageA(window.GetHandle(), WM_COMMAND, MAKEWPARAM(100, 7), 0);
+    SendMessageA(window.GetHandle(), WM_COMMAND, MAKEWPARAM(101, 7), 0);
+    EXPECT_EQ(codeSeen, 7);
+    EXPECT_EQ(window.reachedOnCommand, std::vector<int>{101});
+
+    // A later handler replaces the earlier one.
+    window.SetMessageHandler(WM_APP + 1, [](WindowMessageRecord& message) {
+        message.result = 5;
+        return 1;
+    });
+    EXPECT_EQ(SendMessageA(window.GetHandle(), WM_APP + 1, 21, 0), 5);
 }
