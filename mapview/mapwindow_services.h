@@ -26,6 +26,7 @@ enum MapWindowMessage : UINT {
     UM_MAP_BLINK_HEX = 1132,    // wParam: PackHexLong(hex)
     UM_MAP_LEVEL_ICON = 1139,   // wParam: LevelChangeRecord*, lParam: event
     UM_MAP_CENTER_HEX = 1143,   // wParam: col, lParam: row
+    UM_MAP_UPDATE_SCROLLBARS = 1155,
 };
 
 // Modes of the attack confirmation the rules ask for.

@@ -1,0 +1,116 @@
+// VRHCMapWindow: the view origin, its clamp, the scroll bars and popup placement.
+#include "map_window.h"
+#include "game.h"
+#include "mapwindow_services.h"
+
+int VRHCMapWindow::OnMessage(WindowMessageRecord& message)
+{
+    switch (message.msg) {
+    case UM_MAP_UPDATE_SCROLLBARS:
+        EnterCriticalSection(&drawingLock);
+        UpdateScrollBars();
+        LeaveCriticalSection(&drawingLock);
+        message.result = 0;
+        return 1;
+    default:
+        return qfCWindow::OnMessage(message);
+    }
+}
+
+MapViewGeometry VRHCMapWindow::Geometry() const
+{
+    VRHCGame* game = GetGame();
+    const int d = HexSizeForZoom(game ? game->mapView.zoomSize : 1);
+    return {d, c0, r0, client.right - client.left, client.bottom - client.top};
+}
+
+void VRHCMapWindow::GetView(POINT& origin, SIZE& size) const
+{
+    ViewExtent view = GetViewSize();
+    origin = {c0, r0};
+    size = {view.cols, view.rows};
+}
+
+void VRHCMapWindow::SetOrigin(int col, int row)
+{
+    c0 = col;
+    r0 = row;
+}
+
+void VRHCMapWindow::ClampOrigin()
+{
+    VRHCGame* game = GetGame();
+    if (!game)
+        return;
+    updatingScrollBars = 1;
+    HexPoint clamped = ClampViewOrigin({c0, r0}, GetViewSize(), game->GetMapWidth(), game->GetMapHeight());
+    c0 = clamped.col;
+    r0 = clamped.row;
+    PostMessageA(handle, UM_MAP_UPDATE_SCROLLBARS, 0, 0);
+    updatingScrollBars = 0;
+}
+
+void VRHCMapWindow::UpdateScrollBars()
+{
+    VRHCGame* game = GetGame();
+    if (!game)
+        return;
+    updatingScrollBars = 1;
+    ViewExtent view = GetViewSize();
+    const struct {
+        int bar;
+        ScrollBarParameters parameters;
+    } bars[] = {
+        {SB_VERT, ScrollBarFor(game->GetMapHeight(), view.rows, r0)},
+        {SB_HORZ, ScrollBarFor(game->GetMapWidth(), view.cols, c0)},
+    };
+    for (const auto& bar : bars) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+        info.nMin = bar.parameters.minimum;
+        info.nMax = bar.parameters.maximum;
+        info.nPage = static_cast<UINT>(bar.parameters.page);
+        info.nPos = bar.parameters.position;
+        SetScrollInfo(handle, bar.bar, &info, TRUE);
+    }
+    updatingScrollBars = 0;
+}
+
+int VRHCMapWindow::WorkAreaWidth() const
+{
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area.right - area.left;
+}
+
+POINT VRHCMapWindow::PlaceCommandWindow(int col, int row) const
+{
+    const MapViewGeometry view = Geometry();
+    ViewPixel hex = view.HexToPoint(col, row);
+    POINT screen = ClientScreenOrigin();
+    int placedX = PopupXBesideHex(hex.x, screen.x + hex.x, view.d, COMMAND_WINDOW_WIDTH, WorkAreaWidth());
+    return {placedX, hex.y - view.d};
+}
+
+POINT VRHCMapWindow::PlacePopupBeside(int col, int row) const
+{
+    const MapViewGeometry view = Geometry();
+    ViewPixel hex = view.HexToPoint(col, row);
+    POINT screen = ClientScreenOrigin();
+    screen.x += hex.x;
+    screen.y += hex.y;
+    return {PopupXBesideHex(screen.x, screen.x, view.d, SIDE_POPUP_WIDTH, WorkAreaWidth()), screen.y};
+}
+
+void VRHCMapWindow::SetResetDoneEvent(qfCEvent* event)
+{
+    resetDoneEvent = event;
+}
+
+qfCEvent* VRHCMapWindow::TakeResetDoneEvent()
+{
+    qfCEvent* event = resetDoneEvent;
+    resetDoneEvent = nullptr;
+    return event;
+}
