@@ -105,6 +105,14 @@ void VRHCGame::ReleaseTurnThreadWaits()
     handOffs.ReleaseAll();
 }
 
+void VRHCGame::RequestTurnThreadStop()
+{
+    if (!turnThread)
+        return;
+    turnThread->stopRequest = 1;
+    ReleaseTurnThreadWaits();
+}
+
 void VRHCGame::StopTurnThread()
 {
     if (!turnThread)

@@ -259,6 +259,8 @@ public:
     // Sets the turn thread's stop request, releases every wait it can be blocked in, waits for it to
     // end and deletes it: nothing it uses may be freed while it runs.
     void StopTurnThread();
+    // The same request without the wait, for the interface thread: it asks again until the thread ended.
+    void RequestTurnThreadStop();
 
     HFONT GetFont(int index) const;
     qfCBitmap* GetInterfaceBitmap(int slot) const;   // InterfaceBitmap slots; null while not loaded

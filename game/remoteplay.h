@@ -123,6 +123,7 @@ struct RemotePlayBlock {
     uint32_t refusalCount = 0;
 
     uint8_t lobbyLaunched = 0;                // a network lobby started the program
+    uint8_t disconnectNoticeShowing = 0;      // while a lost peer's boxes are shown
     uint8_t mailGame = 0;
     uint8_t mailSlotNumber = 0;
     // Aligned: callers bind its packed int32 fields to references.

@@ -1,18 +1,20 @@
-// The program's main function: start-up checks, the game object, then a report in place of the game screen.
+// The program's main function: start-up checks, the game object, the main window and its message loop,
+// and the restart after a mode switch.
 #include "app.h"
 #include "app_run.h"
 #include "clashviewunits.h"
 #include "directx_probe.h"
 #include "error.h"
 #include "game.h"
+#include "mainwindow.h"
 #include "messagebox.h"
 #include "mode_choice_question.h"
+#include "resource.h"
 #include <commctrl.h>
 #include <memory>
+#include <string>
 
 namespace {
-
-constexpr int MAIN_ACCELERATORS = 130;
 
 struct HandleCloser {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -69,7 +71,7 @@ bool PrepareForMainWindow(qfCApp& app, VRHCGame& game)
         return false;
     }
     game.clashViewUnits->Load(game);
-    app.LoadAccelerators(MAKEINTRESOURCEA(MAIN_ACCELERATORS));
+    app.LoadAccelerators(MAKEINTRESOURCEA(IDR_ACCELERATORS));
     return true;
 }
 
@@ -80,7 +82,10 @@ bool IsScreenLargeEnough(int width, int height)
     return width >= 800 && height >= 600;
 }
 
-void qfCApp::Run()
+namespace {
+
+// The steps up to the end of the message loop; the single-instance mutex lives exactly as long.
+void RunGame(qfCApp& app)
 {
     if (HANDLE editor = OpenMutexA(SYNCHRONIZE, FALSE, "VRHV2DXWE_MAINWINDOW_CNAME")) {
         ReleaseMutex(editor);
@@ -94,17 +99,17 @@ void qfCApp::Run()
     if (HANDLE other = OpenMutexA(SYNCHRONIZE, FALSE, "VRH2DX_MAINWINDOW_CNAME")) {
         ReleaseMutex(other);
         CloseHandle(other);
-        if (HWND running = FindWindowA("VRH2DX_MAINWINDOW_CNAME", nullptr))
+        if (HWND running = FindWindowA(MAIN_WINDOW_CLASS, nullptr))
             SetForegroundWindow(running);
         return;
     }
-    const MutexHandle instanceMutex(CreateMutexA(nullptr, FALSE, "VRH2DX_MAINWINDOW_CNAME"));
+    const MutexHandle instanceMutex(CreateMutexA(nullptr, FALSE, MAIN_WINDOW_CLASS));
     InitCommonControls();
 
-    if (!CreateGame(*this))
+    if (!CreateGame(app))
         return;
     try {
-        if (!PrepareForMainWindow(*this, *GetGame()))
+        if (!PrepareForMainWindow(app, *GetGame()))
             return;
     } catch (qfCError* error) {
         // A damaged unit table file must not end the process without a word.
@@ -112,7 +117,51 @@ void qfCApp::Run()
         return;
     }
 
-    ShowMessageBox(nullptr, "この版にはまだゲーム画面がありません。", "報告", MB_OK);
-    // What the message loop does when it ends: the destructor writes the settings back.
-    DeleteGame();
+    // The window deletes itself when it is destroyed; the frame base then posts WM_QUIT.
+    auto* window = new VRHCMainWindow(*GetGame());
+    app.mainWindow = window;
+    GameServices services = GetGame()->GetServices();
+    services.mainWindow = window;
+    GetGame()->AttachServices(services);
+    if (!window->Create()) {
+        // No window was made, so nothing would end the loop.
+        app.mainWindow = nullptr;
+        delete window;
+        return;
+    }
+    try {
+        app.MessageLoop();
+    } catch (qfCError* error) {
+        ShowStartError(error);
+        app.DeleteGame();
+    }
+}
+
+// Starts this program again with the command line "restart" on the whole screen; not waited for.
+// A failure is ignored: the program simply ends.
+void StartRestartedCopy(const qfCApp& app)
+{
+    std::string path;
+    app.GetModulePath(path);
+    char commandLine[] = "restart";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USEPOSITION | STARTF_USESIZE;
+    startup.dwXSize = static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN));
+    startup.dwYSize = static_cast<DWORD>(GetSystemMetrics(SM_CYSCREEN));
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(path.empty() ? nullptr : path.c_str(), commandLine, nullptr, nullptr, FALSE,
+                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+} // namespace
+
+void qfCApp::Run()
+{
+    RunGame(*this);
+    if (VRHCGame::IsRestartRequested())
+        StartRestartedCopy(*this);
 }

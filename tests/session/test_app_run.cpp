@@ -1,18 +1,19 @@
 // The program's start-up run in this process against a small data set: the refusals, a failed set-up,
-// and a full start that ends with the report box and writes the settings back.
+// a second copy, and a full start that shows the main window and writes the settings back when it closes.
 #include "app.h"
 #include "app_run.h"
 #include "bmp_fixture.h"
 #include "directx_probe.h"
 #include "game.h"
+#include "gui_support.h"
+#include "mainwindow.h"
 #include "ini.h"
 #include "messagebox.h"
 #include "tempdir.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
-
-const char* const reportText = "この版にはまだゲーム画面がありません。";
 
 bool MutexExists(const char* name)
 {
@@ -73,16 +74,82 @@ protected:
 
 } // namespace
 
-TEST_F(AppRunTest, AFullStartEndsWithTheReportAndWritesTheSettingsBack)
+struct ShownWindow {
+    bool found = false;
+    int menuItems = 0;
+    RECT rect{};
+    bool pictureSaved = false;
+};
+
+// Waits for the main window's game screen, takes its picture, then closes it as a user would.
+ShownWindow CloseMainWindowWhenShown()
 {
+    ShownWindow shown;
+    for (int i = 0; i < 1000 && !shown.found; ++i) {
+        HWND window = FindWindowA(MAIN_WINDOW_CLASS, nullptr);
+        RECT rect{};
+        if (window && IsWindowVisible(window) && GetWindowRect(window, &rect) && rect.right - rect.left > 0) {
+            shown.found = true;
+            Sleep(200);   // let it paint
+            GetWindowRect(window, &shown.rect);
+            shown.menuItems = GetMenuItemCount(GetMenu(window));
+            shown.pictureSaved = SaveWindowPicture(window, ExecutableFolder() + "main_window.bmp");
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        }
+        Sleep(10);
+    }
+    return shown;
+}
+
+TEST_F(AppRunTest, AFullStartShowsTheMainWindowAndClosingItWritesTheSettingsBack)
+{
+    ShownWindow shown;
+    std::thread closer([&] { shown = CloseMainWindowWhenShown(); });
     theApp.Run();
-    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
-    ASSERT_EQ(boxes.size(), 1u) << Texts(boxes);
-    EXPECT_EQ(boxes[0].text, reportText);
-    EXPECT_EQ(boxes[0].caption, "報告");
+    closer.join();
+    EXPECT_EQ(Texts(MessageBoxScript::Taken()), "");
+    ASSERT_TRUE(shown.found);
+    EXPECT_EQ(shown.menuItems, 7);
+    EXPECT_TRUE(shown.pictureSaved);
+    // The game screen covers the whole work area.
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(shown.rect.right - shown.rect.left, area.right - area.left);
+    EXPECT_EQ(shown.rect.bottom - shown.rect.top, area.bottom - area.top);
     EXPECT_EQ(theApp.game, nullptr);
+    EXPECT_EQ(theApp.mainWindow, nullptr);
+    EXPECT_EQ(FindWindowA(MAIN_WINDOW_CLASS, nullptr), nullptr);
     EXPECT_EQ(StoredSetting("ShowUnitIcon"), "1");
     EXPECT_FALSE(MutexExists("VRH2DX_MAINWINDOW_CNAME"));
+}
+
+TEST_F(AppRunTest, ASecondCopyBringsTheFirstToTheFrontAndMakesNoWindow)
+{
+    // The first copy: its mutex and a window of its class, not in front.
+    HANDLE running = CreateMutexA(nullptr, FALSE, MAIN_WINDOW_CLASS);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = MAIN_WINDOW_CLASS;
+    RegisterClassA(&windowClass);
+    HWND first = CreateWindowA(MAIN_WINDOW_CLASS, "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                               nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND other = CreateWindowA("STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 100, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+    SetForegroundWindow(other);
+    PumpMessages(100);
+    ASSERT_NE(GetForegroundWindow(), first);
+
+    theApp.Run();
+    PumpMessages(100);
+    EXPECT_EQ(GetForegroundWindow(), first);
+    EXPECT_EQ(Texts(MessageBoxScript::Taken()), "");
+    EXPECT_EQ(theApp.game, nullptr);
+    EXPECT_EQ(FindWindowExA(nullptr, first, MAIN_WINDOW_CLASS, nullptr), nullptr);
+    DestroyWindow(other);
+    DestroyWindow(first);
+    UnregisterClassA(MAIN_WINDOW_CLASS, windowClass.hInstance);
+    CloseHandle(running);
 }
 
 TEST_F(AppRunTest, ASetUpErrorIsShownAndStopsTheStart)
@@ -93,7 +160,6 @@ TEST_F(AppRunTest, ASetUpErrorIsShownAndStopsTheStart)
     // The loader's warning about land.dat, then the error itself; never the report.
     ASSERT_EQ(boxes.size(), 2u) << Texts(boxes);
     EXPECT_NE(boxes[0].text.find("land.dat"), std::string::npos);
-    EXPECT_NE(boxes[1].text, reportText);
     // The half-built game is left to the end of the process, and the stored settings are kept.
     EXPECT_NE(theApp.game, nullptr);
     theApp.DeleteGame();

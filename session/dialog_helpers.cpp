@@ -1,0 +1,69 @@
+// Helpers the main window and its dialogs share.
+#include "dialog_helpers.h"
+#include "game.h"
+#include "messagebox.h"
+#include <commdlg.h>
+#include <cstdio>
+
+int MessageBoxWithMapInputOff(VRHCGame& game, HWND owner, const char* text, const char* caption, UINT style)
+{
+    const uint8_t saved = game.mapInputEnabled;
+    game.mapInputEnabled = 0;
+    const int answer = ShowMessageBox(owner, text, caption, style);
+    game.mapInputEnabled = saved;
+    return answer;
+}
+
+void ClampRectToWorkArea(RECT& rect, const RECT& area)
+{
+    if (rect.top > area.bottom - 20)
+        OffsetRect(&rect, 0, (area.bottom - 20) - rect.top);
+    if (rect.bottom < 20)
+        OffsetRect(&rect, 0, 20 - rect.bottom);
+    if (rect.left > area.right - 20)
+        OffsetRect(&rect, (area.right - 20) - rect.left, 0);
+    if (rect.right < 30)
+        OffsetRect(&rect, 30 - rect.right, 0);
+}
+
+void ClampRectToWorkArea(RECT& rect)
+{
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    ClampRectToWorkArea(rect, area);
+}
+
+void CenterOnOwner(HWND dialog, HWND owner)
+{
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (owner && !IsIconic(owner)) {
+        GetClientRect(owner, &around);
+        MapWindowPoints(owner, nullptr, reinterpret_cast<POINT*>(&around), 2);
+    }
+    const int left = around.left + ((around.right - around.left) - (window.right - window.left)) / 2;
+    const int top = around.top + ((around.bottom - around.top) - (window.bottom - window.top)) / 2;
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+UINT_PTR CALLBACK OpenFileExistsHook(HWND dialog, UINT msg, WPARAM, LPARAM lParam)
+{
+    if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != CDN_FILEOK)
+        return 0;
+    // The hook's window is a child of the file dialog itself.
+    HWND fileDialog = GetParent(dialog);
+    char path[MAX_PATH + 1] = "";
+    SendMessageA(fileDialog, CDM_GETFILEPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+    path[MAX_PATH] = '\0';
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return 0;
+    char title[65] = "";
+    GetWindowTextA(fileDialog, title, sizeof(title));
+    char text[MAX_PATH + 160];
+    std::snprintf(text, sizeof(text), "%s\nファイルが見つかりません。\n指定したファイル名が正しいかどうか確認してください。",
+                  path);
+    ShowMessageBox(dialog, text, title, MB_OK | MB_ICONWARNING);
+    SetWindowLongA(dialog, DWLP_MSGRESULT, 1);
+    return 1;
+}

@@ -1,0 +1,316 @@
+// VRHCMainWindow: class, creation, layout, the Windows messages and the close sequence.
+#include "mainwindow.h"
+#include "app.h"
+#include "error.h"
+#include "game.h"
+#include "null_services.h"
+#include "resource.h"
+#include "dialog_helpers.h"
+#include "small_dialogs.h"
+#include <cstring>
+
+bool IsRestartCommandLine(const char* commandLine)
+{
+    return commandLine && std::strcmp(commandLine, "restart") == 0;
+}
+
+namespace {
+
+RECT WorkArea()
+{
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// Shown with the main window as owner and deleted.
+void ShowError(qfCError* error, HWND owner)
+{
+    error->Show(owner, nullptr);
+    delete error;
+}
+
+} // namespace
+
+VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLASS), game(game)
+{
+    deleteOnDestroy = 1;
+    SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
+}
+
+VRHCMainWindow::~VRHCMainWindow()
+{
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, savedScreenSaver, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
+    if (theApp.mainWindow == this)
+        theApp.mainWindow = nullptr;
+    // The game outlives the window; its requests must not reach a window that is gone.
+    GameServices services = game.GetServices();
+    if (services.mainWindow == this) {
+        services.mainWindow = nullptr;
+        game.AttachServices(services);
+    }
+}
+
+bool VRHCMainWindow::Create()
+{
+    try {
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        windowClass.lpszMenuName = MAKEINTRESOURCEA(game.simpleMode ? IDR_MENU_SIMPLE : IDR_MENU_NORMAL);
+        windowClass.hIcon = LoadIconA(theApp.instance, MAKEINTRESOURCEA(IDI_MAIN));
+        windowClass.hInstance = theApp.instance;
+        style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+        title = "Varnhold2.0DX";
+        x = y = 0;
+        width = 20;
+        height = 40;
+        if (!qfCFrameWindow::Create())
+            return false;
+        const RECT area = WorkArea();
+        MoveWindow(handle, (area.right - area.left) / 2, (area.bottom - area.top) / 2, 0, 0, TRUE);
+        if (IsRestartCommandLine(GetCommandLineA()))
+            BuildMainLayout();
+        else
+            StartOpening();
+        UpdateWindow(handle);
+    } catch (qfCError* error) {
+        ShowError(error, handle);
+    }
+    return handle != nullptr;
+}
+
+void VRHCMainWindow::StartOpening()
+{
+    if (game.remotePlay.lobbyLaunched) {
+        BuildMainLayout();
+        PostMessageA(handle, WM_COMMAND, IDM_NETWORK_GAME, 0);
+        return;
+    }
+    // No opening movie yet: the opening ends at once.
+    ShowWindow(handle, SW_SHOW);
+    UpdateWindow(handle);
+    PostMessageA(handle, UM_MAIN_OPENING_DONE, 0, 0);
+}
+
+void VRHCMainWindow::BuildMainLayout()
+{
+    const RECT area = WorkArea();
+    LONG windowStyle = GetWindowLongA(handle, GWL_STYLE);
+    windowStyle |= WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+    SetWindowLongA(handle, GWL_STYLE, windowStyle);
+    SetWindowPos(handle, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED);
+    ShowWindow(handle, SW_SHOW);
+    UpdateWindow(handle);
+    layoutBuilt = true;
+}
+
+void VRHCMainWindow::OnSize(int width, int height)
+{
+    if (width == 0 && height == 0)
+        return;
+    // The map window and the information panel follow the client size once they exist.
+    InvalidateRect(handle, nullptr, TRUE);
+}
+
+void VRHCMainWindow::CloseGameWindow()
+{
+    // A fight being resolved ends first; ResolveCombat posts the close again when it has.
+    if (game.combat.running)
+        return;
+    if (game.gameRunning) {
+        if (!ConfirmEndGame())
+            return;
+        game.RequestTurnThreadStop();
+    }
+    if (!game.IsTurnThreadFinished()) {
+        // Asked again until the thread has ended; the interface thread never waits for it.
+        PostMessageA(handle, UM_MAIN_CLOSE, 0, 0);
+        return;
+    }
+    game.ClearGame();
+    DestroyWindow(handle);
+}
+
+bool VRHCMainWindow::ConfirmEndGame()
+{
+    const uint8_t mapInput = game.mapInputEnabled;
+    game.mapInputEnabled = 0;
+    bool goOn = true;
+    if (game.deploymentFlag) {
+        goOn = MessageBoxWithMapInputOff(game, handle, "キャンペーンを終了します。\nよろしいですか？", "確認",
+                                             MB_YESNO) == IDYES;
+    } else if (!game.unchangedSinceSave) {
+        VRHCSaveConfirmDialog prompt(this, game);
+        prompt.ShowModal();
+        // Saving from here needs the save commands, which do not exist yet: a Yes keeps the game.
+        goOn = prompt.GetResult() == IDNO;
+    }
+    game.mapInputEnabled = mapInput;
+    return goOn;
+}
+
+bool VRHCMainWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = handle;
+    return window && PostMessageA(window, message, wParam, lParam);
+}
+
+MapWindowServices* VRHCMainWindow::GetMapWindow()
+{
+    return &NoMapWindow();
+}
+
+void VRHCMainWindow::PostPlayMusic(int track, int loop)
+{
+    PostRequest(UM_MAIN_PLAY_MUSIC, static_cast<WPARAM>(track), loop);
+}
+
+void VRHCMainWindow::ShowCaptionedMessage(const char* text, const char* caption, int flag)
+{
+    VRHCCaptionedMessageDialog dialog(this, game, caption, text, flag != 0);
+    dialog.ShowModal();
+}
+
+int VRHCMainWindow::OnCommand(WindowMessageRecord&, int id, int)
+{
+    switch (id) {
+    case IDM_EXIT:
+        CloseGameWindow();
+        return 1;
+    case IDM_MODE_SWITCH: {
+        if (game.gameRunning)
+            return 1;
+        const char* text = game.simpleMode
+                               ? "通常ﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？"
+                               : "ｼﾝﾌﾟﾙﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？";
+        if (MessageBoxWithMapInputOff(game, handle, text, "確認", MB_YESNO) == IDYES) {
+            VRHCGame::RequestRestart();
+            CloseGameWindow();
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+// ---- Windows messages ----
+
+const VRHCMainWindow::MessageEntry VRHCMainWindow::messageTable[] = {
+    {WM_DESTROY, &VRHCMainWindow::OnDestroyMessage},
+    {WM_SIZE, &VRHCMainWindow::OnSizeMessage},
+    {WM_CLOSE, &VRHCMainWindow::OnCloseMessage},
+    {WM_GETMINMAXINFO, &VRHCMainWindow::OnMinMaxInfo},
+    {WM_SYSCOMMAND, &VRHCMainWindow::OnSysCommand},
+    {WM_TIMER, &VRHCMainWindow::OnTimer},
+    {UM_FIGHT_DONE, &VRHCMainWindow::OnFightDone},
+    {UM_MAIN_CLOSE, &VRHCMainWindow::OnCloseRequest},
+    {UM_MAIN_INCOME_DIALOG, &VRHCMainWindow::OnIncomeDialog},
+    {UM_MAIN_HIDE_AI_PROGRESS, &VRHCMainWindow::OnHideAiProgress},
+    {UM_MAIN_FILL_DIALOG, &VRHCMainWindow::OnFillDialog},
+    {UM_MAIN_SUPPLY_DIALOG, &VRHCMainWindow::OnSupplyDialog},
+    {UM_MAIN_NO_OPERATION, &VRHCMainWindow::OnNoOperation},
+    {UM_MAIN_GAME_END, &VRHCMainWindow::OnGameEnd},
+    {UM_MAIN_OPENING_DONE, &VRHCMainWindow::OnOpeningDone},
+    {UM_MAIN_REPLAY_NOTICE, &VRHCMainWindow::OnReplayNotice},
+    {UM_MAIN_DEFEAT_NOTICE, &VRHCMainWindow::OnDefeatNotice},
+    {UM_MAIN_PLAY_FIGHT, &VRHCMainWindow::OnPlayFight},
+    {UM_MAIN_START_KEEPALIVE, &VRHCMainWindow::OnStartKeepAlive},
+    {UM_MAIN_STOP_KEEPALIVE, &VRHCMainWindow::OnStopKeepAlive},
+    {UM_MAIN_END_DEPLOYMENT, &VRHCMainWindow::OnEndDeployment},
+    {UM_MAIN_ASK_PRODUCTION, &VRHCMainWindow::OnAskProduction},
+    {UM_MAIN_PHASE_NOTICE, &VRHCMainWindow::OnPhaseNotice},
+};
+
+int VRHCMainWindow::OnMessage(WindowMessageRecord& message)
+{
+    for (const MessageEntry& entry : messageTable)
+        if (entry.msg == message.msg)
+            return (this->*entry.handler)(message);
+    return 0;
+}
+
+int VRHCMainWindow::OnDestroyMessage(WindowMessageRecord& message)
+{
+    KillTimer(handle, MAIN_TIMER_KEEPALIVE);
+    message.result = 0;
+    return 0;
+}
+
+int VRHCMainWindow::OnSizeMessage(WindowMessageRecord& message)
+{
+    OnSize(LOWORD(message.lParam), HIWORD(message.lParam));
+    return 1;
+}
+
+int VRHCMainWindow::OnCloseMessage(WindowMessageRecord& message)
+{
+    CloseGameWindow();
+    message.result = 0;
+    return 1;
+}
+
+int VRHCMainWindow::OnMinMaxInfo(WindowMessageRecord& message)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(message.lParam);
+    info->ptMinTrackSize.x = MAIN_WINDOW_MIN_WIDTH;
+    info->ptMinTrackSize.y = MAIN_WINDOW_MIN_HEIGHT;
+    message.result = 0;
+    return 1;
+}
+
+int VRHCMainWindow::OnSysCommand(WindowMessageRecord& message)
+{
+    const UINT command = message.wParam & 0xFFF0;
+    if (command == SC_CLOSE && fightDoneFlag.load()) {
+        message.result = 0;
+        return 1;
+    }
+    // Minimising ends the wait of a requested fight at once.
+    if (command == SC_MINIMIZE && fightDoneFlag.load())
+        FinishRequestedFight();
+    return 0;
+}
+
+int VRHCMainWindow::OnTimer(WindowMessageRecord& message)
+{
+    if (message.wParam == MAIN_TIMER_GAME_END) {
+        KillTimer(handle, MAIN_TIMER_GAME_END);
+        message.result = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int VRHCMainWindow::OnOpeningDone(WindowMessageRecord&)
+{
+    BuildMainLayout();
+    return 1;
+}
+
+int VRHCMainWindow::OnCloseRequest(WindowMessageRecord&)
+{
+    CloseGameWindow();
+    return 1;
+}
+
+int VRHCMainWindow::OnStartKeepAlive(WindowMessageRecord&)
+{
+    KillTimer(handle, MAIN_TIMER_KEEPALIVE);
+    keepAliveTimerOn = SetTimer(handle, MAIN_TIMER_KEEPALIVE, 25000, nullptr) != 0;
+    return 1;
+}
+
+int VRHCMainWindow::OnStopKeepAlive(WindowMessageRecord&)
+{
+    if (keepAliveTimerOn)
+        KillTimer(handle, MAIN_TIMER_KEEPALIVE);
+    keepAliveTimerOn = false;
+    return 1;
+}
+
+int VRHCMainWindow::OnNoOperation(WindowMessageRecord&)
+{
+    return 1;
+}

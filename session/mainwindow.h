@@ -1,0 +1,144 @@
+// VRHCMainWindow: the program's one top-level frame window. It carries the menu bar, receives the
+// private messages through which the turn thread and the child windows ask for work on the UI thread,
+// and runs the close sequence.
+#pragma once
+#include "mainwindow_services.h"
+#include "window.h"
+#include <atomic>
+
+class VRHCGame;
+
+// Window class name, also the name of the single-instance mutex.
+inline constexpr const char* MAIN_WINDOW_CLASS = "VRH2DX_MAINWINDOW_CNAME";
+
+// Main-window messages beside those the model posts.
+enum MainWindowOwnMessage : UINT {
+    UM_FIGHT_DONE = 1027,
+    UM_MAIN_PLAY_MUSIC = 1130,
+    UM_MAIN_NO_OPERATION = 1166,
+    UM_MAIN_OPENING_DONE = 1173,
+    UM_MAIN_START_KEEPALIVE = 1196,
+    UM_MAIN_STOP_KEEPALIVE = 1197,
+};
+
+// Timers of the main window.
+enum MainWindowTimer : UINT_PTR {
+    MAIN_TIMER_GAME_END = 1,
+    MAIN_TIMER_MUSIC_VOLUME = 2,
+    MAIN_TIMER_KEEPALIVE = 3,
+};
+
+// Registers the event the next notice handler sets (income, game end, replay and defeat notices).
+void SetPendingUiEvent(qfCEvent* event);
+
+// Only the whole command line "restart" (the one a mode switch starts the program with) counts.
+bool IsRestartCommandLine(const char* commandLine);
+
+// Minimum size the window can be dragged to.
+inline constexpr int MAIN_WINDOW_MIN_WIDTH = 400;
+inline constexpr int MAIN_WINDOW_MIN_HEIGHT = 300;
+
+class VRHCMainWindow : public qfCFrameWindow, public MainWindowServices {
+public:
+    explicit VRHCMainWindow(VRHCGame& game);
+    // Restores the screen saver setting; the frame base then ends the message loop.
+    ~VRHCMainWindow() override;
+
+    // Creates the window in the middle of the work area at 0 x 0, then the opening or, after a
+    // restart, the game screen at once.
+    bool Create() override;
+    int OnMessage(WindowMessageRecord& message) override;
+    int OnCommand(WindowMessageRecord& message, int id, int code) override;
+
+    void StartOpening();
+    // The game screen on the whole work area.
+    void BuildMainLayout();
+    void OnSize(int width, int height);
+    // The close request: destroys the window once no turn thread runs, re-posting itself meanwhile.
+    void CloseGameWindow();
+    // True to go on with ending the running game (the save prompt unless saved since the last change).
+    bool ConfirmEndGame();
+
+    // MainWindowServices.
+    bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void SetPendingUiEvent(qfCEvent* event) override;
+    void SetFightDoneFlag(volatile LONG* flag) override;
+    MapWindowServices* GetMapWindow() override;
+    HWND GetOwnerWindow() override { return handle; }
+    void NotifyAiProgressFight() override {}
+    void NotifyCountryTurn(int) override {}
+    void NotifyPhaseChanged() override {}
+    void NotifyProductionPhase() override {}
+    void NotifyToolWindowAiWait() override {}
+    void OnAiProgress(int, int) override {}
+    void RefreshAutoMoveWindow() override {}
+    void RefreshBattleResults() override {}
+    void RefreshConditionInfo() override {}
+    void RefreshCountryViews() override {}
+    void RefreshHistory() override {}
+    void RefreshInfoPanel() override {}
+    void RefreshTroopLists(int) override {}
+    void ResetViewsFromTurnThread() override {}
+    void ReshowHexInPanel() override {}
+    void ReshowUnitInPanel() override {}
+    void ShowHexInPanel(int, int) override {}
+    void ShowUnitInPanel(int, int) override {}
+    void UpdatePanelDefence(int) override {}
+    void UpdateTitle() override {}
+    void PlaySoundEffect(int) override {}
+    bool IsSoundEffectPlaying(int) override { return false; }
+    void PlayTurnStartSound() override {}
+    void PostPlayMusic(int track, int loop) override;
+    void SaveNetworkGame() override {}
+    void RunEventNotice(int, int, int) override {}
+    void RunSupplyConfirm(SupplyRequestRecord& request) override;
+    void RunBriefing(int) override {}
+    void ShowCaptionedMessage(const char* text, const char* caption, int flag) override;
+
+    VRHCGame& game;
+
+private:
+    using Handler = int (VRHCMainWindow::*)(WindowMessageRecord&);
+    struct MessageEntry {
+        UINT msg;
+        Handler handler;
+    };
+    static const MessageEntry messageTable[];
+
+    // Windows messages (mainwindow.cpp).
+    int OnDestroyMessage(WindowMessageRecord& message);
+    int OnSizeMessage(WindowMessageRecord& message);
+    int OnCloseMessage(WindowMessageRecord& message);
+    int OnMinMaxInfo(WindowMessageRecord& message);
+    int OnSysCommand(WindowMessageRecord& message);
+    int OnTimer(WindowMessageRecord& message);
+    int OnOpeningDone(WindowMessageRecord& message);
+    int OnCloseRequest(WindowMessageRecord& message);
+    int OnStartKeepAlive(WindowMessageRecord& message);
+    int OnStopKeepAlive(WindowMessageRecord& message);
+    int OnNoOperation(WindowMessageRecord& message);
+
+    // Requests of the turn thread that carry an event (mainwindow_requests.cpp).
+    int OnIncomeDialog(WindowMessageRecord& message);
+    int OnHideAiProgress(WindowMessageRecord& message);
+    int OnFillDialog(WindowMessageRecord& message);
+    int OnSupplyDialog(WindowMessageRecord& message);
+    int OnGameEnd(WindowMessageRecord& message);
+    int OnReplayNotice(WindowMessageRecord& message);
+    int OnDefeatNotice(WindowMessageRecord& message);
+    int OnEndDeployment(WindowMessageRecord& message);
+    int OnAskProduction(WindowMessageRecord& message);
+    int OnPhaseNotice(WindowMessageRecord& message);
+
+    // Fight hand-off (mainwindow_fight.cpp).
+    int OnPlayFight(WindowMessageRecord& message);
+    int OnFightDone(WindowMessageRecord& message);
+    void FinishRequestedFight();
+    void EnableCloseItem(bool enable);
+
+    BOOL savedScreenSaver = FALSE;
+    std::atomic<volatile LONG*> fightDoneFlag{nullptr};
+    qfCWindow* fightHostWindow = nullptr;
+    bool keepAliveTimerOn = false;
+    bool layoutBuilt = false;
+};

@@ -1,0 +1,142 @@
+// The requests of the turn thread that carry an event: each handler sets its event on every path,
+// refused and failed ones too, so that the turn thread never stays blocked on a handled message.
+#include "mainwindow.h"
+#include "dialog_helpers.h"
+#include "game.h"
+#include "small_dialogs.h"
+#include "thread.h"
+#include <cstdio>
+#include <windows.h>
+
+namespace {
+
+// The one event registered by SetPendingUiEvent for the next notice handler.
+qfCEvent* volatile pendingUiEvent = nullptr;
+
+qfCEvent* TakePendingUiEvent()
+{
+    return static_cast<qfCEvent*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&pendingUiEvent), nullptr));
+}
+
+void SetEventRecord(qfCEvent* event)
+{
+    if (event && event->handle)
+        SetEvent(event->handle);
+}
+
+qfCEvent* EventFrom(WPARAM value)
+{
+    return reinterpret_cast<qfCEvent*>(value);
+}
+
+// Sets the event when the handler leaves, whichever way it leaves.
+class EventSetter {
+public:
+    explicit EventSetter(qfCEvent* event) : event(event) {}
+    ~EventSetter() { SetEventRecord(event); }
+    EventSetter(const EventSetter&) = delete;
+    EventSetter& operator=(const EventSetter&) = delete;
+
+private:
+    qfCEvent* event;
+};
+
+} // namespace
+
+void SetPendingUiEvent(qfCEvent* event)
+{
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&pendingUiEvent), event);
+}
+
+void VRHCMainWindow::SetPendingUiEvent(qfCEvent* event)
+{
+    ::SetPendingUiEvent(event);
+}
+
+int VRHCMainWindow::OnIncomeDialog(WindowMessageRecord&)
+{
+    // The income dialog is not part of this version: the phase goes on as after closing it.
+    EventSetter done(TakePendingUiEvent());
+    return 1;
+}
+
+int VRHCMainWindow::OnHideAiProgress(WindowMessageRecord& message)
+{
+    EventSetter done(EventFrom(message.wParam));
+    return 1;
+}
+
+int VRHCMainWindow::OnFillDialog(WindowMessageRecord& message)
+{
+    // Without the fill dialog nothing is filled, as when it is cancelled.
+    EventSetter done(EventFrom(static_cast<WPARAM>(message.lParam)));
+    return 1;
+}
+
+int VRHCMainWindow::OnSupplyDialog(WindowMessageRecord& message)
+{
+    EventSetter done(EventFrom(static_cast<WPARAM>(message.lParam)));
+    if (auto* request = reinterpret_cast<SupplyRequestRecord*>(message.wParam))
+        RunSupplyConfirm(*request);
+    return 1;
+}
+
+void VRHCMainWindow::RunSupplyConfirm(SupplyRequestRecord& request)
+{
+    // The supply dialog is not part of this version: the request is answered as cancelled.
+    request.fuelChosen = 0;
+    for (SupplyPart& part : request.parts)
+        part.chosen = 0;
+}
+
+int VRHCMainWindow::OnGameEnd(WindowMessageRecord&)
+{
+    EventSetter done(TakePendingUiEvent());
+    return 1;
+}
+
+int VRHCMainWindow::OnReplayNotice(WindowMessageRecord&)
+{
+    EventSetter done(TakePendingUiEvent());
+    MessageBoxWithMapInputOff(game, handle, "履歴を再生します。", "報告", MB_OK);
+    return 1;
+}
+
+int VRHCMainWindow::OnDefeatNotice(WindowMessageRecord&)
+{
+    EventSetter done(TakePendingUiEvent());
+    const int country = game.turnState.localMailCountry;
+    char name[sizeof(CountryRecord::name) + 1] = "";
+    if (country >= 0 && country < COUNTRY_COUNT)
+        std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(CountryRecord::name)),
+                      game.countries[country].name);
+    char text[128];
+    std::snprintf(text, sizeof(text), "自陣営 %s は敗北しました。", name);
+    MessageBoxWithMapInputOff(game, handle, text, "報告", MB_OK);
+    return 1;
+}
+
+int VRHCMainWindow::OnEndDeployment(WindowMessageRecord&)
+{
+    // The deployment window is not part of this version; the turn thread's hand-off still ends.
+    EventSetter done(game.turnEvents.uiHandOff);
+    return 1;
+}
+
+int VRHCMainWindow::OnAskProduction(WindowMessageRecord& message)
+{
+    qfCEvent* event = EventFrom(message.wParam);
+    EventSetter done(event);
+    const int answer = MessageBoxWithMapInputOff(game, handle, "部隊の生産指示を行いますか？", "確認", MB_YESNO);
+    if (event)
+        event->tag = answer;
+    return 1;
+}
+
+int VRHCMainWindow::OnPhaseNotice(WindowMessageRecord& message)
+{
+    EventSetter done(EventFrom(message.wParam));
+    VRHCPhaseNoticeDialog notice(this, game);
+    notice.ShowModal();
+    return 1;
+}

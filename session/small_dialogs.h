@@ -1,0 +1,60 @@
+// The main window's small dialogs: the save prompt before a game ends, the explanation of a phase at
+// its start, and a message with a caption and Yes/No or OK buttons sized to its text.
+#pragma once
+#include "dialog.h"
+#include <string>
+
+class VRHCGame;
+
+// "このゲームを保存しますか？": 6 (yes), 7 (no) or 2 (cancel). It cannot be closed from its title bar,
+// and a lost peer's notice cancels it.
+class VRHCSaveConfirmDialog : public qfCModalDialog {
+public:
+    VRHCSaveConfirmDialog(qfCWindow* owner, VRHCGame& game);
+    int OnInitDialog() override;
+    int OnMessage(WindowMessageRecord& message) override;
+    int OnCommand(WindowMessageRecord& message, int id, int code) override;
+
+private:
+    void End(int answer);
+    VRHCGame& game;
+};
+
+// The current phase's caption and text; its check box turns the phase's notice off at once.
+class VRHCPhaseNoticeDialog : public qfCModalDialog {
+public:
+    VRHCPhaseNoticeDialog(qfCWindow* owner, VRHCGame& game);
+    int OnInitDialog() override;
+    int OnMessage(WindowMessageRecord& message) override;
+    int OnCommand(WindowMessageRecord& message, int id, int code) override;
+
+    // Caption and text of a phase; empty for codes without a notice.
+    static const char* PhaseCaption(int phase);
+    static const char* PhaseText(int phase);
+    // The Environment key that turns the phase's notice on (1) or off (0); null outside 0..6.
+    static const char* PhaseKey(int phase);
+
+private:
+    VRHCGame& game;
+    int phase;
+};
+
+// Result 1 for "はい" or "OK", 0 for "いいえ" and for closing; a lost peer's notice answers 0.
+class VRHCCaptionedMessageDialog : public qfCModalDialog {
+public:
+    VRHCCaptionedMessageDialog(qfCWindow* owner, VRHCGame& game, const char* caption, const char* message,
+                               bool yesNo);
+    int OnInitDialog() override;
+    int OnMessage(WindowMessageRecord& message) override;
+    int OnCommand(WindowMessageRecord& message, int id, int code) override;
+
+    // Width of the text line: 6 pixels a byte, at least 184 with Yes/No and 128 with OK only.
+    static int TextWidth(size_t messageBytes, bool yesNo);
+
+private:
+    void End(int answer);
+    VRHCGame& game;
+    std::string caption;
+    std::string text;
+    bool yesNo;
+};

@@ -1,0 +1,195 @@
+// The main window against a fixture game: every request of a worker thread that carries an event is
+// answered, the fight hand-off, and the close sequence beside a running turn thread.
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "mainwindow.h"
+#include "messagebox.h"
+#include "thread.h"
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr DWORD ANSWER_WAIT_MS = 5000;
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageBoxScript::Begin(IDOK);
+        window = new VRHCMainWindow(fixture.game);
+        ASSERT_TRUE(window->Create());
+        handle = window->GetHandle();
+        GameServices services = fixture.game.GetServices();
+        services.mainWindow = window;
+        fixture.game.AttachServices(services);
+        // The opening ends at once and the game screen is laid out.
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(handle) != 0; }, ANSWER_WAIT_MS));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(handle))
+            DestroyWindow(handle);
+        PumpMessages(50);
+        MessageBoxScript::End();
+    }
+
+    FixtureGame fixture;
+    VRHCMainWindow* window = nullptr;
+    HWND handle = nullptr;
+};
+
+struct Request {
+    UINT message;
+    enum Slot { PENDING, IN_WPARAM, IN_LPARAM } slot;
+    const char* name;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
+{
+    fixture.game.turnState.phase = FASE_ACTION;
+    fixture.game.mapInputEnabled = 1;
+    fixture.game.turnEvents.uiHandOff = nullptr;
+    MessageBoxScript::PushAnswer(IDOK);   // replay notice
+    MessageBoxScript::PushAnswer(IDOK);   // defeat notice
+    MessageBoxScript::PushAnswer(IDNO);   // production question
+    const Request requests[] = {
+        {UM_MAIN_INCOME_DIALOG, Request::PENDING, "income"},
+        {UM_MAIN_HIDE_AI_PROGRESS, Request::IN_WPARAM, "hide AI progress"},
+        {UM_MAIN_FILL_DIALOG, Request::IN_LPARAM, "fill"},
+        {UM_MAIN_SUPPLY_DIALOG, Request::IN_LPARAM, "supply"},
+        {UM_MAIN_GAME_END, Request::PENDING, "game end"},
+        {UM_MAIN_REPLAY_NOTICE, Request::PENDING, "replay notice"},
+        {UM_MAIN_DEFEAT_NOTICE, Request::PENDING, "defeat notice"},
+        {UM_MAIN_ASK_PRODUCTION, Request::IN_WPARAM, "production question"},
+        {UM_MAIN_PHASE_NOTICE, Request::IN_WPARAM, "phase notice"},
+    };
+    SupplyRequestRecord supply;
+    supply.fuelChosen = 1;
+    supply.parts[SP_COMBAT].chosen = 1;
+    std::vector<std::string> unanswered;
+    std::vector<int> tags;
+    std::atomic<bool> finished{false};
+    // The phase notice is a modal dialog: its OK is clicked the way a user's click arrives.
+    DialogDriver driver("行動フェイズ", [](HWND dialog) { ClickDialogButton(dialog, 1001); });
+    std::thread worker([&] {
+        for (const Request& request : requests) {
+            qfCEvent event(-1, FALSE);
+            WPARAM wParam = 0;
+            LPARAM lParam = 0;
+            if (request.slot == Request::PENDING)
+                window->SetPendingUiEvent(&event);
+            else if (request.slot == Request::IN_WPARAM)
+                wParam = reinterpret_cast<WPARAM>(&event);
+            else
+                lParam = reinterpret_cast<LPARAM>(&event);
+            if (request.message == UM_MAIN_SUPPLY_DIALOG)
+                wParam = reinterpret_cast<WPARAM>(&supply);
+            if (!window->PostRequest(request.message, wParam, lParam) ||
+                WaitForSingleObject(event.handle, ANSWER_WAIT_MS) != WAIT_OBJECT_0)
+                unanswered.push_back(request.name);
+            tags.push_back(static_cast<int>(event.tag));
+        }
+        finished = true;
+    });
+    PumpUntil([&] { return finished.load(); }, 15 * ANSWER_WAIT_MS);
+    worker.join();
+    EXPECT_TRUE(unanswered.empty()) << unanswered.front();
+    EXPECT_TRUE(driver.FoundDialog());
+    ASSERT_EQ(tags.size(), std::size(requests));
+    EXPECT_EQ(tags[7], IDNO);   // the production question answered No
+    EXPECT_EQ(tags[0], -1);     // the others leave the tag alone
+    // Without its dialog a supply request is answered as cancelled: nothing stays chosen.
+    EXPECT_EQ(supply.fuelChosen, 0);
+    EXPECT_EQ(supply.parts[SP_COMBAT].chosen, 0);
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "履歴を再生します。");
+    EXPECT_EQ(boxes[0].caption, "報告");
+    EXPECT_EQ(boxes[1].text.rfind("自陣営 ", 0), 0u);
+    EXPECT_EQ(boxes[2].text, "部隊の生産指示を行いますか？");
+    // The map ignored input while the boxes were shown and has it back afterwards.
+    EXPECT_EQ(fixture.game.mapInputEnabled, 1);
+}
+
+TEST_F(MainWindowTest, AFightHandedOverEndsItsWaitAndLeavesCloseUsable)
+{
+    volatile LONG done = 0;
+    window->SetFightDoneFlag(&done);
+    ASSERT_TRUE(window->PostRequest(UM_MAIN_PLAY_FIGHT, 0, 0));
+    EXPECT_TRUE(PumpUntil([&] { return InterlockedCompareExchange(&done, 0, 0) == 1; }, ANSWER_WAIT_MS));
+    HMENU menu = GetSystemMenu(handle, FALSE);
+    EXPECT_FALSE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+
+    // While a fight's wait runs, the Close item is swallowed; minimising ends the wait.
+    done = 0;
+    window->SetFightDoneFlag(&done);
+    SendMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(IsWindow(handle));
+    EXPECT_EQ(done, 0);
+    SendMessageA(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_EQ(done, 1);
+}
+
+namespace {
+
+// A turn thread that ends only when the test lets it, whatever stop it is asked for.
+class HeldTurnThread : public qfCThread {
+public:
+    HeldTurnThread() : release(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~HeldTurnThread() override { CloseHandle(release); }
+    void Run() override { WaitForSingleObject(release, 30000); }
+    HANDLE release;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
+{
+    auto* thread = new HeldTurnThread();
+    HANDLE release = thread->release;
+    fixture.game.turnThread = thread;
+    thread->Start();
+    fixture.game.gameRunning = 1;
+    fixture.game.unchangedSinceSave = 1;   // saved: no save prompt
+    std::atomic<bool> answeredWhileRunning{false};
+    std::thread helper([&] {
+        Sleep(300);
+        DWORD_PTR result = 0;
+        answeredWhileRunning =
+            SendMessageTimeoutA(handle, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ANSWER_WAIT_MS, &result) != 0 &&
+            IsWindow(handle);
+        SetEvent(release);
+    });
+    PostMessageA(handle, WM_CLOSE, 0, 0);
+    const bool destroyed = PumpUntil([&] { return !IsWindow(handle); }, 4 * ANSWER_WAIT_MS);
+    helper.join();
+    EXPECT_TRUE(answeredWhileRunning.load());
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(fixture.game.turnThread, nullptr);
+    EXPECT_EQ(fixture.game.gameRunning, 0);
+}
+
+TEST_F(MainWindowTest, TheWindowCannotBeDraggedSmallerThan400By300)
+{
+    MINMAXINFO info{};
+    SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 400);
+    EXPECT_EQ(info.ptMinTrackSize.y, 300);
+}
+
+TEST(MainWindowCommandLine, OnlyTheWholeWordRestartSkipsTheOpening)
+{
+    struct Case {
+        const char* line;
+        bool restart;
+    } cases[] = {{"restart", true},          {"", false},         {nullptr, false},
+                 {"hexwar.exe restart", false}, {"restart ", false}, {"Restart", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsRestartCommandLine(c.line), c.restart) << (c.line ? c.line : "(null)");
+}
