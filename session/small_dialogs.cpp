@@ -50,36 +50,36 @@ HWND OwnerHandle(qfCWindow* owner)
 
 } // namespace
 
-// ---- save prompt ----
+// ---- prompts a lost peer cancels ----
 
-VRHCSaveConfirmDialog::VRHCSaveConfirmDialog(qfCWindow* owner, VRHCGame& game)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_SAVE_CONFIRM), owner, nullptr), game(game)
+VRHCPeerAwarePrompt::VRHCPeerAwarePrompt(int templateId, qfCWindow* owner, VRHCGame& game, int cancelAnswer,
+                                         int closeAnswer)
+    : qfCModalDialog(MAKEINTRESOURCEA(templateId), owner, nullptr), game(game), cancelAnswer(cancelAnswer),
+      closeAnswer(closeAnswer)
 {
 }
 
-int VRHCSaveConfirmDialog::OnInitDialog()
+void VRHCPeerAwarePrompt::StartPolling()
 {
-    CenterOnOwner(handle, OwnerHandle(parent));
-    if (HMENU menu = GetSystemMenu(handle, FALSE))
-        EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     SetTimer(handle, POLL_TIMER, POLL_MS, nullptr);
-    return 0;
 }
 
-void VRHCSaveConfirmDialog::End(int answer)
+void VRHCPeerAwarePrompt::End(int answer)
 {
     result = answer;
     Destroy();
 }
 
-int VRHCSaveConfirmDialog::OnMessage(WindowMessageRecord& message)
+int VRHCPeerAwarePrompt::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
     case WM_TIMER:
         if (message.wParam == POLL_TIMER && game.remotePlay.disconnectNoticeShowing)
-            End(IDCANCEL);
+            End(cancelAnswer);
         return 1;
     case WM_CLOSE:
+        if (closeAnswer >= 0)
+            End(closeAnswer);
         message.result = 0;
         return 1;
     case WM_DESTROY:
@@ -88,6 +88,22 @@ int VRHCSaveConfirmDialog::OnMessage(WindowMessageRecord& message)
     default:
         return ClampMoving(message) ? 1 : 0;
     }
+}
+
+// ---- save prompt ----
+
+VRHCSaveConfirmDialog::VRHCSaveConfirmDialog(qfCWindow* owner, VRHCGame& game)
+    : VRHCPeerAwarePrompt(IDD_SAVE_CONFIRM, owner, game, IDCANCEL, -1)
+{
+}
+
+int VRHCSaveConfirmDialog::OnInitDialog()
+{
+    CenterOnOwner(handle, OwnerHandle(parent));
+    if (HMENU menu = GetSystemMenu(handle, FALSE))
+        EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    StartPolling();
+    return 0;
 }
 
 int VRHCSaveConfirmDialog::OnCommand(WindowMessageRecord&, int id, int)
@@ -220,8 +236,7 @@ int VRHCCaptionedMessageDialog::TextWidth(size_t messageBytes, bool yesNo)
 
 VRHCCaptionedMessageDialog::VRHCCaptionedMessageDialog(qfCWindow* owner, VRHCGame& game, const char* caption,
                                                        const char* message, bool yesNo)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_CAPTIONED_MESSAGE), owner, nullptr), game(game),
-      caption(caption ? caption : ""), text(message ? message : ""), yesNo(yesNo)
+    : VRHCPeerAwarePrompt(IDD_CAPTIONED_MESSAGE, owner, game, 0, 0), caption(caption ? caption : ""), text(message ? message : ""), yesNo(yesNo)
 {
 }
 
@@ -243,33 +258,8 @@ int VRHCCaptionedMessageDialog::OnInitDialog()
     MakeControl(handle, "STATIC", text.c_str(), 0, 8, 12, static_cast<int>(text.size()) * CHAR_WIDTH, 12,
                 MESSAGE_TEXT, font);
     CenterOnOwner(handle, OwnerHandle(parent));
-    SetTimer(handle, POLL_TIMER, POLL_MS, nullptr);
+    StartPolling();
     return 0;
-}
-
-void VRHCCaptionedMessageDialog::End(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
-int VRHCCaptionedMessageDialog::OnMessage(WindowMessageRecord& message)
-{
-    switch (message.msg) {
-    case WM_TIMER:
-        if (message.wParam == POLL_TIMER && game.remotePlay.disconnectNoticeShowing)
-            End(0);
-        return 1;
-    case WM_CLOSE:
-        End(0);
-        message.result = 0;
-        return 1;
-    case WM_DESTROY:
-        KillTimer(handle, POLL_TIMER);
-        return 0;
-    default:
-        return ClampMoving(message) ? 1 : 0;
-    }
 }
 
 int VRHCCaptionedMessageDialog::OnCommand(WindowMessageRecord&, int id, int)

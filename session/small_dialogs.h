@@ -6,18 +6,30 @@
 
 class VRHCGame;
 
+// A prompt that a lost peer's notice answers within 100 ms, so that the network game can react.
+class VRHCPeerAwarePrompt : public qfCModalDialog {
+public:
+    // closeAnswer: the result of WM_CLOSE, or -1 when the title bar's close is swallowed.
+    VRHCPeerAwarePrompt(int templateId, qfCWindow* owner, VRHCGame& game, int cancelAnswer, int closeAnswer);
+    int OnMessage(WindowMessageRecord& message) override;
+
+protected:
+    void StartPolling();
+    void End(int answer);
+    VRHCGame& game;
+
+private:
+    int cancelAnswer;
+    int closeAnswer;
+};
+
 // "このゲームを保存しますか？": 6 (yes), 7 (no) or 2 (cancel). It cannot be closed from its title bar,
 // and a lost peer's notice cancels it.
-class VRHCSaveConfirmDialog : public qfCModalDialog {
+class VRHCSaveConfirmDialog : public VRHCPeerAwarePrompt {
 public:
     VRHCSaveConfirmDialog(qfCWindow* owner, VRHCGame& game);
     int OnInitDialog() override;
-    int OnMessage(WindowMessageRecord& message) override;
     int OnCommand(WindowMessageRecord& message, int id, int code) override;
-
-private:
-    void End(int answer);
-    VRHCGame& game;
 };
 
 // The current phase's caption and text; its check box turns the phase's notice off at once.
@@ -40,20 +52,17 @@ private:
 };
 
 // Result 1 for "はい" or "OK", 0 for "いいえ" and for closing; a lost peer's notice answers 0.
-class VRHCCaptionedMessageDialog : public qfCModalDialog {
+class VRHCCaptionedMessageDialog : public VRHCPeerAwarePrompt {
 public:
     VRHCCaptionedMessageDialog(qfCWindow* owner, VRHCGame& game, const char* caption, const char* message,
                                bool yesNo);
     int OnInitDialog() override;
-    int OnMessage(WindowMessageRecord& message) override;
     int OnCommand(WindowMessageRecord& message, int id, int code) override;
 
     // Width of the text line: 6 pixels a byte, at least 184 with Yes/No and 128 with OK only.
     static int TextWidth(size_t messageBytes, bool yesNo);
 
 private:
-    void End(int answer);
-    VRHCGame& game;
     std::string caption;
     std::string text;
     bool yesNo;
