@@ -2,6 +2,7 @@
 #include "dialog_helpers.h"
 #include "game.h"
 #include "messagebox.h"
+#include "window.h"
 #include <commdlg.h>
 #include <cstdio>
 
@@ -66,4 +67,38 @@ UINT_PTR CALLBACK OpenFileExistsHook(HWND dialog, UINT msg, WPARAM, LPARAM lPara
     ShowMessageBox(dialog, text, title, MB_OK | MB_ICONWARNING);
     SetWindowLongA(dialog, DWLP_MSGRESULT, 1);
     return 1;
+}
+
+bool ClampMoving(WindowMessageRecord& message)
+{
+    if (message.msg != WM_MOVING)
+        return false;
+    ClampRectToWorkArea(*reinterpret_cast<RECT*>(message.lParam));
+    message.result = TRUE;
+    return true;
+}
+
+void SetClientSize(HWND window, int width, int height)
+{
+    RECT rect{0, 0, width, height};
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND MakeControl(HWND dialog, const char* className, const char* text, DWORD style, int x, int y, int width,
+                 int height, int id, HFONT font)
+{
+    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   reinterpret_cast<HINSTANCE>(GetWindowLongA(dialog, GWL_HINSTANCE)), nullptr);
+    if (control && font)
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+HWND OwnerHandle(qfCWindow* owner)
+{
+    return owner ? owner->GetHandle() : nullptr;
 }

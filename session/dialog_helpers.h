@@ -4,6 +4,8 @@
 #include <windows.h>
 
 class VRHCGame;
+class qfCWindow;
+struct WindowMessageRecord;
 
 // A message box shown while the map ignores hover and clicks; the map-input flag is restored after.
 int MessageBoxWithMapInputOff(VRHCGame& game, HWND owner, const char* text, const char* caption, UINT style);
@@ -18,3 +20,12 @@ void CenterOnOwner(HWND dialog, HWND owner);
 
 // The open-file dialog's hook that refuses a missing file with a warning and keeps the dialog open.
 UINT_PTR CALLBACK OpenFileExistsHook(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// WM_MOVING: clamps the dragged rectangle and answers the message; false for other messages.
+bool ClampMoving(WindowMessageRecord& message);
+// Sizes the window so that its client area has the given size.
+void SetClientSize(HWND window, int width, int height);
+// A child control made in code at client coordinates, in the given font (none: the system's).
+HWND MakeControl(HWND dialog, const char* className, const char* text, DWORD style, int x, int y, int width,
+                 int height, int id, HFONT font);
+HWND OwnerHandle(qfCWindow* owner);

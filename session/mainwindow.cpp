@@ -6,7 +6,8 @@
 #include "null_services.h"
 #include "resource.h"
 #include "dialog_helpers.h"
-#include "small_dialogs.h"
+#include "captioned_message_dialog.h"
+#include "save_confirm_dialog.h"
 #include <cstring>
 
 bool IsRestartCommandLine(const char* commandLine)
@@ -35,6 +36,9 @@ void ShowError(qfCError* error, HWND owner)
 VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLASS), game(game)
 {
     deleteOnDestroy = 1;
+    AddWindowHandlers();
+    AddRequestHandlers();
+    AddFightHandlers();
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
 }
@@ -172,63 +176,50 @@ void VRHCMainWindow::ShowCaptionedMessage(const char* text, const char* caption,
     dialog.ShowModal();
 }
 
-int VRHCMainWindow::OnCommand(WindowMessageRecord&, int id, int)
+void VRHCMainWindow::SwitchMode()
 {
-    switch (id) {
-    case IDM_EXIT:
+    if (game.gameRunning)
+        return;
+    const char* text = game.simpleMode
+                           ? "通常ﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？"
+                           : "ｼﾝﾌﾟﾙﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？";
+    if (MessageBoxWithMapInputOff(game, handle, text, "確認", MB_YESNO) == IDYES) {
+        VRHCGame::RequestRestart();
         CloseGameWindow();
-        return 1;
-    case IDM_MODE_SWITCH: {
-        if (game.gameRunning)
-            return 1;
-        const char* text = game.simpleMode
-                               ? "通常ﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？"
-                               : "ｼﾝﾌﾟﾙﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？";
-        if (MessageBoxWithMapInputOff(game, handle, text, "確認", MB_YESNO) == IDYES) {
-            VRHCGame::RequestRestart();
-            CloseGameWindow();
-        }
-        return 1;
-    }
-    default:
-        return 0;
     }
 }
 
 // ---- Windows messages ----
 
-const VRHCMainWindow::MessageEntry VRHCMainWindow::messageTable[] = {
-    {WM_DESTROY, &VRHCMainWindow::OnDestroyMessage},
-    {WM_SIZE, &VRHCMainWindow::OnSizeMessage},
-    {WM_CLOSE, &VRHCMainWindow::OnCloseMessage},
-    {WM_GETMINMAXINFO, &VRHCMainWindow::OnMinMaxInfo},
-    {WM_SYSCOMMAND, &VRHCMainWindow::OnSysCommand},
-    {WM_TIMER, &VRHCMainWindow::OnTimer},
-    {UM_FIGHT_DONE, &VRHCMainWindow::OnFightDone},
-    {UM_MAIN_CLOSE, &VRHCMainWindow::OnCloseRequest},
-    {UM_MAIN_INCOME_DIALOG, &VRHCMainWindow::OnIncomeDialog},
-    {UM_MAIN_HIDE_AI_PROGRESS, &VRHCMainWindow::OnHideAiProgress},
-    {UM_MAIN_FILL_DIALOG, &VRHCMainWindow::OnFillDialog},
-    {UM_MAIN_SUPPLY_DIALOG, &VRHCMainWindow::OnSupplyDialog},
-    {UM_MAIN_NO_OPERATION, &VRHCMainWindow::OnNoOperation},
-    {UM_MAIN_GAME_END, &VRHCMainWindow::OnGameEnd},
-    {UM_MAIN_OPENING_DONE, &VRHCMainWindow::OnOpeningDone},
-    {UM_MAIN_REPLAY_NOTICE, &VRHCMainWindow::OnReplayNotice},
-    {UM_MAIN_DEFEAT_NOTICE, &VRHCMainWindow::OnDefeatNotice},
-    {UM_MAIN_PLAY_FIGHT, &VRHCMainWindow::OnPlayFight},
-    {UM_MAIN_START_KEEPALIVE, &VRHCMainWindow::OnStartKeepAlive},
-    {UM_MAIN_STOP_KEEPALIVE, &VRHCMainWindow::OnStopKeepAlive},
-    {UM_MAIN_END_DEPLOYMENT, &VRHCMainWindow::OnEndDeployment},
-    {UM_MAIN_ASK_PRODUCTION, &VRHCMainWindow::OnAskProduction},
-    {UM_MAIN_PHASE_NOTICE, &VRHCMainWindow::OnPhaseNotice},
-};
-
-int VRHCMainWindow::OnMessage(WindowMessageRecord& message)
+void VRHCMainWindow::AddWindowHandlers()
 {
-    for (const MessageEntry& entry : messageTable)
-        if (entry.msg == message.msg)
-            return (this->*entry.handler)(message);
-    return 0;
+    const struct {
+        UINT msg;
+        int (VRHCMainWindow::*handler)(WindowMessageRecord&);
+    } handlers[] = {
+        {WM_DESTROY, &VRHCMainWindow::OnDestroyMessage},
+        {WM_SIZE, &VRHCMainWindow::OnSizeMessage},
+        {WM_CLOSE, &VRHCMainWindow::OnCloseMessage},
+        {WM_GETMINMAXINFO, &VRHCMainWindow::OnMinMaxInfo},
+        {WM_SYSCOMMAND, &VRHCMainWindow::OnSysCommand},
+        {WM_TIMER, &VRHCMainWindow::OnTimer},
+        {UM_MAIN_CLOSE, &VRHCMainWindow::OnCloseRequest},
+        {UM_MAIN_NO_OPERATION, &VRHCMainWindow::OnNoOperation},
+        {UM_MAIN_OPENING_DONE, &VRHCMainWindow::OnOpeningDone},
+        {UM_MAIN_START_KEEPALIVE, &VRHCMainWindow::OnStartKeepAlive},
+        {UM_MAIN_STOP_KEEPALIVE, &VRHCMainWindow::OnStopKeepAlive},
+    };
+    for (const auto& entry : handlers)
+        SetMessageHandler(entry.msg,
+                          [this, handler = entry.handler](WindowMessageRecord& m) { return (this->*handler)(m); });
+    SetCommandHandler(IDM_EXIT, [this](WindowMessageRecord&, int) {
+        CloseGameWindow();
+        return 1;
+    });
+    SetCommandHandler(IDM_MODE_SWITCH, [this](WindowMessageRecord&, int) {
+        SwitchMode();
+        return 1;
+    });
 }
 
 int VRHCMainWindow::OnDestroyMessage(WindowMessageRecord& message)

@@ -47,8 +47,6 @@ public:
     // Creates the window in the middle of the work area at 0 x 0, then the opening or, after a
     // restart, the game screen at once.
     bool Create() override;
-    int OnMessage(WindowMessageRecord& message) override;
-    int OnCommand(WindowMessageRecord& message, int id, int code) override;
 
     void StartOpening();
     // The game screen on the whole work area.
@@ -58,6 +56,8 @@ public:
     void CloseGameWindow();
     // True to go on with ending the running game (the save prompt unless saved since the last change).
     bool ConfirmEndGame();
+    // Menu command 40111: after a Yes the program starts again in the other mode once the window closed.
+    void SwitchMode();
 
     // MainWindowServices.
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -98,12 +98,10 @@ public:
     VRHCGame& game;
 
 private:
-    using Handler = int (VRHCMainWindow::*)(WindowMessageRecord&);
-    struct MessageEntry {
-        UINT msg;
-        Handler handler;
-    };
-    static const MessageEntry messageTable[];
+    // Each source file fills the handler tables for its own messages.
+    void AddWindowHandlers();    // mainwindow.cpp
+    void AddRequestHandlers();   // mainwindow_requests.cpp
+    void AddFightHandlers();     // mainwindow_fight.cpp
 
     // Windows messages (mainwindow.cpp).
     int OnDestroyMessage(WindowMessageRecord& message);

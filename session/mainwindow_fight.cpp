@@ -2,6 +2,12 @@
 // worker's done flag when the fight has been shown or cannot be.
 #include "mainwindow.h"
 
+void VRHCMainWindow::AddFightHandlers()
+{
+    SetMessageHandler(UM_MAIN_PLAY_FIGHT, [this](WindowMessageRecord& m) { return OnPlayFight(m); });
+    SetMessageHandler(UM_FIGHT_DONE, [this](WindowMessageRecord& m) { return OnFightDone(m); });
+}
+
 void VRHCMainWindow::SetFightDoneFlag(volatile LONG* flag)
 {
     fightDoneFlag.store(flag);

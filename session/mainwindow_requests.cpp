@@ -3,7 +3,7 @@
 #include "mainwindow.h"
 #include "dialog_helpers.h"
 #include "game.h"
-#include "small_dialogs.h"
+#include "phase_notice_dialog.h"
 #include "thread.h"
 #include <cstdio>
 #include <windows.h>
@@ -15,7 +15,8 @@ qfCEvent* volatile pendingUiEvent = nullptr;
 
 qfCEvent* TakePendingUiEvent()
 {
-    return static_cast<qfCEvent*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&pendingUiEvent), nullptr));
+    void* volatile* slot = reinterpret_cast<void* volatile*>(&pendingUiEvent);
+    return static_cast<qfCEvent*>(InterlockedExchangePointer(slot, nullptr));
 }
 
 void SetEventRecord(qfCEvent* event)
@@ -51,6 +52,28 @@ void SetPendingUiEvent(qfCEvent* event)
 void VRHCMainWindow::SetPendingUiEvent(qfCEvent* event)
 {
     ::SetPendingUiEvent(event);
+}
+
+void VRHCMainWindow::AddRequestHandlers()
+{
+    const struct {
+        UINT msg;
+        int (VRHCMainWindow::*handler)(WindowMessageRecord&);
+    } handlers[] = {
+        {UM_MAIN_INCOME_DIALOG, &VRHCMainWindow::OnIncomeDialog},
+        {UM_MAIN_HIDE_AI_PROGRESS, &VRHCMainWindow::OnHideAiProgress},
+        {UM_MAIN_FILL_DIALOG, &VRHCMainWindow::OnFillDialog},
+        {UM_MAIN_SUPPLY_DIALOG, &VRHCMainWindow::OnSupplyDialog},
+        {UM_MAIN_GAME_END, &VRHCMainWindow::OnGameEnd},
+        {UM_MAIN_REPLAY_NOTICE, &VRHCMainWindow::OnReplayNotice},
+        {UM_MAIN_DEFEAT_NOTICE, &VRHCMainWindow::OnDefeatNotice},
+        {UM_MAIN_END_DEPLOYMENT, &VRHCMainWindow::OnEndDeployment},
+        {UM_MAIN_ASK_PRODUCTION, &VRHCMainWindow::OnAskProduction},
+        {UM_MAIN_PHASE_NOTICE, &VRHCMainWindow::OnPhaseNotice},
+    };
+    for (const auto& entry : handlers)
+        SetMessageHandler(entry.msg,
+                          [this, handler = entry.handler](WindowMessageRecord& m) { return (this->*handler)(m); });
 }
 
 int VRHCMainWindow::OnIncomeDialog(WindowMessageRecord&)

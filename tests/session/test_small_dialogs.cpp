@@ -5,7 +5,9 @@
 #include "gui_support.h"
 #include "ini.h"
 #include "messagebox.h"
-#include "small_dialogs.h"
+#include "captioned_message_dialog.h"
+#include "phase_notice_dialog.h"
+#include "save_confirm_dialog.h"
 #include <gtest/gtest.h>
 
 namespace {
