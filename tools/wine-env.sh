@@ -7,8 +7,20 @@ export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX=${WINE_PREFIX_DIR:-$REPO_DIR/.wine-prefix}
 
+# Wine's own TrueType fonts (fonts-wine), among them Marlett, which draws the symbols of the caption
+# buttons: this Wine does not find them in its data folder, so the prefix gets a copy.
+install_wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" source=/usr/share/wine/fonts
+  [ -d "$fonts" ] && [ -d "$source" ] || return 0
+  local font
+  for font in "$source"/*.ttf; do
+    [ -e "$fonts/$(basename "$font")" ] || cp "$font" "$fonts/"
+  done
+}
+
 # Creates and configures the prefix when it is missing or its settings changed.
 wine_prefix_ready() {
+  install_wine_fonts
   local stamp="$WINEPREFIX/.hexwar-settings"
   local want
   want=$(sha1sum "$REPO_DIR/tools/wine-settings.reg.utf8" | cut -c1-40)
@@ -21,6 +33,7 @@ wine_prefix_ready() {
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$REPO_DIR/tools/wine-settings.reg.utf8" | sed 's/\x0a\x00/\x0d\x00\x0a\x00/g'; } > "$reg"
   timeout 120 wine regedit /S "$reg" >/dev/null 2>&1 || { echo "regedit failed" >&2; return 1; }
   timeout 120 wineserver -w
+  install_wine_fonts
   echo "$want" > "$stamp"
 }
 

@@ -193,3 +193,17 @@ TEST(MainWindowCommandLine, OnlyTheWholeWordRestartSkipsTheOpening)
     for (const Case& c : cases)
         EXPECT_EQ(IsRestartCommandLine(c.line), c.restart) << (c.line ? c.line : "(null)");
 }
+
+TEST(MainWindowFrame, TheCaptionButtonsDrawWithTheirSymbolFont)
+{
+    // Without Marlett the close box shows the letter "r" in place of its cross.
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+    HGDIOBJ previous = SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof(face), face);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    EXPECT_STREQ(face, "Marlett");
+}
