@@ -630,6 +630,19 @@ public:
     bool CanLoadAt(int country, int slot, int col, int row) const;
     bool CanStoreAt(int country, int slot, int col, int row) const;
 
+    // Planning a standing move order on the acting troop's movement range (rules/routeplan.cpp). A
+    // leg is refused (false) when the hex is out of reach or the order's block has no room for it.
+    bool AddRouteLegTo(int col, int row);
+    void AddRouteWaypoint(int col, int row);
+    void RemoveLastRouteLeg(int& outCol, int& outRow);
+    void ClearRouteWaypoints();
+    int GetMoveCostTo(int col, int row) const;
+    void AppendPathTo(std::vector<HexPoint>& out, int col, int row) const;
+    // Writes the order into every troop of the group, the first being the leader.
+    void StoreAutoMoveOrders(int follow, int x, int y);
+    void MarkAutoMoveRoute();
+    void ClearAutoMoveRouteMarks();
+
     // One leg of the route being planned: its end, the cost from the troop's hex to it, and the number
     // of route hexes before it.
     struct RouteLegRecord {
@@ -645,6 +658,7 @@ public:
     int32_t actingSlot = -1;
     uint8_t commandInProgress = 0;                    // 1 while a command runs
     std::vector<RouteLegRecord> routeLegs;
+    std::vector<HexPoint> routeHexes;                 // the planned path's hexes in walking order
     VRHCMoveRange* activeMoveRange = nullptr;
 
     // ---- loading, preparing and clearing ----

@@ -40,8 +40,10 @@ void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOption
         commandStartCell = randomPool.GetCell();
         commandStartOrderRow = randomPool.GetOrderRow();
     }
-    if (options.routeLists)
+    if (options.routeLists) {
         routeLegs.clear();
+        routeHexes.clear();
+    }
 }
 
 void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)

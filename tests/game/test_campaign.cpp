@@ -29,6 +29,13 @@ protected:
         strcpy(second.header.mapName, "第二");
         return {WriteScenarioImage(first), WriteScenarioImage(second)};
     }
+    void AttachWindows(FakeMainWindow& mainWindow, FakeSetupDialogs& setupDialogs)
+    {
+        GameServices services;
+        services.mainWindow = &mainWindow;
+        services.setupDialogs = &setupDialogs;
+        game().AttachServices(services);
+    }
     std::string WriteCampaign(const std::vector<uint8_t>& bytes) { return WriteFile(bytes, "war.dxc"); }
     static void Poke(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
     {
@@ -145,10 +152,7 @@ TEST_F(CampaignTest, TheNextMapIsBriefedPreparedAndTitled)
 {
     FakeMainWindow mainWindow;
     FakeSetupDialogs setupDialogs;
-    GameServices services;
-    services.mainWindow = &mainWindow;
-    services.setupDialogs = &setupDialogs;
-    game().AttachServices(services);
+    AttachWindows(mainWindow, setupDialogs);
     std::vector<std::vector<uint8_t>> maps = MakeMaps();
     maps.push_back(maps[0]);
     std::string path = WriteCampaign(WriteCampaignImage(MakeRecord(10), maps));
@@ -266,3 +270,38 @@ TEST_F(CampaignTest, ThePoolKeepsItsWeaponsNumberedDownFromTheTop)
 }
 
 } // namespace
+
+TEST_F(CampaignTest, TheFirstMapsSurvivorsAreDeployedOnTheSecondMap)
+{
+    FakeMainWindow mainWindow;
+    FakeSetupDialogs setupDialogs;
+    AttachWindows(mainWindow, setupDialogs);
+    std::string path = WriteCampaign(WriteCampaignImage(MakeRecord(10), MakeMaps()));
+    ASSERT_TRUE(game().StartCampaign(path.c_str())) << game().GetLastLoadError();
+
+    // The first map ends: its troops but the headquarters enter the pool, the passenger with its ship.
+    game().GetTroop(0, 1)->experience = 777;
+    game().StoreCampaignSurvivors();
+    ASSERT_EQ(game().GetCampaignPoolCount(), 4);
+    game().nextCampaignMapIndex = 1;
+    ASSERT_TRUE(game().LoadNextCampaignMap()) << game().GetLastLoadError();
+    ASSERT_EQ(game().GetCampaignPoolCount(), 4);
+    int troopsBefore = game().CountActiveTroops(0);
+
+    // No port: the ground troops are placed about the capital and headquarters, the ship waits.
+    game().BeginCampaignDeployment();
+    game().AutoDeployPoolTroops();
+    game().SignalUiWaitEvent(1);
+    EXPECT_TRUE(game().WaitForUiHandOff());
+    game().CompactTroopPool();
+    EXPECT_EQ(game().CountActiveTroops(0), troopsBefore + 2);
+    bool veteranPlaced = false;
+    for (int slot = 0; slot < game().GetTroopCount(0); ++slot)
+        veteranPlaced |= game().GetTroop(0, slot)->experience == 777 && game().GetTroop(0, slot)->weaponId == FW_TANK;
+    EXPECT_TRUE(veteranPlaced);
+    ASSERT_EQ(game().GetCampaignPoolCount(), 2);
+    EXPECT_EQ(game().GetCampaignPoolTroop(0)->weaponId, FW_TRANSPORT);
+    EXPECT_EQ(game().GetCampaignPoolTroop(1)->carrierSlot, 1);
+    game().ClearGame();
+    game().AttachServices(GameServices{});
+}

@@ -95,12 +95,14 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
         game.battleResultsChanged = 1;
         game.unchangedSinceSave = 1;
         game.routeLegs.assign(1, VRHCGame::RouteLegRecord{1, 1, 1, 0});
+        game.routeHexes.assign(1, HexPoint{1, 1});
         game.AddInterceptorFired(1, 0);
 
         c.begin();
         EXPECT_EQ(game.command.code, c.code < 0 ? 77 : c.code) << c.name;
         EXPECT_EQ(game.commandStartCell, c.snapshot ? game.randomPool.GetCell() : -1) << c.name;
         EXPECT_EQ(game.routeLegs.empty(), c.routesEmptied) << c.name;
+        EXPECT_EQ(game.routeHexes.empty(), c.routesEmptied) << c.name;
         EXPECT_EQ(game.command.onTurnThread, c.onTurnThread) << c.name;
         EXPECT_EQ(game.commandInProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
         EXPECT_EQ(game.unchangedSinceSave, c.unchangedCleared ? 0 : 1) << c.name;
