@@ -16,7 +16,6 @@
 #include "combatpair.h"
 #include "combat_state.h"
 #include "command_state.h"
-#include "command_path.h"
 #include "country.h"
 #include "game_blocks.h"
 #include "turnstatistics.h"
@@ -42,6 +41,7 @@
 #include <string>
 
 class qfCEvent;
+struct CommandRequest;
 class qfCFile;
 struct ScenarioLoadTargets;
 class qfCThread;

@@ -7,6 +7,7 @@
 // it runs the action, so every draw repeats. Anything that draws on one machine only (a refused record
 // that was not checked first, a command that draws in another order) breaks the agreement: records are
 // checked before the pool is touched, and a refused record changes nothing.
+#include "command_path.h"
 #include "game.h"
 #include "actioncheck.h"
 #include "mainwindow_services.h"

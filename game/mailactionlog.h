@@ -1,6 +1,6 @@
 // The actions of a mail match, kept per round so that the opponents can replay them.
 #pragma once
-#include "hexgeometry.h"
+#include "references.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>

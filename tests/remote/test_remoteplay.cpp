@@ -1,5 +1,6 @@
 // Remote play in the game object: alliances, the check of received and mailed actions, the network
 // queue and its replay, publication, and two games kept in step by the mail log and by the network path.
+#include "command_path.h"
 #include "actioncheck.h"
 #include "command_availability.h"
 #include "error.h"

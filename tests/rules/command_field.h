@@ -1,6 +1,7 @@
 // The ground of the command tests: the fixture game cleared to an open field of plains, with the grids a
 // command uses and a recording main window attached, in country 0's action phase.
 #pragma once
+#include "command_path.h"
 #include "fake_windows.h"
 #include "history.h"
 #include "fixture_game.h"

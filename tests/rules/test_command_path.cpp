@@ -1,5 +1,6 @@
 // The one entry of unit commands: what it refuses (leaving the game as it was), how each source begins and
 // finishes its command, and which commands it publishes in a mail game.
+#include "command_path.h"
 #include "command_availability.h"
 #include "command_field.h"
 #include "actioncheck.h"
