@@ -249,6 +249,9 @@ public:
     void AddLostTroop(int country, int slot);
     // The current country's next troop able to act after the cursor, wrapping: shown on the map and panel.
     void SelectNextTroop();
+    // The current country's next building after the cursor, wrapping (in the production phase only
+    // one it can produce at): shown on the map and panel.
+    void SelectNextBuilding();
 
     // Rules and relations.
     int GetRuleOption(int option) const;

@@ -1,4 +1,5 @@
-// Game object: the list of a country's lost troops and the choice of the next troop to act.
+// Game object: the list of a country's lost troops and the choice of the next troop to act or
+// building to look at.
 #include "game.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
@@ -31,24 +32,56 @@ void VRHCGame::AddLostTroop(int country, int slot)
             entry.seenByMask = static_cast<uint8_t>(entry.seenByMask | 1 << viewer);
 }
 
+namespace {
+
+// The first index after the cursor that passes the test, wrapping over count entries; -1 when none
+// does. A cursor outside the list starts the search at index 0.
+template <class Test>
+int NextAfterCursor(int cursor, int count, Test passes)
+{
+    int start = cursor < 0 || cursor >= count ? count - 1 : cursor;
+    for (int step = 1; step <= count; ++step) {
+        int index = (start + step) % count;
+        if (passes(index))
+            return index;
+    }
+    return -1;
+}
+
+} // namespace
+
 void VRHCGame::SelectNextTroop()
 {
     int country = turnState.currentCountry;
-    int count = GetTroopCount(country);
-    if (count <= 0)
+    int slot = NextAfterCursor(nextTroopCursor, GetTroopCount(country), [&](int index) {
+        const TroopRecord* troop = GetTroop(country, index);
+        return troop && troop->GetStatus() == 1 && troop->productionTurns == 0 && CanTroopAct(country, index, false);
+    });
+    if (slot < 0)
         return;
-    int start = nextTroopCursor < 0 || nextTroopCursor >= count ? count - 1 : nextTroopCursor;
-    for (int step = 1; step <= count; ++step) {
-        int slot = (start + step) % count;
-        const TroopRecord* troop = GetTroop(country, slot);
-        if (!troop || troop->GetStatus() != 1 || troop->productionTurns != 0 || !CanTroopAct(country, slot, false))
-            continue;
-        nextTroopCursor = slot;
-        MainWindowServices* mainWindow = services.mainWindow;
-        mainWindow->GetMapWindow()->CenterAndBlinkHex(troop->col, troop->row);
-        mainWindow->ShowUnitInPanel(country, slot);
-        mainWindow->ShowHexInPanel(troop->col, troop->row);
-        mainWindow->UpdatePanelDefence(1);
+    nextTroopCursor = slot;
+    const TroopRecord& troop = *GetTroop(country, slot);
+    MainWindowServices* mainWindow = services.mainWindow;
+    mainWindow->GetMapWindow()->CenterAndBlinkHex(troop.col, troop.row);
+    mainWindow->ShowUnitInPanel(country, slot);
+    mainWindow->ShowHexInPanel(troop.col, troop.row);
+    mainWindow->UpdatePanelDefence(1);
+}
+
+void VRHCGame::SelectNextBuilding()
+{
+    int country = turnState.currentCountry;
+    bool producing = turnState.phase == FASE_PRODUCT;
+    int index = NextAfterCursor(nextBuildingCursor, static_cast<int>(buildings.size()), [&](int candidate) {
+        const BuildingRecord& building = buildings[static_cast<size_t>(candidate)];
+        return building.owner == country + 1 &&
+               (!producing || GetProductionLayers(building.col, building.row, country, 1) != 0);
+    });
+    if (index < 0)
         return;
-    }
+    nextBuildingCursor = index;
+    const BuildingRecord& building = buildings[static_cast<size_t>(index)];
+    MainWindowServices* mainWindow = services.mainWindow;
+    mainWindow->GetMapWindow()->CenterAndBlinkHex(building.col, building.row);
+    mainWindow->ShowHexInPanel(building.col, building.row);
 }

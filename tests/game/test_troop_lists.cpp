@@ -76,3 +76,39 @@ TEST_F(TroopListsTest, NextTroopSkipsActedTroopsAndWraps)
     EXPECT_EQ(mainWindow.mapWindow.Calls().back(),
               "CenterAndBlinkHex(" + std::to_string(infantry.col) + "," + std::to_string(infantry.row) + ")");
 }
+
+TEST_F(TroopListsTest, NextBuildingIsTheCountrysOwnAndInProductionOneItCanProduceAt)
+{
+    fixture.Terrain(FT_CITY).productionMask = 0x08;   // ground troops; airports produce nothing here
+    struct Case {
+        int country;
+        int phase;
+        std::vector<int> cursors;   // after each call; -1: nothing happened
+    } cases[] = {
+        {0, FASE_ACTION, {FB_CITY, FB_AIRPORT, FB_CITY}},
+        {1, FASE_ACTION, {FB_PORT, FB_ENEMY_CITY, FB_PORT}},
+        {0, FASE_PRODUCT, {FB_CITY, FB_CITY}},
+        {1, FASE_PRODUCT, {-1}},   // no capital or headquarters of its own within reach
+        {3, FASE_ACTION, {-1}},   // owns no building
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "country " << c.country << " phase " << c.phase);
+        game.turnState.currentCountry = static_cast<uint16_t>(c.country);
+        game.turnState.phase = static_cast<uint16_t>(c.phase);
+        game.nextBuildingCursor = -1;
+        for (int cursor : c.cursors) {
+            size_t before = mainWindow.Calls().size();
+            game.SelectNextBuilding();
+            EXPECT_EQ(game.nextBuildingCursor, cursor);
+            std::vector<std::string> calls = mainWindow.Calls();
+            if (cursor < 0) {
+                EXPECT_EQ(calls.size(), before);
+                continue;
+            }
+            const BuildingRecord& building = *game.GetBuilding(cursor);
+            std::string hex = std::to_string(building.col) + "," + std::to_string(building.row);
+            EXPECT_EQ(calls.back(), "ShowHexInPanel(" + hex + ")");
+            EXPECT_EQ(mainWindow.mapWindow.Calls().back(), "CenterAndBlinkHex(" + hex + ")");
+        }
+    }
+}
