@@ -10,6 +10,7 @@
 #include "messagebox.h"
 #include "mode_choice_question.h"
 #include "resource.h"
+#include "turnthread.h"
 #include <commctrl.h>
 #include <memory>
 #include <string>
@@ -39,12 +40,14 @@ bool CreateGame(qfCApp& app)
 {
     // The start-up dialog asks the mode; the other services belong to the main window.
     static ModeChoiceQuestion modeQuestion;
+    static VRHCTurnThreadFactory turnThreads;
     try {
         VRHCGame* game = new VRHCGame();
         app.game = game;
         GameServices services;
         services.modeQuestion = &modeQuestion;
         game->AttachServices(services);
+        game->AttachTurnThreadFactory(&turnThreads);
         game->Setup();
     } catch (qfCError* error) {
         ShowStartError(error);

@@ -1,5 +1,6 @@
 // The recording window fakes.
 #include "fake_windows.h"
+#include <algorithm>
 #include "call_text.h"
 #include "thread.h"
 
@@ -199,6 +200,8 @@ void FakeMainWindow::AnswerLoop()
 // Every request that carries an event gets it set, whatever else the real handler would do.
 void FakeMainWindow::Answer(const PostedMessage& message)
 {
+    if (std::find(unanswered.begin(), unanswered.end(), message.message) != unanswered.end())
+        return;
     switch (message.message) {
     case UM_MAIN_ASK_PRODUCTION:
         SetEventWithTag(reinterpret_cast<qfCEvent*>(message.wParam), askProductionAnswer);

@@ -109,6 +109,7 @@ public:
     bool hasMapWindow = true;
     bool shownNormally = true;        // visible and not minimised
     int askProductionAnswer = IDYES;  // the answer written into UM_MAIN_ASK_PRODUCTION's event
+    std::vector<UINT> unanswered;     // requests handled without ever setting their event (set before use)
     FakeMapWindow mapWindow;
 
 private:

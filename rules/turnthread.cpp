@@ -1,0 +1,291 @@
+// The turn thread's round loop: the start of a new game, rounds and their play order, the turn
+// limit and the end of the game. The phase operations are in turnphases.cpp.
+#include "turnthread.h"
+#include "game.h"
+#include "mainwindow_services.h"
+#include "mapwindow_services.h"
+#include "ruleterms.h"
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD PHASE_STEP_PAUSE_MS = 1;
+constexpr uint16_t NO_COUNTRY_CHOSEN = 9;
+constexpr uint16_t END_STATE_WON_AT_LIMIT = 4;
+constexpr uint16_t END_STATE_LOST_AT_LIMIT = 104;
+constexpr int RULE_RANDOM_ORDER = 43;
+constexpr int RULE_SAME_COUNTRY_TWICE = 49;
+
+} // namespace
+
+VRHCTurnThread::VRHCTurnThread(VRHCGame& owner) : game(owner)
+{
+    replayNotice = 0;
+}
+
+bool VRHCTurnThread::IsCountryInPlay(int country) const
+{
+    return country >= 0 && country < COUNTRY_COUNT && IsCountryActive(game.countries[country]);
+}
+
+int VRHCTurnThread::WaitForPendingRequest(unsigned message)
+{
+    // Registered, so that clearing the game releases the wait; a request that cannot be posted is not awaited.
+    ScopedHandOff handOff(game.handOffs, 0);
+    MainWindowServices& window = *game.services.mainWindow;
+    window.SetPendingUiEvent(handOff.GetEvent());
+    int answer = 0;
+    if (window.PostRequest(message, 0, 0))
+        answer = handOff.Wait();
+    // A handler that has not run yet must not find the event that is deleted now.
+    window.SetPendingUiEvent(nullptr);
+    return answer;
+}
+
+int VRHCTurnThread::WaitForEventRequest(unsigned message)
+{
+    ScopedHandOff handOff(game.handOffs, 0);
+    if (!game.services.mainWindow->PostRequest(message, reinterpret_cast<WPARAM>(handOff.GetEvent()), 0))
+        return 0;
+    return handOff.Wait();
+}
+
+void VRHCTurnThread::ResetViews()
+{
+    MainWindowServices& window = *game.services.mainWindow;
+    ScopedHandOff handOff(game.handOffs, 0);
+    window.GetMapWindow()->SetResetDoneEvent(handOff.GetEvent());
+    bool posted = window.PostRequest(UM_MAIN_OPEN_INFO_WINDOWS, 0, 0);
+    window.ResetViewsFromTurnThread();
+    window.PostRequest(UM_MAIN_REBUILD_CHILDREN, 0, 0);
+    if (posted)
+        handOff.Wait();
+    window.GetMapWindow()->SetResetDoneEvent(nullptr);
+}
+
+void VRHCTurnThread::Run()
+{
+    for (;;) {
+        ClearPhaseNoticeFlags();
+        if (game.IsNetworkGame())
+            game.turnState.viewpointCountry = static_cast<int8_t>(game.GetLocalPlayerCountry());
+        ResetViews();
+        if (game.turnState.turn != 0 && game.turnState.phase != 0)
+            game.services.mainWindow->PostPlayMusic(game.turnState.currentCountry + 1, 1);
+        replayActive = 1;
+
+        bool runs = true;
+        if (!game.remotePlay.mailGame && game.turnState.gameOver) {
+            EndGame(true);
+            runs = false;
+        }
+        gameEnded = 0;
+        while (runs && !IsStopRequested()) {
+            RunPhaseStep();
+            if (IsStopRequested())
+                break;
+            Sleep(PHASE_STEP_PAUSE_MS);
+        }
+
+        if (game.nextCampaignMapIndex == -1)
+            break;
+        if (!game.LoadNextCampaignMap()) {
+            game.services.mainWindow->PostRequest(UM_MAIN_CLOSE_FINISHED_GAME, 0, 0);
+            break;
+        }
+        game.services.mainWindow->PostRequest(UM_MAIN_REBUILD_CHILDREN, 0, 0);
+        stopRequest = 0;
+    }
+    game.services.mainWindow->PostRequest(UM_MAIN_REDRAW_CHILDREN, 0, 0);
+}
+
+void VRHCTurnThread::RunPhaseStep()
+{
+    if (game.turnState.turn == 0) {
+        StartNewGame();
+        return;
+    }
+    switch (game.turnState.phase) {
+    case FASE_START: BeginCountryTurn(); break;
+    case FASE_MISSILE: RunMissilePhase(); break;
+    case FASE_INCOME: RunIncomePhase(); break;
+    case FASE_SUPPLY: RunSupplyPhase(); break;
+    case FASE_FILL: RunFillPhase(); break;
+    case FASE_ACTION: RunActionPhase(); break;
+    case FASE_PRODUCT: RunProductionPhase(); break;
+    case FASE_END: EndCountryTurn(); break;
+    default:
+        // A phase word no phase has (a damaged save): the country's turn starts over.
+        game.turnState.phase = FASE_START;
+        break;
+    }
+}
+
+void VRHCTurnThread::StartNewGame()
+{
+    AppendRoundStatistics();
+    TurnStateRecord& state = game.turnState;
+    state.turn = 1;
+    state.phase = FASE_START;
+    state.currentCountry = NO_COUNTRY_CHOSEN;
+    for (int i = 0; i < COUNTRY_COUNT; ++i) {
+        state.roundOrder[i] = static_cast<uint8_t>(i);
+        CountryRecord& country = game.countries[i];
+        country.incomeTotal = country.funds;
+        country.fundsSpent = 0;
+        country.membersAdded = game.CountDeployedMembers(i);
+        country.membersLost = 0;
+    }
+    // The first round runs in the order 0..7; this prepares the second.
+    ShuffleTurnOrder();
+}
+
+void VRHCTurnThread::StartRound()
+{
+    TurnStateRecord& state = game.turnState;
+    int first = NO_COUNTRY_CHOSEN;
+    for (int i = 0; i < PLAY_ORDER_LENGTH && first == NO_COUNTRY_CHOSEN; ++i)
+        if (IsCountryInPlay(state.roundOrder[i]))
+            first = state.roundOrder[i];
+    state.currentCountry = static_cast<uint16_t>(first);
+
+    int viewpoint = COUNTRY_COUNT;
+    if (game.remotePlay.mailGame) {
+        viewpoint = game.GetLocalPlayerCountry();
+    } else if (game.IsNetworkGame()) {
+        int local = game.GetLocalPlayerCountry();
+        viewpoint = IsCountryInPlay(local) ? local : first;
+    } else {
+        for (int i = 0; i < PLAY_ORDER_LENGTH && viewpoint == COUNTRY_COUNT; ++i) {
+            int country = state.roundOrder[i];
+            if (IsCountryInPlay(country) && game.countries[country].control == CC_PERSON)
+                viewpoint = country;
+        }
+        if (viewpoint == COUNTRY_COUNT && first < COUNTRY_COUNT)
+            viewpoint = first;
+    }
+    state.viewpointCountry = static_cast<int8_t>(viewpoint);
+
+    bool autosave = game.remotePlay.mailGame ? false   // the developer switch of mail matches is not built
+                                             : game.IsNetworkGame() || (game.settings.autoSave && !game.settings.autoSaveCountry);
+    if (autosave)
+        WriteAutosave("\\start%03dturn.%s", false);
+    AppendRoundStatistics();
+}
+
+void VRHCTurnThread::WriteAutosave(const char* nameFormat, bool withCountryLetter)
+{
+    static const char COUNTRY_LETTERS[] = "brgypcom";
+    bool network = game.IsNetworkGame();
+    const char* extension = network ? "xns" : game.GetSaveExtension(game.turnState.gameKind);
+    char name[64];
+    if (withCountryLetter) {
+        int country = game.turnState.currentCountry < COUNTRY_COUNT ? game.turnState.currentCountry : 0;
+        std::snprintf(name, sizeof(name), nameFormat, game.turnState.turn, COUNTRY_LETTERS[country], extension);
+    } else {
+        std::snprintf(name, sizeof(name), nameFormat, game.turnState.turn, extension);
+    }
+    std::string folder = network ? "NetSave\\autosave\\turn" : "save\\autosave\\turn";
+    std::string path;
+    VRHCGame::BuildDataPath(path, (folder + name).c_str(), DF_ROOT);
+    game.SaveGame(path.c_str(), false, network);
+}
+
+void VRHCTurnThread::ShuffleTurnOrder()
+{
+    TurnStateRecord& state = game.turnState;
+    for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)
+        state.nextOrder[i] = static_cast<uint8_t>(i);
+    if (!game.GetRuleOption(RULE_RANDOM_ORDER))
+        return;
+    // Eight draws from the shared pool, in this order: peers must shuffle alike.
+    for (int i = 0; i < PLAY_ORDER_LENGTH; ++i) {
+        int j = game.GetRandom(0, PLAY_ORDER_LENGTH - 1);
+        std::swap(state.nextOrder[i], state.nextOrder[j]);
+    }
+    if (game.GetRuleOption(RULE_SAME_COUNTRY_TWICE))
+        return;
+    // The country that ends this round does not open the next one when another can.
+    int last = -1;
+    for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)
+        if (IsCountryInPlay(state.roundOrder[i]))
+            last = state.roundOrder[i];
+    int first = 0;
+    while (first < PLAY_ORDER_LENGTH && !IsCountryInPlay(state.nextOrder[first]))
+        ++first;
+    if (last < 0 || first == PLAY_ORDER_LENGTH || state.nextOrder[first] != last)
+        return;
+    for (int other = first + 1; other < PLAY_ORDER_LENGTH; ++other) {
+        if (IsCountryInPlay(state.nextOrder[other])) {
+            std::swap(state.nextOrder[first], state.nextOrder[other]);
+            return;
+        }
+    }
+}
+
+void VRHCTurnThread::AppendRoundStatistics()
+{
+    TurnStatisticsRecord row{};
+    game.BuildRoundStatistics(row);
+    game.AppendTurnStatistics(row);
+}
+
+bool VRHCTurnThread::NextRound()
+{
+    game.UpdateLastStatistics();
+    TurnStateRecord& state = game.turnState;
+    if (state.turn < game.mapHeader.turnLimit) {
+        ++state.turn;
+        state.currentCountry = NO_COUNTRY_CHOSEN;
+        state.phase = FASE_START;
+        std::copy(std::begin(state.nextOrder), std::end(state.nextOrder), std::begin(state.roundOrder));
+        // A mail match's order is shuffled and published by the person's action phase.
+        if (!game.remotePlay.mailGame)
+            ShuffleTurnOrder();
+        return false;
+    }
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        CountryRecord& record = game.countries[country];
+        if (!IsCountryInPlay(country))
+            continue;
+        if (record.victory.turnLimitOutcome == 1)
+            record.endState = END_STATE_WON_AT_LIMIT;
+        else if (record.victory.turnLimitOutcome == 2)
+            record.endState = END_STATE_LOST_AT_LIMIT;
+    }
+    ++state.turn;
+    EndGame(false);
+    return true;
+}
+
+void VRHCTurnThread::EndGame(bool)
+{
+    // The campaign's next map by the scenario's outcome (with the survivors kept) is not built yet:
+    // a campaign scenario ends as a single game.
+    game.nextCampaignMapIndex = -1;
+    gameEnded = 1;
+    WaitForPendingRequest(UM_MAIN_GAME_END);
+    stopRequest = 1;
+}
+
+void VRHCTurnThread::ShowPhaseNotice()
+{
+    int phase = game.turnState.phase;
+    if (!game.simpleMode || phase < 0 || phase >= static_cast<int>(sizeof(phaseNoticeFlags)) ||
+        phaseNoticeFlags[phase] || !game.IsPlayerCountry(game.turnState.currentCountry) ||
+        game.countries[game.turnState.currentCountry].control != CC_PERSON || !VRHCGame::IsPhaseNoticeOn(phase))
+        return;
+    phaseNoticeFlags[phase] = 1;
+    WaitForEventRequest(UM_MAIN_PHASE_NOTICE);
+}
+
+void VRHCTurnThread::ClearPhaseNoticeFlags()
+{
+    std::fill(std::begin(phaseNoticeFlags), std::end(phaseNoticeFlags), 0);
+}
+
+qfCThread* VRHCTurnThreadFactory::CreateTurnThread(VRHCGame& game)
+{
+    return new VRHCTurnThread(game);
+}

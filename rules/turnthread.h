@@ -1,0 +1,59 @@
+// The turn thread: plays a game round by round, every country through its eight phases, until the
+// turn limit, a decided game or a stop request.
+#pragma once
+#include "handoff.h"
+#include "thread.h"
+#include <cstdint>
+
+class VRHCGame;
+
+class VRHCTurnThread : public qfCThread {
+public:
+    explicit VRHCTurnThread(VRHCGame& game);
+
+    void Run() override;
+    // One step of the phase loop: the start of a new game, or the operation of the current phase.
+    void RunPhaseStep();
+
+    // Rounds, play order and the end of the game.
+    void StartRound();
+    bool NextRound();   // true when the game ended
+    void ShuffleTurnOrder();
+    void AppendRoundStatistics();
+    void EndGame(bool skipSurvivors);
+    void ShowPhaseNotice();
+    void ClearPhaseNoticeFlags();
+
+    // The phase operations, one per phase word; each advances the word or sets the stop request.
+    void BeginCountryTurn();
+    void RunMissilePhase();
+    void RunIncomePhase();
+    void RunSupplyPhase();
+    void RunFillPhase();
+    void RunActionPhase();
+    void RunProductionPhase();
+    void EndCountryTurn();
+
+    uint8_t replayNotice = 0;
+    uint8_t replayActive = 0;
+    uint8_t gameEnded = 0;
+    uint8_t phaseNoticeFlags[7] = {};
+
+private:
+    void StartNewGame();
+    void ResetViews();
+    bool IsCountryInPlay(int country) const;
+    void WriteAutosave(const char* nameFormat, bool withCountryLetter);
+    // Posts a request that carries its event in the main window's pending slot and waits for it.
+    int WaitForPendingRequest(unsigned message);
+    // Posts a request that carries its event in wParam and waits for it.
+    int WaitForEventRequest(unsigned message);
+
+    VRHCGame& game;
+};
+
+// Makes the turn thread of every prepared game.
+class VRHCTurnThreadFactory : public TurnThreadFactory {
+public:
+    qfCThread* CreateTurnThread(VRHCGame& game) override;
+};

@@ -1,0 +1,250 @@
+// The turn thread's round loop: play order and its shuffle, the turn limit's end states, and
+// clearing the game while the thread waits on the interface.
+#include "call_text.h"
+#include "fake_services.h"
+#include "fake_windows.h"
+#include "fixture_game.h"
+#include "turnthread.h"
+#include <algorithm>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DWORD SAFETY_WAIT_MS = 20000;   // only a hung wait ever reaches it
+constexpr int STEP_LIMIT = 5000;          // phase steps a short game never needs
+
+void Attach(VRHCGame& game, FakeMainWindow& window, FakeComputerPlayer& computer)
+{
+    GameServices services;
+    services.mainWindow = &window;
+    services.computerPlayer = &computer;
+    game.AttachServices(services);
+}
+
+class TurnLoopTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Attach(fx.game, mainWindow, computer);
+        for (int country = 0; country < 3; ++country)
+            fx.game.countries[country].control = CC_COMPUTER;
+        fx.game.turnState.turn = 0;
+        fx.game.mapHeader.turnLimit = 2;
+    }
+
+    // Plays on the test thread until the thread asks to stop; false when it never does.
+    bool PlayToEnd()
+    {
+        for (int step = 0; step < STEP_LIMIT && !thread.IsStopRequested(); ++step)
+            thread.RunPhaseStep();
+        return thread.IsStopRequested() != 0;
+    }
+
+    FakeMainWindow mainWindow;
+    FakeComputerPlayer computer;
+    FixtureGame fx;
+    VRHCTurnThread thread{fx.game};
+};
+
+TEST_F(TurnLoopTest, RoundsRunInCountryOrderUpToTheTurnLimit)
+{
+    struct Case {
+        int limit;
+        std::vector<int> order;
+    } cases[] = {
+        {1, {0, 1, 2}},
+        {3, {0, 1, 2, 0, 1, 2, 0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        FakeMainWindow window;
+        FakeComputerPlayer player;
+        FixtureGame game;
+        Attach(game.game, window, player);
+        game.game.countries[0].control = CC_COMPUTER;
+        game.game.turnState.turn = 0;
+        game.game.mapHeader.turnLimit = static_cast<uint16_t>(c.limit);
+        VRHCTurnThread turns(game.game);
+        int rowsBefore = game.game.turnStatistics.GetCount();
+        for (int step = 0; step < STEP_LIMIT && !turns.IsStopRequested(); ++step)
+            turns.RunPhaseStep();
+        ASSERT_TRUE(turns.IsStopRequested());
+        std::vector<std::string> expected;
+        for (int country : c.order)
+            expected.push_back(CallText("RunActionPhase", {country}));
+        std::vector<std::string> played;
+        for (const std::string& call : player.calls)
+            if (call.rfind("RunActionPhase", 0) == 0)
+                played.push_back(call);
+        EXPECT_EQ(played, expected);
+        EXPECT_EQ(+game.game.turnState.turn, c.limit + 1);
+        EXPECT_EQ(+turns.gameEnded, 1);
+        // Row 0 of the new game and one row per round.
+        EXPECT_EQ(game.game.turnStatistics.GetCount(), rowsBefore + c.limit + 1);
+    }
+}
+
+TEST_F(TurnLoopTest, TheTurnLimitGivesEachCountryInPlayItsOutcome)
+{
+    fx.game.countries[0].victory.turnLimitOutcome = 1;
+    fx.game.countries[1].victory.turnLimitOutcome = 2;
+    fx.game.countries[2].victory.turnLimitOutcome = 0;
+    fx.game.countries[2].endState = 7;
+    fx.game.countries[3].victory.turnLimitOutcome = 1;   // out of play
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(+fx.game.countries[0].endState, 4);
+    EXPECT_EQ(+fx.game.countries[1].endState, 104);
+    EXPECT_EQ(+fx.game.countries[2].endState, 7);
+    EXPECT_EQ(+fx.game.countries[3].endState, 0);
+    EXPECT_EQ(+fx.game.turnState.turn, 3);
+}
+
+TEST_F(TurnLoopTest, TheShuffledOrderDecidesTheSecondRoundOnly)
+{
+    fx.SetRule(43, 1);
+    thread.RunPhaseStep();   // the new game: round 1 in order, round 2 prepared
+    std::vector<int> second;
+    for (uint8_t country : fx.game.turnState.nextOrder)
+        if (country < 3)
+            second.push_back(country);
+    ASSERT_TRUE(PlayToEnd());
+    std::vector<int> expected{0, 1, 2};
+    expected.insert(expected.end(), second.begin(), second.end());
+    std::vector<int> played;
+    for (const std::string& call : computer.calls)
+        for (int country = 0; country < 3; ++country)
+            if (call == CallText("RunActionPhase", {country}))
+                played.push_back(country);
+    EXPECT_EQ(played, expected);
+    EXPECT_NE(second.front(), 2);   // country 2 closed round 1
+}
+
+TEST_F(TurnLoopTest, TheShuffleKeepsTheLastCountryFromOpeningTheNextRound)
+{
+    TurnStateRecord& state = fx.game.turnState;
+    for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)
+        state.roundOrder[i] = static_cast<uint8_t>(i);   // country 2 is the last in play
+    RandomPool& pool = fx.game.randomPool;
+
+    fx.SetRule(43, 0);
+    int cell = pool.GetCell();
+    thread.ShuffleTurnOrder();
+    EXPECT_EQ(std::vector<uint8_t>(state.nextOrder, state.nextOrder + 8), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(pool.GetCell(), cell);   // no draw without the rule
+
+    fx.SetRule(43, 1);
+    int guarded = 0;
+    for (int start = 0; start < 64; ++start) {
+        pool.SetPosition(0, start, 0);
+        fx.SetRule(49, 1);
+        thread.ShuffleTurnOrder();
+        std::vector<uint8_t> raw(state.nextOrder, state.nextOrder + 8);
+        int drawsEnd = pool.GetCell();
+        pool.SetPosition(0, start, 0);
+        fx.SetRule(49, 0);
+        thread.ShuffleTurnOrder();
+        std::vector<uint8_t> kept(state.nextOrder, state.nextOrder + 8);
+        EXPECT_EQ(pool.GetCell(), drawsEnd);   // the same eight draws
+        std::vector<uint8_t> sorted = kept;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+        auto firstInPlay = [](const std::vector<uint8_t>& order) {
+            return *std::find_if(order.begin(), order.end(), [](uint8_t c) { return c < 3; });
+        };
+        EXPECT_NE(firstInPlay(kept), 2);
+        if (firstInPlay(raw) == 2)
+            ++guarded;
+        else
+            EXPECT_EQ(kept, raw);
+    }
+    EXPECT_GT(guarded, 0);   // the table reached the swap
+
+    // Alone in play, a country opens every round.
+    fx.game.countries[0].control = fx.game.countries[1].control = CC_OUT_OF_PLAY;
+    for (int start = 0; start < 16; ++start) {
+        pool.SetPosition(0, start, 0);
+        fx.SetRule(49, 1);
+        thread.ShuffleTurnOrder();
+        std::vector<uint8_t> raw(state.nextOrder, state.nextOrder + 8);
+        pool.SetPosition(0, start, 0);
+        fx.SetRule(49, 0);
+        thread.ShuffleTurnOrder();
+        EXPECT_EQ(std::vector<uint8_t>(state.nextOrder, state.nextOrder + 8), raw);
+    }
+}
+
+// Clearing the game while the turn thread waits on each kind of hand-off returns and joins it.
+TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
+{
+    struct Kind {
+        const char* name;
+        std::function<void(FixtureGame&, FakeMainWindow&)> arrange;
+        std::function<bool(VRHCGame&, FakeMainWindow&)> waiting;
+    };
+    auto phaseWait = [](VRHCGame& game, FakeMainWindow&) { return game.command.waitingForPhase != 0; };
+    auto handled = [](UINT message) {
+        return [message](VRHCGame&, FakeMainWindow& window) {
+            for (const PostedMessage& posted : window.Handled())
+                if (posted.message == message)
+                    return true;
+            return false;
+        };
+    };
+    Kind kinds[] = {
+        {"action phase", [](FixtureGame& fx, FakeMainWindow&) { fx.game.turnState.phase = FASE_ACTION; }, phaseWait},
+        {"production phase",
+         [](FixtureGame& fx, FakeMainWindow&) {
+             fx.SetRule(33, 1);
+             fx.game.turnState.phase = FASE_PRODUCT;
+         },
+         phaseWait},
+        {"game end notice",
+         [](FixtureGame& fx, FakeMainWindow& window) {
+             window.unanswered = {UM_MAIN_GAME_END};
+             fx.game.turnState.phase = FASE_END;
+             fx.game.turnState.currentCountry = 2;
+         },
+         handled(UM_MAIN_GAME_END)},
+        {"phase notice",
+         [](FixtureGame& fx, FakeMainWindow& window) {
+             window.unanswered = {UM_MAIN_PHASE_NOTICE};
+             fx.game.simpleMode = 1;
+             fx.game.turnState.phase = FASE_SUPPLY;
+         },
+         handled(UM_MAIN_PHASE_NOTICE)},
+    };
+    for (const Kind& kind : kinds) {
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            SCOPED_TRACE(kind.name);
+            FakeMainWindow window;
+            FakeComputerPlayer computer;
+            FixtureGame fx;
+            Attach(fx.game, window, computer);
+            fx.game.gameRunning = 1;
+            fx.game.turnState.turn = 1;
+            fx.game.turnState.currentCountry = 0;   // the person's country
+            fx.game.mapHeader.turnLimit = 1;
+            kind.arrange(fx, window);
+            fx.game.turnThread = new VRHCTurnThread(fx.game);
+            fx.game.turnThread->Start();
+            bool reached = false;
+            for (DWORD waited = 0; waited < SAFETY_WAIT_MS && !reached; waited += 5) {
+                reached = kind.waiting(fx.game, window);
+                if (!reached)
+                    Sleep(5);
+            }
+            EXPECT_TRUE(reached);
+            std::future<void> clearing = std::async(std::launch::async, [&fx] { fx.game.ClearGame(); });
+            if (clearing.wait_for(std::chrono::milliseconds(SAFETY_WAIT_MS)) != std::future_status::ready) {
+                ADD_FAILURE() << "clearing the game hung";
+                std::_Exit(1);
+            }
+            EXPECT_EQ(fx.game.turnThread, nullptr);
+            EXPECT_EQ(fx.game.handOffs.GetCount(), 0u);
+        }
+    }
+}
+
+} // namespace
