@@ -408,6 +408,7 @@ public:
     void ExecuteRearm(int pack, int32_t source);
     void ExecuteRearmInPlace(int pack, int32_t source);
     void ExecuteMerge(int partnerCountry, int partnerSlot, int membersAfter, bool fast, int cost);
+    int ExecuteSplit(int col, int row, int membersToMove, bool fast, int cost);   // the new slot, or -1
     void ExecuteBuildPillbox();
     void ExecuteMineClearing(int col, int row, int kind);
     void DisbandCurrentTroop();

@@ -4,6 +4,22 @@
 #include "command_availability.h"
 #include "command_path.h"
 
+namespace {
+
+// Every record of the table (code 0..7 a country's troops, 100 + country its missiles) is in use.
+bool IsTroopTableFull(const VRHCGame& game, int code)
+{
+    int count = game.GetTroopCount(code);
+    if (count < TROOP_SLOTS)
+        return false;
+    for (int slot = 0; slot < TROOP_SLOTS; ++slot)
+        if (!game.GetTroop(code, slot)->IsUsed())
+            return false;
+    return true;
+}
+
+} // namespace
+
 const char* VRHCGame::RunCommand(const CommandRequest& request)
 {
     if (const char* refusal = CheckCommand(request))
@@ -43,6 +59,11 @@ const char* VRHCGame::CheckCommand(const CommandRequest& request) const
         return "no such troop";
     if (request.code == CMD_CANCEL)
         return "nothing to carry out";
+    // A split or a launch needs a record of its own; a full table refuses it before anything is done.
+    if ((request.code == CMD_SPLIT || request.code == CMD_FIRE) && IsTroopTableFull(*this, request.code == CMD_FIRE
+                                                                                        ? MISSILE_CODE_BASE + request.country
+                                                                                        : request.country))
+        return "the troop table is full";
     if (deploymentFlag && !HasCommandProperty(request.code, CP_DEPLOYMENT))
         return "not while deploying";
     if (request.source == CommandSource::Computer && !HasCommandProperty(request.code, CP_COMPUTER))

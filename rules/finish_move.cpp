@@ -77,30 +77,6 @@ void LeavePlace(VRHCGame& game, int country, int slot, HexPoint start, int comma
         game.MarkTroopSight(start.col, start.row, country, slot);
 }
 
-// The ambusher fires at the troop, which does not fire back.
-void FightAmbush(VRHCGame& game, int ambushCountry, int ambushSlot, int country, int slot)
-{
-    const TroopRecord* ambusher = game.GetTroop(ambushCountry, ambushSlot);
-    TroopRecord* troop = game.GetTroop(country, slot);
-    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
-    if (!ambusher || !weapon)
-        return;
-    CombatPairRecord pair{};
-    pair.SetAttacker(game, ambushCountry, ambushSlot, ambusher->col, ambusher->row, 0);
-    pair.SetDefender(game, country, slot);
-    pair.ChooseWeapons(game);
-    pair.sides[1].armamentSlot = -1;
-    pair.ComputeHitRates(game);
-    pair.sides[1].isTarget = 1;
-    game.combatPair = pair;
-    if (game.IsPlayerCountry(country))
-        game.services.mainWindow->RunEventNotice(EN_AMBUSHED, country, slot);
-    game.ResolveCombat();
-    if (troop->GetTotalStrength() == 0 && game.command.onTurnThread)
-        if (MapCellRecord* cell = game.GetCell(troop->col, troop->row))
-            cell->fightMarks = static_cast<uint8_t>(cell->fightMarks | 1 << weapon->layer);
-}
-
 int CostFromMoveRange(const VRHCGame& game, const TroopRecord& troop)
 {
     int cost = game.activeMoveRange ? game.activeMoveRange->GetReachCost(troop.col, troop.row, -1) : 0;
@@ -168,6 +144,29 @@ void Crash(VRHCGame& game, int country, int slot)
 
 } // namespace
 
+void FightAmbush(VRHCGame& game, int ambushCountry, int ambushSlot, int country, int slot)
+{
+    const TroopRecord* ambusher = game.GetTroop(ambushCountry, ambushSlot);
+    TroopRecord* troop = game.GetTroop(country, slot);
+    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
+    if (!ambusher || !weapon)
+        return;
+    CombatPairRecord pair{};
+    pair.SetAttacker(game, ambushCountry, ambushSlot, ambusher->col, ambusher->row, 0);
+    pair.SetDefender(game, country, slot);
+    pair.ChooseWeapons(game);
+    pair.sides[1].armamentSlot = -1;
+    pair.ComputeHitRates(game);
+    pair.sides[1].isTarget = 1;
+    game.combatPair = pair;
+    if (game.IsPlayerCountry(country))
+        game.services.mainWindow->RunEventNotice(EN_AMBUSHED, country, slot);
+    game.ResolveCombat();
+    if (troop->GetTotalStrength() == 0 && game.command.onTurnThread)
+        if (MapCellRecord* cell = game.GetCell(troop->col, troop->row))
+            cell->fightMarks = static_cast<uint8_t>(cell->fightMarks | 1 << weapon->layer);
+}
+
 void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int commandCode, int32_t target1, int32_t target2,
                                     int cost)
 {
@@ -233,6 +232,11 @@ void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int command
                 case CMD_REINFORCE: VRHCReinforceAction(country, slot).Do(target1, target2); break;
                 case CMD_BRIDGE: VRHCBridgeAction(country, slot).Do(target1, target2); break;
                 case CMD_MERGE: ExecuteMerge(target1 & 0xFFFF, target1 >> 16, target2, fast, cost); break;
+                case CMD_SPLIT: {
+                    HexPoint hex = UnpackHexLong(target1);
+                    splitSlot = ExecuteSplit(hex.col, hex.row, target2, fast, cost);
+                    break;
+                }
                 case CMD_PILLBOX: ExecuteBuildPillbox(); break;
                 case CMD_SELF_DESTRUCT:
                     FightSelfDestruct(*this, country, slot, here.col, here.row, target1, target2, fuelChanged);
@@ -266,14 +270,15 @@ void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int command
             ShowLevelChange(country, slot, troop.col, troop.row, troop.experience, MAX_EXPERIENCE, true);
     }
 
-    // Running dry: a ground or sea troop is booked; an aircraft away from refuelling ground crashes.
-    if (troop.GetMemberCount() > 0 && troop.fuel == 0) {
-        if (!IsAirborne(*weapon)) {
-            if (fuelBefore > 0 && history)
-                history->AddFuelEmpty(*this, country, slot);
-        } else if (!IsHousedOrBoarded(troop) && !TerrainRefuelsHere(*this, *weapon, troop.col, troop.row)) {
-            Crash(*this, country, slot);
-        }
+    // Running dry: a ground or sea troop is booked; an aircraft away from refuelling ground crashes, and so
+    // does one the split made.
+    if (troop.GetMemberCount() > 0 && troop.fuel == 0 && !IsAirborne(*weapon) && fuelBefore > 0 && history)
+        history->AddFuelEmpty(*this, country, slot);
+    for (int which : {slot, splitSlot}) {
+        TroopRecord* dry = which >= 0 ? GetTroop(country, which) : nullptr;
+        if (dry && dry->IsUsed() && dry->GetMemberCount() > 0 && dry->fuel == 0 && IsAirborne(*weapon) &&
+            !IsHousedOrBoarded(*dry) && !TerrainRefuelsHere(*this, *weapon, dry->col, dry->row))
+            Crash(*this, country, which);
     }
 
     for (int which : {slot, splitSlot}) {

@@ -293,6 +293,69 @@ void VRHCGame::ExecuteMerge(int partnerCountry, int partnerSlot, int membersAfte
         RemoveTroopFromHex(*this, partnerCountry, partnerSlot);
 }
 
+int VRHCGame::ExecuteSplit(int col, int row, int membersToMove, bool fast, int cost)
+{
+    const int country = actingCountry;
+    TroopRecord* troop = GetTroop(country, actingSlot);
+    const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
+    if (!weapon || country < 0 || country >= COUNTRY_COUNT || troop->armamentPack >= ARMAMENT_PACKS)
+        return -1;
+    TroopTable& table = troops[country];
+    int count = std::clamp(table.count, 0, TROOP_SLOTS);
+    int slot = FindFreeTroopSlot(country);
+    if (slot < 0 && count >= TROOP_SLOTS)
+        return -1;   // a full table: the command is refused before it starts
+    int number = std::max(FindFreeTroopNumber(country), 0);
+    if (slot < 0) {
+        slot = count;
+        table.count = count + 1;
+    }
+    TroopRecord& split = table.records[static_cast<size_t>(slot)];
+    split = *troop;
+    split.troopNumber = static_cast<uint16_t>(number);
+    // The new troop carries nothing: the cargo stays with the troop it belongs to.
+    memset(split.carried, 0, sizeof split.carried);
+    split.flags &= static_cast<uint16_t>(~TF_CARRYING);
+
+    int moved = std::clamp(membersToMove, 0, troop->GetMemberCount());
+    uint8_t taken[TROOP_MEMBERS];
+    memcpy(taken, troop->members, sizeof taken);
+    memset(split.members, 0, sizeof split.members);
+    memset(troop->members, 0, sizeof troop->members);
+    for (int i = 0; i < TROOP_MEMBERS; ++i) {
+        if (i < moved)
+            split.members[i] = taken[i];
+        else
+            troop->members[i - moved] = taken[i];
+    }
+    split.col = static_cast<uint8_t>(col);
+    split.row = static_cast<uint8_t>(row);
+    int step = StepFuel(GetMoveCost(col, row, weapon->moveType), fast, cost,
+                        weapon->packs[troop->armamentPack].normalMove);
+    split.fuel = static_cast<uint16_t>(std::max(0, troop->fuel - step));
+    split.memberLimit = static_cast<uint8_t>(split.GetMemberCount());
+    troop->memberLimit = static_cast<uint8_t>(troop->GetMemberCount());
+
+    BecomeOccupant(*this, country, slot, weapon->layer);
+    if (history)
+        history->AddTroopSplit(*this, country, slot, troop->GetMemberCount());
+    MeetMine(*this, country, slot, TROOP_MEMBERS);
+    if (GetRuleOption(RO_INTERCEPTION) && split.GetMemberCount() > 0 && IsInterceptedAt(col, row, country, slot)) {
+        std::vector<int32_t> interceptors;
+        if (FindInterceptors(slot, interceptors))
+            FightInterceptors(country, slot, CMD_SPLIT, interceptors);
+    }
+    if (walk.splitAmbush && split.GetMemberCount() > 0)
+        FightAmbush(*this, walk.ambushCountry, walk.ambushSlot, country, slot);
+    CrossPactBorder(*this, country, {troop->col, troop->row}, {col, row});
+    if (split.GetMemberCount() > 0) {
+        split.MarkActed();
+        return slot;
+    }
+    RemoveTroopFromHex(*this, country, slot);
+    return -1;
+}
+
 void VRHCGame::ExecuteBuildPillbox()
 {
     TroopRecord* troop = GetTroop(actingCountry, actingSlot);

@@ -12,3 +12,6 @@ int WeightedAverage(int mine, int movedMembers, int theirs, int keptMembers);
 // Fuel for a step of movement cost stepCost after a walk of cost: twice the step for a fast move, the step
 // within the pack's normal move points, else twice the step plus the walk.
 int StepFuel(int stepCost, bool fast, int cost, int normalMove);
+
+// The ambusher fires at the troop (country, slot), which does not fire back.
+void FightAmbush(VRHCGame& game, int ambushCountry, int ambushSlot, int country, int slot);

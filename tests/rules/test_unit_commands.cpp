@@ -206,3 +206,58 @@ TEST_F(UnitCommandTest, DisbandingRemovesTheTroopFromItsPlace)
     EXPECT_FALSE(game.GetOccupant(5, ROW, AL_GROUND, occupant));
     EXPECT_EQ(CountHistory(HK_DISBAND), 2);
 }
+
+TEST_F(UnitCommandTest, ASplitOntoAMineHitsOnlyTheNewTroop)
+{
+    TroopRecord& troop = fx.PlaceTroop(0, 0, FW_INFANTRY, 2, ROW);   // 4 members of 10
+    fx.Cell(3, ROW).mineKind = MINE_LAND;
+    fx.Cell(3, ROW).mineCount = 3;
+    ASSERT_EQ(Order(CMD_SPLIT, 0, 0, {2, ROW}, PackHexLong({3, ROW}), 1), nullptr);
+    const TroopRecord& split = *game.GetTroop(0, 1);
+    ASSERT_TRUE(split.IsUsed());
+    EXPECT_EQ(split.col, 3);
+    EXPECT_EQ(CountHistory(HK_LAND_MINE), 1);   // the mine hit the new troop
+    EXPECT_EQ(troop.GetMemberCount(), 3);
+    EXPECT_EQ(troop.GetTotalStrength(), 30);
+    EXPECT_EQ(troop.memberLimit, 3);
+    EXPECT_NE(split.troopNumber, troop.troopNumber);
+    EXPECT_EQ(CountHistory(HK_SPLIT), 1);
+}
+
+TEST_F(UnitCommandTest, ASplitNeedsARecordOfTheTroopTable)
+{
+    struct Case {
+        const char* name;
+        int count;          // records in use from slot 0
+        int freeSlot;       // a record left empty below the count, -1 none
+        int newSlot;        // -1: refused
+    } cases[] = {
+        {"the last record appended", TROOP_SLOTS - 1, -1, TROOP_SLOTS - 1},
+        {"a full table", TROOP_SLOTS, -1, -1},
+        {"a full table with a gap", TROOP_SLOTS, 500, 500},
+    };
+    for (const Case& c : cases) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        TroopTable& table = game.troops[0];
+        for (int slot = 1; slot < c.count; ++slot)
+            if (slot != c.freeSlot)
+                fx.PlaceTroop(0, slot, FW_INFANTRY, 0, 0);
+        game.SetOccupant(0, 0, AL_GROUND, 0, 0);
+        fx.PlaceTroop(0, 0, FW_INFANTRY, 2, ROW);
+        table.count = c.count;
+        game.countries[0].troopLimit = TROOP_SLOTS;
+        const char* refusal = Order(CMD_SPLIT, 0, 0, {2, ROW}, PackHexLong({3, ROW}), 2);
+        const TroopRecord& troop = *game.GetTroop(0, 0);
+        if (c.newSlot < 0) {
+            ASSERT_NE(refusal, nullptr) << c.name;
+            EXPECT_STREQ(refusal, "the troop table is full") << c.name;
+            EXPECT_EQ(troop.GetMemberCount(), 4) << c.name;
+            EXPECT_EQ(table.count, TROOP_SLOTS) << c.name;
+        } else {
+            ASSERT_EQ(refusal, nullptr) << c.name;
+            EXPECT_EQ(troop.GetMemberCount(), 2) << c.name;
+            EXPECT_EQ(game.GetTroop(0, c.newSlot)->GetMemberCount(), 2) << c.name;
+            EXPECT_EQ(game.GetTroop(0, c.newSlot)->col, 3) << c.name;
+        }
+    }
+}
