@@ -14,7 +14,7 @@ enum FieldRule : unsigned {
     SUBJECT_BUILDING = 1u << 2,   // subject is a building index of the game
     HEX = 1u << 3,                // (small0, small1) is a hex of the map
     COUNTRIES = 1u << 4,          // small0 and small1 are countries 0..7
-    NEW_TROOP = 1u << 5,          // value1 is a troop slot; value0 = pack << 16 | members
+    NEW_TROOP = 1u << 5,          // value1 is a troop slot; value0 = PackWordPair(members, pack)
     AMOUNT = 1u << 6,             // value1 is a non-negative amount
     PATH = 1u << 7,               // the pairs are a path of map hexes
     NAME_PAIRS = 1u << 8,         // exactly 17 pairs of name bytes

@@ -733,7 +733,7 @@ public:
     bool ExportWeaponPackageFile(const char* path, const std::vector<int>& ids, bool userFiles) const;
     enum PackageImportResult { PIR_INSTALLED, PIR_NO_ROOM, PIR_REFUSED };
     // Installs a package as new user weapons and rewrites uweapon.dat, uwarm.dat and uunitdata.dat;
-    // idMap gets new id x 65536 + old id per weapon. The package is checked whole first: anything but
+    // idMap gets PackWordPair(old id, new id) per weapon. The package is checked whole first: anything but
     // PIR_INSTALLED (with the reason in error) leaves the weapons, their files and those files as they were.
     PackageImportResult ImportUserWeaponPackage(const uint8_t* data, size_t size, std::vector<int32_t>& idMap,
                                                 std::string& error);
@@ -963,7 +963,7 @@ public:
     // the other carriers on its hex that could take it.
     bool CanTroopAct(int country, int slot, bool ignoreActed) const;
     bool CanDisband(int country, int slot, bool moved) const;
-    int CollectCarriersAt(std::vector<int32_t>& out, int country, int slot, int col, int row) const;   // country | slot << 16
+    int CollectCarriersAt(std::vector<int32_t>& out, int country, int slot, int col, int row) const;   // PackTroopId({country, slot})
     bool HasOtherCarrierHere(int country, int slot) const;
     // Supply and rearming sources: the building (BUILDING_TARGET_CODE) or troops that serve the troop
     // standing at (col, row) from hex.
@@ -985,7 +985,7 @@ public:
     bool CanFireMissileAt(int country, int slot, int col, int row, bool moved) const;
     // Its interception reach for the layer and its armaments against the class both reach the distance.
     bool CanReachTargetClass(int code, int slot, int distance, int layer, int targetClass) const;
-    // The troops that have intercepted during the current command, packed code | slot << 16.
+    // The troops that have intercepted during the current command, as PackTroopId.
     void AddInterceptorFired(int code, int slot);
     bool HasInterceptorFired(int code, int slot) const;
     std::vector<int32_t> interceptorsFired;

@@ -139,8 +139,8 @@ int VRHCGame::ImportProductionType(const char* path, int destination)
         for (int id = WEAPON_USER_FIRST; id < WEAPON_ID_LIMIT; ++id)
             record.SetWeapon(id, false);
         for (int32_t entry : idMap) {
-            if (exported.HasWeapon(entry & 0xFFFF))
-                record.SetWeapon(entry >> 16, true);
+            if (exported.HasWeapon(LowWord(entry)))
+                record.SetWeapon(HighWord(entry), true);
         }
     }
 

@@ -172,7 +172,7 @@ void InstallUserEntry(VRHCGame& game, WeaponPackageEntry& entry, UserInstall& in
     const int newId = game.FindFreeUserWeaponId();
     weapon.id = static_cast<uint16_t>(newId);
     weapon.catalogueNumber = static_cast<uint16_t>(newId);
-    idMap.push_back(static_cast<int32_t>(newId) << 16 | oldId);
+    idMap.push_back(PackWordPair(oldId, newId));
 
     std::string path;
     int number = entry.picture.empty() ? -1 : VRHCGame::FindFreePictureId();
@@ -230,7 +230,7 @@ void RelinkInstalledWeapons(VRHCGame& game, const UserInstall& install, const st
 {
     std::map<int, int> newIds;
     for (int32_t entry : idMap)
-        newIds[entry & 0xFFFF] = entry >> 16;
+        newIds[LowWord(entry)] = HighWord(entry);
     for (int id : install.weaponIds) {
         WeaponRecord* weapon = game.GetWeapon(id);
         auto form = newIds.find(weapon->transformForm - 1);

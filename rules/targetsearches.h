@@ -54,7 +54,7 @@ private:
 };
 
 // The enemy troops that could intercept a troop of the country moving at the centre: value the
-// distance, extra the packed troop (code | slot << 16); nearest first.
+// distance, extra the packed troop (PackTroopId); nearest first.
 class VRHCInterceptorSearch : public VRHCHexSearch {
 public:
     VRHCInterceptorSearch(int movingCountry, int targetClass, int layer)
