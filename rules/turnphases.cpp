@@ -6,11 +6,19 @@
 #include "game.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
+#include "hexgrids.h"
 #include "ruleterms.h"
+#include <algorithm>
 
 namespace {
 
+constexpr int RULE_SUPPLY_PHASE = 7;
+constexpr int RULE_MARKET_RATE = 9;
 constexpr int RULE_PRODUCTION = 33;
+constexpr int FIRST_MARKET_TURN = 4;
+constexpr int MARKET_RATE_LOW = 70;
+constexpr int MARKET_RATE_HIGH = 200;
+constexpr int FATIGUE_RECOVERY = 10;
 
 // Troop services of the phases still to be built: production arrivals, missile flights, the fill
 // service at buildings and carriers and the end-of-action interception pass.
@@ -82,11 +90,37 @@ void VRHCTurnThread::RunMissilePhase()
     game.turnState.phase = FASE_INCOME;
 }
 
+namespace {
+
+int ComputeMarketRate(uint32_t spending, int income, int oldRate)
+{
+    // 64 bits: a large spending must not wrap before the division.
+    int64_t demand = static_cast<int64_t>(spending) * 17 / 10;
+    if (income > 0)
+        demand /= income;
+    int64_t rate = (demand * 100 + static_cast<int64_t>(oldRate) * 3) / 4;
+    return static_cast<int>(std::clamp<int64_t>(rate, MARKET_RATE_LOW, MARKET_RATE_HIGH));
+}
+
+} // namespace
+
 void VRHCTurnThread::RunIncomePhase()
 {
-    // Income and the market rate are paid from the second turn; they are not built yet.
-    if (game.turnState.turn >= 2)
+    // Income is paid from the second turn on.
+    if (game.turnState.turn >= 2 && game.turnState.currentCountry < COUNTRY_COUNT) {
+        int country = game.turnState.currentCountry;
+        CountryRecord& record = game.countries[country];
         game.services.mainWindow->NotifyPhaseChanged();
+        int income = game.GetBuildingIncome(country);
+        uint32_t before = record.funds;
+        uint32_t after = game.AddFunds(country, income);
+        record.incomeTotal += static_cast<int64_t>(after) - before;
+        if (game.GetRuleOption(RULE_MARKET_RATE) && game.turnState.turn >= FIRST_MARKET_TURN)
+            record.marketRate = static_cast<uint8_t>(ComputeMarketRate(record.productionSpending, income, record.marketRate));
+        record.productionSpending = 0;
+        game.services.mainWindow->RefreshCountryViews();
+        // The income dialog for the local person is not built yet.
+    }
     game.turnState.phase = FASE_SUPPLY;
 }
 
@@ -94,7 +128,25 @@ void VRHCTurnThread::RunSupplyPhase()
 {
     game.services.mainWindow->NotifyPhaseChanged();
     ShowPhaseNotice();
-    // Fatigue recovery and the supply under its rule are not built yet.
+    int country = game.turnState.currentCountry;
+    for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
+        TroopRecord* troop = game.GetTroop(country, slot);
+        if (!troop || troop->GetStatus() != 1 || troop->HasFlag(TF_IN_PRODUCTION))
+            continue;
+        // A troop that fought keeps its fatigue for one supply phase.
+        if (troop->HasFlag(TF_FOUGHT))
+            troop->flags &= static_cast<uint16_t>(~TF_FOUGHT);
+        else
+            troop->fatigue = static_cast<uint16_t>(std::max(0, troop->fatigue - FATIGUE_RECOVERY));
+        troop->flags &= static_cast<uint16_t>(~TF_BIT8);
+    }
+    if (game.GetRuleOption(RULE_SUPPLY_PHASE)) {
+        game.AutoSupplyCurrentCountry();
+        game.RecomputeZones();
+        if (game.hexBitGrid)
+            game.hexBitGrid->SetAll();
+        game.services.mainWindow->GetMapWindow()->PostRefresh(nullptr);
+    }
     game.turnState.phase = FASE_FILL;
 }
 

@@ -175,6 +175,79 @@ TEST_F(TurnLoopTest, TheShuffleKeepsTheLastCountryFromOpeningTheNextRound)
     }
 }
 
+TEST_F(TurnLoopTest, IncomeFromTheSecondTurnAndTheMarketRateFromTheFourth)
+{
+    fx.SetRule(9, 1);
+    fx.game.mapHeader.buildingIncome = 1;
+    for (const BuildingRecord& building : fx.game.buildings)
+        fx.Terrain(building.terrainId).income = 40;
+    int income = fx.game.GetBuildingIncome(0);
+    ASSERT_GE(income, 2);
+    // The least spending whose demand (spending * 17 / 10 / income) is k.
+    auto spendingFor = [income](int k) { return static_cast<uint32_t>((k * income * 10 + 16) / 17); };
+    struct Case {
+        int turn;
+        uint32_t spending;
+        int oldRate;
+        int gained;
+        int rate;
+        uint32_t spendingAfter;
+    } cases[] = {
+        {1, 500, 100, 0, 100, 500},                // nothing paid, nothing reset
+        {3, 500, 100, income, 100, 0},             // paid; the rate waits for turn 4
+        {4, 0, 100, income, 75, 0},                // (0 + 300) / 4
+        {4, spendingFor(1), 120, income, 115, 0},  // (100 + 360) / 4
+        {4, 0, 94, income, 70, 0},                 // 70: the lowest rate
+        {4, 0, 93, income, 70, 0},                 // 69 is raised to it
+        {4, spendingFor(2), 200, income, 200, 0},  // 200: the highest rate
+        {4, spendingFor(3), 200, income, 200, 0},  // 225 is lowered to it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        SCOPED_TRACE(c.spending);
+        CountryRecord& country = fx.game.countries[0];
+        country.funds = 1000;
+        country.incomeTotal = 1000;
+        country.productionSpending = c.spending;
+        country.marketRate = static_cast<uint8_t>(c.oldRate);
+        fx.game.turnState.turn = static_cast<uint16_t>(c.turn);
+        fx.game.turnState.currentCountry = 0;
+        fx.game.turnState.phase = FASE_INCOME;
+        thread.RunIncomePhase();
+        EXPECT_EQ(+country.funds, 1000u + static_cast<uint32_t>(c.gained));
+        EXPECT_EQ(+country.incomeTotal, 1000u + static_cast<uint64_t>(c.gained));
+        EXPECT_EQ(+country.productionSpending, c.spendingAfter);
+        EXPECT_EQ(+fx.game.turnState.phase, FASE_SUPPLY);
+        EXPECT_EQ(+country.marketRate, c.rate);
+    }
+}
+
+TEST_F(TurnLoopTest, TheSupplyPhaseRestsTroopsThatDidNotFight)
+{
+    // fatigue before, fought -> fatigue after, fought after
+    struct Case {
+        uint16_t fatigue;
+        bool fought;
+        uint16_t after;
+    } cases[] = {{25, false, 15}, {10, false, 0}, {9, false, 0}, {25, true, 25}};
+    fx.game.turnState.currentCountry = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fatigue);
+        TroopRecord& troop = fx.Troop(FX_INFANTRY);
+        TroopRecord& producing = fx.Troop(FX_TANK);
+        troop.fatigue = c.fatigue;
+        troop.flags = static_cast<uint16_t>((c.fought ? TF_FOUGHT : 0) | TF_BIT8);
+        producing.fatigue = 25;
+        producing.flags = TF_IN_PRODUCTION;   // skipped while in production
+        fx.game.turnState.phase = FASE_SUPPLY;
+        thread.RunSupplyPhase();
+        EXPECT_EQ(+troop.fatigue, c.after);
+        EXPECT_EQ(troop.flags & (TF_FOUGHT | TF_BIT8), 0);
+        EXPECT_EQ(+producing.fatigue, 25);
+        EXPECT_EQ(+fx.game.turnState.phase, FASE_FILL);
+    }
+}
+
 // Clearing the game while the turn thread waits on each kind of hand-off returns and joins it.
 TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
 {
