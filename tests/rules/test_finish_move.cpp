@@ -169,3 +169,28 @@ TEST_F(FinishMoveTest, AnAttackOnATargetThatDiedMeanwhileIsNotFought)
         EXPECT_EQ(game.randomPool.GetCell() != poolBefore, !died) << died;
     }
 }
+
+TEST_F(FinishMoveTest, AircraftStopWhereTheyCanLandOrRefuel)
+{
+    fx.AddBuilding(FT_AIRPORT, 1, 6, ROW);
+    fx.Cell(8, ROW).terrainId = FT_ROAD;   // helicopter and VTOL landing ground
+    struct Case {
+        const char* name;
+        int weapon;
+        int col;
+        int housingRule;
+        bool unsuitable;
+    } cases[] = {
+        {"a ground troop anywhere", FW_TANK, 4, 0, false},
+        {"a fighter over plains", FW_FIGHTER, 4, 0, true},
+        {"a fighter at its own airport", FW_FIGHTER, 6, 0, false},
+        {"the airport under the housing rule", FW_FIGHTER, 6, 1, true},
+        {"a helicopter on landing ground", FW_HELICOPTER, 8, 0, false},
+        {"a fighter on landing ground", FW_FIGHTER, 8, 0, true},
+    };
+    for (const Case& c : cases) {
+        fx.SetRule(RO_HOUSING, c.housingRule);
+        fx.PlaceTroop(0, 0, c.weapon, 2, ROW);
+        EXPECT_EQ(game.IsUnsuitableStopHex(0, 0, c.col, ROW), c.unsuitable) << c.name;
+    }
+}

@@ -280,6 +280,19 @@ VRHCGame& LoadMapGame(const std::string& path)
     return *game;
 }
 
+// One line of the troop's state: where it stands, its members, fuel and whether it has acted.
+void PrintTroopState(const char* when, const VRHCGame& game, int country, int slot)
+{
+    const TroopRecord* troop = game.GetTroop(country, slot);
+    if (!troop || !troop->IsUsed()) {
+        printf("%s: troop %d,%d gone\n", when, country, slot);
+        return;
+    }
+    printf("%s: troop %d,%d at %d,%d, %d members of strength %d, fuel %d%s\n", when, country, slot, troop->col,
+           troop->row, troop->GetMemberCount(), troop->GetTotalStrength(), troop->fuel,
+           troop->HasFlag(TF_ACTED) ? ", acted" : "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -328,9 +341,11 @@ int main(int argc, char** argv)
             Fail("--move hex off the map");
         printf("troop %d,%d at %d,%d: %s to %d,%d\n", options.country, options.slot, troop->col, troop->row,
                GetCommandName(options.moveCommand), options.move.col, options.move.row);
+        PrintTroopState("before", game, options.country, options.slot);
         ScriptedMoveResult result =
             PlayScriptedMove(game, options.country, options.slot, options.move, options.moveCommand, 0, 0);
         printf("%s", DescribeScriptedMove(result).c_str());
+        PrintTroopState("after", game, options.country, options.slot);
         return result.refusal ? 1 : 0;
     }
 
