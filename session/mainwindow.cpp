@@ -3,6 +3,7 @@
 #include "app.h"
 #include "error.h"
 #include "game.h"
+#include "map_window.h"
 #include "null_services.h"
 #include "resource.h"
 #include "dialog_helpers.h"
@@ -104,6 +105,9 @@ void VRHCMainWindow::BuildMainLayout()
     SetWindowLongA(handle, GWL_STYLE, windowStyle);
     SetWindowPos(handle, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_FRAMECHANGED);
+    // The map window creates its own window and deletes itself with it.
+    if (!VRHCMapWindow::Current())
+        new VRHCMapWindow(this);
     ShowWindow(handle, SW_SHOW);
     UpdateWindow(handle);
     layoutBuilt = true;
@@ -113,8 +117,13 @@ void VRHCMainWindow::OnSize(int width, int height)
 {
     if (width == 0 && height == 0)
         return;
-    // The map window and the information panel follow the client size once they exist.
-    InvalidateRect(handle, nullptr, TRUE);
+    if (VRHCMapWindow* map = VRHCMapWindow::Current()) {
+        try {
+            map->OnParentResize(width, height);
+        } catch (qfCError* error) {
+            delete error;
+        }
+    }
 }
 
 void VRHCMainWindow::CloseGameWindow()
@@ -199,6 +208,8 @@ void VRHCMainWindow::AddWindowHandlers()
     } handlers[] = {
         {WM_DESTROY, &VRHCMainWindow::OnDestroyMessage},
         {WM_SIZE, &VRHCMainWindow::OnSizeMessage},
+        {WM_MOVE, &VRHCMainWindow::OnMoveMessage},
+        {WM_DISPLAYCHANGE, &VRHCMainWindow::OnDisplayChange},
         {WM_CLOSE, &VRHCMainWindow::OnCloseMessage},
         {WM_GETMINMAXINFO, &VRHCMainWindow::OnMinMaxInfo},
         {WM_SYSCOMMAND, &VRHCMainWindow::OnSysCommand},
@@ -232,6 +243,25 @@ int VRHCMainWindow::OnDestroyMessage(WindowMessageRecord& message)
 int VRHCMainWindow::OnSizeMessage(WindowMessageRecord& message)
 {
     OnSize(LOWORD(message.lParam), HIWORD(message.lParam));
+    return 1;
+}
+
+int VRHCMainWindow::OnMoveMessage(WindowMessageRecord&)
+{
+    if (VRHCMapWindow* map = VRHCMapWindow::Current())
+        map->UpdateScreenPosition();
+    return 1;
+}
+
+int VRHCMainWindow::OnDisplayChange(WindowMessageRecord& message)
+{
+    if (VRHCMapWindow* map = VRHCMapWindow::Current()) {
+        map->CreateSurfaces(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        RECT client{};
+        GetClientRect(handle, &client);
+        OnSize(client.right, client.bottom);
+    }
+    message.result = 0;
     return 1;
 }
 

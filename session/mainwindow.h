@@ -107,6 +107,8 @@ private:
     int OnDestroyMessage(WindowMessageRecord& message);
     int OnSizeMessage(WindowMessageRecord& message);
     int OnCloseMessage(WindowMessageRecord& message);
+    int OnMoveMessage(WindowMessageRecord& message);
+    int OnDisplayChange(WindowMessageRecord& message);
     int OnMinMaxInfo(WindowMessageRecord& message);
     int OnSysCommand(WindowMessageRecord& message);
     int OnTimer(WindowMessageRecord& message);

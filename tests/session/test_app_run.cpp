@@ -79,6 +79,7 @@ struct ShownWindow {
     int menuItems = 0;
     RECT rect{};
     bool pictureSaved = false;
+    bool mapWindow = false;
 };
 
 // Waits for the main window's game screen, takes its picture, then closes it as a user would.
@@ -93,6 +94,7 @@ ShownWindow CloseMainWindowWhenShown()
             Sleep(200);   // let it paint
             GetWindowRect(window, &shown.rect);
             shown.menuItems = GetMenuItemCount(GetMenu(window));
+            shown.mapWindow = FindWindowExA(window, nullptr, "VRHC_MAPWINDOW_CNAME", nullptr) != nullptr;
             shown.pictureSaved = SaveWindowPicture(window, ExecutableFolder() + "main_window.bmp");
             PostMessageA(window, WM_CLOSE, 0, 0);
         }
@@ -111,6 +113,7 @@ TEST_F(AppRunTest, AFullStartShowsTheMainWindowAndClosingItWritesTheSettingsBack
     ASSERT_TRUE(shown.found);
     EXPECT_EQ(shown.menuItems, 7);
     EXPECT_TRUE(shown.pictureSaved);
+    EXPECT_TRUE(shown.mapWindow);
     // The game screen covers the whole work area.
     RECT area{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);

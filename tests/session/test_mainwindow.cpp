@@ -207,3 +207,21 @@ TEST(MainWindowFrame, TheCaptionButtonsDrawWithTheirSymbolFont)
     ReleaseDC(nullptr, dc);
     EXPECT_STREQ(face, "Marlett");
 }
+
+TEST(MainWindowScreenSaver, IsOffWhileTheWindowLivesAndRestoredAfter)
+{
+    FixtureGame fixture;
+    for (BOOL before : {TRUE, FALSE}) {
+        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, before, nullptr, 0);
+        auto* window = new VRHCMainWindow(fixture.game);
+        BOOL during = -1;
+        SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &during, 0);
+        ASSERT_TRUE(window->Create());
+        DestroyWindow(window->GetHandle());   // the window deletes its object
+        PumpMessages(50);
+        BOOL after = -1;
+        SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &after, 0);
+        EXPECT_FALSE(during) << before;
+        EXPECT_EQ(after, before);
+    }
+}
