@@ -23,6 +23,10 @@ public:
     void UpdateScreenPosition();
     // Makes the DirectDraw device with a back buffer of width x height and fills it with the background.
     void CreateSurfaces(int width, int height);
+    // The interception and jamming overlays, one row per custom colour entry 0..3. A picture that
+    // cannot be read throws its framework error and leaves the previous sheet in place.
+    void LoadOverlaySheet();
+    static constexpr int OVERLAY_SHEET = 28;
 
     // Geometry in client pixels for the game's zoom and the current origin.
     MapViewGeometry Geometry() const;

@@ -1,9 +1,17 @@
 // The map window in a parent window under Xvfb: docking beside the panel, view size, clamp and scroll bars.
+#include "bmp_fixture.h"
+#include "customcolors.h"
+#include "datapath.h"
+#include "directdraw.h"
+#include "error.h"
 #include "fixture_game.h"
 #include "gui_support.h"
 #include "map_window.h"
 #include "mapwindow_services.h"
+#include "tempdir.h"
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -90,4 +98,78 @@ TEST(MapWindowTest, ClampingSetsBothScrollBarsWithTheDisabledForm)
     EXPECT_EQ(ReadBar(map->GetHandle(), SB_HORZ), (BarState{0, 15, 15, 1}));
     EXPECT_EQ(ReadBar(map->GetHandle(), SB_VERT), (BarState{0, 1, 2, 0}));
     DestroyWindow(map->GetHandle());
+}
+
+namespace {
+
+// An overlay row picture: blue pieces with a magenta (key) first column, as an 8-bit palette image.
+std::string OverlayPicture(int d)
+{
+    BmpFixture bmp;
+    bmp.width = 28 * d;
+    bmp.height = d;
+    bmp.bits = 8;
+    bmp.palette = {RGBQUAD{255, 0, 0, 0}, RGBQUAD{255, 0, 255, 0}};
+    bmp.pixel = [](int x, int) { return x == 0 ? 1u : 0u; };
+    return bmp.Build();
+}
+
+COLORREF SheetPixel(qfCDirectDraw& surfaces, int sheet, int x, int y)
+{
+    HDC dc = surfaces.GetSurfaceDC(sheet);
+    if (!dc)
+        return CLR_INVALID;
+    COLORREF colour = GetPixel(dc, x, y);
+    surfaces.ReleaseSurfaceDC(sheet, dc);
+    return colour;
+}
+
+} // namespace
+
+// Row k of the overlay sheet is the blue picture turned by custom colour entry k at every zoom; a
+// picture that cannot be read leaves the sheet as it was.
+TEST(MapWindowTest, OverlaySheetRowsTakeTheirCustomColours)
+{
+    TempDir dir;
+    CreateDirectoryA(dir.File("bmp").c_str(), nullptr);
+    for (int d : {16, 32, 48})
+        for (int k = 1; k <= 4; ++k)
+            dir.Write(("bmp\\ecmint" + std::to_string(d) + "_" + std::to_string(k) + ".bmp").c_str(),
+                      OverlayPicture(d));
+    OverrideProgramFolder(dir.Path());
+    FixtureGame fixture;
+    fixture.game.customColors = std::make_unique<CustomColorTable>();
+    const int16_t angles[4] = {0, 120, 240, 130};
+    for (int entry = 0; entry < 4; ++entry)
+        fixture.game.customColors->SetEntry(entry, CustomColorRecord{angles[entry], 0, 0});
+    const COLORREF expected[4] = {RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 42, 0)};
+    RecordingWindow parent(800, 600);
+    VRHCMapWindow* map = new VRHCMapWindow(&parent);
+    ASSERT_NE(map->GetSurfaces(), nullptr);
+    qfCDirectDraw& surfaces = *map->GetSurfaces();
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        fixture.game.mapView.zoomSize = zoom;
+        const int d = HexSizeForZoom(zoom);
+        map->LoadOverlaySheet();
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(SheetPixel(surfaces, VRHCMapWindow::OVERLAY_SHEET, 27 * d + d / 2, k * d + d / 2), expected[k])
+                << "d " << d << " row " << k;
+            EXPECT_EQ(SheetPixel(surfaces, VRHCMapWindow::OVERLAY_SHEET, 0, k * d), RGB(255, 0, 255));
+        }
+        EXPECT_EQ(SheetPixel(surfaces, VRHCMapWindow::OVERLAY_SHEET, 28 * d - 1, 4 * d - 1), expected[3]);
+    }
+
+    DeleteFileA(dir.File("bmp\\ecmint48_3.bmp").c_str());
+    fixture.game.customColors->SetEntry(0, CustomColorRecord{120, 0, 0});
+    bool threw = false;
+    try {
+        map->LoadOverlaySheet();
+    } catch (qfCError* error) {
+        threw = true;
+        delete error;
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(SheetPixel(surfaces, VRHCMapWindow::OVERLAY_SHEET, 24, 24), expected[0]);
+    DestroyWindow(map->GetHandle());
+    OverrideProgramFolder("");
 }
