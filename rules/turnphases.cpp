@@ -15,6 +15,7 @@ namespace {
 constexpr int RULE_SUPPLY_PHASE = 7;
 constexpr int RULE_MARKET_RATE = 9;
 constexpr int RULE_PRODUCTION = 33;
+constexpr int RULE_PRODUCTION_LIMIT = 50;
 constexpr int FIRST_MARKET_TURN = 4;
 constexpr int MARKET_RATE_LOW = 70;
 constexpr int MARKET_RATE_HIGH = 200;
@@ -189,7 +190,11 @@ void VRHCTurnThread::RunActionPhase()
 void VRHCTurnThread::RunProductionPhase()
 {
     int country = game.turnState.currentCountry;
-    if (game.GetRuleOption(RULE_PRODUCTION) && IsCountryInPlay(country)) {
+    bool limitReached = game.GetRuleOption(RULE_PRODUCTION_LIMIT) && IsCountryInPlay(country) &&
+                        game.countries[country].troopsProduced >= game.countries[country].productionLimit;
+    if (limitReached && game.GetRuleOption(RULE_PRODUCTION)) {
+        game.services.mainWindow->NotifyProductionPhase();
+    } else if (game.GetRuleOption(RULE_PRODUCTION) && IsCountryInPlay(country)) {
         if (game.IsPlayerCountry(country)) {
             ShowPhaseNotice();
             if (!game.CreateProductionEvent())

@@ -248,6 +248,27 @@ TEST_F(TurnLoopTest, TheSupplyPhaseRestsTroopsThatDidNotFight)
     }
 }
 
+TEST_F(TurnLoopTest, ACountryAtItsProductionLimitProducesNothing)
+{
+    fx.SetRule(33, 1);
+    fx.SetRule(50, 1);
+    fx.game.countries[1].productionLimit = 3;
+    struct Case {
+        uint16_t produced;
+        bool asked;
+    } cases[] = {{2, true}, {3, false}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.produced);
+        computer.calls.clear();
+        fx.game.countries[1].troopsProduced = c.produced;
+        fx.game.turnState.currentCountry = 1;
+        fx.game.turnState.phase = FASE_PRODUCT;
+        thread.RunProductionPhase();
+        EXPECT_EQ(computer.calls.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(+fx.game.turnState.phase, FASE_END);
+    }
+}
+
 // Clearing the game while the turn thread waits on each kind of hand-off returns and joins it.
 TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
 {
