@@ -58,7 +58,7 @@ struct WalkState {
     uint8_t destroyedDuringMove = 0;
     HexPoint destroyedAt{-1, -1};
     uint8_t levelChanged = 0;          // the road work raised the troop's experience rank
-    std::vector<int32_t> pactCrossings;   // moving country | territory owner << 16
+    std::vector<int32_t> pactCrossings;   // PackWordPair(moving country, territory owner)
     int32_t cost = 0;                  // movement cost of the hexes walked
     uint8_t stopReason = WS_PATH_END;  // WalkStop
     std::vector<HexPoint> passed;      // the path hexes the troop passed, in order

@@ -198,7 +198,7 @@ bool RearmActingTroop(VRHCGame& game, int pack, int32_t source, bool inPlace)
     if (!troop || !game.GetWeapon(troop->weaponId))
         return false;
     int oldPack = troop->armamentPack;
-    if ((source & 0xFFFF) > BUILDING_SOURCE_FLOOR) {
+    if (LowWord(source) > BUILDING_SOURCE_FLOOR) {
         int cost = game.ComputeRearmCost(game.actingCountry, game.actingSlot, pack);
         if (static_cast<int64_t>(game.countries[game.actingCountry].funds) >= cost) {
             game.SpendFunds(game.actingCountry, cost);

@@ -194,7 +194,7 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
         if (hex != previous && IsPactBorderCrossing(hex.col, hex.row, previous.col, previous.row, actingCountry)) {
             int owner = GetCell(hex.col, hex.row)->territoryOwner - 1;
             BreakNonAggressionPact(actingCountry, owner);
-            walk.pactCrossings.push_back(actingCountry | owner << 16);
+            walk.pactCrossings.push_back(PackWordPair(actingCountry, owner));
         }
         if (IsOtherOccupantOnLayer(hex.col, hex.row, layer, actingCountry, actingSlot)) {
             ++trailing;
@@ -254,7 +254,7 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
     ArriveAt(path, start, lastStop, revealed, steps, walked, commandCode, target1);
     FinishMoveAndExecute(start, {col, row}, commandCode, target1, target2, walk.cost);
     for (int32_t crossing : walk.pactCrossings)
-        ShowEventNotice(EN_PACT_TERRITORY, crossing & 0xFFFF, crossing >> 16);
+        ShowEventNotice(EN_PACT_TERRITORY, LowWord(crossing), HighWord(crossing));
     PublishCommand(*this, path, col, row, commandCode, target1, target2, publish);
 }
 
