@@ -1,5 +1,5 @@
 // The program's start-up run in this process against a small data set: the refusals, a failed set-up,
-// and a full start that shows the main window and writes the settings back when it closes.
+// a second copy, and a full start that shows the main window and writes the settings back when it closes.
 #include "app.h"
 #include "app_run.h"
 #include "bmp_fixture.h"
@@ -124,6 +124,35 @@ TEST_F(AppRunTest, AFullStartShowsTheMainWindowAndClosingItWritesTheSettingsBack
     EXPECT_EQ(FindWindowA(MAIN_WINDOW_CLASS, nullptr), nullptr);
     EXPECT_EQ(StoredSetting("ShowUnitIcon"), "1");
     EXPECT_FALSE(MutexExists("VRH2DX_MAINWINDOW_CNAME"));
+}
+
+TEST_F(AppRunTest, ASecondCopyBringsTheFirstToTheFrontAndMakesNoWindow)
+{
+    // The first copy: its mutex and a window of its class, not in front.
+    HANDLE running = CreateMutexA(nullptr, FALSE, MAIN_WINDOW_CLASS);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = MAIN_WINDOW_CLASS;
+    RegisterClassA(&windowClass);
+    HWND first = CreateWindowA(MAIN_WINDOW_CLASS, "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                               nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND other = CreateWindowA("STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 100, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+    SetForegroundWindow(other);
+    PumpMessages(100);
+    ASSERT_NE(GetForegroundWindow(), first);
+
+    theApp.Run();
+    PumpMessages(100);
+    EXPECT_EQ(GetForegroundWindow(), first);
+    EXPECT_EQ(Texts(MessageBoxScript::Taken()), "");
+    EXPECT_EQ(theApp.game, nullptr);
+    EXPECT_EQ(FindWindowExA(nullptr, first, MAIN_WINDOW_CLASS, nullptr), nullptr);
+    DestroyWindow(other);
+    DestroyWindow(first);
+    UnregisterClassA(MAIN_WINDOW_CLASS, windowClass.hInstance);
+    CloseHandle(running);
 }
 
 TEST_F(AppRunTest, ASetUpErrorIsShownAndStopsTheStart)
