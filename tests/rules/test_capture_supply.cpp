@@ -121,7 +121,13 @@ TEST_F(CaptureTest, ARemovedTroopKeptInItsSlotIsBookedOnce)
     EXPECT_EQ(lostAfterKeep - lostBefore, 4);
     int lostAtTheEnd = game.countries[0].membersLost;   // packed: read into a local first
     EXPECT_EQ(lostAtTheEnd, lostAfterKeep);
-    EXPECT_NE(game.GetLostTroop(0, 0), nullptr);
+    // The one entry names the tank at the turn it was lost; the next entry stays unused (turn 0).
+    const LostTroopRecord* booked = game.GetLostTroop(0, 0);
+    ASSERT_NE(booked, nullptr);
+    EXPECT_EQ(+booked->turn, +game.turnState.turn);
+    EXPECT_NE(+booked->turn, 0);
+    EXPECT_EQ(+booked->weaponId, FW_TANK);
+    EXPECT_EQ(+booked->col, 4);
     EXPECT_EQ(game.GetLostTroop(0, 1) ? game.GetLostTroop(0, 1)->turn : 0, 0);
 }
 
