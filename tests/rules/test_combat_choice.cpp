@@ -119,7 +119,11 @@ TEST_F(CombatChoiceTest, FireValuesOfAnAreaAttackHaveHalfThePowerRoundedUp)
     Place(0, 0, FW_GUNNER, here);
     Place(1, 0, FW_TARGET, Neighbour(here, DIR_E));
     fx.Weapon(FW_GUNNER).avoidance[TC_GROUND_SOFT] = 20;
-    for (int power : {5, 4, 1}) {
+    struct Case {
+        int power;
+        int half;
+    };
+    for (auto [power, half] : {Case{5, 3}, Case{4, 2}, Case{1, 1}}) {
         fx.Weapon(FW_GUNNER).slots[0] = {};
         Arm(FW_GUNNER, 0, {.power = power, .flags = ATTACK_AND_DEFENCE | AF_MEGA, .hitRate = 70});
         CombatPairRecord scratch{};
@@ -127,7 +131,7 @@ TEST_F(CombatChoiceTest, FireValuesOfAnAreaAttackHaveHalfThePowerRoundedUp)
         scratch.sides[0].armamentSlot = 0;
         scratch.SetDefender(fx.game, 1, 0);
         scratch.sides[0].ComputeFireValues(fx.game, scratch.sides[1]);
-        EXPECT_EQ(+scratch.sides[0].power, (power + 1) / 2) << power;
+        EXPECT_EQ(+scratch.sides[0].power, half) << power;
         EXPECT_EQ(+scratch.sides[0].hitRate, 70);
         EXPECT_EQ(+scratch.sides[0].defenceValue, 20);   // its own, against the victim's class
         EXPECT_EQ(+scratch.sides[1].defenceValue, 0);    // the victim's is not computed
