@@ -4,8 +4,10 @@
 #include "aisearch_fixture.h"
 #include "aisearch_stops.h"
 #include "ruleoption.h"
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -192,13 +194,15 @@ TEST_F(BuildingSearchTest, RepairTargetsByOwnerAndDistance)
     // Farther than the move points: the cost is scaled by a draw (70..100) and 300 added.
     std::unique_ptr<VRHCMoveRange> wide = field.TroopRange(0, 0, 6);
     field.fx.AddBuilding(FT_CITY, 1, 9, 4).durability = 5;
-    RandomPool replay = field.fx.game.randomPool;
+    // A pool of zero bytes draws the low end, 70: the cost 4 scales to 2 (rounded down).
+    const std::vector<uint8_t> zeros(RandomPool::POOL_BYTES, 0);
+    field.fx.game.randomPool.CopyFrom(zeros.data());
+    field.fx.game.randomPool.SetPosition(0, 0, 0);
     RecordingDrawLog log(field.fx.game.randomPool);
     VRHCRepairTargetSearch distant(0, 0, -1, wide.get());
     distant.RunAt(TROOP.col, TROOP.row, 6);
-    int scale = replay.Draw(0, 70, 100);
-    EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCRepairTargetSearch", 70, 100, scale}}));
-    EXPECT_EQ(HitValues(distant).back(), 4 * scale / 100 + 3 + 300);
+    EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCRepairTargetSearch", 70, 100, 70}}));
+    EXPECT_EQ(HitValues(distant).back(), 2 + 3 + 300);
     EXPECT_EQ(HitHexes(distant).back(), (HexPoint{9, 4}));
 }
 
