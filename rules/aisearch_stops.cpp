@@ -256,6 +256,21 @@ void VRHCExtremeCostHexSearch::Visit(int col, int row)
     }
 }
 
+bool VRHCRingFirstCheapestSearch::PastBestRing()
+{
+    if (bestRing < 0 || ringCounter <= bestRing)
+        return false;
+    stop = 1;
+    return true;
+}
+
+void VRHCRingFirstCheapestSearch::Take(int col, int row, int cost)
+{
+    best = {col, row};
+    bestCost = cost;
+    bestRing = ringCounter;
+}
+
 VRHCUncontestedHexSearch::VRHCUncontestedHexSearch(int country, const VRHCMoveRange& range)
     : country(country), range(range), game(*GetGame())
 {
@@ -263,12 +278,10 @@ VRHCUncontestedHexSearch::VRHCUncontestedHexSearch(int country, const VRHCMoveRa
 
 void VRHCUncontestedHexSearch::Visit(int col, int row)
 {
-    if (bestRing >= 0 && ringCounter > bestRing) {
-        stop = 1;
+    if (PastBestRing())
         return;
-    }
     int cost = CostAt(range, col, row);
-    if (cost < 0 || cost >= bestCost || range.HasKnownMine(col, row))
+    if (!Beats(cost) || range.HasKnownMine(col, row))
         return;
     if ((needClassA && !game.HexHasTerrainClassA(col, row)) || (needClassB && !game.HexHasTerrainClassB(col, row)))
         return;
@@ -278,9 +291,7 @@ void VRHCUncontestedHexSearch::Visit(int col, int row)
         if (troops.found)
             return;
     }
-    best = {col, row};
-    bestCost = cost;
-    bestRing = ringCounter;
+    Take(col, row, cost);
 }
 
 VRHCSafeStopHexSearch::VRHCSafeStopHexSearch(const VRHCMoveRange& range) : range(range), game(*GetGame())
@@ -289,19 +300,15 @@ VRHCSafeStopHexSearch::VRHCSafeStopHexSearch(const VRHCMoveRange& range) : range
 
 void VRHCSafeStopHexSearch::Visit(int col, int row)
 {
-    if (bestRing >= 0 && ringCounter > bestRing) {
-        stop = 1;
+    if (PastBestRing())
         return;
-    }
     int cost = CostAt(range, col, row);
-    if (cost < 0 || cost > costLimit || cost >= bestCost || !range.CanStopAt(col, row) ||
+    if (!Beats(cost) || cost > costLimit || !range.CanStopAt(col, row) ||
         (!zonesAllowed && range.IsInZoneOfControl(col, row)) || range.HasKnownMine(col, row) || !InScope(game, col, row))
         return;
     if (secondGridMode && (range.IsInInterceptionArea(col, row) || range.GetSecondReachCost(col, row) < 0))
         return;
-    best = {col, row};
-    bestCost = cost;
-    bestRing = ringCounter;
+    Take(col, row, cost);
 }
 
 VRHCCheapestStopHexSearch::VRHCCheapestStopHexSearch(const VRHCMoveRange& range, int costChoice)

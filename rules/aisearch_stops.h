@@ -202,9 +202,23 @@ protected:
     void Visit(int col, int row) override;
 };
 
+// The best hex of the nearest ring that has one, the cheapest there (the first of equal costs).
+class VRHCRingFirstCheapestSearch : public VRHCHexSearch {
+public:
+    HexPoint best{-1, -1};
+    int32_t bestCost = 10000;
+    int32_t bestRing = -1;
+
+protected:
+    // Once the walk has left the best hex's ring nothing later can win: stops the walk.
+    bool PastBestRing();
+    bool Beats(int cost) const { return cost >= 0 && cost < bestCost; }
+    void Take(int col, int row, int cost);
+};
+
 // Ring first, then the lowest cost: a reachable hex without a known mine, of the terrain class asked
 // for, with no troop of the country of the avoided weapon type (57: none) within the check radius.
-class VRHCUncontestedHexSearch : public VRHCHexSearch {
+class VRHCUncontestedHexSearch : public VRHCRingFirstCheapestSearch {
 public:
     static constexpr int NO_WEAPON_TYPE = 57;
 
@@ -215,9 +229,6 @@ public:
     int32_t checkRadius = 0;
     uint8_t needClassA = 0;
     uint8_t needClassB = 0;
-    HexPoint best{-1, -1};
-    int32_t bestCost = 10000;
-    int32_t bestRing = -1;
 
 protected:
     void Visit(int col, int row) override;
@@ -226,16 +237,13 @@ protected:
 
 // Ring first, then the lowest cost: a stop of the scope, out of zones unless allowed, without a known
 // mine, within the cost limit; in second-grid mode also out of interception areas and reached there.
-class VRHCSafeStopHexSearch : public VRHCHexSearch {
+class VRHCSafeStopHexSearch : public VRHCRingFirstCheapestSearch {
 public:
     explicit VRHCSafeStopHexSearch(const VRHCMoveRange& range);
     const VRHCMoveRange& range;
     uint8_t zonesAllowed = 0;
     uint8_t secondGridMode = 0;
     int32_t costLimit = 10000;
-    HexPoint best{-1, -1};
-    int32_t bestCost = 10000;
-    int32_t bestRing = -1;
 
 protected:
     void Visit(int col, int row) override;
