@@ -94,9 +94,11 @@ void VRHCGame::ReplayMailActions()
                 randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
             return;
         }
-        if (const char* why = CheckActionRecord(record, ActionSource::Mail, this, path.data());
-            why || path.size() != record.pathPairs) {
-            NoteRefusedAction(*this, "mail", record, why ? why : "path shorter than its count");
+        // The check reads as many pairs as the record names: only once they are all there.
+        const char* why = path.size() != record.pathPairs ? "path shorter than its count"
+                                                          : CheckActionRecord(record, ActionSource::Mail, this, path.data());
+        if (why) {
+            NoteRefusedAction(*this, "mail", record, why);
             continue;
         }
         if (record.code <= MA_LAST_COMMAND) {

@@ -464,3 +464,36 @@ TEST_F(RemotePlayTest, PendingDiplomacyIsAppliedForItsCountryOnly)
 }
 
 }  // namespace
+
+TEST_F(RemotePlayTest, AMailRecordWhosePathRunsOutIsRefusedBeforeItsPairsAreRead)
+{
+    game().turnState.currentCountry = 1;
+    struct Case {
+        const char* what;
+        uint8_t pathPairs;
+        const char* refusal;   // null: no refusal for the path
+    };
+    // Two pairs are in the log; a record naming more must not read past them.
+    const Case cases[] = {
+        {"as many pairs as logged", 2, nullptr},
+        {"one pair more than logged", 3, "mail action 0 refused: path shorter than its count"},
+        {"far more pairs than logged", 255, "mail action 0 refused: path shorter than its count"},
+    };
+    for (const Case& c : cases) {
+        game().mailActionLog = std::make_unique<VRHCMailActionLog>();
+        game().remotePlay.refusals.clear();
+        ASSERT_EQ(game().mailActionLog->AppendPath({{3, 3}, {4, 3}}), 2) << c.what;
+        MailActionRecord record = Record(0, 1, 3, 3);
+        record.pathPairs = c.pathPairs;
+        game().mailActionLog->AppendRecord(record);
+        game().ReplayMailActions();
+        const auto& refusals = game().remotePlay.refusals;
+        if (c.refusal) {
+            ASSERT_EQ(refusals.size(), 1u) << c.what;
+            EXPECT_EQ(refusals[0], c.refusal) << c.what;
+        } else {
+            for (const std::string& refusal : refusals)
+                EXPECT_EQ(refusal.find("path"), std::string::npos) << c.what << ": " << refusal;
+        }
+    }
+}
