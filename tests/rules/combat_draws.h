@@ -1,6 +1,8 @@
 // A draw log for the tests: every draw of the shared pool with its caller and position.
 #pragma once
 #include "randompool.h"
+#include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,18 @@ struct LoggedDraw {
     int value;
     bool operator==(const LoggedDraw&) const = default;
 };
+
+// Scripts the pool's next draws from position 0: each value is the offset from the low end of its draw
+// (taken modulo the draw's width); every later draw gives the low end.
+inline void ScriptPool(RandomPool& pool, std::initializer_list<int> values)
+{
+    std::vector<uint8_t> bytes(RandomPool::POOL_BYTES, 0);
+    size_t cell = 0;
+    for (int value : values)
+        bytes[4 * cell++ + 3] = static_cast<uint8_t>(value);
+    pool.CopyFrom(bytes.data());
+    pool.SetPosition(0, 0, 0);
+}
 
 inline std::ostream& operator<<(std::ostream& out, const LoggedDraw& draw)
 {

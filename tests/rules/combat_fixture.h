@@ -1,5 +1,6 @@
 // An open field with weapons and armaments made to measure, for the tests of combat values and fights.
 #pragma once
+#include "combat_draws.h"
 #include "fixture_game.h"
 #include "open_field.h"
 #include <gtest/gtest.h>
@@ -70,15 +71,7 @@ protected:
     HexPoint Neighbour(HexPoint hex, int direction) { return fx.game.GetNeighbourHex(hex.col, hex.row, direction); }
     // The pool's next draws: draw i gives low + values[i] modulo the width of its range; every later
     // draw gives low.
-    void ScriptPool(std::initializer_list<int> values)
-    {
-        std::vector<uint8_t> bytes(RandomPool::POOL_BYTES, 0);
-        size_t cell = 0;
-        for (int value : values)
-            bytes[4 * cell++ + 3] = static_cast<uint8_t>(value);
-        fx.game.randomPool.CopyFrom(bytes.data());
-        fx.game.randomPool.SetPosition(0, 0, 0);
-    }
+    void ScriptPool(std::initializer_list<int> values) { ::ScriptPool(fx.game.randomPool, values); }
 
     FixtureGame fx;
     int nextArmament = 30;

@@ -96,25 +96,17 @@ TEST_F(BuildingSearchTest, ReachableBuildingsSwapAtRandom)
     EXPECT_EQ(field.PoolCell(), before);   // one hit: no draw
 
     Building(2).owner = 0;   // the own city becomes unowned: cost 2 like (7, 4)
-    RandomPool replay = field.fx.game.randomPool;
-    std::vector<HexPoint> expected{OWN, UNOWNED};   // sorted ascending: the later of equal costs first
-    std::vector<LoggedDraw> draws;
-    for (int k = 0; k < 2; ++k) {
-        int roll = replay.Draw(0, 0, 3);
-        draws.push_back({"VRHCReachableBuildingSearch", 0, 3, roll});
-        if (roll == 0) {
-            int other = replay.Draw(0, 0, 1);
-            draws.push_back({"VRHCReachableBuildingSearch", 0, 1, other});
-            std::swap(expected[static_cast<size_t>(k)], expected[static_cast<size_t>(other)]);
-        }
-    }
-    before = field.PoolCell();
+    // Sorted ascending, the later of equal costs first: {OWN, UNOWNED}. The first entry rolls 0 and
+    // swaps with entry 1; the second rolls 2 and stays.
+    ScriptPool(field.fx.game.randomPool, {0, 1, 2});
     RecordingDrawLog log(field.fx.game.randomPool);
     VRHCReachableBuildingSearch unowned(0, 0, range.get());
     unowned.RunFromTroop();
-    EXPECT_EQ(HitHexes(unowned), expected);
-    EXPECT_EQ(log.Draws(), draws);
-    EXPECT_TRUE(log.Consecutive(before));
+    EXPECT_EQ(HitHexes(unowned), (std::vector<HexPoint>{UNOWNED, OWN}));
+    EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCReachableBuildingSearch", 0, 3, 0},
+                                                    {"VRHCReachableBuildingSearch", 0, 1, 1},
+                                                    {"VRHCReachableBuildingSearch", 0, 3, 2}}));
+    EXPECT_TRUE(log.Consecutive(0));
 }
 
 // Below the ring limit each target draws (1..9) in ring order; from it on none is drawn.
@@ -195,9 +187,7 @@ TEST_F(BuildingSearchTest, RepairTargetsByOwnerAndDistance)
     std::unique_ptr<VRHCMoveRange> wide = field.TroopRange(0, 0, 6);
     field.fx.AddBuilding(FT_CITY, 1, 9, 4).durability = 5;
     // A pool of zero bytes draws the low end, 70: the cost 4 scales to 2 (rounded down).
-    const std::vector<uint8_t> zeros(RandomPool::POOL_BYTES, 0);
-    field.fx.game.randomPool.CopyFrom(zeros.data());
-    field.fx.game.randomPool.SetPosition(0, 0, 0);
+    ScriptPool(field.fx.game.randomPool, {});
     RecordingDrawLog log(field.fx.game.randomPool);
     VRHCRepairTargetSearch distant(0, 0, -1, wide.get());
     distant.RunAt(TROOP.col, TROOP.row, 6);
