@@ -116,9 +116,11 @@ TEST_F(BuildingSearchTest, CaptureTargetsAndTheirDraws)
     struct Case {
         int ringLimit;
         int draws;
+        std::vector<int> values;
     };
-    for (Case c : {Case{3, 2}, Case{2, 0}}) {
-        RandomPool replay = field.fx.game.randomPool;
+    // Ring limit 3: the draws 9 and 1 scale it to 2 and 0 (rounded down); limit 2: ten times the limit.
+    for (const Case& c : {Case{3, 2, {2 + 0, 2 + 2}}, Case{2, 0, {2 + 20, 2 + 20}}}) {
+        ScriptPool(field.fx.game.randomPool, {8, 0});
         int before = field.PoolCell();
         RecordingDrawLog log(field.fx.game.randomPool);
         VRHCCaptureTargetSearch search(0, 0, -1, mask, c.ringLimit, range.get());
@@ -127,12 +129,10 @@ TEST_F(BuildingSearchTest, CaptureTargetsAndTheirDraws)
         EXPECT_EQ(field.PoolCell() - before, c.draws) << c.ringLimit;
         EXPECT_EQ(log.Callers(), std::vector<std::string>(static_cast<size_t>(c.draws), "VRHCCaptureTargetSearch"));
         EXPECT_TRUE(log.Consecutive(before));
-        // Ring 2 reaches the west hex first.
-        int west = c.draws ? 2 + replay.Draw(0, 1, 9) * c.ringLimit / 10 : 2 + c.ringLimit * 10;
-        int east = c.draws ? 2 + replay.Draw(0, 1, 9) * c.ringLimit / 10 : 2 + c.ringLimit * 10;
-        std::vector<int> values = HitValues(search);
-        std::vector<int> expected{std::min(west, east), std::max(west, east)};
-        EXPECT_EQ(values, expected) << c.ringLimit;
+        if (c.draws)
+            EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCCaptureTargetSearch", 1, 9, 9},
+                                                            {"VRHCCaptureTargetSearch", 1, 9, 1}}));
+        EXPECT_EQ(HitValues(search), c.values) << c.ringLimit;
         EXPECT_EQ(search.GetHits()[0].extra, PackHexLong({search.GetHits()[0].col, search.GetHits()[0].row}));
     }
 
