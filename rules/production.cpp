@@ -5,6 +5,7 @@
 #include "ruleoption.h"
 #include "ruleterms.h"
 #include "searches.h"
+#include "troopslots.h"
 #include <algorithm>
 #include <cstring>
 
@@ -148,10 +149,9 @@ int VRHCGame::CreateTroop(int col, int row, int country, int weaponId, int membe
     if (inBuilding == 0 && GetMoveCost(col, row, weapon->moveType) == 0)
         return -1;
     // The table never grows past its records: a full table refuses like any other refusal.
-    int count = std::clamp(table->count, 0, TROOP_SLOTS);
     if (slot == -1) {
-        slot = FindFreeTroopSlot(country);
-        if (slot < 0 && count >= TROOP_SLOTS)
+        slot = FindSlotForNewTroop(*this, country);
+        if (slot < 0)
             return -1;
     } else if (slot < 0 || slot >= TROOP_SLOTS) {
         return -1;
@@ -178,13 +178,10 @@ int VRHCGame::CreateTroop(int col, int row, int country, int weaponId, int membe
     }
     troop.troopNumber = static_cast<uint16_t>(std::max(FindFreeTroopNumber(country), 0));
 
-    if (slot < 0) {
-        slot = count;
-        table->count = count + 1;
-    } else {
+    {
         const TroopRecord& old = table->records[slot];
         const WeaponRecord* oldWeapon = GetWeapon(old.weaponId);
-        if (slot < count && old.GetStatus() == 1 && old.IsOnMap() && oldWeapon)
+        if (slot < std::clamp(table->count, 0, TROOP_SLOTS) && old.GetStatus() == 1 && old.IsOnMap() && oldWeapon)
             SetOccupant(col, row, oldWeapon->layer, 0, 0);
         if (table->count < slot + 1)
             table->count = slot + 1;
@@ -221,6 +218,15 @@ int VRHCGame::FindFreeTroopSlot(int country) const
             return slot;
     }
     return -1;
+}
+
+int FindSlotForNewTroop(const VRHCGame& game, int country)
+{
+    int slot = game.FindFreeTroopSlot(country);
+    if (slot >= 0 || !IsCountryIndex(country) || !game.troops[country].records)
+        return slot;
+    int count = std::clamp(game.troops[country].count, 0, TROOP_SLOTS);
+    return count < TROOP_SLOTS ? count : -1;
 }
 
 void VRHCGame::ListFreeTroopNumbers(int country, std::vector<int>& out) const

@@ -8,6 +8,7 @@
 #include "mapwindow_services.h"
 #include "ruleoption.h"
 #include "ruleterms.h"
+#include "troopslots.h"
 #include "unit_commands.h"
 #include <algorithm>
 #include <cstring>
@@ -301,15 +302,12 @@ int VRHCGame::ExecuteSplit(int col, int row, int membersToMove, bool fast, int c
     if (!weapon || country < 0 || country >= COUNTRY_COUNT || troop->armamentPack >= ARMAMENT_PACKS)
         return -1;
     TroopTable& table = troops[country];
-    int count = std::clamp(table.count, 0, TROOP_SLOTS);
-    int slot = FindFreeTroopSlot(country);
-    if (slot < 0 && count >= TROOP_SLOTS)
+    int slot = FindSlotForNewTroop(*this, country);
+    if (slot < 0)
         return -1;   // a full table: the command is refused before it starts
     int number = std::max(FindFreeTroopNumber(country), 0);
-    if (slot < 0) {
-        slot = count;
-        table.count = count + 1;
-    }
+    if (table.count < slot + 1)
+        table.count = slot + 1;
     TroopRecord& split = table.records[static_cast<size_t>(slot)];
     split = *troop;
     split.troopNumber = static_cast<uint16_t>(number);
