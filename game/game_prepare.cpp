@@ -2,6 +2,7 @@
 // its turn thread started, a game cleared with its turn thread stopped, and the outcome queries of
 // the end screens.
 #include "game.h"
+#include "troop_visit.h"
 #include "hexgrids.h"
 #include "history.h"
 #include "thread.h"
@@ -47,19 +48,6 @@ int OccupantCountry(int code)
 {
     TroopId id{UnpackOccupantCode(code), 0};
     return id.IsCountryTroop() || id.IsMissile() ? id.Country() : -1;
-}
-
-// Every used troop of countries 0..7, below each country's troop count.
-template <typename Visit>
-void ForEachUsedTroop(VRHCGame& game, Visit visit)
-{
-    for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        TroopTable& table = game.troops[country];
-        for (int slot = 0; table.records && slot < std::min(table.count, TROOP_SLOTS); ++slot) {
-            if (table.records[slot].IsUsed())
-                visit(country, slot, table.records[slot]);
-        }
-    }
 }
 
 } // namespace

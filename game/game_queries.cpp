@@ -1,6 +1,7 @@
 // Game object: relations, troop counts, place names and targets, scenario texts and pictures, the
 // production and troop lists, and the troops of a loaded game measured against the weapon data.
 #include "game.h"
+#include "troop_visit.h"
 #include "bitmap.h"
 #include "error.h"
 #include "thread.h"
@@ -17,28 +18,6 @@ bool IsCountry(int country)
 
 // The scenario's nine text fields, in record order; three layout bytes follow them.
 const int scenarioTextFields[] = {24, 42, 4802, 62, 4802, 562, 902, 62, 4802};
-
-// Every used troop of countries 0..7 (slots below each country's troop count).
-template <typename Visit>
-void ForEachUsedTroop(const VRHCGame& game, Visit visit)
-{
-    for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        int count = std::clamp(game.GetTroopCount(country), 0, TROOP_SLOTS);
-        for (int slot = 0; slot < count; ++slot) {
-            const TroopRecord* troop = game.GetTroop(country, slot);
-            if (troop && troop->IsUsed())
-                visit(country, slot, *troop);
-        }
-    }
-}
-
-template <typename Visit>
-void ForEachUsedTroop(VRHCGame& game, Visit visit)
-{
-    ForEachUsedTroop(static_cast<const VRHCGame&>(game), [&](int country, int slot, const TroopRecord&) {
-        visit(country, slot, *game.GetTroop(country, slot));
-    });
-}
 
 // Two texts agree over the length of the shorter one.
 bool SubNamesAgree(const char* a, const char* b, size_t size)

@@ -1,6 +1,7 @@
 // Game object: where a country may produce, producing a troop, free troop slots and numbers, and the
 // computer player's orders and the troop tests of the rule editor.
 #include "game.h"
+#include "troop_visit.h"
 #include "history.h"
 #include "ruleoption.h"
 #include "ruleterms.h"
@@ -270,23 +271,6 @@ void VRHCGame::ResetComputerOrders(int country)
     }
 }
 
-namespace {
-
-// Whether any used troop slot of the eight countries passes the test.
-template <typename Test>
-bool AnyUsedTroop(const VRHCGame& game, Test test)
-{
-    for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
-            const TroopRecord* troop = game.GetTroop(country, slot);
-            if (troop && troop->IsUsed() && test(*troop))
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 bool VRHCGame::NoTroopsOnMap() const
 {
