@@ -404,6 +404,8 @@ Image BridgeSheet(int d, Variant v) {
 
 }  // namespace
 
+namespace {
+
 void AddBuildingPictures(Catalogue& catalogue) {
     for (int d : kSizes) {
         const std::string size = std::to_string(d);
@@ -413,3 +415,7 @@ void AddBuildingPictures(Catalogue& catalogue) {
         }
     }
 }
+
+const PictureFamily family("buildings", AddBuildingPictures);
+
+}  // namespace

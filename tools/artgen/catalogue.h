@@ -1,6 +1,7 @@
 // The list of pictures the generator writes: folder, file name, depth and the function that draws it.
 #pragma once
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ struct Picture {
 
 class Catalogue {
 public:
+    // Two families drawing one file would silently overwrite each other; the second one is refused.
     void Add(const std::string& folder, const std::string& name, BmpDepth depth, std::function<Image()> draw) {
+        for (const Picture& p : pictures)
+            if (p.folder == folder && p.name == name) throw std::runtime_error("two pictures named " + folder + "/" + name);
         pictures.push_back({folder, name, depth, std::move(draw)});
     }
     void Bmp(const std::string& name, BmpDepth depth, std::function<Image()> draw) { Add("bmp", name, depth, std::move(draw)); }
@@ -26,12 +30,19 @@ private:
     std::vector<Picture> pictures;
 };
 
-// Each family of pictures adds itself.
-void AddTerrainPictures(Catalogue& catalogue);
-void AddBuildingPictures(Catalogue& catalogue);
-void AddOverlayPictures(Catalogue& catalogue);
-void AddUnitMarkPictures(Catalogue& catalogue);
-void AddUnitPictures(Catalogue& catalogue);
-void AddSheetPictures(Catalogue& catalogue);
-void AddSkinPictures(Catalogue& catalogue);
-void AddWindowPictures(Catalogue& catalogue);
+// Each family of pictures lives in its own source file and registers the function that adds it at
+// static initialisation, so that a new file adds pictures without touching any other file:
+//     static const PictureFamily family("mine", AddMyPictures);
+using AddPicturesFunction = void (*)(Catalogue&);
+
+struct PictureFamily {
+    PictureFamily(const char* name, AddPicturesFunction add);
+};
+
+struct RegisteredFamily {
+    const char* name;
+    AddPicturesFunction add;
+};
+
+// Every registered family, in no fixed order.
+const std::vector<RegisteredFamily>& PictureFamilies();

@@ -25,14 +25,13 @@ int main(int argc, char** argv) {
         const TrueTypeFont font(fontPath);
         SetInterfaceFont(&font);
         Catalogue catalogue;
-        AddTerrainPictures(catalogue);
-        AddBuildingPictures(catalogue);
-        AddOverlayPictures(catalogue);
-        AddUnitMarkPictures(catalogue);
-        AddUnitPictures(catalogue);
-        AddSheetPictures(catalogue);
-        AddSkinPictures(catalogue);
-        AddWindowPictures(catalogue);
+        for (const RegisteredFamily& family : PictureFamilies()) {
+            try {
+                family.add(catalogue);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string(family.name) + ": " + e.what());
+            }
+        }
         int written = 0;
         for (const Picture& picture : catalogue.All()) {
             if (!only.empty() && picture.name.find(only) == std::string::npos) continue;

@@ -184,6 +184,8 @@ Image Borders(int d) {
 
 }  // namespace
 
+namespace {
+
 void AddTerrainPictures(Catalogue& catalogue) {
     for (int d : kSizes) {
         const std::string size = std::to_string(d);
@@ -198,3 +200,7 @@ void AddTerrainPictures(Catalogue& catalogue) {
     for (Variant v : kVariants)
         catalogue.Bmp("hex_mask" + VariantSuffix(v) + ".bmp", BmpDepth::Rgb24, [v] { return HexJoinMasks(v); });
 }
+
+const PictureFamily family("terrain", AddTerrainPictures);
+
+}  // namespace

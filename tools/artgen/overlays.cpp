@@ -359,6 +359,8 @@ Image AreaOutlines(int d, int k) {
 
 }  // namespace
 
+namespace {
+
 void AddOverlayPictures(Catalogue& catalogue) {
     for (int d : kSizes) {
         const std::string size = std::to_string(d);
@@ -377,3 +379,7 @@ void AddOverlayPictures(Catalogue& catalogue) {
     catalogue.Bmp("seisan.bmp", BmpDepth::Rgb24, ProductionMark);
     catalogue.Bmp("bridgemask.bmp", BmpDepth::Rgb24, BridgeMask);
 }
+
+const PictureFamily family("overlays", AddOverlayPictures);
+
+}  // namespace

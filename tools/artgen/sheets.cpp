@@ -326,6 +326,8 @@ Image PickArrow() {
 
 }  // namespace
 
+namespace {
+
 void AddSheetPictures(Catalogue& catalogue) {
     catalogue.Bmp("category.bmp", BmpDepth::Rgb24, Categories);
     catalogue.Bmp("hq1.bmp", BmpDepth::Rgb24, [] { return TerrainPalette(1); });
@@ -337,3 +339,7 @@ void AddSheetPictures(Catalogue& catalogue) {
     catalogue.Bmp("info_btn.bmp", BmpDepth::Rgb24, InfoParts);
     catalogue.Bmp("stparrow.bmp", BmpDepth::Rgb24, PickArrow);
 }
+
+const PictureFamily family("sheets", AddSheetPictures);
+
+}  // namespace

@@ -271,6 +271,8 @@ Image ArmChangeParts() {
 
 }  // namespace
 
+namespace {
+
 void AddSkinPictures(Catalogue& catalogue) {
     catalogue.Bmp("cmark18_14.bmp", BmpDepth::Rgb24, [] { return CountryMarks(false); });
     catalogue.Bmp("cmark_num18_14.bmp", BmpDepth::Rgb24, [] { return CountryMarks(true); });
@@ -306,3 +308,7 @@ void AddSkinPictures(Catalogue& catalogue) {
     catalogue.Bmp("btn_merge.bmp", BmpDepth::Rgb24, MergeButtons);
     catalogue.Bmp("change_btn.bmp", BmpDepth::Rgb24, ArmChangeParts);
 }
+
+const PictureFamily family("skins", AddSkinPictures);
+
+}  // namespace

@@ -275,6 +275,12 @@ Image UnitPictureStrip() {
 
 }  // namespace
 
+namespace {
+
 void AddUnitPictures(Catalogue& catalogue) {
     catalogue.Add("munit", "unit01_1.bmp", BmpDepth::Palette8, UnitPictureStrip);
 }
+
+const PictureFamily family("unit pictures", AddUnitPictures);
+
+}  // namespace

@@ -327,9 +327,15 @@ Image MarkStrip(int d, bool acted) {
 
 }  // namespace
 
+namespace {
+
 void AddUnitMarkPictures(Catalogue& catalogue) {
     catalogue.Bmp("unit16.bmp", BmpDepth::Palette8, [] { return MarkStrip(16, false); });
     catalogue.Bmp("unit16_e.bmp", BmpDepth::Palette8, [] { return MarkStrip(16, true); });
     catalogue.Bmp("unit32.bmp", BmpDepth::Palette8, [] { return MarkStrip(32, false); });
     catalogue.Bmp("unit48.bmp", BmpDepth::Palette8, [] { return MarkStrip(48, false); });
 }
+
+const PictureFamily family("unit marks", AddUnitMarkPictures);
+
+}  // namespace

@@ -140,6 +140,8 @@ Image CommandWindow() {
 
 }  // namespace
 
+namespace {
+
 void AddWindowPictures(Catalogue& catalogue) {
     catalogue.Bmp("bg.bmp", BmpDepth::Rgb24, MapBackground);
     catalogue.Bmp("quicktroop.bmp", BmpDepth::Rgb24, [] { return QuickInfo(true, false); });
@@ -151,3 +153,7 @@ void AddWindowPictures(Catalogue& catalogue) {
     catalogue.Bmp("tool_bg.bmp", BmpDepth::Rgb24, ToolWindow);
     catalogue.Bmp("com_bg.bmp", BmpDepth::Rgb24, CommandWindow);
 }
+
+const PictureFamily family("windows", AddWindowPictures);
+
+}  // namespace
