@@ -17,7 +17,7 @@ struct LoggedDraw {
 
 // Scripts the pool's next draws from position 0: each value is the offset from the low end of its draw
 // (taken modulo the draw's width); every later draw gives the low end.
-inline void ScriptPool(RandomPool& pool, std::initializer_list<int> values)
+inline void ScriptPool(RandomPool& pool, const std::vector<int>& values)
 {
     std::vector<uint8_t> bytes(RandomPool::POOL_BYTES, 0);
     size_t cell = 0;
@@ -25,6 +25,11 @@ inline void ScriptPool(RandomPool& pool, std::initializer_list<int> values)
         bytes[4 * cell++ + 3] = static_cast<uint8_t>(value);
     pool.CopyFrom(bytes.data());
     pool.SetPosition(0, 0, 0);
+}
+
+inline void ScriptPool(RandomPool& pool, std::initializer_list<int> values)
+{
+    ScriptPool(pool, std::vector<int>(values));
 }
 
 inline std::ostream& operator<<(std::ostream& out, const LoggedDraw& draw)

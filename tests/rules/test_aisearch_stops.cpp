@@ -257,16 +257,18 @@ TEST_F(HomeCostTest, TiedNearHomeDrawsOnceAmongTheTies)
     struct Case {
         HexPoint home;
         std::vector<HexPoint> ties;   // the reachable hexes nearest the home, in ring order
+        int draw;                     // the scripted draw: the index of the tie taken
     };
     const Case cases[] = {
-        {{10, 4}, {{8, 4}}},
-        {{5, 0}, {{4, 1}, {5, 1}}},
+        {{10, 4}, {{8, 4}}, 0},
+        {{5, 0}, {{4, 1}, {5, 1}}, 1},
+        {{5, 0}, {{4, 1}, {5, 1}}, 0},
     };
     for (const Case& c : cases) {
         field.SetHome(1, c.home);
-        RandomPool replay = field.fx.game.randomPool;
+        ScriptPool(field.fx.game.randomPool, {c.draw});
         int last = static_cast<int>(c.ties.size()) - 1;
-        int expectedIndex = replay.Draw(0, 0, last);
+        int expectedIndex = c.draw;
         int before = field.PoolCell();
         RecordingDrawLog log(field.fx.game.randomPool);
         VRHCTiedNearHomeHexSearch tied(1, FM_INFANTRY, *range);
@@ -278,7 +280,7 @@ TEST_F(HomeCostTest, TiedNearHomeDrawsOnceAmongTheTies)
         std::vector<HexPoint> ties = c.ties;
         std::sort(ties.begin(), ties.end(), [](HexPoint a, HexPoint b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
         EXPECT_EQ(hits, ties);
-        EXPECT_EQ(tied.result, HitHexes(tied)[static_cast<size_t>(expectedIndex)]);
+        EXPECT_EQ(tied.result, c.ties[static_cast<size_t>(expectedIndex)]);
         EXPECT_EQ(field.PoolCell(), before + 1);
     }
     // Nothing visited: no hit, no draw, the result stays (-1, 0).
@@ -299,23 +301,25 @@ TEST_F(HomeCostTest, RandomNearHomeDrawsPerHex)
     VRHCReachableHexSearch order(*range);
     order.Run(5, 4, 2);
 
-    RandomPool replay = field.fx.game.randomPool;
-    int draws = 0;
-    int best = 10000;
-    HexPoint expected{-1, 0};
+    // Every hex draws 10 but the last, which draws 0 and so wins although it is not the nearest home.
+    std::vector<HexPoint> candidates;
+    for (HexPoint hex : HitHexes(order))
+        if (!field.fx.game.GetBuildingAt(hex.col, hex.row))
+            candidates.push_back(hex);
+    ASSERT_GE(candidates.size(), 2u);
+    std::vector<int> scripted(candidates.size(), 10);
+    scripted.back() = 0;
+    ScriptPool(field.fx.game.randomPool, scripted);
     std::vector<LoggedDraw> expectedDraws;
-    for (HexPoint hex : HitHexes(order)) {
-        if (field.fx.game.GetBuildingAt(hex.col, hex.row))
-            continue;
-        int draw = replay.Draw(0, 0, 10);
+    for (int draw : scripted)
         expectedDraws.push_back({"VRHCRandomNearHomeHexSearch", 0, 10, draw});
-        int h = field.fx.game.GetHomeMoveCost(0, FM_INFANTRY, hex.col, hex.row) + draw;
-        ++draws;
-        if (h < best) {
-            best = h;
-            expected = hex;
-        }
-    }
+    HexPoint expected = candidates.back();
+    int best = field.fx.game.GetHomeMoveCost(0, FM_INFANTRY, expected.col, expected.row);
+    int nearest = best;
+    for (HexPoint hex : candidates)
+        nearest = std::min(nearest, field.fx.game.GetHomeMoveCost(0, FM_INFANTRY, hex.col, hex.row));
+    EXPECT_GT(best, nearest);
+    int draws = static_cast<int>(candidates.size());
     int before = field.PoolCell();
     RecordingDrawLog log(field.fx.game.randomPool);
     VRHCRandomNearHomeHexSearch search(0, FM_INFANTRY, 0, *range);
@@ -340,14 +344,14 @@ TEST_F(HomeCostTest, MineFreeAndAirDropPicksDrawFromTheirHits)
     field.fx.Cell(6, 4).mineKind = MINE_LAND;
     field.fx.Cell(6, 4).mineKnownBy = 1 << 0;
     std::unique_ptr<VRHCMoveRange> range = field.TroopRange(0, 0, 1, true);
-    RandomPool replay = field.fx.game.randomPool;
+    ScriptPool(field.fx.game.randomPool, {3});
     RecordingDrawLog log(field.fx.game.randomPool);
     VRHCMineFreeHexSearch mineFree(*range);
     mineFree.Run(5, 4, 1);
     std::vector<HexPoint> hits = HitHexes(mineFree);
     EXPECT_EQ(hits.size(), 6u);   // the centre and five neighbours: not the mined east hex
     EXPECT_EQ(std::count(hits.begin(), hits.end(), HexPoint{6, 4}), 0);
-    int pick = replay.Draw(0, 0, 5);
+    int pick = 3;
     EXPECT_EQ(mineFree.result, hits[static_cast<size_t>(pick)]);
     EXPECT_EQ(log.Draws(), (std::vector<LoggedDraw>{{"VRHCMineFreeHexSearch", 0, 5, pick}}));
 
