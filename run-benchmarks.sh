@@ -8,10 +8,15 @@ BUILD_DIR=${BUILD_DIR:-build/bench}
 # The benchmarks run over the tests' fixture game, so the test tree is configured (not built).
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DHARDENED=OFF -DBUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat gamerunner data_master data_maps
 source tools/wine-env.sh
 wine_prefix_ready
 cleanup() { timeout 30 wineserver -k 2>/dev/null || true; }
 trap cleanup EXIT
 timeout 600 wine "$BUILD_DIR/bin/bench_moverange.exe" </dev/null
 timeout 600 wine "$BUILD_DIR/bin/bench_combat.exe" </dev/null
+# The game runner on the medium map: its own folder for the autosaves, only the timing line printed.
+RUNNER_OUT="$BUILD_DIR/gamerunner-bench"
+rm -rf "$RUNNER_OUT"
+(cd "$BUILD_DIR/bin" && timeout 600 wine gamerunner.exe --map medium.dxm --rounds 30 --bench \
+   --out "$(winepath -w "../gamerunner-bench" 2>/dev/null)" </dev/null | grep '^game runner')

@@ -83,6 +83,7 @@ void VRHCTurnThread::Run()
         gameEnded = 0;
         while (runs && !IsStopRequested()) {
             RunPhaseStep();
+            AfterPhaseStep();
             if (IsStopRequested())
                 break;
             Sleep(PHASE_STEP_PAUSE_MS);
@@ -167,11 +168,13 @@ void VRHCTurnThread::StartRound()
     }
     state.viewpointCountry = static_cast<int8_t>(viewpoint);
 
+    // The round's statistics row comes before its autosave: a game resumed from that save would
+    // otherwise lack the row, and the round's closing figures would overwrite the previous round's.
+    AppendRoundStatistics();
     bool autosave = game.remotePlay.mailGame ? false   // the developer switch of mail matches is not built
                                              : game.IsNetworkGame() || (game.settings.autoSave && !game.settings.autoSaveCountry);
     if (autosave)
         WriteAutosave("\\start%03dturn.%s", false);
-    AppendRoundStatistics();
 }
 
 void VRHCTurnThread::WriteAutosave(const char* nameFormat, bool withCountryLetter)

@@ -39,6 +39,10 @@ public:
     uint8_t gameEnded = 0;
     uint8_t phaseNoticeFlags[7] = {};
 
+protected:
+    // Run calls it after every phase step: a headless runner watches the game between steps here.
+    virtual void AfterPhaseStep() {}
+
 private:
     void StartNewGame();
     void ResetViews();

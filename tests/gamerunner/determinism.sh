@@ -1,0 +1,54 @@
+#!/bin/bash
+# The medium map played for 30 rounds twice gives the same state hash after every round; the game
+# saved after round 10 and resumed reaches the same hashes in rounds 11..30, and so does the round
+# autosave written at the start of round 11. Every round writes its autosave.
+set -uo pipefail
+RUNNER=$1
+WORK=$2
+source "$(dirname "$0")/../../tools/wine-env.sh"
+rm -rf "$WORK"
+mkdir -p "$WORK"
+win() { winepath -w "$1" 2>/dev/null; }
+
+run() {   # name, then the runner's arguments
+  local name=$1
+  shift
+  timeout 300 wine "$RUNNER" --out "$(win "$WORK/$name")" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null
+  local status=$?
+  if [ $status -ne 0 ]; then
+    echo "run $name failed ($status)"
+    cat "$WORK/$name.out" "$WORK/$name.err"
+    exit 1
+  fi
+  grep '^round ' "$WORK/$name.out" >"$WORK/$name.rounds"
+}
+
+failed=0
+expect_same() {   # what, expected file, actual file
+  if ! diff "$2" "$3" >"$WORK/diff.txt"; then
+    echo "FAIL: $1"
+    cat "$WORK/diff.txt"
+    failed=1
+  fi
+}
+
+run first --map medium.dxm --rounds 30 --save-at 10 "$(win "$WORK/round10.sav")"
+run second --map medium.dxm --rounds 30
+if [ "$(wc -l <"$WORK/first.rounds")" -ne 30 ]; then
+  echo "FAIL: expected 30 round lines"
+  cat "$WORK/first.out"
+  exit 1
+fi
+expect_same "two runs of 30 rounds" "$WORK/first.rounds" "$WORK/second.rounds"
+for round in $(seq -f %03g 1 30); do
+  [ -s "$WORK/first/save/autosave/turn/start${round}turn.gxm" ] || { echo "FAIL: no autosave of round $round"; failed=1; }
+done
+
+tail -n 20 "$WORK/first.rounds" >"$WORK/expected-11-30"
+run resumed --load "$(win "$WORK/round10.sav")" --rounds 30
+expect_same "resumed after round 10" "$WORK/expected-11-30" "$WORK/resumed.rounds"
+run autosave --load "$(win "$WORK/first/save/autosave/turn/start011turn.gxm")" --rounds 30
+expect_same "resumed from the autosave of round 11" "$WORK/expected-11-30" "$WORK/autosave.rounds"
+
+[ $failed -eq 0 ] && echo "the runs agree: $(tail -n 1 "$WORK/first.rounds")"
+exit $failed

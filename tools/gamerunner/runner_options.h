@@ -1,0 +1,31 @@
+// The game runner's command line.
+#pragma once
+#include <string>
+#include <vector>
+
+enum class RunnerPlayer { Scripted, Computer };
+
+struct AutoMoveRequest {
+    int country;
+    int slot;
+    int col;
+    int row;
+};
+
+struct RunnerOptions {
+    std::string mapFile;        // a map or scenario file
+    std::string campaignFile;   // or a campaign container
+    std::string saveFile;       // or a saved game
+    RunnerPlayer player = RunnerPlayer::Scripted;
+    int rounds = 0;             // stop once this round has ended; 0: play to the end
+    int turnLimit = 0;          // replaces every map's turn limit when above 0
+    unsigned seed = 1;
+    std::string outFolder;      // where the autosaves go; empty: the program folder
+    int saveAtRound = 0;
+    std::string saveAtFile;
+    std::vector<AutoMoveRequest> autoMoves;
+    bool bench = false;
+};
+
+// Exits with the usage on a bad command line; prints the help and exits on --help.
+RunnerOptions ParseRunnerOptions(int argc, char** argv);

@@ -1,0 +1,320 @@
+// The game runner's run: loads the master data and the game, attaches the recording fakes and the
+// players, starts the turn thread the way the program does and watches it between phase steps.
+#include "runner_play.h"
+#include "app.h"
+#include "auto_move.h"
+#include "error.h"
+#include "fake_services.h"
+#include "fake_windows.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "messagebox.h"
+#include "paired_timing.h"
+#include "ruleterms.h"
+#include "runner_players.h"
+#include "state_hash.h"
+#include "turnthread.h"
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool IsInPlay(const VRHCGame& game, int country)
+{
+    return IsCountryActive(game.countries[country]);
+}
+
+// Every country in play is played through the computer seam, by the runner's player.
+void HandCountriesToPlayers(VRHCGame& game)
+{
+    for (CountryRecord& country : game.countries)
+        if (IsCountryActive(country))
+            country.control = CC_COMPUTER;
+}
+
+void PrintRoundLine(VRHCGame& game, int map, int round)
+{
+    std::string funds;
+    std::string troops;
+    std::string buildings;
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        if (!IsInPlay(game, country)) {
+            funds += " -";
+            troops += " -";
+            buildings += " -";
+            continue;
+        }
+        int inPlay = 0;
+        for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
+            const TroopRecord* troop = game.GetTroop(country, slot);
+            inPlay += troop && troop->GetStatus() == 1;
+        }
+        int owned = 0;
+        for (const BuildingRecord& building : game.buildings)
+            owned += building.owner == country + 1;
+        funds += " " + std::to_string(game.countries[country].funds);
+        troops += " " + std::to_string(inPlay);
+        buildings += " " + std::to_string(owned);
+    }
+    printf("round %d: map %d, funds%s, troops%s, buildings%s, hash %016llx\n", round, map,
+           funds.c_str(), troops.c_str(), buildings.c_str(),
+           static_cast<unsigned long long>(HashGameState(game)));
+    fflush(stdout);
+}
+
+// Answers the campaign deployment as a person who places the whole pool automatically and starts.
+class RunnerMainWindow : public FakeMainWindow {
+public:
+    explicit RunnerMainWindow(VRHCGame& game) : game(game) {}
+    bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UM_MAIN_BEGIN_DEPLOYMENT) {
+            game.AutoDeployPoolTroops();
+            game.SignalUiWaitEvent(1);
+        }
+        return FakeMainWindow::PostRequest(message, wParam, lParam);
+    }
+
+private:
+    VRHCGame& game;
+};
+
+// The turn thread with the runner's watch between phase steps: round lines, the save of --save-at,
+// the stop of --rounds and the overrides every map of a campaign gets.
+class RunnerTurnThread : public VRHCTurnThread {
+public:
+    RunnerTurnThread(VRHCGame& game, const RunnerOptions& options)
+        : VRHCTurnThread(game), game(game), options(options), seenTurn(game.turnState.turn)
+    {
+        roundStart = BenchSeconds();
+    }
+
+    // --bench: the time of each round and of writing the game state once right after it.
+    void ReportBench() const
+    {
+        if (roundTimes.empty())
+            return;
+        std::vector<double> ratios;
+        for (size_t index = 0; index < roundTimes.size(); ++index)
+            ratios.push_back(saveTimes[index] > 0 ? roundTimes[index] / saveTimes[index] : 0);
+        PairedTiming timing{Quantile(roundTimes, 0.5), Quantile(saveTimes, 0.5), Quantile(ratios, 0.5),
+                            Quantile(ratios, 0.25), Quantile(ratios, 0.75), static_cast<int>(ratios.size())};
+        ReportPairs("game runner: one round", "round", "state write", timing);
+    }
+
+    int map = 1;
+    int roundsReported = 0;
+    bool saveFailed = false;
+
+protected:
+    void AfterPhaseStep() override
+    {
+        HandCountriesToPlayers(game);
+        if (options.turnLimit > 0)
+            game.mapHeader.turnLimit = static_cast<uint16_t>(options.turnLimit);
+        int turn = game.turnState.turn;
+        if (turn == seenTurn)
+            return;
+        int ended = seenTurn;
+        seenTurn = turn;
+        if (turn < ended) {
+            ++map;   // the campaign's next map has begun
+            return;
+        }
+        if (ended < 1)
+            return;
+        if (options.bench) {
+            double roundEnd = BenchSeconds();
+            HashGameState(game);
+            double written = BenchSeconds();
+            roundTimes.push_back(roundEnd - roundStart);
+            saveTimes.push_back(written - roundEnd);
+        }
+        PrintRoundLine(game, map, ended);
+        ++roundsReported;
+        if (options.saveAtRound == ended && !options.saveAtFile.empty() &&
+            !game.SaveGame(options.saveAtFile.c_str(), false, false))
+            saveFailed = true;
+        if (options.rounds > 0 && ended >= options.rounds)
+            stopRequest = 1;
+        roundStart = BenchSeconds();
+    }
+
+private:
+    VRHCGame& game;
+    const RunnerOptions& options;
+    int seenTurn;
+    double roundStart = 0;
+    std::vector<double> roundTimes;
+    std::vector<double> saveTimes;
+};
+
+class RunnerThreadFactory : public TurnThreadFactory {
+public:
+    explicit RunnerThreadFactory(const RunnerOptions& options) : options(options) {}
+    qfCThread* CreateTurnThread(VRHCGame& game) override
+    {
+        thread = new RunnerTurnThread(game, options);
+        return thread;
+    }
+    RunnerTurnThread* thread = nullptr;
+
+private:
+    const RunnerOptions& options;
+};
+
+bool LoadMasterData(VRHCGame& game)
+{
+    try {
+        game.LoadTerrain();
+        game.LoadArmaments(false);
+        game.LoadWeapons(false);
+        game.LoadProductionTypes();
+        game.LoadRulePresets();
+        game.LoadCompositionPresets();
+        game.LoadAnthemList();
+    } catch (qfCError* error) {
+        fprintf(stderr, "gamerunner: the master data cannot be read: %s\n", error->GetCaption().c_str());
+        delete error;
+        return false;
+    }
+    return true;
+}
+
+std::string MapPath(const std::string& name)
+{
+    if (name.find_first_of("\\/:") != std::string::npos)
+        return name;
+    std::string path;
+    return VRHCGame::BuildDataPath(path, name.c_str(), DF_MAP);
+}
+
+// Points the program folder at the output folder, where the autosaves go; the data is read already.
+bool UseOutputFolder(const std::string& folder)
+{
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full - 1)
+        return false;
+    std::string root(full);
+    if (root.back() != '\\')
+        root += '\\';
+    for (const char* sub : {"", "save", "save\\autosave", "save\\autosave\\turn"}) {
+        std::string path = root + sub;
+        if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    OverrideProgramFolder(root);
+    return true;
+}
+
+bool GiveAutoMoveOrders(VRHCGame& game, const RunnerOptions& options)
+{
+    for (const AutoMoveRequest& request : options.autoMoves) {
+        TroopRecord* troop = game.GetTroop(request.country, request.slot);
+        if (!troop || !troop->IsUsed() || !game.IsOnMap(request.col, request.row)) {
+            fprintf(stderr, "gamerunner: --auto-move: no troop %d,%d or the hex is off the map\n", request.country,
+                    request.slot);
+            return false;
+        }
+        AutoMoveOrder order;
+        order.targetA = request.col;
+        order.targetB = request.row;
+        PackAutoMoveOrder(order, *troop);
+    }
+    return true;
+}
+
+bool LoadGameSource(VRHCGame& game, const RunnerOptions& options)
+{
+    if (!options.saveFile.empty())
+        return game.LoadGame(options.saveFile.c_str(), false);
+    if (!options.campaignFile.empty())
+        return game.StartCampaign(MapPath(options.campaignFile).c_str());
+    return game.LoadMapFile(MapPath(options.mapFile).c_str());
+}
+
+void PrintBoxes()
+{
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        fprintf(stderr, "gamerunner: box %s: %s\n", box.caption.c_str(), box.text.c_str());
+    MessageBoxScript::ClearTaken();
+}
+
+} // namespace
+
+int PlayRunnerGame(const RunnerOptions& options)
+{
+    auto game = std::make_unique<VRHCGame>();
+    theApp.game = game.get();
+    srand(options.seed);
+    AllocateGameBuffers(*game);
+    MessageBoxScript::Begin();
+
+    RunnerMainWindow mainWindow(*game);
+    std::unique_ptr<ComputerPlayer> player;
+    if (options.player == RunnerPlayer::Computer) {
+        player = CreateComputerPlayer(*game);
+        if (!player) {
+            fprintf(stderr, "gamerunner: this build has no computer player; use --player scripted\n");
+            return 1;
+        }
+    } else {
+        player = std::make_unique<ScriptedPlayer>(*game);
+    }
+    FakeCombatDisplay combatDisplay;
+    FakeSetupDialogs setupDialogs;
+    GameServices services;
+    services.mainWindow = &mainWindow;
+    services.computerPlayer = player.get();
+    services.combatDisplay = &combatDisplay;
+    services.setupDialogs = &setupDialogs;
+    game->AttachServices(services);
+    RunnerThreadFactory factory(options);
+    game->AttachTurnThreadFactory(&factory);
+
+    if (!LoadMasterData(*game) || !LoadGameSource(*game, options)) {
+        PrintBoxes();
+        fprintf(stderr, "gamerunner: cannot load the game%s%s\n", game->GetLastLoadError().empty() ? "" : ": ",
+                game->GetLastLoadError().c_str());
+        return 1;
+    }
+    PrintBoxes();
+    if (!options.outFolder.empty() && !UseOutputFolder(options.outFolder)) {
+        fprintf(stderr, "gamerunner: cannot use the folder %s\n", options.outFolder.c_str());
+        return 1;
+    }
+    if (!GiveAutoMoveOrders(*game, options))
+        return 1;
+    HandCountriesToPlayers(*game);
+    if (options.turnLimit > 0)
+        game->mapHeader.turnLimit = static_cast<uint16_t>(options.turnLimit);
+    game->settings.autoSave = 1;
+    game->settings.autoSaveCountry = 0;
+
+    game->PrepareForPlay();
+    RunnerTurnThread* thread = factory.thread;
+    if (!thread) {
+        fprintf(stderr, "gamerunner: the turn thread did not start\n");
+        return 1;
+    }
+    WaitForSingleObject(thread->GetHandle(), INFINITE);
+
+    const TurnStateRecord& state = game->turnState;
+    printf("end: map %d, turn %d, %s, %d rounds reported\n", thread->map, state.turn,
+           state.gameOver ? "the game is decided" : thread->gameEnded ? "the turn limit is reached" : "stopped",
+           thread->roundsReported);
+    thread->ReportBench();
+    bool saveFailed = thread->saveFailed;
+    game->ClearGame();
+    PrintBoxes();
+    MessageBoxScript::End();
+    theApp.game = nullptr;
+    if (saveFailed) {
+        fprintf(stderr, "gamerunner: the save after round %d failed\n", options.saveAtRound);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The players the game runner gives every country: a scripted player, or the computer player.
+#pragma once
+#include "computer_player.h"
+#include <memory>
+
+class VRHCGame;
+
+// Ends every phase at once.
+class ScriptedPlayer : public ComputerPlayer {
+public:
+    explicit ScriptedPlayer(VRHCGame& game) : game(game) {}
+    int RunActionPhase(int country, volatile BYTE* stopRequest) override;
+    int RunProduction(int country) override;
+
+private:
+    VRHCGame& game;
+};
+
+// The computer player of ai/, or null while the build has none.
+std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game);
