@@ -3,6 +3,7 @@
 #pragma once
 #include "app.h"
 #include "error.h"
+#include "fixture_game.h"
 #include "game.h"
 #include "messagebox.h"
 #include "picturefile.h"
@@ -14,13 +15,7 @@ inline bool LoadMasterData(VRHCGame& game, bool simple)
 {
     game.simpleMode = simple ? 1 : 0;
     try {
-        game.LoadTerrain();
-        game.LoadArmaments(false);
-        game.LoadWeapons(false);
-        game.LoadProductionTypes();
-        game.LoadRulePresets();
-        game.LoadCompositionPresets();
-        game.LoadAnthemList();
+        LoadDataSetMasterData(game);
     } catch (qfCError* error) {
         ADD_FAILURE() << "a loader threw: " << error->GetCaption();
         delete error;

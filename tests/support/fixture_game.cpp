@@ -118,6 +118,17 @@ void AllocateGameBuffers(VRHCGame& game)
     game.randomPool.Fill();
 }
 
+void LoadDataSetMasterData(VRHCGame& game)
+{
+    game.LoadTerrain();
+    game.LoadArmaments(false);
+    game.LoadWeapons(false);
+    game.LoadProductionTypes();
+    game.LoadRulePresets();
+    game.LoadCompositionPresets();
+    game.LoadAnthemList();
+}
+
 FixtureGame::FixtureGame()
 {
     previousGame = theApp.game;

@@ -110,6 +110,10 @@ enum FixtureBuilding {
 // filled random pool: what a game needs before a map is loaded or built into it.
 void AllocateGameBuffers(VRHCGame& game);
 
+// Every master-data loader of the program's start-up that a data-set game needs, over the data folder
+// (the game's mode decides the files); a loader's qfCError is thrown on.
+void LoadDataSetMasterData(VRHCGame& game);
+
 // A full-strength troop of the weapon in (code, slot) of the game in play: members at full durability,
 // the initial pack selected, its occupant entry set; the table's count grows to include the slot.
 TroopRecord& PlaceFullTroop(VRHCGame& game, int code, int slot, int weaponId, int col, int row);

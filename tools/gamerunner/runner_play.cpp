@@ -168,13 +168,7 @@ private:
 bool LoadMasterData(VRHCGame& game)
 {
     try {
-        game.LoadTerrain();
-        game.LoadArmaments(false);
-        game.LoadWeapons(false);
-        game.LoadProductionTypes();
-        game.LoadRulePresets();
-        game.LoadCompositionPresets();
-        game.LoadAnthemList();
+        LoadDataSetMasterData(game);
     } catch (qfCError* error) {
         fprintf(stderr, "gamerunner: the master data cannot be read: %s\n", error->GetCaption().c_str());
         delete error;
