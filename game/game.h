@@ -423,6 +423,32 @@ public:
     void SupplyTroopFrom(SupplyRequestRecord& request, int supplierSlot);
     void AutoSupplyCurrentCountry();
 
+    // ---- fill-phase service, interception pass and missiles (rules/fill_service.cpp, interception_pass.cpp,
+    // missile_impact.cpp) ----
+    // The service of one troop in the fill phase (turn thread): the local person confirms it through the
+    // fill dialog, any other country takes what is offered. Each amount draws from the pool.
+    void ServiceTroop(int country, int slot, bool replenish, bool repair, bool fromCarrier);
+    void ServiceFromCarrier(int country, int slot);
+    int ComputeReplenishCount(int country, int slot);
+    int ComputeRepairAmount(int country, int slot, bool fromCarrier);
+    int DrawReplenishCount(int country, int slot);
+    int DrawRepairAmount(int country, int slot);
+    int DrawServiceGrade(int country, int slot);
+    void ApplyReplenish(int country, int slot, int count, bool publish);
+    void ApplyRepair(int country, int slot, int amount, bool fromCarrier, bool publish);
+    // Replays of a published service: only with the flag set and an amount above 0.
+    void ApplyRemoteReplenish(int country, int slot, int count, bool flag);
+    void ApplyRemoteRepair(int country, int slot, int amount, bool flag, bool fromCarrier);
+    void ApplyRemoteCarrierRepair(int country, int slot, int amount, bool flag);
+    // Missiles: the fire command, a building's launch, one flight step in the missile phase, the impact.
+    void ExecuteFire(int col, int row, int missileWeaponId, int armamentSlot);
+    void LaunchMissileFromBuilding(int ignored, int col, int row, int publish);
+    void StepMissile(int country, int slot);
+    void ResolveMissileImpact(int country, int slot);
+    // Under the interception rule, the end of the country's action phase: troops still in an enemy
+    // interception zone are fought there.
+    void RunInterceptionPass(int country);
+
     // ---- random pool and grids ----
     // Every random decision of the rules draws here, in the order its rule fixes.
     int GetRandom(int low, int high) { return randomPool.Draw(0, low, high); }

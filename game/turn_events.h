@@ -1,5 +1,6 @@
 // The events the turn thread waits on: made by Setup, released by clearing a game, deleted with it.
 #pragma once
+#include <cstdint>
 
 class qfCEvent;
 
@@ -10,4 +11,5 @@ struct TurnThreadEvents {
     qfCEvent* aiWait = nullptr;
     qfCEvent* progress = nullptr;
     qfCEvent* mapRequest = nullptr;
+    int32_t incomeForDialog = 0;   // what the income dialog shows, set before its request is posted
 };

@@ -100,6 +100,13 @@ bool NeedsStandingTroop(int code)
     }
 }
 
+// The fire command's targets: the hex (col | row << 16) and the missile weapon | armament slot << 16.
+void FireAtCommandTarget(VRHCGame& game, int32_t target1, int32_t target2)
+{
+    HexPoint hex = UnpackHexLong(target1);
+    game.ExecuteFire(hex.col, hex.row, LowWord(target2), HighWord(target2));
+}
+
 void FightPreparedAttack(VRHCGame& game)
 {
     CombatPairRecord& pair = game.combatPair;
@@ -225,6 +232,7 @@ void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int command
                 SetOccupant(here.col, here.row, weapon->layer, PackOccupantCode(country), slot);
                 switch (commandCode) {
                 case CMD_ATTACK: FightPreparedAttack(*this); break;
+                case CMD_FIRE: FireAtCommandTarget(*this, target1, target2); break;
                 case CMD_CAPTURE: ExecuteCapture(); break;
                 case CMD_DESTROY: VRHCDestroyAction(country, slot).Do(target1, target2); break;
                 case CMD_JAM: VRHCJamAction(country, slot).Do(target1, target2); break;
@@ -303,6 +311,7 @@ void VRHCGame::CarryOutInPlace(int commandCode, int32_t target1, int32_t target2
     if (!troop)
         return;
     switch (commandCode) {
+    case CMD_FIRE: FireAtCommandTarget(*this, target1, target2); break;
     case CMD_TRANSFORM: ExecuteTransform(); break;
     case CMD_REARM: {
         const WeaponRecord* weapon = GetWeapon(troop->weaponId);

@@ -8,6 +8,7 @@
 #include "mapwindow_services.h"
 #include "hexgrids.h"
 #include "ruleterms.h"
+#include "turn_services.h"
 #include <algorithm>
 
 namespace {
@@ -21,12 +22,19 @@ constexpr int MARKET_RATE_LOW = 70;
 constexpr int MARKET_RATE_HIGH = 200;
 constexpr int FATIGUE_RECOVERY = 10;
 
-// Troop services of the phases still to be built: production arrivals, missile flights, the fill
-// service at buildings and carriers and the end-of-action interception pass.
-void ArriveProducedTroops(VRHCGame&) {}
-void FlyMissiles(VRHCGame&) {}
-void ServiceTroopsAtFill(VRHCGame&) {}
-void RunInterceptionPass(VRHCGame&) {}
+constexpr DWORD CHIME_POLL_MS = 10;
+
+// Each missile of the country in flight makes one step, in slot order, until the game is decided.
+void FlyMissiles(VRHCGame& game, int country)
+{
+    int code = MISSILE_CODE_BASE + country;
+    int count = game.GetTroopCount(code);
+    for (int slot = 0; slot < count && !game.turnState.gameOver; ++slot) {
+        const TroopRecord* missile = game.GetTroop(code, slot);
+        if (missile && missile->GetStatus() == 1 && !missile->HasFlag(TF_IN_PRODUCTION))
+            game.StepMissile(country, slot);
+    }
+}
 
 void RefreshViews(VRHCGame& game)
 {
@@ -61,7 +69,8 @@ void VRHCTurnThread::BeginCountryTurn()
     if (game.settings.playChime && game.IsPlayerCountry(country))
         window.PlayTurnStartSound();
     ClearPhaseNoticeFlags();
-    ArriveProducedTroops(game);
+    ArriveProducedTroops(game, country);
+    ClearStaleCargo(game, country);
     game.ClearJammingBy(country);
     game.ClearCellFlags();
     game.ResetVisibilityGrid();
@@ -75,6 +84,8 @@ void VRHCTurnThread::BeginCountryTurn()
     game.UpdateCapitalPosition(country);
     window.GetMapWindow()->UpdateNightSheets();
     RefreshViews(game);
+    while (window.IsSoundEffectPlaying(SE_TURN_START) && !IsStopRequested())
+        Sleep(CHIME_POLL_MS);
     window.PostPlayMusic(country + 1, 1);
     state.phase = FASE_MISSILE;
 }
@@ -82,7 +93,7 @@ void VRHCTurnThread::BeginCountryTurn()
 void VRHCTurnThread::RunMissilePhase()
 {
     game.services.mainWindow->NotifyPhaseChanged();
-    FlyMissiles(game);
+    FlyMissiles(game, game.turnState.currentCountry);
     if (game.turnState.gameOver) {
         game.UpdateLastStatistics();
         EndGame(false);
@@ -120,7 +131,10 @@ void VRHCTurnThread::RunIncomePhase()
             record.marketRate = static_cast<uint8_t>(ComputeMarketRate(record.productionSpending, income, record.marketRate));
         record.productionSpending = 0;
         game.services.mainWindow->RefreshCountryViews();
-        // The income dialog for the local person is not built yet.
+        if (game.services.mainWindow->IsShownNormally() && game.settings.showIncome && game.IsPlayerCountry(country)) {
+            game.turnEvents.incomeForDialog = income;
+            WaitForPendingRequest(UM_MAIN_INCOME_DIALOG);
+        }
     }
     game.turnState.phase = FASE_SUPPLY;
 }
@@ -153,11 +167,45 @@ void VRHCTurnThread::RunSupplyPhase()
 
 void VRHCTurnThread::RunFillPhase()
 {
-    game.services.mainWindow->NotifyPhaseChanged();
+    MainWindowServices& window = *game.services.mainWindow;
+    window.NotifyPhaseChanged();
+    const int country = game.turnState.currentCountry;
+    const int count = game.GetTroopCount(country);
     ShowPhaseNotice();
-    ServiceTroopsAtFill(game);
-    game.ArriveReinforcements(game.turnState.currentCountry);
-    game.services.mainWindow->RefreshHistory();
+    bool network = game.IsNetworkGame();
+    bool servicedHere = network ? !game.remotePlay.mailHistoryReplay &&
+                                      (game.IsPlayerCountry(country) ||
+                                       (game.remotePlay.participants.isHost == 1 && country < COUNTRY_COUNT &&
+                                        game.countries[country].control == CC_COMPUTER))
+                                : !(game.remotePlay.mailGame && replayActive);
+    if (servicedHere) {
+        for (int slot = 0; slot < count; ++slot) {
+            const TroopRecord* troop = game.GetTroop(country, slot);
+            if (!troop || troop->GetStatus() != 1 || troop->HasFlag(TF_IN_PRODUCTION))
+                continue;
+            if (troop->HasFlag(TF_BOARDED))
+                RefillCarriedTroop(country, slot);
+            else
+                RefillTroop(country, slot);
+        }
+        if (network)
+            game.PublishActionPhaseEnd();
+    } else if (game.remotePlay.mailGame || (game.remotePlay.participants.isHost == 1 && game.remotePlay.mailHistoryReplay)) {
+        game.ReplayMailFill();
+    } else if (game.ApplyRemoteActions(false) == 1) {
+        stopRequest = 1;
+        return;
+    }
+    CountDownLaunchDelays(game, country);
+    if (game.hexBitGrid)
+        game.hexBitGrid->SetAll();
+    window.GetMapWindow()->PostRefresh(nullptr);
+    window.ReshowUnitInPanel();
+    window.RefreshTroopLists(0);
+    window.RefreshCountryViews();
+    window.RefreshBattleResults();
+    game.ArriveReinforcements(country);
+    window.RefreshHistory();
     game.turnState.phase = FASE_ACTION;
 }
 
@@ -176,7 +224,7 @@ void VRHCTurnThread::RunActionPhase()
                 advance = false;
         }
         if (advance && !game.turnState.gameOver)
-            RunInterceptionPass(game);
+            game.RunInterceptionPass(country);
     }
     if (game.turnState.gameOver) {
         game.UpdateLastStatistics();

@@ -34,6 +34,10 @@ public:
     void RunProductionPhase();
     void EndCountryTurn();
 
+    // The fill-phase service of one troop: at the building it stands in, with its cargo; from its carrier.
+    void RefillTroop(int country, int slot);
+    void RefillCarriedTroop(int country, int slot);
+
     uint8_t replayNotice = 0;
     uint8_t replayActive = 0;
     uint8_t gameEnded = 0;
@@ -45,6 +49,7 @@ protected:
 
 private:
     void StartNewGame();
+    void RefillTroopAtDepth(int country, int slot, int depth);
     void ResetViews();
     bool IsCountryInPlay(int country) const;
     void WriteAutosave(const char* nameFormat, bool withCountryLetter);

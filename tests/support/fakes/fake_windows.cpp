@@ -211,6 +211,14 @@ void FakeMainWindow::Answer(const PostedMessage& message)
         SetEventWithTag(reinterpret_cast<qfCEvent*>(message.wParam), 0);
         break;
     case UM_MAIN_FILL_DIALOG:
+        if (auto* request = reinterpret_cast<FillRequestRecord*>(message.wParam)) {
+            std::lock_guard<std::mutex> guard(lock);
+            fillRequests.push_back(*request);
+            request->acceptReplenish = fillAcceptReplenish;
+            request->acceptRepair = fillAcceptRepair;
+        }
+        SetEventWithTag(reinterpret_cast<qfCEvent*>(message.lParam), 0);
+        break;
     case UM_MAIN_SUPPLY_DIALOG:
         SetEventWithTag(reinterpret_cast<qfCEvent*>(message.lParam), 0);
         break;
@@ -241,6 +249,12 @@ void FakeMainWindow::Answer(const PostedMessage& message)
     default:
         break;
     }
+}
+
+std::vector<FillRequestRecord> FakeMainWindow::FillRequests() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return fillRequests;
 }
 
 std::vector<PostedMessage> FakeMainWindow::Handled() const

@@ -2,6 +2,7 @@
 // on a thread of its own, as the real window answers the turn thread from the UI thread.
 #pragma once
 #include "fight_record.h"
+#include "fill_request.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
 #include <array>
@@ -103,12 +104,16 @@ public:
 
     // The fights handed over with UM_MAIN_PLAY_FIGHT, as their records read when they were shown.
     std::vector<std::array<FightSideRecord, 2>> Fights() const;
+    // The fill questions asked with UM_MAIN_FILL_DIALOG, as they were asked.
+    std::vector<FillRequestRecord> FillRequests() const;
 
     bool answerFights = true;         // false: a handed-over fight is never reported shown
     bool windowExists = true;         // false: posting fails, as without a window
     bool hasMapWindow = true;
     bool shownNormally = true;        // visible and not minimised
     int askProductionAnswer = IDYES;  // the answer written into UM_MAIN_ASK_PRODUCTION's event
+    uint8_t fillAcceptReplenish = 0;  // what the fill dialog accepts
+    uint8_t fillAcceptRepair = 0;
     std::vector<UINT> unanswered;     // requests handled without ever setting their event (set before use)
     FakeMapWindow mapWindow;
 
@@ -125,6 +130,7 @@ private:
     qfCEvent* pendingEvent = nullptr;
     volatile LONG* fightDoneFlag = nullptr;
     std::vector<std::array<FightSideRecord, 2>> fights;
+    std::vector<FillRequestRecord> fillRequests;
     bool stopping = false;
     std::thread answerer;
 };
