@@ -28,12 +28,22 @@ struct CommandState {
     std::unique_ptr<VRHCMoveRange> ownMoveRange;   // made by the begin operation, deleted at the end
     int32_t normalBudget = 0;
     int32_t fastBudget = 0;
+    int32_t aiStopMode = 0;            // AiStopMode: where the computer's move may be cut short
 
     // The turn thread's waits for the player's phases and for the computer player. The events are
     // made and deleted by the waiting side; the signalling side reaches them under the lock.
     std::mutex phaseLock;
     uint8_t waitingForPhase = 0;
     int32_t aiAnswer = 0;
+};
+
+// How the computer's move-and-act cuts its path to a stop hex.
+enum AiStopMode : int32_t {
+    AI_STOP_ANY = 0,
+    AI_STOP_OUT_OF_ZONES = 1,
+    AI_STOP_FOLLOW = 2,           // free hexes, as mode 0
+    AI_STOP_NOT_BY_SERVED = 3,    // no own troop beside it that this troop could serve
+    AI_STOP_NOT_BY_SERVER = 4,    // no own troop beside it that could serve this troop
 };
 
 // Why a walk ended where it did.

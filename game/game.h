@@ -370,6 +370,10 @@ public:
     // direct is 1) walked by the acting troop, then the command.
     void MoveCurrentTroopTo(int col, int row, int commandCode, int32_t target1, int32_t target2, int direct);
     bool GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row) const;
+    // The computer player's entry (rules/ai_move.cpp): the active range's path to (col, row), cut at the
+    // last hex within the budget where command.aiStopMode lets the troop stop, walked with the command
+    // (a move where the cut path ends short of the target); the caller finishes the command.
+    void MoveAndActForAI(int col, int row, int commandCode, int32_t target1, int32_t target2, int fast);
     void MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, int row, int commandCode, int32_t target1,
                             int32_t target2, int publish);
     bool IsMineHexFor(int col, int row, int country, int slot) const;
@@ -867,6 +871,7 @@ public:
     uint8_t unchangedSinceSave = 0;
     uint8_t eraseStatisticsFlag = 0;   // erased troops are booked while it is set
     uint8_t computerActing = 0;
+    uint8_t turnDelegated = 0;   // the person at this machine handed the rest of the turn to the computer
     std::string lastLoadError;
 
     // ---- remote play: alliances, the remote-action queue, publication and replay ----

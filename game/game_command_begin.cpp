@@ -126,6 +126,7 @@ void VRHCGame::BeginAiCommand(int country, int slot, VRHCMoveRange* range)
     BeginCommandState(country, slot, {true, true, false});
     command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 1;
+    command.aiStopMode = AI_STOP_ANY;
     commandInProgress = 1;
     activeMoveRange = range;
 }

@@ -40,6 +40,8 @@ const char* VRHCGame::RunCommand(const CommandRequest& request)
     else
         MoveTroopAlongPath(request.path, request.target.col, request.target.row, request.code, request.target1,
                            request.target2, publish);
+    if (request.callerFinishes)
+        return nullptr;
     switch (request.source) {
     case CommandSource::MapWindow:
     case CommandSource::UnitWindow: FinishTroopCommand(request.code); break;

@@ -23,6 +23,7 @@ struct CommandRequest {
     int32_t target2 = 0;
     std::vector<HexPoint> path;    // the hexes walked, the troop's own hex left out
     bool direct = false;           // the path is the target hex alone
+    bool callerFinishes = false;   // the computer's move-and-act: its caller finishes the command
 };
 
 inline CommandRequest MakeCommandRequest(CommandSource source, int country, int slot, int code, HexPoint target,

@@ -1,0 +1,154 @@
+// The base of every think action: the runner that plans and carries out one action for one troop, and
+// move-and-act, the step through which actions move their troop and issue the command of their purpose.
+#pragma once
+#include "references.h"
+#include <cstdint>
+#include <vector>
+
+class VRHCGame;
+class VRHCMoveRange;
+struct TroopRecord;
+struct WeaponRecord;
+struct ThinkRunState;
+
+// Why an action moves its troop; decides the command issued on arrival (MoveAndAct).
+enum AiPurpose : int32_t {
+    AP_MOVE = 0,
+    AP_MOVE_OUT_OF_ZONES = 1,
+    AP_CAPTURE = 2,
+    AP_BOARD = 3,          // (target country, slot): the carrier
+    AP_ENTER_BUILDING = 4,
+    AP_DESTROY = 5,
+    AP_REARM = 6,
+    AP_TRANSFORM = 7,
+    AP_BRIDGE = 8,
+    AP_JAM = 9,
+    AP_DESTROY_2 = 10,
+    AP_REPAIR = 11,
+    AP_ROAD = 12,
+    AP_MERGE = 13,         // (target country, slot): the partner
+    AP_CLEAR_MINES = 14,
+    AP_SWEEP_MINES = 15,
+    AP_MINE_WORK = 16,     // clearing or sweeping by the weapon's ability
+    AP_MOVE_ALONG = 17,
+    AP_MOVE_ALONG_2 = 18,
+    AP_PURPOSE_COUNT = 19,
+};
+
+// The command issued when the troop ends on its target (-1: none); for AP_MINE_WORK the weapon decides.
+int GetPurposeCommand(int purpose, int weaponFlags);
+bool IsPathModePurpose(int purpose);             // the stop hex is searched along the path
+bool IsSupplyNeighbourExempt(int purpose);       // the supply-neighbour rule does not apply
+bool MayMoveFastForPurpose(int purpose);         // under the fast-move rule
+
+// The three movement ranges of the scripted troop, owned by the engine.
+struct ThinkReachMaps {
+    VRHCMoveRange* scoped = nullptr;   // troops, zones, mines; the scope grid's hexes only; stop hexes marked
+    VRHCMoveRange* free = nullptr;     // the same without the scope grid
+    VRHCMoveRange* fuel = nullptr;     // terrain costs only
+};
+
+// A capture candidate: a building hex, its distance from the acting troop, the building index.
+struct CaptureCandidate {
+    HexPoint hex;
+    int32_t distance;
+    int32_t building;
+};
+
+class VRHCThinkAction {
+public:
+    VRHCThinkAction(VRHCGame& game, int country, int slot, int stance);
+    virtual ~VRHCThinkAction() = default;
+    VRHCThinkAction(const VRHCThinkAction&) = delete;
+    VRHCThinkAction& operator=(const VRHCThinkAction&) = delete;
+
+    void SetReachMaps(const ThinkReachMaps& maps) { reach = maps; }
+    void SetRunState(ThinkRunState* state) { runState = state; }
+
+    virtual bool CanAct();
+    virtual bool PlanA() { return false; }
+    virtual bool PlanB() { return false; }
+    virtual int Execute() { return 0; }
+
+    // Plans and carries out the action; true when the troop is finished for this turn.
+    bool Run();
+
+    // Moves the troop towards (col, row) for the purpose and issues the purpose's command where it
+    // arrives; a target out of reach this turn is put off once to the deferred pass. 1 when the troop
+    // is stuck in a mined harbour.
+    int MoveAndAct(int col, int row, int purpose, int32_t targetCountry, int32_t targetSlot);
+
+    bool PreferFastMove(int col, int row);
+    void AdvanceAlongPath(const VRHCMoveRange& range, int budget, int fastBudget, int& col, int& row);
+    bool CanRefuelAfter(int col, int row, int fuelLeft);
+    bool IsStuckInMinedHarbour();
+    bool FindRoadEdgeOnPath(int col, int row);
+    bool ClearBlockingTroop(int blockerSlot);
+
+    // ---- queries over the standing orders of the country's troops in play ----
+    int FindPlannedCarrier(int troopSlot);                 // slot + 1, 0 = none
+    void ClearPartnerOrders(int troopSlot);
+    void ClearEscortOrders(int troopSlot);
+    int FindInfantryEscortOfType(int troopSlot, int weaponType);   // slot + 1, 0 = none
+    int CountGuardsOfGroup(int buildingPlusOne, int typeGroup);
+    int CountApproachers(int buildingPlusOne);
+    bool HasCapitalShipEscortOfType(int troopSlot, int weaponType);
+    bool HasAirCarrierEscortOfType(int troopSlot, int weaponType);
+    int CountFollowers(int troopSlot);
+    int CountBoardersOfType(int troopSlot, int weaponType);   // 57: any type
+    bool IsJamTargetTaken(int targetCountry, int targetSlot);
+    bool IsSupplyTargetTaken(int troopSlot);
+    bool IsRoadTargetTaken(int buildingPlusOne);
+    bool IsCaptureTargetTaken(int buildingPlusOne);
+    bool IsBuildingAssigned(int buildingPlusOne);
+    bool IsCapitalShip(int troopSlot);
+
+    // ---- shared planning ----
+    int FindServiceBuilding(int troopSlot, const VRHCMoveRange& range, bool rearmToo);   // building index, -1
+    // The hex to move to this turn on the way to (col, row); (-1, -1) when none. With a home country,
+    // a hex no nearer that home keeps the troop where it stands. Draws once when a hit is found.
+    HexPoint StepToward(const VRHCMoveRange& range, int troopSlot, int col, int row, int homeCountry);
+    void ListTargetCountries(std::vector<int>& out);      // shuffled with one draw per entry
+    int ListCaptureCandidates(std::vector<CaptureCandidate>& out);
+    void PlanAirDrop();
+
+    VRHCGame& game;
+    int32_t country;
+    int32_t slot;
+    int32_t stance;
+    uint8_t delegated = 0;   // a person here handed the turn over: pacts are respected
+    uint8_t done = 0;
+    uint8_t mayDefer = 1;
+    ThinkReachMaps reach;
+    uint8_t layerMask = 0;   // layers whose sight the path must keep (bombers)
+    uint8_t noTransport = 0; // moves start no escort follow-up
+
+protected:
+    TroopRecord* Troop() const;
+    const WeaponRecord* Weapon() const;
+
+private:
+    enum SupplyRole { SR_NONE, SR_SUPPLIER, SR_NEEDS_SUPPLY };
+    HexPoint PickStopOnPath(HexPoint target, int purpose, SupplyRole role, int budget, int32_t targetCountry,
+                            int32_t targetSlot);
+    HexPoint BackOffCoast(HexPoint stop, const WeaponRecord& weapon);
+    void Defer(int col, int row, int purpose, int32_t targetCountry, int32_t targetSlot);
+    void RemarkScopedReach();
+
+    ThinkRunState* runState = nullptr;
+};
+
+// The deferred pass's action: the move-and-act that was put off, made as far as it goes, once.
+class VRHCThinkDeferredAction : public VRHCThinkAction {
+public:
+    VRHCThinkDeferredAction(VRHCGame& game, int stance, const struct DeferredActionRecord& record);
+    bool PlanA() override { return true; }
+    int Execute() override;
+
+private:
+    int32_t col;
+    int32_t row;
+    int32_t purpose;
+    int32_t targetCountry;
+    int32_t targetSlot;
+};
