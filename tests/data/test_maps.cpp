@@ -150,4 +150,70 @@ TEST_F(MapsTest, TheCampaignPlaysBothOfItsMaps)
     ExpectUsableMap("campaign map 2", 2);
 }
 
+TEST_F(MapsTest, TheMediumMapHasRiversBridgesLaunchSitesAndMines)
+{
+    LoadAndPrepare("medium.dxm", 4);
+    // Rivers of each kind laid over other terrain: their hexes are river hexes to the move rules.
+    std::set<int> riverTerrains;
+    int landMines = 0, seaMines = 0;
+    for (int row = 0; row < game.GetMapHeight(); ++row)
+        for (int col = 0; col < game.GetMapWidth(); ++col) {
+            const MapCellRecord* cell = game.GetCell(col, row);
+            if (cell->HasOverlay()) riverTerrains.insert(game.GetEffectiveTerrainId(col, row));
+            landMines += cell->mineKind == MINE_LAND && cell->mineCount > 0;
+            seaMines += cell->mineKind == MINE_SEA && cell->mineCount > 0 && game.GetTerrain(cell->terrainId)->kind == TK_SEA;
+        }
+    EXPECT_EQ(riverTerrains, (std::set<int>{14, 15, 26})) << "river, deep river and frozen river";
+    EXPECT_GE(landMines, 1);
+    EXPECT_GE(seaMines, 1);
+    // Bridges carry the road over the river along the road's own directions; launch sites hold a
+    // missile that exists.
+    int bridges = 0, launchSites = 0;
+    for (const BuildingRecord& building : game.buildings) {
+        if (building.terrainId == TERRAIN_ID_BRIDGE_BUILDING) {
+            ++bridges;
+            EXPECT_EQ(game.GetBuildingLinkMask(building), game.GetCell(building.col, building.row)->roadMask)
+                << "bridge at " << building.col << "," << building.row;
+        }
+        if (building.terrainId == 44) {  // the launch site
+            ++launchSites;
+            const WeaponRecord* missile = game.GetWeapon(building.GetLaunchWeaponId() - 1);
+            ASSERT_NE(missile, nullptr) << "launch site at " << building.col << "," << building.row;
+            EXPECT_EQ(+missile->available, 1);
+            EXPECT_GT(+building.launchesLeft, 0);
+        }
+    }
+    EXPECT_EQ(bridges, 2);
+    EXPECT_EQ(launchSites, 4);
+}
+
+// The map for simple mode loads with simple mode's master data: its weapons are all in the simple
+// list; its border is closed but for the pass, and its road crosses the river on a bridge.
+class SimpleMapTest : public MapsTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        AllocateGameBuffers(game);
+        ASSERT_TRUE(LoadMasterData(game, true));
+    }
+};
+
+TEST_F(SimpleMapTest, TheSimpleMapPlaysInSimpleModeWithAClosedBorderAndABridge)
+{
+    LoadAndPrepare("simple.dxm", 2);
+    // Column 10 is the west's last, 11 the east's first; rows 6..9 are the open pass.
+    const int closedRows[] = {2, 3, 5, 10, 12}, openRows[] = {6, 7, 8};
+    for (int row : closedRows) EXPECT_FALSE(game.CanCrossEdge(10, row, 3)) << "row " << row;
+    for (int row : openRows) EXPECT_TRUE(game.CanCrossEdge(10, row, 3)) << "row " << row;
+    EXPECT_TRUE(game.CanCrossEdge(8, 3, 3)) << "inside a country nothing is closed";
+    const BuildingRecord* bridge = game.GetBuildingAt(6, 7);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->terrainId, TERRAIN_ID_BRIDGE_BUILDING);
+    EXPECT_EQ(game.GetBuildingLinkMask(*bridge), 9) << "west to east";
+    EXPECT_EQ(game.GetEffectiveTerrainId(6, 6), 14) << "the river north of the bridge";
+    EXPECT_EQ(game.GetCell(12, 7)->mineKind, MINE_LAND);
+    EXPECT_EQ(game.GetCell(11, 14)->mineKind, MINE_SEA);
+}
+
 } // namespace
