@@ -1,3 +1,5 @@
+import os
+
 # Hex helpers shared by the map generators (medium.py, simple.py): steps and distances as the program
 # numbers them, roads, rivers with their overlay words, and bridges where a river meets a road.
 
@@ -43,3 +45,24 @@ def overlay(directions, kind):
 LINK_MASKS = [18, 36, 9, 34, 17, 40, 20, 10, 5]
 def link_kind(directions):
     return LINK_MASKS.index(mask(directions))
+
+def print_grids(terrain, owner):
+    """The [terrain] and [territory] sections."""
+    print('[terrain]')
+    for row in terrain:
+        print(' '.join(f'{t:2d}' for t in row))
+    print('\n[territory]')
+    for row in owner:
+        print(' '.join(row))
+    print()
+
+def unit_sizes():
+    """Each weapon's unit size (編成, column 7 of weapon.csv): troops start at full strength."""
+    sizes = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'master', 'weapon.csv')
+    with open(path, encoding='utf-8') as csv:
+        for line in csv:
+            if line.strip() and not line.startswith('#'):
+                fields = [f.strip() for f in line.split(',')]
+                sizes[int(fields[0])] = int(fields[7])
+    return sizes

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hexmap import walk, join, step, direction, overlay, link_kind, RIVER, DEEP_RIVER, FROZEN_RIVER  # noqa: E402
+from hexmap import walk, join, overlay, link_kind, RIVER, DEEP_RIVER, FROZEN_RIVER, print_grids, unit_sizes  # noqa: E402
 
 W = H = 64
 NAMES = ['北西国', '北東国', '南西国', '南東国']
@@ -126,13 +126,7 @@ for country, name in enumerate(NAMES):
     print(f'alliance {country}')
     print(f'production {country}')
     print('funds 8000\nfunds-cap 200000\nvictory 1 1 0 0 0\n')
-print('[terrain]')
-for row in terrain:
-    print(' '.join(f'{t:2d}' for t in row))
-print('\n[territory]')
-for row in owner:
-    print(' '.join(row))
-print()
+print_grids(terrain, owner)
 road_hexes = [hex for hex in sorted(roads) if hex not in {(c, r) for (c, r, _) in buildings}]
 links = {(c, r): link for (c, r, link, _) in bridges}
 missiles = {(c, r) for (c, r, _) in LAUNCH_SITES}
@@ -154,13 +148,7 @@ print()
 for number, (name, c, r) in enumerate(places, 1):
     print(f'[place {number}]\nname {name}\nat {c} {r}')
 print()
-# Every troop starts at full strength: its weapon's unit size (編成, column 7 of weapon.csv).
-UNIT_SIZES = {}
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'master', 'weapon.csv'), encoding='utf-8') as csv:
-    for line in csv:
-        if line.strip() and not line.startswith('#'):
-            fields = [f.strip() for f in line.split(',')]
-            UNIT_SIZES[int(fields[0])] = int(fields[7])
+UNIT_SIZES = unit_sizes()
 slots = [0] * 4
 for (country, weapon, c, r, name, housed) in troops:
     print(f'[troop {country} {slots[country]}]\nweapon {weapon}\nmembers {UNIT_SIZES[weapon]}\nat {c} {r}')
