@@ -147,8 +147,10 @@ bool VRHCGame::LoadNextCampaignMap()
     uint32_t low = 0;
     uint32_t high = 0;
     const char* path = campaignState.path;
-    if (!memchr(path, 0, sizeof campaignState.path) || !GetLastWriteTime(path, low, high) ||
-        low != campaignState.lastWriteLow || high != campaignState.lastWriteHigh) {
+    // The index comes from the campaign record: one outside the directory ends the campaign like a
+    // missing file.
+    if (nextCampaignMapIndex < 0 || nextCampaignMapIndex >= CAMPAIGN_MAPS || !memchr(path, 0, sizeof campaignState.path) ||
+        !GetLastWriteTime(path, low, high) || low != campaignState.lastWriteLow || high != campaignState.lastWriteHigh) {
         std::string text = "キャンペーンマップファイルが存在しないため、中止します。\n";
         text += FieldText(path, sizeof campaignState.path);
         lastLoadError = text;
@@ -157,8 +159,6 @@ bool VRHCGame::LoadNextCampaignMap()
         return false;
     }
     CompactCarriedWeapons();
-    if (nextCampaignMapIndex < 0 || nextCampaignMapIndex >= CAMPAIGN_MAPS)
-        return false;
     campaignState.mapNumber = static_cast<uint8_t>(nextCampaignMapIndex + 1);
     std::string campaignPath(path);
     if (!LoadCampaignEntry(*this, campaignPath.c_str(), nextCampaignMapIndex))

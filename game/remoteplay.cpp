@@ -7,7 +7,7 @@
 void NetParticipantTable::Reset()
 {
     resumedSave = dataReady = sessionActive = isHost = 0;
-    phase = hostPlayerId = ownPlayerId = 0;
+    phase = hostPlayerId = ownPlayerId = gameOver = 0;
     for (ParticipantRecord& record : records)
         record = ParticipantRecord{};
 }

@@ -68,6 +68,7 @@ struct NetParticipantTable {
     int32_t hostPlayerId = 0;
     int32_t ownPlayerId = 0;
     ParticipantRecord records[PARTICIPANT_SLOTS];
+    int32_t gameOver = 0;        // 1 once the turn thread ended the game
 
     void Reset();
     // The first free record takes it; its slot, or PARTICIPANT_SLOTS when the table is full.

@@ -1,6 +1,7 @@
 // The turn thread's round loop: the start of a new game, rounds and their play order, the turn
 // limit and the end of the game. The phase operations are in turnphases.cpp.
 #include "turnthread.h"
+#include "campaign_branches.h"
 #include "game.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
@@ -81,6 +82,8 @@ void VRHCTurnThread::Run()
             runs = false;
         }
         gameEnded = 0;
+        if (runs && game.turnState.turn == 0 && game.IsCampaignGame() && game.GetCampaignPoolCount() > 0)
+            runs = DeployCampaignPool();
         while (runs && !IsStopRequested()) {
             RunPhaseStep();
             AfterPhaseStep();
@@ -99,6 +102,16 @@ void VRHCTurnThread::Run()
         stopRequest = 0;
     }
     game.services.mainWindow->PostRequest(UM_MAIN_REDRAW_CHILDREN, 0, 0);
+}
+
+bool VRHCTurnThread::DeployCampaignPool()
+{
+    game.BeginCampaignDeployment();
+    if (!game.WaitForUiHandOff())
+        return false;   // cancelled
+    game.CompactTroopPool();
+    game.ResetComputerOrders(game.campaignState.country);
+    return true;
 }
 
 void VRHCTurnThread::RunPhaseStep()
@@ -262,14 +275,25 @@ bool VRHCTurnThread::NextRound()
     return true;
 }
 
-void VRHCTurnThread::EndGame(bool)
+void VRHCTurnThread::EndGame(bool skipSurvivors)
 {
-    // The campaign's next map by the scenario's outcome (with the survivors kept) is not built yet:
-    // a campaign scenario ends as a single game.
     game.nextCampaignMapIndex = -1;
+    if (game.IsCampaignGame()) {
+        int outcome = game.IsCampaignPlayerVictorious() ? CO_WON : game.IsCampaignPlayerDefeated() ? CO_LOST : CO_NEITHER;
+        int current = game.campaignState.mapNumber - 1;
+        CampaignBranch branch = GetCampaignBranch(game.campaignState, current, outcome);
+        // The index is checked against the directory when the map is loaded.
+        if (branch.kind == CB_MAP)
+            game.nextCampaignMapIndex = branch.mapIndex;
+        else if (branch.kind == CB_REPLAY)
+            game.nextCampaignMapIndex = current;
+        if (game.nextCampaignMapIndex != -1 && !skipSurvivors)
+            game.StoreCampaignSurvivors();
+    }
     gameEnded = 1;
     WaitForPendingRequest(UM_MAIN_GAME_END);
     stopRequest = 1;
+    game.remotePlay.participants.gameOver = 1;
 }
 
 void VRHCTurnThread::ShowPhaseNotice()

@@ -50,6 +50,8 @@ protected:
 private:
     void StartNewGame();
     void RefillTroopAtDepth(int country, int slot, int depth);
+    // The campaign pool's troops are placed before a campaign map's first turn; false when cancelled.
+    bool DeployCampaignPool();
     void ResetViews();
     bool IsCountryInPlay(int country) const;
     void WriteAutosave(const char* nameFormat, bool withCountryLetter);

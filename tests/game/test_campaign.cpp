@@ -202,6 +202,28 @@ TEST_F(CampaignTest, ACampaignWhoseFileChangedOrWentStops)
     }
 }
 
+TEST_F(CampaignTest, ANextMapIndexOutsideTheDirectoryEndsTheCampaign)
+{
+    std::string path = WriteCampaign(WriteCampaignImage(MakeRecord(10), MakeMaps()));
+    const std::string stopped = "キャンペーンマップファイルが存在しないため、中止します。\n" + path;
+    // 49 is the last directory entry (empty here: refused as unreadable); 50 and -2 lie outside it.
+    struct Case {
+        int index;
+        bool outside;
+    } cases[] = {{49, false}, {50, true}, {255, true}, {-2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ASSERT_TRUE(game().StartCampaign(path.c_str()));
+        MessageBoxScript::ClearTaken();
+        game().nextCampaignMapIndex = c.index;
+        EXPECT_FALSE(game().LoadNextCampaignMap());
+        std::vector<MessageBoxRecord> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text == stopped, c.outside) << boxes[0].text;
+        EXPECT_EQ(boxes[0].caption == "中止", c.outside);
+    }
+}
+
 TEST_F(CampaignTest, ThePoolKeepsItsWeaponsNumberedDownFromTheTop)
 {
     game().clashViewUnits = std::make_unique<ClashViewUnitTable>();

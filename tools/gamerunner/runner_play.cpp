@@ -3,6 +3,7 @@
 #include "runner_play.h"
 #include "app.h"
 #include "auto_move.h"
+#include "campaign_deployment.h"
 #include "error.h"
 #include "fake_services.h"
 #include "fake_windows.h"
@@ -71,13 +72,26 @@ public:
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == UM_MAIN_BEGIN_DEPLOYMENT) {
+            int reserve = CountPoolTroops(POOL_RESERVE);
             game.AutoDeployPoolTroops();
+            printf("campaign deployment: %d of %d pool troops placed\n", CountPoolTroops(POOL_PLACED), reserve);
+            fflush(stdout);
             game.SignalUiWaitEvent(1);
         }
         return FakeMainWindow::PostRequest(message, wParam, lParam);
     }
 
 private:
+    int CountPoolTroops(int status)
+    {
+        int count = 0;
+        for (int index = 0; index < game.GetCampaignPoolCount(); ++index) {
+            const TroopRecord* entry = game.GetPoolTroop(index);
+            count += entry && entry->GetStatus() == status;
+        }
+        return count;
+    }
+
     VRHCGame& game;
 };
 
