@@ -3,21 +3,9 @@
 # neither won nor lost, its branch leads to the second map, the five survivors of the campaign country
 # (all but its headquarters) are placed from the pool before the second map's first turn and play it
 # beside the map's own six troops.
-set -uo pipefail
-RUNNER=$1
-WORK=$2
-source "$(dirname "$0")/../../tools/wine-env.sh"
-rm -rf "$WORK"
-mkdir -p "$WORK"
-timeout 300 wine "$RUNNER" --campaign campaign.dxc --turn-limit 3 --out "$(winepath -w "$WORK" 2>/dev/null)" \
-  >"$WORK/run.out" 2>"$WORK/run.err" </dev/null
-status=$?
-cat "$WORK/run.out"
-if [ $status -ne 0 ]; then
-  echo "FAIL: the runner ended with $status"
-  cat "$WORK/run.err"
-  exit 1
-fi
+source "$(dirname "$0")/common.sh"
+run campaign --campaign campaign.dxc --turn-limit 3
+cat "$WORK/campaign.out"
 expected='^round 1: map 1, funds [0-9]+ [0-9]+ - - - - - -, troops 6 6 .*
 ^round 2: map 1, .*
 ^round 3: map 1, .*
@@ -26,7 +14,7 @@ expected='^round 1: map 1, funds [0-9]+ [0-9]+ - - - - - -, troops 6 6 .*
 ^round 2: map 2, .*troops 11 6 .*
 ^round 3: map 2, .*troops 11 6 .*
 ^end: map 2, turn 4, the turn limit is reached, 6 rounds reported$'
-mapfile -t lines < <(tr -d '\r' <"$WORK/run.out")
+mapfile -t lines <"$WORK/campaign.out"
 index=0
 while IFS= read -r pattern; do
   if ! [[ "${lines[$index]:-}" =~ $pattern ]]; then

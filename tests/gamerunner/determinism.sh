@@ -2,26 +2,7 @@
 # The medium map played for 30 rounds twice gives the same state hash after every round; the game
 # saved after round 10 and resumed reaches the same hashes in rounds 11..30, and so does the round
 # autosave written at the start of round 11. Every round writes its autosave.
-set -uo pipefail
-RUNNER=$1
-WORK=$2
-source "$(dirname "$0")/../../tools/wine-env.sh"
-rm -rf "$WORK"
-mkdir -p "$WORK"
-win() { winepath -w "$1" 2>/dev/null; }
-
-run() {   # name, then the runner's arguments
-  local name=$1
-  shift
-  timeout 300 wine "$RUNNER" --out "$(win "$WORK/$name")" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null
-  local status=$?
-  if [ $status -ne 0 ]; then
-    echo "run $name failed ($status)"
-    cat "$WORK/$name.out" "$WORK/$name.err"
-    exit 1
-  fi
-  grep '^round ' "$WORK/$name.out" >"$WORK/$name.rounds"
-}
+source "$(dirname "$0")/common.sh"
 
 failed=0
 expect_same() {   # what, expected file, actual file
