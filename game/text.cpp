@@ -88,14 +88,6 @@ std::string GetFileNameFromPath(const char* path)
     return std::string(path + last + 1);
 }
 
-bool IsMidiFileName(const char* name)
-{
-    size_t length = strlen(name);
-    if (length <= 4)
-        return false;
-    return _stricmp(name + length - 4, ".mid") == 0;
-}
-
 std::string ConvertNewlinesToCrLf(const char* text)
 {
     std::string out;

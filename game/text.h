@@ -26,6 +26,7 @@ std::string TrimTrailingSpaces(const char* text);   // half-width and full-width
 void ToLowerAscii(char* text);
 int FindLastBackslash(const char* text);
 std::string GetFileNameFromPath(const char* path);
+// IsMidiFileName is the framework's (music.h).
 bool IsMidiFileName(const char* name);
 std::string ConvertNewlinesToCrLf(const char* text);
 void EnsureDirectory(const char* path);

@@ -14,6 +14,11 @@
 // The map window's drag cursor.
 #define IDC_DRAG_CURSOR 1000
 
+// Borderless picture dialogs without controls (announcements, income, troop services), and the
+// event notice's popup that comes to the foreground.
+#define IDD_PICTURE_POPUP 101
+#define IDD_FOREGROUND_POPUP 149
+
 // The main window's small dialogs.
 #define IDD_SAVE_CONFIRM 124
 #define IDD_CAPTIONED_MESSAGE 147

@@ -15,25 +15,6 @@ int MessageBoxWithMapInputOff(VRHCGame& game, HWND owner, const char* text, cons
     return answer;
 }
 
-void ClampRectToWorkArea(RECT& rect, const RECT& area)
-{
-    if (rect.top > area.bottom - 20)
-        OffsetRect(&rect, 0, (area.bottom - 20) - rect.top);
-    if (rect.bottom < 20)
-        OffsetRect(&rect, 0, 20 - rect.bottom);
-    if (rect.left > area.right - 20)
-        OffsetRect(&rect, (area.right - 20) - rect.left, 0);
-    if (rect.right < 30)
-        OffsetRect(&rect, 30 - rect.right, 0);
-}
-
-void ClampRectToWorkArea(RECT& rect)
-{
-    RECT area{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    ClampRectToWorkArea(rect, area);
-}
-
 void CenterOnOwner(HWND dialog, HWND owner)
 {
     RECT window{};
@@ -67,15 +48,6 @@ UINT_PTR CALLBACK OpenFileExistsHook(HWND dialog, UINT msg, WPARAM, LPARAM lPara
     ShowMessageBox(dialog, text, title, MB_OK | MB_ICONWARNING);
     SetWindowLongA(dialog, DWLP_MSGRESULT, 1);
     return 1;
-}
-
-bool ClampMoving(WindowMessageRecord& message)
-{
-    if (message.msg != WM_MOVING)
-        return false;
-    ClampRectToWorkArea(*reinterpret_cast<RECT*>(message.lParam));
-    message.result = TRUE;
-    return true;
 }
 
 void SetClientSize(HWND window, int width, int height)

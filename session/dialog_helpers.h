@@ -1,6 +1,7 @@
 // Helpers the main window and its dialogs share: the map-input-off message box, the drag clamp and
 // the placement of a small dialog on its owner.
 #pragma once
+#include "workarea.h"
 #include <windows.h>
 
 class VRHCGame;
@@ -10,19 +11,12 @@ struct WindowMessageRecord;
 // A message box shown while the map ignores hover and clicks; the map-input flag is restored after.
 int MessageBoxWithMapInputOff(VRHCGame& game, HWND owner, const char* text, const char* caption, UINT style);
 
-// WM_MOVING: keeps at least 20 pixels of the dragged rectangle inside the work area's bottom-right
-// edges and the rectangle's bottom at 20, its right at 30 from the screen's origin or more.
-void ClampRectToWorkArea(RECT& rect, const RECT& workArea);
-void ClampRectToWorkArea(RECT& rect);
-
 // Centres the dialog on the owner's client area, or on the screen when the owner is minimised or absent.
 void CenterOnOwner(HWND dialog, HWND owner);
 
 // The open-file dialog's hook that refuses a missing file with a warning and keeps the dialog open.
 UINT_PTR CALLBACK OpenFileExistsHook(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// WM_MOVING: clamps the dragged rectangle and answers the message; false for other messages.
-bool ClampMoving(WindowMessageRecord& message);
 // Sizes the window so that its client area has the given size.
 void SetClientSize(HWND window, int width, int height);
 // A child control made in code at client coordinates, in the given font (none: the system's).

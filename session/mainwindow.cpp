@@ -40,6 +40,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddWindowHandlers();
     AddRequestHandlers();
     AddFightHandlers();
+    AddSoundHandlers();
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
 }
@@ -71,12 +72,15 @@ bool VRHCMainWindow::Create()
         height = 40;
         if (!qfCFrameWindow::Create())
             return false;
+        sound = std::make_unique<MainWindowSound>(game, handle);
         const RECT area = WorkArea();
         MoveWindow(handle, (area.right - area.left) / 2, (area.bottom - area.top) / 2, 0, 0, TRUE);
-        if (IsRestartCommandLine(GetCommandLineA()))
+        if (IsRestartCommandLine(GetCommandLineA())) {
+            CreateSoundPlayers();
             BuildMainLayout();
-        else
+        } else {
             StartOpening();
+        }
         UpdateWindow(handle);
     } catch (qfCError* error) {
         ShowError(error, handle);
@@ -87,11 +91,13 @@ bool VRHCMainWindow::Create()
 void VRHCMainWindow::StartOpening()
 {
     if (game.remotePlay.lobbyLaunched) {
+        CreateSoundPlayers();
         BuildMainLayout();
         PostMessageA(handle, WM_COMMAND, IDM_NETWORK_GAME, 0);
         return;
     }
-    // No opening movie yet: the opening ends at once.
+    // No opening movie yet: the opening ends at once, after setting up the sound as the title would.
+    CreateSoundPlayers();
     ShowWindow(handle, SW_SHOW);
     UpdateWindow(handle);
     PostMessageA(handle, UM_MAIN_OPENING_DONE, 0, 0);
@@ -111,6 +117,7 @@ void VRHCMainWindow::BuildMainLayout()
     ShowWindow(handle, SW_SHOW);
     UpdateWindow(handle);
     layoutBuilt = true;
+    PlayMusic(0, true);
 }
 
 void VRHCMainWindow::OnSize(int width, int height)
@@ -142,6 +149,8 @@ void VRHCMainWindow::CloseGameWindow()
         return;
     }
     game.ClearGame();
+    if (sound)
+        sound->DeleteDirectMusic();
     DestroyWindow(handle);
 }
 
@@ -172,11 +181,6 @@ bool VRHCMainWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)
 MapWindowServices* VRHCMainWindow::GetMapWindow()
 {
     return &NoMapWindow();
-}
-
-void VRHCMainWindow::PostPlayMusic(int track, int loop)
-{
-    PostRequest(UM_MAIN_PLAY_MUSIC, static_cast<WPARAM>(track), loop);
 }
 
 void VRHCMainWindow::ShowCaptionedMessage(const char* text, const char* caption, int flag)
@@ -236,6 +240,8 @@ void VRHCMainWindow::AddWindowHandlers()
 int VRHCMainWindow::OnDestroyMessage(WindowMessageRecord& message)
 {
     KillTimer(handle, MAIN_TIMER_KEEPALIVE);
+    if (sound)
+        sound->CloseSequencerAndSoundPlayer();
     message.result = 0;
     return 0;
 }
@@ -301,6 +307,8 @@ int VRHCMainWindow::OnTimer(WindowMessageRecord& message)
         message.result = 0;
         return 1;
     }
+    if (message.wParam == MAIN_TIMER_MUSIC_VOLUME)
+        OnMusicVolumeTimer();
     return 0;
 }
 

@@ -2,9 +2,11 @@
 // private messages through which the turn thread and the child windows ask for work on the UI thread,
 // and runs the close sequence.
 #pragma once
+#include "main_sound.h"
 #include "mainwindow_services.h"
 #include "window.h"
 #include <atomic>
+#include <memory>
 
 class VRHCGame;
 
@@ -17,6 +19,7 @@ enum MainWindowOwnMessage : UINT {
     UM_MAIN_PLAY_MUSIC = 1130,
     UM_MAIN_NO_OPERATION = 1166,
     UM_MAIN_OPENING_DONE = 1173,
+    UM_MAIN_REAPPLY_MUSIC_VOLUME = 1183,
     UM_MAIN_START_KEEPALIVE = 1196,
     UM_MAIN_STOP_KEEPALIVE = 1197,
 };
@@ -85,15 +88,26 @@ public:
     void ShowUnitInPanel(int, int) override {}
     void UpdatePanelDefence(int) override {}
     void UpdateTitle() override {}
-    void PlaySoundEffect(int) override {}
-    bool IsSoundEffectPlaying(int) override { return false; }
-    void PlayTurnStartSound() override {}
+    void PlaySoundEffect(int effect) override;
+    bool IsSoundEffectPlaying(int effect) override;
+    void PlayTurnStartSound() override;
     void PostPlayMusic(int track, int loop) override;
     void SaveNetworkGame() override {}
-    void RunEventNotice(int, int, int) override {}
+    void RunEventNotice(int kind, int country, int value) override;
     void RunSupplyConfirm(SupplyRequestRecord& request) override;
     void RunBriefing(int) override {}
     void ShowCaptionedMessage(const char* text, const char* caption, int flag) override;
+
+    // Sound and music (mainwindow_sound.cpp); the players exist from CreateSoundPlayers on.
+    void CreateSoundPlayers();
+    void PlayMusic(int track, bool loop);
+    void StopMusicPlayers();
+    bool IsMusicBusy();
+    void StartFanfare();
+    void EndFanfare();
+    void ReapplyMusicVolume();
+    // Null until the window exists.
+    MainWindowSound* GetSound() { return sound.get(); }
 
     VRHCGame& game;
 
@@ -102,6 +116,9 @@ private:
     void AddWindowHandlers();    // mainwindow.cpp
     void AddRequestHandlers();   // mainwindow_requests.cpp
     void AddFightHandlers();     // mainwindow_fight.cpp
+    void AddSoundHandlers();     // mainwindow_sound.cpp
+    // Timer 2: a countdown of volume re-applications.
+    void OnMusicVolumeTimer();
 
     // Windows messages (mainwindow.cpp).
     int OnDestroyMessage(WindowMessageRecord& message);
@@ -140,5 +157,7 @@ private:
     std::atomic<volatile LONG*> fightDoneFlag{nullptr};
     qfCWindow* fightHostWindow = nullptr;
     bool keepAliveTimerOn = false;
+    std::unique_ptr<MainWindowSound> sound;
+    int musicVolumeCountdown = 0;
     bool layoutBuilt = false;
 };

@@ -2,6 +2,9 @@
 // refused and failed ones too, so that the turn thread never stays blocked on a handled message.
 #include "mainwindow.h"
 #include "dialog_helpers.h"
+#include "event_notice_dialog.h"
+#include "income_dialog.h"
+#include "troop_service_dialogs.h"
 #include "game.h"
 #include "phase_notice_dialog.h"
 #include "thread.h"
@@ -78,8 +81,9 @@ void VRHCMainWindow::AddRequestHandlers()
 
 int VRHCMainWindow::OnIncomeDialog(WindowMessageRecord&)
 {
-    // The income dialog is not part of this version: the phase goes on as after closing it.
     EventSetter done(TakePendingUiEvent());
+    VRHCIncomeDialog dialog(this, game, game.turnEvents.incomeForDialog);
+    dialog.ShowModal();
     return 1;
 }
 
@@ -91,8 +95,11 @@ int VRHCMainWindow::OnHideAiProgress(WindowMessageRecord& message)
 
 int VRHCMainWindow::OnFillDialog(WindowMessageRecord& message)
 {
-    // Without the fill dialog nothing is filled, as when it is cancelled.
     EventSetter done(EventFrom(static_cast<WPARAM>(message.lParam)));
+    if (auto* request = reinterpret_cast<FillRequestRecord*>(message.wParam)) {
+        VRHCFillTroopDialog dialog(this, game, *request);
+        dialog.ShowModal();
+    }
     return 1;
 }
 
@@ -106,10 +113,14 @@ int VRHCMainWindow::OnSupplyDialog(WindowMessageRecord& message)
 
 void VRHCMainWindow::RunSupplyConfirm(SupplyRequestRecord& request)
 {
-    // The supply dialog is not part of this version: the request is answered as cancelled.
-    request.fuelChosen = 0;
-    for (SupplyPart& part : request.parts)
-        part.chosen = 0;
+    VRHCSupplyConfirmDialog dialog(this, game, request);
+    dialog.ShowModal();
+}
+
+void VRHCMainWindow::RunEventNotice(int kind, int country, int value)
+{
+    VRHCEventDialog notice(this, game, kind, country, value);
+    notice.ShowModal();
 }
 
 int VRHCMainWindow::OnGameEnd(WindowMessageRecord&)

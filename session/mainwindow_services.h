@@ -28,6 +28,8 @@ enum MainWindowMessage : UINT {
     UM_MAIN_STOP_NETWORK_GAME = 1200,
     UM_MAIN_BEGIN_DEPLOYMENT = 1205,
     UM_MAIN_END_DEPLOYMENT = 1206,
+    UM_MAIN_FANFARE_START = 1212,         // from the end-of-country notice when it opens
+    UM_MAIN_FANFARE_END = 1213,           // and when it is destroyed
     UM_MAIN_ASK_PRODUCTION = 1215,        // wParam: event; its tag receives IDYES or IDNO
     UM_MAIN_CLOSE_FINISHED_GAME = 1217,
     UM_MAIN_NET_GAME_ENDED = 1218,
@@ -41,6 +43,7 @@ enum MainWindowMessage : UINT {
 enum SoundEffect {
     SE_EXPLOSION = 12,
     SE_DESTRUCTION = 13,
+    SE_FANFARE = 1,
     SE_TURN_START = 16,
     SE_FUNDS_ALARM = 18,
 };

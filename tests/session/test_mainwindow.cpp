@@ -70,13 +70,26 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
         {UM_MAIN_PHASE_NOTICE, Request::IN_WPARAM, "phase notice"},
     };
     SupplyRequestRecord supply;
-    supply.fuelChosen = 1;
-    supply.parts[SP_COMBAT].chosen = 1;
+    supply.fuelNeeded = supply.fuelOffered = 1;
+    supply.parts[SP_COMBAT] = {1, 0, 1, 0};
+    FillRequestRecord fill;
+    fill.slot = 1;
+    fill.replenishCount = 2;
+    fill.repairAmount = 3;
     std::vector<std::string> unanswered;
     std::vector<int> tags;
-    std::atomic<bool> finished{false};
     // The phase notice is a modal dialog: its OK is clicked the way a user's click arrives.
     DialogDriver driver("行動フェイズ", [](HWND dialog) { ClickDialogButton(dialog, 1001); });
+    // The income, fill and supply dialogs have no caption; each is closed as soon as it shows.
+    std::atomic<bool> finished{false};
+    std::thread closer([&] {
+        while (!finished) {
+            HWND dialog = FindWindowA("#32770", "");
+            if (dialog && IsWindowVisible(dialog))
+                PostMessageA(dialog, WM_CLOSE, 0, 0);
+            Sleep(50);
+        }
+    });
     std::thread worker([&] {
         for (const Request& request : requests) {
             qfCEvent event(-1, FALSE);
@@ -90,6 +103,8 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
                 lParam = reinterpret_cast<LPARAM>(&event);
             if (request.message == UM_MAIN_SUPPLY_DIALOG)
                 wParam = reinterpret_cast<WPARAM>(&supply);
+            if (request.message == UM_MAIN_FILL_DIALOG)
+                wParam = reinterpret_cast<WPARAM>(&fill);
             if (!window->PostRequest(request.message, wParam, lParam) ||
                 WaitForSingleObject(event.handle, ANSWER_WAIT_MS) != WAIT_OBJECT_0)
                 unanswered.push_back(request.name);
@@ -99,14 +114,17 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
     });
     PumpUntil([&] { return finished.load(); }, 15 * ANSWER_WAIT_MS);
     worker.join();
+    closer.join();
     EXPECT_TRUE(unanswered.empty()) << unanswered.front();
     EXPECT_TRUE(driver.FoundDialog());
     ASSERT_EQ(tags.size(), std::size(requests));
     EXPECT_EQ(tags[7], IDNO);   // the production question answered No
     EXPECT_EQ(tags[0], -1);     // the others leave the tag alone
-    // Without its dialog a supply request is answered as cancelled: nothing stays chosen.
+    // The fill and supply dialogs closed from outside answer as cancelled: nothing stays chosen.
     EXPECT_EQ(supply.fuelChosen, 0);
     EXPECT_EQ(supply.parts[SP_COMBAT].chosen, 0);
+    EXPECT_EQ(fill.acceptRepair, 0);
+    EXPECT_EQ(fill.acceptReplenish, 0);
     const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, "履歴を再生します。");
