@@ -1,5 +1,6 @@
 // The main window against a fixture game: every request of a worker thread that carries an event is
 // answered, the fight hand-off, and the close sequence beside a running turn thread.
+#include "fill_request.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
