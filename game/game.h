@@ -893,6 +893,8 @@ public:
     bool PopRemoteAction(RemoteAction& out);
     // Turn thread: replays the queue for the current country; 1 when the game must stop.
     int ApplyRemoteActions(bool stepProgress);
+    // Turn thread: a peer whose line was lost is handled (game_peerloss.cpp); 1 when the game must stop.
+    int HandlePeerDisconnect();
     // Replays one action for country, checked against the game first: the one way a network or mail
     // action reaches the rules. False (game unchanged) when it is refused.
     bool ReplayAction(int country, const MailActionRecord& action, const std::vector<PathPair>& path,

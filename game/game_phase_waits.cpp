@@ -22,10 +22,15 @@ int VRHCGame::WaitForPhase(qfCEvent*& slot)
         command.waitingForPhase = 1;
     }
     services.mainWindow->NotifyPhaseChanged();
-    // The peer-loss check of remote play runs after every step without an answer once remote play has it.
+    // A lost peer is handled after every step without an answer; when the game must stop, so does the wait.
+    bool stopped = false;
     while (WaitForSingleObject(event->handle, PHASE_WAIT_STEP_MS) == WAIT_TIMEOUT) {
+        if (HandlePeerDisconnect() == 1) {
+            stopped = true;
+            break;
+        }
     }
-    int go = event->tag;
+    int go = stopped ? 0 : event->tag;
     std::lock_guard<std::mutex> guard(command.phaseLock);
     command.waitingForPhase = 0;
     slot = nullptr;

@@ -11,6 +11,7 @@
 #include "game.h"
 #include "actioncheck.h"
 #include "mainwindow_services.h"
+#include "messagebox.h"
 #include "network_link.h"
 #include "thread.h"
 #include <cstdio>
@@ -76,8 +77,88 @@ void ReplayProduction(VRHCGame& game, int country, const MailActionRecord& actio
         game.GetTroop(country, slot)->SelectArmamentPack(pack);
 }
 
-// What a replay does with each action code, and from which source. Codes without a row are actions
-// whose execution the rules do not offer yet: they are noted and skipped.
+// A published fill-phase service: the same amount as the sender's, its draws already made there.
+void ReplayReplenish(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>&,
+                     ActionSource)
+{
+    game.ApplyRemoteReplenish(country, action.subject, action.value1, action.value0 != 0);
+}
+
+void ReplayRepair(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>&,
+                  ActionSource)
+{
+    if (action.code == MA_REPAIR_FLAGGED)
+        game.ApplyRemoteCarrierRepair(country, action.subject, action.value1, action.value0 != 0);
+    else
+        game.ApplyRemoteRepair(country, action.subject, action.value1, action.value0 != 0, false);
+}
+
+void ReplayDisband(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>&,
+                   ActionSource)
+{
+    game.SetCommandTroopOnTurnThread(country, action.subject);
+    game.DisbandCurrentTroop();
+    game.FinishReplayedCommand();
+}
+
+void ReplaySurrender(VRHCGame& game, int country, const MailActionRecord&, const std::vector<PathPair>&,
+                     ActionSource source)
+{
+    game.ApplySurrender(country);
+    if (source != ActionSource::Mail || country < 0 || country >= COUNTRY_COUNT)
+        return;
+    char text[96];
+    snprintf(text, sizeof text, "%s は降伏しました。", game.countries[country].name);
+    ShowMessageBox(game.services.mainWindow->GetOwnerWindow(), text, "報告", MB_OK);
+}
+
+void ReplayAutoSupply(VRHCGame& game, int, const MailActionRecord&, const std::vector<PathPair>&, ActionSource)
+{
+    game.AutoSupplyCurrentCountry();
+    MainWindowServices& window = *game.services.mainWindow;
+    window.ReshowUnitInPanel();
+    window.RefreshTroopLists(0);
+    window.RefreshCountryViews();
+    window.RefreshBattleResults();
+    window.RefreshHistory();
+}
+
+// The launching building's owner breaks its alliances when the missile lands on an ally's building or
+// on a ground troop of an ally or its own, as the sender's confirmation did.
+bool StrikesAllyOfOwner(const VRHCGame& game, int owner, HexPoint target)
+{
+    if (owner < 0 || owner >= COUNTRY_COUNT)
+        return false;
+    if (const BuildingRecord* building = game.GetBuildingAt(target.col, target.row)) {
+        int buildingOwner = building->owner - 1;
+        if (buildingOwner >= 0 && buildingOwner != owner && game.IsAllied(owner, buildingOwner))
+            return true;
+    }
+    TroopRef occupant{};
+    if (!game.GetOccupant(target.col, target.row, AL_GROUND, occupant))
+        return false;
+    const TroopRecord* troop = game.GetTroop(occupant.code, occupant.slot);
+    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
+    return weapon && weapon->layer == AL_GROUND && occupant.code < COUNTRY_COUNT && game.IsAllied(occupant.code, owner);
+}
+
+void ReplayBuildingLaunch(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&,
+                          ActionSource)
+{
+    const BuildingRecord* building = game.GetBuilding(action.subject);
+    if (!building)
+        return;
+    int owner = building->owner - 1;
+    if (StrikesAllyOfOwner(game, owner, {action.small0, action.small1}))
+        game.BreakAllAlliances(owner);
+    game.BeginBuildingCommand(action.subject);
+    game.LaunchMissileFromBuilding(2, action.small0, action.small1, 0);
+    game.FinishCommand();
+}
+
+// What a replay does with each action code, and from which source. A code without a row for its source
+// (troop names and the play order from the network) is noted and skipped; a phase end is the replay
+// loops' own.
 struct ReplayRow {
     uint8_t code;
     bool fromMail;
@@ -92,6 +173,13 @@ constexpr ReplayRow REPLAY_ROWS[] = {
     {MA_DIPLOMACY, true, true, ReplayDiplomacy},
     {MA_ALLIANCE_CHANGE, true, true, ReplayAllianceChange},
     {MA_TURN_ORDER, true, false, ReplayTurnOrder},
+    {MA_REPLENISH, true, true, ReplayReplenish},
+    {MA_REPAIR, true, true, ReplayRepair},
+    {MA_REPAIR_FLAGGED, true, true, ReplayRepair},
+    {MA_DISBAND_FROM_LIST, true, true, ReplayDisband},
+    {MA_SURRENDER, true, true, ReplaySurrender},
+    {MA_AUTO_SUPPLY, true, true, ReplayAutoSupply},
+    {MA_MISSILE_LAUNCH, true, true, ReplayBuildingLaunch},
 };
 
 const ReplayRow* FindReplayRow(uint8_t code, ActionSource source)
@@ -241,7 +329,7 @@ int VRHCGame::ApplyRemoteActions(bool)
                 randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
                 return 0;
             } else {
-                if (record.code <= MA_LAST_COMMAND)
+                if (record.code <= MA_LAST_COMMAND || record.code == MA_MISSILE_LAUNCH)
                     randomPool.SetPosition(0, action.head.commandStartCell, action.head.commandStartOrderRow);
                 ApplyReplayRow(*this, country, record, action.path, ActionSource::Network);
                 if (record.code >= MA_REPLENISH && record.code <= MA_REPAIR_FLAGGED)
@@ -250,7 +338,7 @@ int VRHCGame::ApplyRemoteActions(bool)
                     return 0;
             }
         }
-        if (!gameRunning)
+        if (HandlePeerDisconnect() == 1 || !gameRunning)
             return 1;
         if (turnState.gameOver != 0)
             return 0;

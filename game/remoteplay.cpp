@@ -119,7 +119,8 @@ bool ParseRemoteAction(const VRHCGame& game, const uint8_t* body, size_t size, i
         refusal = "proposal in another player's name";
         return false;
     }
-    if (head.action.code <= MA_LAST_COMMAND && !IsValidRandomStamp(head.commandStartCell, head.commandStartOrderRow)) {
+    bool startsCommand = head.action.code <= MA_LAST_COMMAND || head.action.code == MA_MISSILE_LAUNCH;
+    if (startsCommand && !IsValidRandomStamp(head.commandStartCell, head.commandStartOrderRow)) {
         refusal = "random-pool position out of range";
         return false;
     }

@@ -2,6 +2,7 @@
 // The network session implements it; console tests use a recording fake.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class NetworkLink {
@@ -16,4 +17,6 @@ public:
     virtual void SendSideLost(int side, int flag) = 0;
     // "切断陣営の設定を選択してください。": 0 the computer takes over, 1 the side is eliminated.
     virtual int RunLineLostDialog() = 0;
+    // The display name of a player of the session; empty when the session does not know it.
+    virtual std::string GetPlayerName(int32_t) { return std::string(); }
 };

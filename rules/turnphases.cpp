@@ -24,6 +24,23 @@ constexpr int FATIGUE_RECOVERY = 10;
 
 constexpr DWORD CHIME_POLL_MS = 10;
 
+bool IsRemoteGame(const VRHCGame& game)
+{
+    return (game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
+}
+
+// The computer's action phase ends for the peers: the two publications are alike, chosen by the
+// production rule.
+void PublishComputerPhaseEnd(VRHCGame& game)
+{
+    if (!IsRemoteGame(game))
+        return;
+    if (game.GetRuleOption(RULE_PRODUCTION))
+        game.PublishActionPhaseEnd();
+    else
+        game.PublishProductionPhaseEnd();
+}
+
 // Each missile of the country in flight makes one step, in slot order, until the game is decided.
 void FlyMissiles(VRHCGame& game, int country)
 {
@@ -219,9 +236,18 @@ void VRHCTurnThread::RunActionPhase()
                 return;   // ended with stop: the loop calls the phase again
         } else {
             game.services.mainWindow->NotifyPhaseChanged();
-            int result = game.services.computerPlayer->RunActionPhase(country, &stopRequest);
-            if (result >= 1 && result <= 4)
-                advance = false;
+            if (IsRemoteGame(game) && game.countries[country].withdrawn == 1) {
+                // A country that does not take part gives up instead of playing.
+                game.PublishAction({}, 0, MA_SURRENDER, 0, 0, 0, 0);
+                game.ApplySurrender(country);
+                PublishComputerPhaseEnd(game);
+            } else {
+                int result = game.services.computerPlayer->RunActionPhase(country, &stopRequest);
+                if (result == 0)
+                    PublishComputerPhaseEnd(game);
+                else if (result >= 1 && result <= 4)
+                    advance = false;
+            }
         }
         if (advance && !game.turnState.gameOver)
             game.RunInterceptionPass(country);
@@ -251,6 +277,8 @@ void VRHCTurnThread::RunProductionPhase()
         } else {
             game.services.mainWindow->NotifyPhaseChanged();
             int result = game.services.computerPlayer->RunProduction(country);
+            if (result == 0 && IsRemoteGame(game))
+                game.PublishProductionPhaseEnd();
             if (result == 1 || result == 2)
                 return;
         }

@@ -8,6 +8,7 @@
 #include "fake_windows.h"
 #include "file.h"
 #include "fixture_game.h"
+#include "game_compare.h"
 #include "mailactionlog.h"
 #include "memoryfile.h"
 #include "messagebox.h"
@@ -22,35 +23,6 @@ namespace {
 constexpr int32_t HOST_ID = 1001;
 constexpr int32_t PEER_ID = 2002;     // plays country 1
 constexpr int32_t STRANGER_ID = 3003; // no participant
-
-// The game as a save stores it.
-std::string SavedBytes(VRHCGame& game)
-{
-    TempDir dir;
-    {
-        qfCFile file(dir.File("game.sav").c_str(), FM_CREATE);
-        game.WriteGame(file, false);
-    }
-    return dir.Read("game.sav");
-}
-
-// Where two games' saves first differ (-1 when they agree), so a failure names a place, not megabytes.
-// The local mail country and the turns of the last alliance changes are each machine's own record of
-// its player: the receiver's are taken from the sender before the comparison.
-long FirstDifference(VRHCGame& sender, VRHCGame& receiver)
-{
-    TurnStateRecord own = receiver.turnState;
-    receiver.turnState.localMailCountry = sender.turnState.localMailCountry;
-    memcpy(receiver.turnState.lastAllianceChange, sender.turnState.lastAllianceChange,
-           sizeof own.lastAllianceChange);
-    std::string left = SavedBytes(sender);
-    std::string right = SavedBytes(receiver);
-    receiver.turnState = own;
-    if (left.size() != right.size())
-        return static_cast<long>(std::min(left.size(), right.size()));
-    auto mismatch = std::mismatch(left.begin(), left.end(), right.begin());
-    return mismatch.first == left.end() ? -1 : static_cast<long>(mismatch.first - left.begin());
-}
 
 // The receiver starts from the sender's pool bytes, as the network's random table and the mail
 // match's game file make it.

@@ -342,3 +342,46 @@ TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
 }
 
 } // namespace
+
+TEST_F(TurnLoopTest, InANetworkGameTheComputersPhaseEndIsPublishedAndANonParticipantSurrenders)
+{
+    FakeNetworkLink network;
+    fx.game.services.network = &network;
+    NetParticipantTable& table = fx.game.GetNetParticipants();
+    table.Reset();
+    table.sessionActive = 1;
+    table.isHost = 1;
+    table.hostPlayerId = table.ownPlayerId = 1001;
+    table.AddParticipant({-1, 1001, PS_SETUP_DONE, 0, PL_CONNECTED});
+    fx.game.gameRunning = 1;
+    fx.game.turnState.turn = 1;
+    fx.game.turnState.currentCountry = 1;
+    struct Case {
+        int withdrawn;
+        int computerResult;
+        std::vector<int> published;   // action codes sent
+        bool advanced;
+        bool surrendered;   // and with it the fixture's game is decided
+    } cases[] = {
+        {0, 0, {MA_PHASE_END}, true, false},
+        {0, 2, {}, false, false},
+        {1, 0, {MA_SURRENDER, MA_PHASE_END}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withdrawn * 10 + c.computerResult);
+        network.actions.clear();
+        computer.calls.clear();
+        computer.actionPhaseResult = c.computerResult;
+        fx.game.countries[1].withdrawn = c.withdrawn;
+        fx.game.turnState.phase = FASE_ACTION;
+        thread.RunActionPhase();
+        std::vector<int> codes;
+        for (const std::vector<uint8_t>& body : network.actions)
+            codes.push_back(body[0]);
+        EXPECT_EQ(codes, c.published);
+        EXPECT_EQ(fx.game.turnState.phase == FASE_PRODUCT, c.advanced);
+        EXPECT_EQ((fx.game.turnState.surrenderMask & 2) != 0, c.surrendered);
+        EXPECT_EQ(thread.gameEnded == 1, c.surrendered);
+        EXPECT_EQ(computer.calls.empty(), c.withdrawn == 1);
+    }
+}
