@@ -234,6 +234,12 @@ public:
     // window, and the hover-information switches (bit 0 troops, 1 land).
     void BeginThinkProgress(int side);
     void StepThinkProgress();
+    // The AI progress display (game_ai_progress.cpp): with an event the percent is posted and the event
+    // kept until the display has drawn it (SignalAiProgressShown); without one it is only shown. Outside
+    // a running game the event is set at once. ShowAiProgressAndWait is the turn thread's whole hand-off.
+    void PostAiProgress(int percent, qfCEvent* event);
+    void SignalAiProgressShown();
+    void ShowAiProgressAndWait(int percent);
     void SortDestroyedUnits(int side);
     int GetQuickInfoMode() const;
     ThinkProgressBlock thinkProgress;

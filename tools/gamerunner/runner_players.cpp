@@ -1,5 +1,6 @@
 // The runner's players. The computer player plugs in through the same seam the turn thread calls.
 #include "runner_players.h"
+#include "computer_player_turns.h"
 
 int ScriptedPlayer::RunActionPhase(int, volatile BYTE*)
 {
@@ -11,8 +12,7 @@ int ScriptedPlayer::RunProduction(int)
     return 0;
 }
 
-std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame&)
+std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game)
 {
-    // The computer player's turn driver is not in the build yet.
-    return nullptr;
+    return std::make_unique<VRHCComputerPlayer>(game);
 }

@@ -16,5 +16,5 @@ private:
     VRHCGame& game;
 };
 
-// The computer player of ai/, or null while the build has none.
+// The computer player of ai/.
 std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game);

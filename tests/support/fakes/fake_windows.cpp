@@ -1,5 +1,6 @@
 // The recording window fakes.
 #include "fake_windows.h"
+#include "game.h"
 #include <algorithm>
 #include "call_text.h"
 #include "thread.h"
@@ -205,6 +206,11 @@ void FakeMainWindow::Answer(const PostedMessage& message)
     switch (message.message) {
     case UM_MAIN_ASK_PRODUCTION:
         SetEventWithTag(reinterpret_cast<qfCEvent*>(message.wParam), askProductionAnswer);
+        break;
+    case UM_MAIN_AI_PROGRESS:
+        // The display "draws" the percent at once.
+        if (VRHCGame* game = GetGame())
+            game->SignalAiProgressShown();
         break;
     case UM_MAIN_PHASE_NOTICE:
     case UM_MAIN_HIDE_AI_PROGRESS:
