@@ -66,7 +66,8 @@ std::vector<Expected> ExpectedPictures()
         {Bmp("bomb.bmp"), 384, 176, 24},          {Bmp("jirai.bmp"), 192, 48, 24},          {Bmp("tochika.bmp"), 96, 384, 24},
         {Bmp("maplayer.bmp"), 30, 9, 24},         {Bmp("seisan.bmp"), 12, 12, 24},          {Bmp("bridgemask.bmp"), 48, 48, 24},
         {Bmp("unit16.bmp"), 64, 256, 8},          {Bmp("unit16_e.bmp"), 64, 256, 8},        {Bmp("unit32.bmp"), 128, 512, 8},
-        {Bmp("unit48.bmp"), 192, 768, 8},         {"munit\\unit01_1.bmp", 64 * 32, 32, 8},  {Bmp("category.bmp"), 1024, 144, 24},
+        {Bmp("unit48.bmp"), 192, 768, 8},         {"munit\\unit01_1.bmp", 64 * 32, 32, 8},  {"munit\\unit01_2.bmp", 64 * 48, 48, 8},
+        {Bmp("category.bmp"), 1024, 144, 24},
         {Bmp("hq1.bmp"), kTerrainColumns, 2, 24}, {Bmp("hq2.bmp"), 2 * kTerrainColumns, 4, 24},
         {Bmp("hqc1.bmp"), 9, 1, 24},              {Bmp("hqc2.bmp"), 18, 2, 24},             {Bmp("exnum.bmp"), 140, 22, 24},
         {Bmp("panel_btn.bmp"), 720, 504, 24},     {Bmp("info_btn.bmp"), 720, 344, 24},      {Bmp("stparrow.bmp"), 9, 18, 24},
@@ -423,7 +424,7 @@ TEST(PictureTest, RecolouredPicturesKeepTheKeyApart)
     // The map recolours these pictures by rotating the hue of their colour tables, which works on palette
     // pictures only. A rotation keeps a colour's lightest and darkest channel, so only an entry with one
     // channel at 255 and one at 0 could become the transparent key under some country's colour.
-    std::vector<std::string> files = {"munit\\unit01_1.bmp", Bmp("unit16.bmp"), Bmp("unit16_e.bmp"), Bmp("unit32.bmp"), Bmp("unit48.bmp")};
+    std::vector<std::string> files = {"munit\\unit01_1.bmp", "munit\\unit01_2.bmp", Bmp("unit16.bmp"), Bmp("unit16_e.bmp"), Bmp("unit32.bmp"), Bmp("unit48.bmp")};
     for (int d : kSizes) {
         const std::string s = std::to_string(d);
         files.push_back(Bmp("border" + s + ".bmp"));

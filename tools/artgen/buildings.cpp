@@ -404,6 +404,16 @@ Image BridgeSheet(int d, Variant v) {
 
 }  // namespace
 
+Image BuildingIllustration(int column, int d, bool destroyed) {
+    Image picture(d, d), marks(d, d);
+    PaintBuilding(picture, column, Layer::Plain, destroyed);
+    PaintBuilding(marks, column, Layer::Marks, destroyed);
+    for (int y = 0; y < d; ++y)
+        for (int x = 0; x < d; ++x)
+            if (!(marks.Get(x, y) == kKey)) picture.Set(x, y, marks.Get(x, y));
+    return picture;
+}
+
 namespace {
 
 void AddBuildingPictures(Catalogue& catalogue) {

@@ -10,3 +10,7 @@ enum BuildingColumn {
     kFortress, kRadarSite, kSupplyDepot, kVillage, kAirfield, kShipyard, kPowerPlant, kCommandPost, kRuins,
     kBuildingColumns
 };
+
+// A building as the map shows it for an owner of the base blue: the plain picture with its owner marks
+// over it, in a d x d cell on the key; for pictures of windows that show a building large.
+Image BuildingIllustration(int column, int d, bool destroyed);

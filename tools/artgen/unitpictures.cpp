@@ -267,9 +267,11 @@ void Draw(const Pen& pen, int type) {
     }
 }
 
-Image UnitPictureStrip() {
-    Image sheet(kMarkCount * kCell, kCell);
-    for (int type = 0; type < kMarkCount; ++type) Draw(Pen(sheet, kCell, type * kCell, 0, Edge::Hard), type);
+// One picture a weapon type (with form), cell after cell; the 48-pixel strip is the same sketch drawn
+// larger, so the map at its largest zoom needs no scaling.
+Image UnitPictureStrip(int cell) {
+    Image sheet(kMarkCount * cell, cell);
+    for (int type = 0; type < kMarkCount; ++type) Draw(Pen(sheet, cell, type * cell, 0, Edge::Hard), type);
     return sheet;
 }
 
@@ -278,7 +280,8 @@ Image UnitPictureStrip() {
 namespace {
 
 void AddUnitPictures(Catalogue& catalogue) {
-    catalogue.Add("munit", "unit01_1.bmp", BmpDepth::Palette8, UnitPictureStrip);
+    catalogue.Add("munit", "unit01_1.bmp", BmpDepth::Palette8, [] { return UnitPictureStrip(kCell); });
+    catalogue.Add("munit", "unit01_2.bmp", BmpDepth::Palette8, [] { return UnitPictureStrip(48); });
 }
 
 const PictureFamily family("unit pictures", AddUnitPictures);
