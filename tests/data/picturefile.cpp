@@ -71,3 +71,12 @@ std::string ProgramFolder()
     std::string folder(path);
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
+
+bool ShowsMoreThanOneColour(const PictureFile& p, int x, int y, int w, int h)
+{
+    const PictureColour first = p.At(x, y);
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (!(p.At(i, j) == first)) return true;
+    return false;
+}

@@ -34,3 +34,6 @@ private:
 
 // The folder of the running test program, with a trailing backslash; the pictures lie under it.
 std::string ProgramFolder();
+
+// True when the rectangle shows more than one colour: a face, an icon or a label, not just empty ground.
+bool ShowsMoreThanOneColour(const PictureFile& p, int x, int y, int w, int h);

@@ -327,15 +327,6 @@ const PictureFile& Picture(const std::string& file)
     return *slot;
 }
 
-bool ShowsMoreThanOneColour(const PictureFile& p, int x, int y, int w, int h)
-{
-    const PictureColour first = p.At(x, y);
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (!(p.At(i, j) == first)) return true;
-    return false;
-}
-
 bool SameRectangle(const PictureFile& p, int x, int y0, int y1, int w, int h)
 {
     for (int j = 0; j < h; ++j)

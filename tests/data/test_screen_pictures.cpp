@@ -37,15 +37,6 @@ const Sized kScreens[] = {
 
 std::string BmpPath(const std::string& name) { return ProgramFolder() + "bmp\\" + name; }
 
-bool Drawn(const PictureFile& p, int x, int y, int w, int h)
-{
-    const PictureColour first = p.At(x, y);
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (!(p.At(i, j) == first)) return true;
-    return false;
-}
-
 int CountColour(const PictureFile& p, int x, int y, int w, int h, PictureColour c)
 {
     int n = 0;
@@ -62,7 +53,7 @@ TEST(ScreenPictureTest, EachHasItsSizeAndIsDrawn)
         EXPECT_EQ(p.Width(), s.width) << s.file;
         EXPECT_EQ(p.Height(), s.height) << s.file;
         EXPECT_EQ(p.BitsPerPixel(), 24) << s.file;
-        EXPECT_TRUE(Drawn(p, 0, 0, p.Width(), p.Height())) << s.file;
+        EXPECT_TRUE(ShowsMoreThanOneColour(p, 0, 0, p.Width(), p.Height())) << s.file;
     }
 }
 
@@ -73,9 +64,9 @@ TEST(ScreenPictureTest, AnnouncementRowsShowTheirBuildingAndAnEmptyBarSlot)
         ASSERT_EQ(p.Error(), "") << file;
         for (int row = 0; row < 21; ++row) {
             const int y = 168 * row;
-            EXPECT_TRUE(Drawn(p, 60, y + 32, 104, 96)) << file << " row " << row;
+            EXPECT_TRUE(ShowsMoreThanOneColour(p, 60, y + 32, 104, 96)) << file << " row " << row;
             // The bar slot is one flat colour, so the filled bar drawn over it reads at any width.
-            EXPECT_FALSE(Drawn(p, 89, y + 152, 30, 8)) << file << " row " << row;
+            EXPECT_FALSE(ShowsMoreThanOneColour(p, 89, y + 152, 30, 8)) << file << " row " << row;
         }
     }
     const PictureFile gameOver(BmpPath("end_s.bmp"));
