@@ -157,6 +157,22 @@ void Fence(const Scene& s) {
     s.Line(Role::Detail, {{0.16, 0.3}, {0.16, 0.8}}, 0.025, kSteel);
 }
 
+// The owner's colour along the inside of the hex edge: at every zoom a building shows whose it is, and
+// stands apart from the ground around it. One pixel wide at 16 pixels, two at 32, three at 48.
+void OwnerRim(Image& tile, bool destroyed) {
+    const int d = tile.Width(), w = std::max(1, d / 16);
+    const Rgb rim = Blue(destroyed ? 0.5 : 0.85);
+    for (int b = 0; b < d; ++b)
+        for (int a = 0; a < d; ++a) {
+            if (!HexContains(d, a, b)) continue;
+            bool edge = false;
+            for (int dy = -w; dy <= w && !edge; ++dy)
+                for (int dx = -w; dx <= w && !edge; ++dx)
+                    edge = !HexContains(d, a + dx, b + dy);
+            if (edge) tile.Set(a, b, rim);
+        }
+}
+
 void PaintBuilding(Image& tile, int column, Layer layer, bool destroyed) {
     const int d = tile.Width();
     const Scene s(tile, d, layer, destroyed);
@@ -324,6 +340,7 @@ void PaintBuilding(Image& tile, int column, Layer layer, bool destroyed) {
         default:
             break;
     }
+    if (layer == Layer::Marks) OwnerRim(tile, destroyed);
     if (destroyed && layer == Layer::Plain) {
         const Pen pen(tile, d, 0, 0, Edge::Hard);
         pen.Oval(0.38, 0.66, 0.14, 0.07, Rgb(40, 36, 34));

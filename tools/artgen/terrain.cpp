@@ -117,7 +117,8 @@ void Tufts(const Pen& pen, int seed, int count, Rgb colour) {
 }  // namespace
 
 Rgb TerrainBaseColour(int column) { return kInfo[column].ground; }
-Rgb BuildingGround() { return kInfo[kPlains].ground; }
+// Paved ground, pale and grey, so that a building hex stands apart from every terrain at a glance.
+Rgb BuildingGround() { return Rgb(196, 190, 172); }
 
 Image PaintGround(int column, int d) {
     Image tile(d, d);
