@@ -3,6 +3,7 @@
 #include "app.h"
 #include "app_run.h"
 #include "clashviewunits.h"
+#include "computer_player_turns.h"
 #include "directx_probe.h"
 #include "error.h"
 #include "game.h"
@@ -41,11 +42,14 @@ bool CreateGame(qfCApp& app)
     // The start-up dialog asks the mode; the other services belong to the main window.
     static ModeChoiceQuestion modeQuestion;
     static VRHCTurnThreadFactory turnThreads;
+    static std::unique_ptr<VRHCComputerPlayer> computerPlayer;
     try {
         VRHCGame* game = new VRHCGame();
         app.game = game;
+        computerPlayer = std::make_unique<VRHCComputerPlayer>(*game);
         GameServices services;
         services.modeQuestion = &modeQuestion;
+        services.computerPlayer = computerPlayer.get();
         game->AttachServices(services);
         game->AttachTurnThreadFactory(&turnThreads);
         game->Setup();

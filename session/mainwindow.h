@@ -73,7 +73,7 @@ public:
     void NotifyPhaseChanged() override {}
     void NotifyProductionPhase() override {}
     void NotifyToolWindowAiWait() override {}
-    void OnAiProgress(int, int) override {}
+    void OnAiProgress(int percent, int flag) override;   // mainwindow_ai_progress.cpp
     void RefreshAutoMoveWindow() override {}
     void RefreshBattleResults() override {}
     void RefreshConditionInfo() override {}
@@ -138,6 +138,10 @@ private:
     // Requests of the turn thread that carry an event (mainwindow_requests.cpp).
     int OnIncomeDialog(WindowMessageRecord& message);
     int OnHideAiProgress(WindowMessageRecord& message);
+    // The AI progress window (mainwindow_ai_progress.cpp): opened, fed and closed for the turn thread.
+    int OnShowAiProgress(WindowMessageRecord& message);
+    int OnAiProgressReport(WindowMessageRecord& message);
+    void CloseAiProgress();
     int OnFillDialog(WindowMessageRecord& message);
     int OnSupplyDialog(WindowMessageRecord& message);
     int OnGameEnd(WindowMessageRecord& message);
@@ -160,4 +164,5 @@ private:
     std::unique_ptr<MainWindowSound> sound;
     int musicVolumeCountdown = 0;
     bool layoutBuilt = false;
+    class VRHCThinkProgressWindow* aiProgressWindow = nullptr;   // the only pointer; it deletes itself
 };

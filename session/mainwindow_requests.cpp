@@ -64,6 +64,8 @@ void VRHCMainWindow::AddRequestHandlers()
         int (VRHCMainWindow::*handler)(WindowMessageRecord&);
     } handlers[] = {
         {UM_MAIN_INCOME_DIALOG, &VRHCMainWindow::OnIncomeDialog},
+        {UM_MAIN_SHOW_AI_PROGRESS, &VRHCMainWindow::OnShowAiProgress},
+        {UM_MAIN_AI_PROGRESS, &VRHCMainWindow::OnAiProgressReport},
         {UM_MAIN_HIDE_AI_PROGRESS, &VRHCMainWindow::OnHideAiProgress},
         {UM_MAIN_FILL_DIALOG, &VRHCMainWindow::OnFillDialog},
         {UM_MAIN_SUPPLY_DIALOG, &VRHCMainWindow::OnSupplyDialog},
@@ -90,6 +92,7 @@ int VRHCMainWindow::OnIncomeDialog(WindowMessageRecord&)
 int VRHCMainWindow::OnHideAiProgress(WindowMessageRecord& message)
 {
     EventSetter done(EventFrom(message.wParam));
+    CloseAiProgress();
     return 1;
 }
 

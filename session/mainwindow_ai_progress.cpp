@@ -1,0 +1,36 @@
+// VRHCMainWindow: the AI progress window it opens, feeds and closes for the turn thread.
+#include "mainwindow.h"
+#include "game.h"
+#include "think_progress_window.h"
+
+int VRHCMainWindow::OnShowAiProgress(WindowMessageRecord& message)
+{
+    if (!aiProgressWindow)
+        aiProgressWindow = new VRHCThinkProgressWindow(this, static_cast<int>(message.wParam));
+    return 1;
+}
+
+int VRHCMainWindow::OnAiProgressReport(WindowMessageRecord& message)
+{
+    // Without a window nothing is drawn: the turn thread goes on at once.
+    if (aiProgressWindow)
+        aiProgressWindow->SetProgressEvent(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
+    else
+        game.SignalAiProgressShown();
+    return 1;
+}
+
+void VRHCMainWindow::OnAiProgress(int percent, int flag)
+{
+    if (aiProgressWindow)
+        aiProgressWindow->SetProgressEvent(percent, flag);
+}
+
+void VRHCMainWindow::CloseAiProgress()
+{
+    // The window deletes itself; its destructor releases a report still waiting.
+    VRHCThinkProgressWindow* window = aiProgressWindow;
+    aiProgressWindow = nullptr;
+    if (window && window->GetHandle())
+        DestroyWindow(window->GetHandle());
+}
