@@ -19,4 +19,6 @@ public:
     virtual int RunLineLostDialog() = 0;
     // The display name of a player of the session; empty when the session does not know it.
     virtual std::string GetPlayerName(int32_t) { return std::string(); }
+    // A ping to the host, so that a quiet player's session is kept; nothing without a session.
+    virtual void SendKeepAlive() {}
 };

@@ -4,6 +4,7 @@
 #include "error.h"
 #include "game.h"
 #include "map_window.h"
+#include "network_link.h"
 #include "null_services.h"
 #include "resource.h"
 #include "dialog_helpers.h"
@@ -309,6 +310,8 @@ int VRHCMainWindow::OnTimer(WindowMessageRecord& message)
     }
     if (message.wParam == MAIN_TIMER_MUSIC_VOLUME)
         OnMusicVolumeTimer();
+    if (message.wParam == MAIN_TIMER_KEEPALIVE)
+        SendNetKeepAlive();
     return 0;
 }
 
@@ -337,6 +340,12 @@ int VRHCMainWindow::OnStopKeepAlive(WindowMessageRecord&)
         KillTimer(handle, MAIN_TIMER_KEEPALIVE);
     keepAliveTimerOn = false;
     return 1;
+}
+
+void VRHCMainWindow::SendNetKeepAlive()
+{
+    if (game.IsNetworkGame())
+        game.services.network->SendKeepAlive();
 }
 
 int VRHCMainWindow::OnNoOperation(WindowMessageRecord&)

@@ -61,6 +61,8 @@ public:
     bool ConfirmEndGame();
     // Menu command 40111: after a Yes the program starts again in the other mode once the window closed.
     void SwitchMode();
+    // Timer 3: a ping to the host while a network game runs.
+    void SendNetKeepAlive();
 
     // MainWindowServices.
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -147,6 +149,7 @@ private:
     int OnGameEnd(WindowMessageRecord& message);
     int OnReplayNotice(WindowMessageRecord& message);
     int OnDefeatNotice(WindowMessageRecord& message);
+    int OnBeginDeployment(WindowMessageRecord& message);
     int OnEndDeployment(WindowMessageRecord& message);
     int OnAskProduction(WindowMessageRecord& message);
     int OnPhaseNotice(WindowMessageRecord& message);

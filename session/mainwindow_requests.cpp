@@ -6,6 +6,7 @@
 #include "income_dialog.h"
 #include "troop_service_dialogs.h"
 #include "game.h"
+#include "mapwindow_services.h"
 #include "phase_notice_dialog.h"
 #include "thread.h"
 #include <cstdio>
@@ -72,6 +73,7 @@ void VRHCMainWindow::AddRequestHandlers()
         {UM_MAIN_GAME_END, &VRHCMainWindow::OnGameEnd},
         {UM_MAIN_REPLAY_NOTICE, &VRHCMainWindow::OnReplayNotice},
         {UM_MAIN_DEFEAT_NOTICE, &VRHCMainWindow::OnDefeatNotice},
+        {UM_MAIN_BEGIN_DEPLOYMENT, &VRHCMainWindow::OnBeginDeployment},
         {UM_MAIN_END_DEPLOYMENT, &VRHCMainWindow::OnEndDeployment},
         {UM_MAIN_ASK_PRODUCTION, &VRHCMainWindow::OnAskProduction},
         {UM_MAIN_PHASE_NOTICE, &VRHCMainWindow::OnPhaseNotice},
@@ -153,10 +155,19 @@ int VRHCMainWindow::OnDefeatNotice(WindowMessageRecord&)
     return 1;
 }
 
-int VRHCMainWindow::OnEndDeployment(WindowMessageRecord&)
+int VRHCMainWindow::OnBeginDeployment(WindowMessageRecord&)
 {
-    // The deployment window is not part of this version; the turn thread's hand-off still ends.
-    EventSetter done(game.turnEvents.uiHandOff);
+    const HexPoint home = game.GetHomeHex(game.campaignState.country);
+    GetMapWindow()->PostRequest(UM_MAP_CENTER_HEX, static_cast<WPARAM>(home.col), home.row);
+    // The deployment window is not part of this version: nobody could end the step, so it ends now,
+    // as cancelled, and the turn thread's wait is released.
+    game.SignalUiWaitEvent(0);
+    return 1;
+}
+
+int VRHCMainWindow::OnEndDeployment(WindowMessageRecord& message)
+{
+    game.SignalUiWaitEvent(static_cast<int>(message.wParam));
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The main window against a fixture game: every request of a worker thread that carries an event is
 // answered, the fight hand-off, and the close sequence beside a running turn thread.
 #include "fill_request.h"
+#include "fake_services.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
@@ -192,6 +193,66 @@ TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(fixture.game.turnThread, nullptr);
     EXPECT_EQ(fixture.game.gameRunning, 0);
+}
+
+TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutItsWindow)
+{
+    struct Case {
+        UINT message;
+        WPARAM flag;
+        bool accepted;
+    } cases[] = {{UM_MAIN_BEGIN_DEPLOYMENT, 0, false}, {UM_MAIN_END_DEPLOYMENT, 1, true},
+                 {UM_MAIN_END_DEPLOYMENT, 0, false}};
+    for (const Case& c : cases) {
+        fixture.game.deploymentFlag = 1;
+        std::atomic<bool> finished{false};
+        bool accepted = !c.accepted;
+        std::thread turnThread([&] {
+            window->PostRequest(c.message, c.flag, 0);
+            accepted = fixture.game.WaitForUiHandOff();
+            finished = true;
+        });
+        EXPECT_TRUE(PumpUntil([&] { return finished.load(); }, ANSWER_WAIT_MS)) << c.message;
+        if (!finished)
+            fixture.game.SignalUiWaitEvent(0);
+        turnThread.join();
+        EXPECT_EQ(accepted, c.accepted) << c.message << " " << c.flag;
+        EXPECT_EQ(fixture.game.deploymentFlag, 0);
+    }
+}
+
+namespace {
+
+struct PingCountingLink : FakeNetworkLink {
+    void SendKeepAlive() override { ++pings; }
+    int pings = 0;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TheKeepAliveTimerPingsOnlyInANetworkGameAndStopsWhenAsked)
+{
+    PingCountingLink link;
+    GameServices services = fixture.game.GetServices();
+    services.network = &link;
+    fixture.game.AttachServices(services);
+
+    SendMessageA(handle, UM_MAIN_START_KEEPALIVE, 0, 0);
+    SendMessageA(handle, WM_TIMER, MAIN_TIMER_KEEPALIVE, 0);
+    EXPECT_EQ(link.pings, 0);   // no network game
+    fixture.game.gameRunning = 1;
+    fixture.game.remotePlay.participants.sessionActive = 1;
+    SendMessageA(handle, WM_TIMER, MAIN_TIMER_KEEPALIVE, 0);
+    EXPECT_EQ(link.pings, 1);
+    fixture.game.gameRunning = 0;
+    fixture.game.remotePlay.participants.sessionActive = 0;
+
+    // Started again it runs once; stopped, there is no timer left to kill.
+    SendMessageA(handle, UM_MAIN_START_KEEPALIVE, 0, 0);
+    SendMessageA(handle, UM_MAIN_STOP_KEEPALIVE, 0, 0);
+    EXPECT_FALSE(KillTimer(handle, MAIN_TIMER_KEEPALIVE));
+    SendMessageA(handle, UM_MAIN_START_KEEPALIVE, 0, 0);
+    EXPECT_TRUE(KillTimer(handle, MAIN_TIMER_KEEPALIVE));
 }
 
 TEST_F(MainWindowTest, TheWindowCannotBeDraggedSmallerThan400By300)
