@@ -144,12 +144,10 @@ void RunGame(qfCApp& app)
     }
 }
 
-// Starts this program again with the command line "restart" on the whole screen; not waited for.
-// A failure is ignored: the program simply ends.
-void StartRestartedCopy(const qfCApp& app)
+} // namespace
+
+bool StartRestartedCopy(const std::string& path)
 {
-    std::string path;
-    app.GetModulePath(path);
     char commandLine[] = "restart";
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
@@ -157,18 +155,21 @@ void StartRestartedCopy(const qfCApp& app)
     startup.dwXSize = static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN));
     startup.dwYSize = static_cast<DWORD>(GetSystemMetrics(SM_CYSCREEN));
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(path.empty() ? nullptr : path.c_str(), commandLine, nullptr, nullptr, FALSE,
-                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
+    if (!CreateProcessA(path.empty() ? nullptr : path.c_str(), commandLine, nullptr, nullptr, FALSE,
+                        CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
-
-} // namespace
 
 void qfCApp::Run()
 {
     RunGame(*this);
-    if (VRHCGame::IsRestartRequested())
-        StartRestartedCopy(*this);
+    if (VRHCGame::IsRestartRequested()) {
+        std::string path;
+        GetModulePath(path);
+        // A failure is ignored: the program simply ends.
+        StartRestartedCopy(path);
+    }
 }

@@ -212,3 +212,69 @@ TEST(AppRunChecks, TheDirectXProbeFindsVersion6OnThisSystem)
     EXPECT_EQ(Texts(MessageBoxScript::Taken()), "");
     MessageBoxScript::End();
 }
+
+namespace {
+
+// The start-up tests' second program, beside the test program.
+std::string PeerProgram()
+{
+    return ExecutableFolder() + "session_peer.exe";
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::string text;
+    if (FILE* in = std::fopen(path.c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
+            text.append(buffer, n);
+        std::fclose(in);
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(AppRunRestart, TheRestartedProgramGetsExactlyRestartAndTheWholeScreen)
+{
+    const std::string seen = ExecutableFolder() + "restart_seen.txt";
+    DeleteFileA(seen.c_str());
+    ASSERT_TRUE(StartRestartedCopy(PeerProgram()));
+    std::string text;
+    for (int i = 0; i < 500 && text.find('\n', text.find('\n') + 1) == std::string::npos; ++i) {
+        Sleep(20);
+        text = ReadWhole(seen);
+    }
+    char expected[160];
+    std::snprintf(expected, sizeof(expected), "restart\n%lu 0 0 %d %d\n",
+                  static_cast<unsigned long>(STARTF_USEPOSITION | STARTF_USESIZE), GetSystemMetrics(SM_CXSCREEN),
+                  GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(text, expected);
+    DeleteFileA(seen.c_str());
+    EXPECT_FALSE(StartRestartedCopy(ExecutableFolder() + "no_such_program.exe"));
+}
+
+TEST_F(AppRunTest, TheWeaponEditorRunningAsAnotherProcessGivesTheCancelBox)
+{
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "session_peer_ready");
+    std::string commandLine = "session_peer.exe hold VRHV2DXWE_MAINWINDOW_CNAME session_peer_ready";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(PeerProgram().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+    theApp.Run();
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 5000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(ready);
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u) << Texts(boxes);
+    EXPECT_EQ(boxes[0].caption, "中止");
+    EXPECT_EQ(boxes[0].text, "ゲーム、マップエディタは、兵器エディタと同時に起動する事は出来ません。\n"
+                             "兵器エディタを終了させてから、再起動してください。");
+    EXPECT_EQ(theApp.game, nullptr);
+}

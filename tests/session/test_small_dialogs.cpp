@@ -8,6 +8,9 @@
 #include "captioned_message_dialog.h"
 #include "phase_notice_dialog.h"
 #include "save_confirm_dialog.h"
+#include "tempdir.h"
+#include <commdlg.h>
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,5 +159,53 @@ TEST(ClampRectToWorkArea, KeepsADraggedWindowReachable)
         ClampRectToWorkArea(rect, area);
         EXPECT_TRUE(EqualRect(&rect, &c.out)) << rect.left << "," << rect.top << "," << rect.right << ","
                                                << rect.bottom;
+    }
+}
+
+TEST(OpenFileExistsHook, AMissingFileIsRefusedWithAWarningAndTheDialogStaysOpen)
+{
+    TempDir folder;
+    folder.Write("present.dat", "x");
+    struct Case {
+        const char* name;
+        bool exists;
+    } cases[] = {{"missing.dat", false}, {"present.dat", true}};
+    for (const Case& c : cases) {
+        MessageBoxScript::Begin(IDOK);
+        const std::string path = folder.File(c.name);
+        bool stayedOpen = false;
+        DialogDriver driver("読み込み", [&](HWND dialog) {
+            Sleep(200);
+            // The name typed in the dialog's folder, as a user would.
+            SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(c.name));
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            Sleep(200);
+            stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+            if (stayedOpen)
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        char file[MAX_PATH] = "";
+        OPENFILENAMEA open{};
+        open.lStructSize = sizeof(open);
+        open.lpstrFile = file;
+        open.nMaxFile = MAX_PATH;
+        open.lpstrTitle = "読み込み";
+        open.lpstrInitialDir = folder.Path().c_str();
+        open.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+        open.lpfnHook = OpenFileExistsHook;
+        const BOOL chosen = GetOpenFileNameA(&open);
+        EXPECT_TRUE(driver.FoundDialog());
+        const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+        MessageBoxScript::End();
+        EXPECT_EQ(chosen != FALSE, c.exists) << c.name;
+        EXPECT_EQ(stayedOpen, !c.exists) << c.name;
+        if (c.exists) {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, path + "\nファイルが見つかりません。\n指定したファイル名が正しいかどうか確認してください。");
+        EXPECT_EQ(boxes[0].caption, "読み込み");
+        EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     }
 }
