@@ -255,6 +255,21 @@ TEST_F(MainWindowTest, TheKeepAliveTimerPingsOnlyInANetworkGameAndStopsWhenAsked
     EXPECT_TRUE(KillTimer(handle, MAIN_TIMER_KEEPALIVE));
 }
 
+TEST_F(MainWindowTest, MusicRequestsAndTheFanfareReachTheSoundOfTheWindow)
+{
+    MainWindowSound* sound = window->GetSound();
+    ASSERT_NE(sound, nullptr);
+    // The players were set up with the game screen: the sound player, as the data has no DirectMusic effect.
+    EXPECT_NE(sound->GetBackEnd(), SBE_NONE);
+    window->PostPlayMusic(3, 1);
+    EXPECT_TRUE(sound->IsMusicBusy());   // busy before the window has handled the request
+    EXPECT_TRUE(PumpUntil([&] { return sound->MusicTrack() == 3 || !sound->IsMusicBusy(); }, ANSWER_WAIT_MS));
+    SendMessageA(handle, UM_MAIN_FANFARE_START, 0, 0);
+    EXPECT_TRUE(sound->FanfarePlaying());
+    SendMessageA(handle, UM_MAIN_FANFARE_END, 0, 0);
+    EXPECT_FALSE(sound->FanfarePlaying());
+}
+
 TEST_F(MainWindowTest, TheWindowCannotBeDraggedSmallerThan400By300)
 {
     MINMAXINFO info{};

@@ -172,3 +172,30 @@ TEST_F(SoundTest, AMidiAnthemThatNoDeviceCanOpenPlaysNothingAndRaisesNoError)
     sound.PlayMusic(0, true);
     EXPECT_TRUE(PumpUntil([&] { return sound.IsMusicBusy(); }, 2000));
 }
+
+TEST_F(SoundTest, WithTheExplosionEffectDirectMusicIsChosenAndCarriesMusicAndFanfare)
+{
+    UseDirectMusicSetting(0);
+    WriteWave("exp0.wav", 2000);
+    folder.Write("bgm\\anthem.mid", "not a MIDI file");
+    fixture.game.bgmPaths = {"bgm\\anthem.mid"};
+    fixture.game.countries[0].anthem = 50;
+    MainWindowSound sound(fixture.game, window.GetHandle());
+    sound.CreateSoundPlayers();
+    ASSERT_EQ(sound.GetBackEnd(), SBE_DIRECT_MUSIC);
+
+    ASSERT_TRUE(sound.BeginMusicRequest());
+    sound.PlayMusic(0, true);
+    EXPECT_EQ(sound.MusicTrack(), 0);
+    EXPECT_NE(sound.MusicFile().find("START.wav"), std::string::npos);
+    // With DirectMusic a MIDI anthem is DirectMusic's too: no MCI sequencer, and a file it cannot read
+    // raises nothing.
+    sound.PlayMusic(1, true);
+    EXPECT_EQ(sound.MusicTrack(), 1);
+    EXPECT_FALSE(sound.HasSequencer());
+    sound.StartFanfare();
+    EXPECT_TRUE(sound.FanfarePlaying());
+    sound.EndFanfare();
+    EXPECT_FALSE(sound.FanfarePlaying());
+    EXPECT_TRUE(MessageBoxScript::Taken().empty());
+}
