@@ -8,6 +8,7 @@
 #include "think_terms.h"
 #include "plan_stages.h"
 #include "aisearch_engineering.h"
+#include "aisearch_missiles.h"
 #include "game.h"
 #include "ini.h"
 #include "moverange.h"
@@ -211,7 +212,15 @@ bool VRHCThinkEngine::LaunchBuildingMissiles(int index)
         return false;
     if (game.GetRandom(0, 2) != 0)
         return false;
-    VRHCCrowdedHexSearch crowded(country, building->GetLaunchWeaponId(), building->col, building->row);
+    // The launch id is the missile weapon's id + 1, as the launch itself reads it.
+    const int missile = building->GetLaunchWeaponId() - 1;
+    VRHCEngineerSiteSearch buildings(country, missile, building->col, building->row, ESM_ENEMY_BUILDINGS);
+    buildings.minimumRing = 1;
+    buildings.Run();
+    if (FireAtRandomHit(index, buildings))
+        return true;
+    VRHCCrowdedHexSearch crowded(country, missile, building->col, building->row);
+    crowded.minimumRing = 1;
     crowded.Run();
     return FireAtRandomHit(index, crowded);
 }

@@ -8,6 +8,8 @@
 #include "ini.h"
 #include "think_terms.h"
 #include "computer_turn.h"
+#include "aisearch_missiles.h"
+#include "hexmarks.h"
 #include "combat_draws.h"
 #include "fake_windows.h"
 #include "mainwindow_services.h"
@@ -156,6 +158,34 @@ TEST(ThinkEngineTest, BuildingLaunchNeedsNoDelayAndADrawOfZero)
         EXPECT_FALSE(engine.LaunchBuildingMissiles(0));
         EXPECT_EQ(field.fx.game.randomPool.GetCell(), c.drawsTaken);
     }
+}
+
+// A ready launch site fires at an enemy building in its missile's reach: one draw of 0..2, one pick.
+TEST(ThinkEngineTest, LaunchSiteFiresAtAnEnemyBuilding)
+{
+    ThinkField field(12, 1);
+    WeaponRecord missile = field.fx.Weapon(FW_MISSILE);
+    missile.id = 4000;
+    field.fx.AddWeapon(missile);
+    BuildingRecord& site = field.fx.AddBuilding(FT_CITY, 2, 1, 0);
+    site.missileWeaponId = 4001;   // the missile weapon's id + 1
+    site.launchesLeft = 3;
+    site.launchDelay = 0;
+    field.fx.AddBuilding(FT_CITY, 1, 8, 0);   // country 0's, hostile to country 1
+    ScriptPool(field.fx.game.randomPool, {0, 0});
+    volatile BYTE stop = 0;
+    VRHCThinkEngine engine(field.fx.game, 1, 0, &stop);
+    int before = field.fx.game.randomPool.GetCell();
+    EXPECT_TRUE(engine.LaunchBuildingMissiles(0));
+    EXPECT_EQ(field.fx.game.buildings[0].launchesLeft, 2);
+    EXPECT_GE(field.fx.game.randomPool.GetCell() - before, 2);
+
+    // For a person's choice the same search marks every hex the missile reaches beyond ring 1.
+    VRHCEngineerSiteSearch marks(1, 4000, 1, 0, ESM_MARK);
+    marks.minimumRing = 2;
+    EXPECT_EQ(marks.Run(), 9);   // columns 3..11
+    EXPECT_TRUE(field.fx.game.GetHexMark(11, 0) & HM_TARGET);
+    EXPECT_FALSE(field.fx.game.GetHexMark(2, 0) & HM_TARGET);
 }
 
 // The main enemy of country 0 among countries 1..3 with scripted draws: homes on a row, reachable by
