@@ -195,6 +195,8 @@ TEST(FillDialog, PreselectsWhatIsOfferedAndCancelClearsTheChoice)
             enabled[0] = IsWindowEnabled(GetDlgItem(dialog, TSC_REPAIR));
             enabled[1] = IsWindowEnabled(GetDlgItem(dialog, TSC_REPLENISH));
             enabled[2] = IsWindowEnabled(GetDlgItem(dialog, TSC_REPAIR_AND_REPLENISH));
+            if (c.button == TSC_REPLENISH)
+                SaveWindowPicture(dialog, ExecutableFolder() + "fill_dialog.bmp");
             if (c.button == 0) {
                 PostMessageA(dialog, WM_CLOSE, 0, 0);
                 return;

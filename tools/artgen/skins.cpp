@@ -168,30 +168,30 @@ Image WeaponListParts() {
     return sheet;
 }
 
-// A dialog picture: panel, title and captions at given places.
+// A caption of a dialog picture at its place.
 struct Caption {
     Box box;
     const char* text;
 };
 
-void DialogPicture(Image& sheet, Box area, const char* title, const std::vector<Caption>& captions) {
+// A dialog picture without a title whose program writes its values from the top: panel, captions and
+// the sunken wells the values are written into.
+void ValueDialogPicture(Image& sheet, Box area, const std::vector<Caption>& captions, const std::vector<Box>& wells) {
     DrawPanelBackground(sheet, area);
     sheet.FrameRect(area.x, area.y, area.w, area.h, ui::kFrame);
-    TextStyle t;
-    t.px = 14;
-    t.colour = ui::kAccent;
-    t.bold = true;
-    DrawTextBox(sheet, title, {area.x + 8, area.y + 4, area.w - 16, 20}, t, Align::Left);
-    sheet.HLine(area.x + 8, area.x + area.w - 9, area.y + 26, ui::kFrame);
+    for (const Box& well : wells) DrawSunkenBox(sheet, {area.x + well.x, area.y + well.y, well.w, well.h});
     for (const Caption& c : captions) DrawCaption(sheet, c.text, {area.x + c.box.x, area.y + c.box.y, c.box.w, c.box.h});
 }
 
 // income.bmp: the income notice (264 x 168), its OK button (112 x 32 at x 264) and the owner bars
-// (128 x 10 at x 264, y 64 + 10 k; k 0 no owner, k 1..8 countries).
+// (128 x 10 at x 264, y 64 + 10 k; k 0 no owner, k 1..8 countries). The program writes the income at
+// y 12, the funds at y 36 and the rate at y 60, right-aligned to x 252.
 Image IncomeParts() {
     Image sheet(392, 168, ui::kPanelDark);
-    DialogPicture(sheet, {0, 0, 264, 168}, "収入報告", {{{16, 40, 100, 16}, "拠点収入"}, {{16, 64, 100, 16}, "相場"},
-                                                       {{16, 88, 100, 16}, "軍資金"}});
+    ValueDialogPicture(sheet, {0, 0, 264, 168},
+                       {{{16, 11, 110, 14}, "今回の収入"}, {{16, 35, 110, 14}, "軍資金"}, {{16, 59, 110, 14}, "相場"},
+                        {{16, 96, 120, 14}, "収入フェイズ"}},
+                       {{140, 9, 116, 18}, {140, 33, 116, 18}, {196, 57, 60, 18}});
     Strip(sheet, 264, 112, 32, 0, 32, 32, {"OK"});
     for (int k = 0; k <= 8; ++k) {
         const Rgb colour = k == 0 ? Grey(170) : kSideColours[k - 1];
@@ -204,11 +204,17 @@ Image IncomeParts() {
 Image TroopServiceParts(bool fill) {
     const int pictureHeight = fill ? 264 : 160;
     Image sheet(496, fill ? 264 : 228, ui::kPanelDark);
+    // The program draws the icon at (12, 14 or 20), the names from x 84, the members now from y 52 and
+    // after the service from y 116, and the cost and the funds left on one row (y 168, or y 64).
     if (fill)
-        DialogPicture(sheet, {0, 0, 288, pictureHeight}, "修理・補充",
-                      {{{16, 80, 80, 14}, "耐久度"}, {{16, 104, 80, 14}, "機数"}, {{16, 128, 80, 14}, "費用"}});
+        ValueDialogPicture(sheet, {0, 0, 288, pictureHeight},
+                           {{{4, 54, 34, 14}, "現在"}, {{0, 118, 40, 14}, "補充後"}, {{4, 166, 34, 14}, "費用"},
+                            {{140, 166, 42, 14}, "残金"}},
+                           {{10, 12, 36, 36}, {80, 10, 200, 16}, {80, 30, 200, 16}, {36, 165, 44, 18}, {180, 165, 62, 18}});
     else
-        DialogPicture(sheet, {0, 0, 288, pictureHeight}, "補給", {{{16, 60, 80, 14}, "費用"}});
+        ValueDialogPicture(sheet, {0, 0, 288, pictureHeight}, {{{4, 62, 34, 14}, "費用"}, {{140, 62, 42, 14}, "残金"}},
+                           {{10, 18, 36, 36}, {80, 14, 200, 16}, {80, 38, 200, 16}, {36, 61, 44, 18}, {180, 61, 62, 18}});
+    if (fill) sheet.HLine(8, 279, 110, ui::kFrame);
     Strip(sheet, 288, 72, 24, 84, 108, 132, fill ? Faces{"修理", "補充"} : Faces{"燃料", "弾薬"});
     Strip(sheet, 288, 96, 24, 156, 180, 204, {fill ? "修理と補充" : "燃料と弾薬"});
     Strip(sheet, 288, 104, 28, 0, 28, 56, {"決定", "キャンセル"});
