@@ -8,6 +8,7 @@
 #include "scripted_move.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +35,9 @@ std::string JoinCalls(const std::vector<std::string>& calls, size_t from)
 // Runs one script; the transcript, ending at the first line it could not read.
 std::string RunScript(const std::string& script)
 {
+    // The fixture fills its pool from the C library's generator: every script starts it alike, so a
+    // script's transcript does not depend on the scripts played before it.
+    srand(1);
     FakeMainWindow mainWindow;
     FixtureGame fx;
     VRHCGame& game = fx.game;
