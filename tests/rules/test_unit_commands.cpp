@@ -1,5 +1,6 @@
 // Unit commands carried out through the one command entry: merging, rearming and its cost, pillboxes,
 // transforming, storing, loading, clearing mines and disbanding.
+#include "combat_draws.h"
 #include "command_availability.h"
 #include "command_field.h"
 #include "history.h"
@@ -212,6 +213,7 @@ TEST_F(UnitCommandTest, ASplitOntoAMineHitsOnlyTheNewTroop)
     TroopRecord& troop = fx.PlaceTroop(0, 0, FW_INFANTRY, 2, ROW);   // 4 members of 10
     fx.Cell(3, ROW).mineKind = MINE_LAND;
     fx.Cell(3, ROW).mineCount = 3;
+    ScriptPool(game.randomPool, {});   // the mine's draws take nothing: the new troop lives to be checked
     ASSERT_EQ(Order(CMD_SPLIT, 0, 0, {2, ROW}, PackHexLong({3, ROW}), 1), nullptr);
     const TroopRecord& split = *game.GetTroop(0, 1);
     ASSERT_TRUE(split.IsUsed());
