@@ -1,9 +1,41 @@
-// What the game-state flows ask of the setup dialogs. The dialogs implement it; tests use a fake.
+// What the game-state flows and the game-file commands ask of the setup dialogs. The dialogs implement
+// it; tests use a fake. A dialog whose window does not exist yet answers as its default says.
 #pragma once
+#include <string>
+
+struct RuleSetRecord;
+struct VictoryConditionEntry;
+
+// The game-conditions dialog's kinds.
+enum GameConditionKind {
+    GCK_NEW_GAME = 0,
+    GCK_MAIL = 1,
+    GCK_FIXED_NETWORK = 2,
+    GCK_FIXED_MAIL = 3,
+};
+
+// The answers of the map settings list.
+enum MapSettingAnswer {
+    MSA_CANCELLED = 0,
+    MSA_ACCEPTED = 1,
+    MSA_CHANGE_SETTINGS = 2,   // accepted through "設定変更"
+};
 
 class SetupDialogs {
 public:
     virtual ~SetupDialogs() = default;
     // The map settings list, run modally for the campaign flow (it refreshes the bgm lists).
     virtual void RunMapSettingList() = 0;
+    // The map settings list with or without its cancel and "設定変更" buttons. Until the list exists
+    // the change of settings is chosen whenever it is offered, so the conditions can still be set.
+    virtual int RunMapSettings(bool /*cancelButton*/, bool changeButton)
+    {
+        return changeButton ? MSA_CHANGE_SETTINGS : MSA_ACCEPTED;
+    }
+    // The game-conditions dialog: 1 accepted (matchName filled for the mail kinds), 0 cancelled.
+    virtual int RunGameConditions(int /*kind*/, std::string& /*matchName*/) { return 0; }
+    // The rule setting and victory-condition dialogs opened from the conditions: true after an OK
+    // that changed the values; read-only they only show them.
+    virtual bool RunRuleSetting(RuleSetRecord& /*rules*/, bool /*readOnly*/) { return false; }
+    virtual bool RunVictorySettings(VictoryConditionEntry (& /*settings*/)[8], bool /*readOnly*/) { return false; }
 };

@@ -5,6 +5,7 @@
 #include "clashviewunits.h"
 #include "file.h"
 #include "game.h"
+#include "game_anthems.h"
 #include "mainwindow_services.h"
 #include "messagebox.h"
 #include "setup_dialogs.h"
@@ -168,13 +169,7 @@ bool VRHCGame::LoadNextCampaignMap()
         services.mainWindow->RunBriefing(0);
     else
         services.setupDialogs->RunMapSettingList();
-    for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        const CountryRecord& record = countries[country];
-        size_t entry = static_cast<size_t>(record.anthem) - 50;
-        if (record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE && record.anthem >= 50 &&
-            entry < bgmPaths.size())
-            CopyTextField(turnState.anthemFiles[country], ANTHEM_PATH_LENGTH, bgmPaths[entry].c_str());
-    }
+    CopyBgmAnthems(*this);
     PrepareForPlay();
     services.mainWindow->UpdateTitle();
     return true;
@@ -332,4 +327,15 @@ void VRHCGame::InitCampaignPool()
     campaignPoolCount = 0;
     if (campaignPool)
         memset(campaignPool.get(), 0, TROOP_SLOTS * sizeof(TroopRecord));
+}
+
+void CopyBgmAnthems(VRHCGame& game)
+{
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        const CountryRecord& record = game.countries[country];
+        const size_t entry = static_cast<size_t>(record.anthem) - 50;
+        if (record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE && record.anthem >= 50 &&
+            entry < game.bgmPaths.size())
+            CopyTextField(game.turnState.anthemFiles[country], ANTHEM_PATH_LENGTH, game.bgmPaths[entry].c_str());
+    }
 }

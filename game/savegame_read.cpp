@@ -472,12 +472,10 @@ bool VRHCGame::LoadGame(const char* path, bool network)
 
 bool VRHCGame::ReadSaveSummary(const uint8_t* data, size_t size, SaveSummaryRecord& summary, bool network)
 {
+    // The file dialogs' previews: an unreadable file only clears the preview, it shows no box.
     std::string error;
     SaveParser parser(data, size, network);
-    if (data && parser.ParseSummary(summary, error))
-        return true;
-    ShowLoadFailure(*this, data ? error : "セーブデータがありません。");
-    return false;
+    return data && parser.ParseSummary(summary, error);
 }
 
 bool VRHCGame::ReadSaveSummaryFile(const char* path, SaveSummaryRecord& summary, bool network)
@@ -486,9 +484,7 @@ bool VRHCGame::ReadSaveSummaryFile(const char* path, SaveSummaryRecord& summary,
         return false;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, error)) {
-        ShowLoadFailure(*this, error);
+    if (!ReadWholeFile(path, bytes, error))
         return false;
-    }
     return ReadSaveSummary(bytes.data(), bytes.size(), summary, network);
 }

@@ -24,6 +24,15 @@
 #define IDD_CAPTIONED_MESSAGE 147
 #define IDD_PHASE_NOTICE 151
 
+// Starting, resuming and saving games: the new-game dialog, the save dialog's preview panel, the
+// game conditions, the briefing, debriefing and version dialogs (all controls are made in code).
+#define IDD_NEW_GAME 104
+#define IDD_SAVE_PREVIEW 105
+#define IDD_GAME_CONDITIONS 106
+#define IDD_BRIEFING 107
+#define IDD_DEBRIEFING 108
+#define IDD_VERSION 126
+
 // Menu commands of the main window.
 #define IDM_TROOP_LIST 40001
 #define IDM_WEAPON_LIST 40002

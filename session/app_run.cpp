@@ -8,6 +8,7 @@
 #include "error.h"
 #include "game.h"
 #include "mainwindow.h"
+#include "game_file_commands.h"
 #include "messagebox.h"
 #include "mode_choice_question.h"
 #include "resource.h"
@@ -50,6 +51,7 @@ bool CreateGame(qfCApp& app)
         GameServices services;
         services.modeQuestion = &modeQuestion;
         services.computerPlayer = computerPlayer.get();
+        services.setupDialogs = GetProgramSetupDialogs();
         game->AttachServices(services);
         game->AttachTurnThreadFactory(&turnThreads);
         game->Setup();

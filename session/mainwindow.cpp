@@ -10,6 +10,8 @@
 #include "dialog_helpers.h"
 #include "captioned_message_dialog.h"
 #include "save_confirm_dialog.h"
+#include "game_file_commands.h"
+#include "remote_play_dialogs.h"
 #include <cstring>
 
 bool IsRestartCommandLine(const char* commandLine)
@@ -42,6 +44,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddRequestHandlers();
     AddFightHandlers();
     AddSoundHandlers();
+    AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
 }
@@ -157,20 +160,7 @@ void VRHCMainWindow::CloseGameWindow()
 
 bool VRHCMainWindow::ConfirmEndGame()
 {
-    const uint8_t mapInput = game.mapInputEnabled;
-    game.mapInputEnabled = 0;
-    bool goOn = true;
-    if (game.deploymentFlag) {
-        goOn = MessageBoxWithMapInputOff(game, handle, "キャンペーンを終了します。\nよろしいですか？", "確認",
-                                             MB_YESNO) == IDYES;
-    } else if (!game.unchangedSinceSave) {
-        VRHCSaveConfirmDialog prompt(this, game);
-        prompt.ShowModal();
-        // Saving from here needs the save commands, which do not exist yet: a Yes keeps the game.
-        goOn = prompt.GetResult() == IDNO;
-    }
-    game.mapInputEnabled = mapInput;
-    return goOn;
+    return VRHCGameFileCommands(this, game, NoRemotePlayDialogs()).ConfirmEndGame();
 }
 
 bool VRHCMainWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)

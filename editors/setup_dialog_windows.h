@@ -1,0 +1,9 @@
+// The setup dialogs of the program: the SetupDialogs the game and the game-file commands reach.
+#pragma once
+#include "setup_dialogs.h"
+
+class EditorSetupDialogs : public SetupDialogs {
+public:
+    void RunMapSettingList() override {}
+    int RunGameConditions(int kind, std::string& matchName) override;
+};

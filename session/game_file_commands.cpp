@@ -1,0 +1,518 @@
+// The game-file and session commands of the main window.
+#include "game_file_commands.h"
+#include "briefing_dialog.h"
+#include "game.h"
+#include "game_anthems.h"
+#include "game_file_dialog.h"
+#include "ini.h"
+#include "mainwindow.h"
+#include "messagebox.h"
+#include "new_game_dialog.h"
+#include "remote_play_dialogs.h"
+#include "resource.h"
+#include "save_confirm_dialog.h"
+#include "setup_dialogs.h"
+#include "dialog_helpers.h"
+
+namespace {
+
+SetupDialogs* programSetupDialogs = nullptr;
+
+bool RunNewGameDialog(qfCWindow* owner, VRHCGame& game, RemotePlayDialogs& remote, bool network, bool resume,
+                      int form, VRHCGameFileCommands::FileChoice& choice)
+{
+    VRHCNewGameDialog dialog(owner, game, network, resume, form, choice.kind, remote);
+    dialog.ShowModal();
+    if (dialog.GetResult() != 1)
+        return false;
+    choice.kind = dialog.GetKind();
+    choice.path = dialog.GetPath();
+    return true;
+}
+
+VRHCGameFileCommands::FileChooser fileChooser = RunNewGameDialog;
+
+HWND OwnerOf(qfCWindow* owner)
+{
+    return owner ? owner->GetHandle() : nullptr;
+}
+
+std::string ReadFolder(const char* key, const char* defaultFolder, int kind)
+{
+    std::string folder;
+    BuildDataPath(folder, defaultFolder, kind);
+    qfCIniEntry(INI_ENVIRONMENT, key).ReadString(folder);
+    return folder;
+}
+
+// The AI progress window's stop button is off while a save or end question is open.
+class StopButtonOff {
+public:
+    explicit StopButtonOff(VRHCGame& game) : game(game), mapInput(game.mapInputEnabled)
+    {
+        game.mapInputEnabled = 0;
+    }
+    ~StopButtonOff() { game.mapInputEnabled = mapInput; }
+    StopButtonOff(const StopButtonOff&) = delete;
+    StopButtonOff& operator=(const StopButtonOff&) = delete;
+
+private:
+    VRHCGame& game;
+    uint8_t mapInput;
+};
+
+} // namespace
+
+void UseProgramSetupDialogs(SetupDialogs* dialogs)
+{
+    programSetupDialogs = dialogs;
+}
+
+SetupDialogs* GetProgramSetupDialogs()
+{
+    return programSetupDialogs;
+}
+
+void VRHCGameFileCommands::SetFileChooser(FileChooser chooser)
+{
+    fileChooser = chooser ? chooser : RunNewGameDialog;
+}
+
+VRHCGameFileCommands::VRHCGameFileCommands(qfCWindow* owner, VRHCGame& game, RemotePlayDialogs& remote)
+    : owner(owner), game(game), remote(remote)
+{
+}
+
+SetupDialogs& VRHCGameFileCommands::Setup()
+{
+    return *game.services.setupDialogs;
+}
+
+bool VRHCGameFileCommands::ChooseFile(bool network, bool resume, int form, FileChoice& choice)
+{
+    return fileChooser(owner, game, remote, network, resume, form, choice);
+}
+
+int VRHCGameFileCommands::RunConditions(int kind, std::string& matchName)
+{
+    return Setup().RunGameConditions(kind, matchName);
+}
+
+bool VRHCGameFileCommands::ConfirmEndGame()
+{
+    StopButtonOff off(game);
+    if (game.deploymentFlag)
+        return ShowMessageBox(OwnerOf(owner), "キャンペーンを終了します。\nよろしいですか？", "確認", MB_YESNO) ==
+               IDYES;
+    if (game.unchangedSinceSave)
+        return true;
+    VRHCSaveConfirmDialog prompt(owner, game);
+    prompt.ShowModal();
+    switch (prompt.GetResult()) {
+    case IDYES:
+        // Only a save that was written ends the game: a cancelled or failed save keeps it running.
+        if (game.IsNetworkGame())
+            return SaveNetworkGame();
+        return game.currentSavePath.empty() ? SaveGameAs() : OverwriteSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VRHCGameFileCommands::EndRunningGame(bool skipConfirmation)
+{
+    if (!skipConfirmation && game.gameRunning) {
+        if (!ConfirmEndGame())
+            return false;
+        game.ClearGame();
+    }
+    game.ClearCampaignState();
+    return true;
+}
+
+void VRHCGameFileCommands::StartPrepared()
+{
+    game.PrepareForPlay();
+    game.services.mainWindow->UpdateTitle();
+}
+
+bool VRHCGameFileCommands::NewGame(bool networkHost)
+{
+    if (!EndRunningGame(false))
+        return false;
+    FileChoice choice;
+    choice.kind = GFK_MAP;
+    for (;;) {
+        if (!ChooseFile(networkHost, false, NGF_NORMAL, choice))
+            return false;
+        const int kind = networkHost && choice.kind == GFK_SCENARIO ? GFK_MAP : choice.kind;
+        if (kind == GFK_CAMPAIGN) {
+            // Starting a campaign runs its own briefing or map settings, the anthems and the start.
+            game.turnState.gameKind = GK_CAMPAIGN;
+            game.currentSavePath.clear();
+            return game.StartCampaign(choice.path.c_str());
+        }
+        bool accepted = false;
+        if (kind == GFK_SCENARIO) {
+            game.turnState.gameKind = GK_SCENARIO;
+            if (!game.LoadMapFile(choice.path.c_str()))
+                return false;
+            game.currentSavePath.clear();
+            game.ClearCampaignState();
+            accepted = RunBriefingDialog(owner, game, 0) == 1;
+        } else {
+            game.turnState.gameKind = GK_MAP;
+            if (!game.LoadMapFile(choice.path.c_str()))
+                return false;
+            if (networkHost)
+                remote.SendMapFile(choice.path.c_str());
+            game.currentSavePath.clear();
+            game.ClearCampaignState();
+            std::string matchName;
+            if (!remote.IsNetworkSession()) {
+                const int answer = Setup().RunMapSettings(true, true);
+                accepted = answer == MSA_ACCEPTED ||
+                           (answer == MSA_CHANGE_SETTINGS && RunConditions(GCK_NEW_GAME, matchName) == 1);
+            } else {
+                accepted = RunConditions(GCK_NEW_GAME, matchName) == 1;
+            }
+        }
+        if (accepted) {
+            CopyBgmAnthems(game);
+            StartPrepared();
+            return true;
+        }
+        if (networkHost)
+            return false;
+        choice.kind = kind;
+    }
+}
+
+bool VRHCGameFileCommands::ResumeGame(bool network)
+{
+    if (!EndRunningGame(false))
+        return false;
+    FileChoice choice;
+    choice.kind = GFK_MAP;
+    if (!ChooseFile(network, true, NGF_NORMAL, choice))
+        return false;
+    if (GetFileAttributesA(choice.path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    remote.SendSaveData(choice.path.c_str());
+    game.ClearCampaignState();
+    if (!game.LoadGame(choice.path.c_str(), network))
+        return false;
+    std::string matchName;
+    if (remote.IsNetworkSession() && RunConditions(GCK_FIXED_NETWORK, matchName) != 1)
+        return false;
+    game.currentSavePath = choice.path;
+    remote.SetSessionOwner(OwnerOf(owner));
+    game.PrepareForPlay();
+    game.unchangedSinceSave = 1;
+    game.services.mainWindow->UpdateTitle();
+    return true;
+}
+
+bool VRHCGameFileCommands::OverwriteSave()
+{
+    if (game.currentSavePath.empty())
+        return SaveGameAs();
+    // A failed write has been shown by the save; the game stays marked as changed.
+    if (!game.SaveGame(game.currentSavePath.c_str(), false, game.IsNetworkGame()))
+        return false;
+    game.unchangedSinceSave = 1;
+    return true;
+}
+
+bool VRHCGameFileCommands::SaveGameAs()
+{
+    StopButtonOff off(game);
+    const bool network = game.IsNetworkGame();
+    const char* key = network ? "NetworkSaveGamePath" : "SaveGamePath";
+    const std::string folder = network ? ReadFolder(key, "", DF_NETSAVE) : ReadFolder(key, "save\\", DF_ROOT);
+    const size_t slash = game.currentSavePath.find_last_of('\\');
+    const std::string initialName =
+        slash == std::string::npos ? game.currentSavePath : game.currentSavePath.substr(slash + 1);
+    std::string path;
+    {
+        VRHCGameFileDialog dialog(game);
+        if (!dialog.ShowSaveDialog(folder.c_str(), network, initialName.empty() ? nullptr : initialName.c_str()))
+            return false;
+        qfCIniEntry(INI_ENVIRONMENT, key).WriteString(dialog.GetFolder().c_str());
+        path = dialog.GetPath();
+    }
+    if (!game.SaveGame(path.c_str(), false, network))
+        return false;
+    game.currentSavePath = path;
+    game.services.mainWindow->UpdateTitle();
+    game.unchangedSinceSave = 1;
+    return true;
+}
+
+bool VRHCGameFileCommands::SaveNetworkGame()
+{
+    const std::string folder = ReadFolder("NetworkSaveGamePath", "", DF_NETSAVE);
+    VRHCGameFileDialog dialog(game);
+    if (!dialog.ShowSaveDialog(folder.c_str(), true, nullptr))
+        return false;
+    qfCIniEntry(INI_ENVIRONMENT, "NetworkSaveGamePath").WriteString(dialog.GetFolder().c_str());
+    return game.SaveGame(dialog.GetPath().c_str(), false, true);
+}
+
+bool VRHCGameFileCommands::StartNetworkGame(bool again)
+{
+    if (!EndRunningGame(again))
+        return false;
+    game.remotePlay.disconnectNoticeShowing = 0;
+    bool started = false;
+    int first = 0;
+    if (again || game.remotePlay.lobbyLaunched) {
+        first = remote.RunNetMapWaitDialog(again);
+    } else {
+        first = remote.RunNetConnectDialog();
+        if (first)
+            remote.ClearDataReady();
+    }
+    if (first) {
+        PostMessageA(OwnerOf(owner), UM_MAIN_START_KEEPALIVE, 0, 0);
+        if (remote.IsHost()) {
+            for (bool choosing = true; choosing;) {
+                choosing = false;
+                switch (remote.RunNetGameSelectDialog()) {
+                case 1:
+                    started = NewGame(true);
+                    break;
+                case 2:
+                    started = ResumeGame(true);
+                    break;
+                case 3: {
+                    int mailAgain = 1;
+                    started = LoadMailDataIntoNetworkGame(mailAgain);
+                    choosing = !started && mailAgain == 1;
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+        } else {
+            std::string matchName;
+            const bool resumed = remote.IsResumedSave();
+            if (RunConditions(resumed ? GCK_FIXED_NETWORK : GCK_NEW_GAME, matchName) == 1) {
+                if (resumed)
+                    game.currentSavePath = " ";
+                remote.SetSessionOwner(OwnerOf(owner));
+                StartPrepared();
+                started = true;
+            }
+        }
+    }
+    if (!started) {
+        remote.SetSessionOwner(nullptr);
+        remote.StopSession();
+    }
+    return started;
+}
+
+void VRHCGameFileCommands::NewMailGame()
+{
+    if (!EndRunningGame(false))
+        return;
+    bool inUse = false;
+    std::string dataFile;
+    int side = 0;
+    int32_t lastTurn = 0;
+    const int slot = remote.RunMailSlotDialog(0, 0, inUse, dataFile, side, lastTurn);
+    if (slot < 0)
+        return;
+    FileChoice choice;
+    choice.kind = GFK_MAP;
+    if (!ChooseFile(false, false, NGF_MAIL, choice))
+        return;
+    game.turnState.gameKind = GK_MAP;
+    if (!game.LoadMapFile(choice.path.c_str()))
+        return;
+    std::string matchName;
+    if (RunConditions(GCK_MAIL, matchName) != 1)
+        return;
+    int32_t password = 0;
+    bool keep = false;
+    if (!remote.RunMailPasswordDialog(slot, 0, password, keep))
+        return;
+    if (!remote.BeginMailGame(slot, matchName.c_str(), password, keep))
+        return;
+    StartPrepared();
+}
+
+void VRHCGameFileCommands::LoadMailGame()
+{
+    if (!EndRunningGame(false))
+        return;
+    bool inUse = false;
+    std::string dataFile;
+    int side = 0;
+    int32_t lastTurn = 0;
+    const int slot = remote.RunMailSlotDialog(1, 0, inUse, dataFile, side, lastTurn);
+    if (slot < 0)
+        return;
+    HWND window = OwnerOf(owner);
+    int32_t password = 0;
+    bool keep = false;
+    if (inUse) {
+        if (!remote.IsMailMatchAwaitingSide(dataFile.c_str(), side, lastTurn)) {
+            ShowMessageBox(window, "メール対戦データは返信されてきていません。", "注意", MB_OK);
+            return;
+        }
+        if (remote.ImportMailMatch(slot, dataFile.c_str(), 0, false, false) &&
+            remote.RunMailPasswordDialog(slot, 1, password, keep))
+            StartPrepared();
+        return;
+    }
+    FileChoice choice;
+    if (!ChooseFile(false, true, NGF_MAIL, choice))
+        return;
+    game.turnState.gameKind = GK_MAP;
+    std::string name;
+    if (!remote.ReadMailMatchName(choice.path.c_str(), name)) {
+        ShowMessageBox(window, "全陣営が決定されているため、読み込めません。", "注意", MB_OK);
+        return;
+    }
+    if (!remote.IsMatchNameFree(name.c_str())) {
+        ShowMessageBox(window, "他のスロットの対戦データとファイル名が重複しています。", "注意", MB_OK);
+        return;
+    }
+    if (!remote.RunMailPasswordDialog(slot, 0, password, keep))
+        return;
+    if (remote.ImportMailMatch(slot, choice.path.c_str(), password, keep, false))
+        StartPrepared();
+}
+
+void VRHCGameFileCommands::ResumeMailGameFromNetworkData()
+{
+    if (!EndRunningGame(false))
+        return;
+    bool inUse = false;
+    std::string dataFile;
+    int side = 0;
+    int32_t lastTurn = 0;
+    const int slot = remote.RunMailSlotDialog(3, 0, inUse, dataFile, side, lastTurn);
+    if (slot < 0)
+        return;
+    FileChoice choice;
+    if (!ChooseFile(true, true, NGF_MAIL_FROM_NETWORK, choice))
+        return;
+    if (!game.LoadGame(choice.path.c_str(), true))
+        return;
+    game.turnState.gameKind = GK_MAP;
+    std::string matchName;
+    if (RunConditions(GCK_FIXED_MAIL, matchName) != 1)
+        return;
+    int32_t password = 0;
+    bool keep = false;
+    if (!remote.RunMailPasswordDialog(slot, 0, password, keep) ||
+        !remote.BeginMailGame(slot, matchName.c_str(), password, keep))
+        return;
+    StartPrepared();
+}
+
+bool VRHCGameFileCommands::LoadMailDataIntoNetworkGame(int& again)
+{
+    again = 1;
+    if (!EndRunningGame(false))
+        return false;
+    for (;;) {
+        bool inUse = false;
+        std::string dataFile;
+        int side = 0;
+        int32_t lastTurn = 0;
+        const int slot = remote.RunMailSlotDialog(1, 1, inUse, dataFile, side, lastTurn);
+        if (slot < 0)
+            return false;
+        if (!inUse || !remote.IsMailMatchAwaitingSide(dataFile.c_str(), side, lastTurn)) {
+            ShowMessageBox(OwnerOf(owner),
+                           "通信ゲームで使用できるメール対戦データは返信され未行動状態のデータのみです。", "注意",
+                           MB_OK);
+            continue;
+        }
+        std::string temporary;
+        VRHCGame::GetNetworkTempSavePath(temporary);
+        bool started = false;
+        int32_t password = 0;
+        bool keep = false;
+        if (remote.ImportMailMatch(slot, dataFile.c_str(), 0, false, true) &&
+            remote.RunMailPasswordDialog(slot, 1, password, keep)) {
+            remote.SendSaveData(temporary.c_str());
+            remote.SendReplayStart(remote.GetMailReadSlot());
+            game.remotePlay.mailHistoryReplay = 1;
+            game.ClearCampaignState();
+            std::string matchName;
+            if (RunConditions(GCK_FIXED_NETWORK, matchName) == 1) {
+                game.currentSavePath.clear();
+                remote.SetSessionOwner(OwnerOf(owner));
+                game.PrepareForPlay();
+                game.unchangedSinceSave = 1;
+                game.services.mainWindow->UpdateTitle();
+                started = true;
+            } else {
+                again = 0;
+            }
+        }
+        // The temporary save is gone whatever the import and the dialogs gave.
+        DeleteFileA(temporary.c_str());
+        return started;
+    }
+}
+
+void VRHCGameFileCommands::ConvertToDataWithoutHistory()
+{
+    std::string folder;
+    BuildDataPath(folder, "", DF_MAIL);
+    std::string source;
+    {
+        VRHCGameFileDialog dialog(game);
+        if (!dialog.ShowConvertDialog(folder.c_str()))
+            return;
+        source = dialog.GetPath();
+    }
+    HWND window = OwnerOf(owner);
+    // Only a *.mx_ file turns into its *.mxs: anything else would be copied onto itself and deleted.
+    if (source.size() < 4 || lstrcmpiA(source.c_str() + source.size() - 4, ".mx_") != 0) {
+        ShowMessageBox(window, "変換できるのは履歴なし変換用データ(*.mx_)だけです。", "警告", MB_OK);
+        return;
+    }
+    std::string destination = source;
+    destination.back() = 's';
+    if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
+        ShowMessageBox(window, "履歴なしデータへの変換に失敗しました。", "警告", MB_OK);
+        return;
+    }
+    DeleteFileA(source.c_str());
+    ShowMessageBox(window, "履歴なしデータへの変換を完了しました。", "報告", MB_OK);
+}
+
+void AddGameFileCommands(VRHCMainWindow& window)
+{
+    VRHCMainWindow* target = &window;
+    const struct {
+        int id;
+        void (*run)(VRHCGameFileCommands&);
+    } commands[] = {
+        {IDM_NEW_GAME, [](VRHCGameFileCommands& c) { c.NewGame(false); }},
+        {IDM_RESUME_GAME, [](VRHCGameFileCommands& c) { c.ResumeGame(false); }},
+        {IDM_OVERWRITE_SAVE, [](VRHCGameFileCommands& c) { c.OverwriteSave(); }},
+        {IDM_SAVE_AS, [](VRHCGameFileCommands& c) { c.SaveGameAs(); }},
+        {IDM_NETWORK_GAME, [](VRHCGameFileCommands& c) { c.StartNetworkGame(false); }},
+        {IDM_MAIL_NEW, [](VRHCGameFileCommands& c) { c.NewMailGame(); }},
+        {IDM_MAIL_LOAD, [](VRHCGameFileCommands& c) { c.LoadMailGame(); }},
+        {IDM_MAIL_RESUME_NETWORK, [](VRHCGameFileCommands& c) { c.ResumeMailGameFromNetworkData(); }},
+        {IDM_CONVERT_NO_HISTORY, [](VRHCGameFileCommands& c) { c.ConvertToDataWithoutHistory(); }},
+    };
+    for (const auto& command : commands)
+        window.SetCommandHandler(command.id, [target, run = command.run](WindowMessageRecord&, int) {
+            VRHCGameFileCommands commands(target, target->game, NoRemotePlayDialogs());
+            run(commands);
+            return 1;
+        });
+}
