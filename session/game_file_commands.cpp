@@ -476,20 +476,25 @@ void VRHCGameFileCommands::ConvertToDataWithoutHistory()
             return;
         source = dialog.GetPath();
     }
-    HWND window = OwnerOf(owner);
+    ConvertMailDataFile(OwnerOf(owner), source);
+}
+
+bool ConvertMailDataFile(HWND owner, const std::string& source)
+{
     // Only a *.mx_ file turns into its *.mxs: anything else would be copied onto itself and deleted.
     if (source.size() < 4 || lstrcmpiA(source.c_str() + source.size() - 4, ".mx_") != 0) {
-        ShowMessageBox(window, "変換できるのは履歴なし変換用データ(*.mx_)だけです。", "警告", MB_OK);
-        return;
+        ShowMessageBox(owner, "変換できるのは履歴なし変換用データ(*.mx_)だけです。", "警告", MB_OK);
+        return false;
     }
     std::string destination = source;
     destination.back() = 's';
     if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
-        ShowMessageBox(window, "履歴なしデータへの変換に失敗しました。", "警告", MB_OK);
-        return;
+        ShowMessageBox(owner, "履歴なしデータへの変換に失敗しました。", "警告", MB_OK);
+        return false;
     }
     DeleteFileA(source.c_str());
-    ShowMessageBox(window, "履歴なしデータへの変換を完了しました。", "報告", MB_OK);
+    ShowMessageBox(owner, "履歴なしデータへの変換を完了しました。", "報告", MB_OK);
+    return true;
 }
 
 void AddGameFileCommands(VRHCMainWindow& window)

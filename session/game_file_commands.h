@@ -4,6 +4,7 @@
 // one modal sequence of dialogs and ends with a prepared game or with none started.
 #pragma once
 #include <string>
+#include <windows.h>
 
 class VRHCGame;
 class VRHCMainWindow;
@@ -51,6 +52,10 @@ private:
     VRHCGame& game;
     RemotePlayDialogs& remote;
 };
+
+// The conversion of a chosen *.mx_ file into the *.mxs beside it, reported in a box; false, with the
+// source kept, when the file is of another kind or the copy fails.
+bool ConvertMailDataFile(HWND owner, const std::string& source);
 
 // Registers the menu commands of the game files on the main window.
 void AddGameFileCommands(VRHCMainWindow& window);

@@ -1,0 +1,284 @@
+// The game-conditions dialog: its alliance, pact and value rules, and the dialog driven like a user.
+#include "fixture_game.h"
+#include "game.h"
+#include "game_condition_dialog.h"
+#include "game_condition_rules.h"
+#include "gui_support.h"
+#include "messagebox.h"
+#include "ruleoption.h"
+#include "setup_dialogs.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+namespace {
+
+AllianceMasks Alone()
+{
+    AllianceMasks masks;
+    for (int c = 0; c < 8; ++c)
+        masks.mask[c] = static_cast<uint8_t>(1u << c);
+    return masks;
+}
+
+TEST(AllianceRules, GroupsJoinLeaveAndNeverHoldEveryParticipant)
+{
+    AllianceMasks masks = Alone();
+    ApplyAllianceClick(masks, 0, 1, true, 4);
+    EXPECT_EQ(masks.mask[0], 0x03);
+    EXPECT_EQ(masks.mask[1], 0x03);
+    ApplyAllianceClick(masks, 2, 1, true, 4);   // joins the whole group
+    EXPECT_EQ(masks.mask[0], 0x07);
+    EXPECT_EQ(masks.mask[2], 0x07);
+    // Adding the last participant would leave no enemy: the lowest other member (0) leaves.
+    ApplyAllianceClick(masks, 3, 2, true, 4);
+    EXPECT_EQ(masks.mask[0], 0x01);
+    EXPECT_EQ(masks.mask[1], 0x0E);
+    EXPECT_EQ(masks.mask[3], 0x0E);
+    // Clearing a box takes that country out of the whole group.
+    ApplyAllianceClick(masks, 3, 1, false, 4);
+    EXPECT_EQ(masks.mask[1], 0x02);
+    EXPECT_EQ(masks.mask[2], 0x0C);
+    EXPECT_EQ(masks.mask[3], 0x0C);
+}
+
+TEST(AllianceRules, BreakingAFullAllianceAndPacts)
+{
+    AllianceMasks masks = Alone();
+    masks.mask[1] = masks.mask[2] = masks.mask[4] = 0x16;
+    BreakFullAlliance(masks, 0x16);   // the first participant (1) leaves
+    EXPECT_EQ(masks.mask[1], 0x02);
+    EXPECT_EQ(masks.mask[2], 0x14);
+    AllianceMasks partial = Alone();
+    partial.mask[1] = partial.mask[2] = 0x06;
+    BreakFullAlliance(partial, 0x16);   // not every participant: unchanged
+    EXPECT_EQ(partial.mask[1], 0x06);
+    BreakFullAlliance(partial, 0x02);   // one participant: unchanged
+    EXPECT_EQ(partial.mask[1], 0x06);
+
+    EXPECT_FALSE(IsPactPossible(partial, 0x16, 1, 2));   // allied
+    EXPECT_TRUE(IsPactPossible(partial, 0x16, 1, 4));
+    EXPECT_FALSE(IsPactPossible(partial, 0x16, 1, 1));
+    EXPECT_FALSE(IsPactPossible(partial, 0x16, 1, 0));   // 0 does not take part
+}
+
+class ConditionRulesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int c = 0; c < 8; ++c) {
+            CountryRecord& country = game().countries[c];
+            country = CountryRecord{};
+            country.allianceMask = static_cast<uint8_t>(1u << c);
+        }
+        for (int c : {0, 1}) {
+            CountryRecord& country = game().countries[c];
+            country.control = c == 0 ? CC_PERSON : CC_COMPUTER;
+            country.status = CS_ALIVE;
+            country.troopLimit = 100;
+            country.productionLimit = 10;
+            country.funds = 1000;
+            country.fundsCap = 5000;
+            country.compositionShares[0] = 30;
+            country.compositionShares[1] = 50;
+            country.compositionShares[2] = 20;
+        }
+    }
+    VRHCGame& game() { return fixture.game; }
+    std::string Check()
+    {
+        const int list[] = {0, 1};
+        return ValidateConditionCountries(game(), list, 2);
+    }
+    FixtureGame fixture;
+};
+
+TEST_F(ConditionRulesTest, EachValueAtItsLimits)
+{
+    EXPECT_EQ(Check(), "");
+    const int inUse = game().CountActiveTroops(0);
+    const struct {
+        const char* name;
+        void (*change)(CountryRecord&);
+        const char* message;   // the start of the message, empty when accepted
+    } cases[] = {
+        {"shares 99", [](CountryRecord& c) { c.compositionShares[2] = 19; }, "生産割合"},
+        {"shares 101", [](CountryRecord& c) { c.compositionShares[2] = 21; }, "生産割合"},
+        {"troop limit 999", [](CountryRecord& c) { c.troopLimit = 999; }, ""},
+        {"troop limit 1000", [](CountryRecord& c) { c.troopLimit = 1000; }, "部隊数制限"},
+        {"troop limit 0", [](CountryRecord& c) { c.troopLimit = 0; }, "部隊数制限"},
+        {"funds cap equal to the funds", [](CountryRecord& c) { c.fundsCap = 1000; }, ""},
+        {"funds cap below the funds", [](CountryRecord& c) { c.fundsCap = 999; }, "軍資金上限"},
+        {"negative funds cap", [](CountryRecord& c) { c.fundsCap = -1; }, ""},   // compared unsigned
+        {"allied with an absent country", [](CountryRecord& c) { c.allianceMask |= 0x80; }, "不参戦の陣営"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CountryRecord saved = game().countries[0];
+        row.change(game().countries[0]);
+        const std::string message = Check();
+        if (row.message[0] == '\0')
+            EXPECT_EQ(message, "");
+        else
+            EXPECT_EQ(message.rfind(row.message, 0), 0u) << message;
+        game().countries[0] = saved;
+    }
+    // Fewer troops allowed than the country has: named by its colour, with the count twice.
+    if (inUse > 0) {
+        game().countries[0].troopLimit = static_cast<uint16_t>(inUse - 1);
+        const std::string expected = std::string("BLUEは初期部隊、増援部隊で") + std::to_string(inUse) + "部隊保有しています。" +
+                                     std::to_string(inUse) + "以上の部隊数を設定してください。";
+        EXPECT_EQ(Check(), expected);
+        game().countries[0].troopLimit = static_cast<uint16_t>(inUse);
+        EXPECT_EQ(Check(), "");
+    }
+    // The production limit counts only under its rule.
+    game().countries[1].productionLimit = 0;
+    game().rules.options[RO_PRODUCTION_LIMIT] = 0;
+    EXPECT_EQ(Check(), "");
+    game().rules.options[RO_PRODUCTION_LIMIT] = 1;
+    EXPECT_EQ(Check(), "生産数制限には1～999までを指定してください。");
+    game().countries[1].productionLimit = 1;
+    EXPECT_EQ(Check(), "");
+}
+
+TEST_F(ConditionRulesTest, EnemiesTurnsAndDayNight)
+{
+    EXPECT_EQ(CheckEnemyExists(game()), "");
+    game().countries[0].allianceMask = game().countries[1].allianceMask = 0x03;
+    EXPECT_EQ(CheckEnemyExists(game()), "敵対国が存在していません。");
+    const struct {
+        int turns;
+        bool dayNight;
+        int half;
+        const char* message;
+    } cases[] = {
+        {0, false, 0, "ターン制限には1～999までを指定してください。"},
+        {1, false, 0, ""},
+        {30, true, 0, "昼夜ターン数を設定してください。"},
+        {30, true, 1, ""},
+        {30, true, 30, ""},
+        {30, true, 31, "昼夜ターン数に最大ターン数以上の値が設定されています。"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(CheckTurnLimits(row.turns, row.dayNight, row.half), row.message) << row.turns << " " << row.half;
+}
+
+// ---- the dialog, driven like a user ----
+
+// Presses a button and returns once the dialog has handled it.
+void Press(HWND window, int id)
+{
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+// Chooses a tab the way a click on it arrives: the selection changes, then the dialog is told.
+void ChooseTab(HWND window, int tab)
+{
+    HWND tabs = GetDlgItem(window, GC_TABS);
+    SendMessageA(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    NMHDR header{tabs, GC_TABS, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(window, WM_NOTIFY, GC_TABS, reinterpret_cast<LPARAM>(&header));
+}
+
+TEST_F(ConditionRulesTest, TwoParticipantsAreOfferedNoOutOfPlayEntry)
+{
+    MessageBoxScript::Begin(IDOK);
+    for (int participants : {2, 3}) {
+        if (participants == 3) {
+            CountryRecord& third = game().countries[2];
+            third = game().countries[1];
+            third.allianceMask = 0x04;
+        }
+        VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+        HWND combo = nullptr;
+        int entries = 0;
+        DialogDriver driver("マップ設定変更", [&](HWND window) {
+            combo = GetDlgItem(window, GC_CONTROL);
+            entries = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+            ClickDialogButton(window, GC_CANCEL);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(entries, participants == 2 ? 2 : 3) << participants;
+    }
+    MessageBoxScript::End();
+}
+
+TEST_F(ConditionRulesTest, CancelRestoresTheCountriesAndOkWritesTheConditions)
+{
+    MessageBoxScript::Begin(IDOK);
+    const CountryRecord before = game().countries[0];
+    {
+        VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+        DialogDriver driver("マップ設定変更", [&](HWND window) {
+            SetDlgItemTextA(window, GC_NAME, "変更後");
+            HWND combo = GetDlgItem(window, GC_CONTROL);
+            SendMessageA(combo, CB_SETCURSEL, 1, 0);   // COMP
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_CONTROL, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            ClickDialogButton(window, GC_CANCEL);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(dialog.GetResult(), 0);
+    }
+    EXPECT_EQ(std::memcmp(&game().countries[0], &before, sizeof before), 0);
+
+    {
+        VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+        DialogDriver driver("マップ設定変更", [&](HWND window) {
+            SetDlgItemTextA(window, GC_NAME, "変更後");
+            SetDlgItemTextA(window, GC_TURN_LIMIT, "0");
+            Press(window, GC_OK);   // refused: the dialog stays
+            SetDlgItemTextA(window, GC_TURN_LIMIT, "45");
+            SetDlgItemTextA(window, GC_FUNDS, "2500");
+            Press(window, GC_OK);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(dialog.GetResult(), 1);
+    }
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "ターン制限には1～999までを指定してください。");
+    EXPECT_EQ(boxes[0].caption, "注意");
+    EXPECT_STREQ(game().countries[0].name, "変更後");
+    EXPECT_EQ(+game().countries[0].funds, 2500u);
+    EXPECT_EQ(+game().countries[0].startingFunds, 2500u);
+    EXPECT_EQ(+game().mapHeader.turnLimit, 45);
+    MessageBoxScript::End();
+}
+
+TEST_F(ConditionRulesTest, FiveCountriesGiveTwoTabsAndABadTabIsNotLeft)
+{
+    MessageBoxScript::Begin(IDOK);
+    for (int c = 2; c < 5; ++c) {
+        game().countries[c] = game().countries[1];
+        game().countries[c].allianceMask = static_cast<uint8_t>(1u << c);
+    }
+    game().countries[0].compositionShares[0] = 10;   // sums to 80
+    VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+    int tabs = 0;
+    int shownAfter = -1;
+    int shownAfterFix = -1;
+    int firstOnSecond = -1;
+    DialogDriver driver("マップ設定変更", [&](HWND window) {
+        HWND tab = GetDlgItem(window, GC_TABS);
+        tabs = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+        ChooseTab(window, 1);
+        shownAfter = dialog.GetShownTab();
+        SetDlgItemTextA(window, GC_AIR, "30");
+        ChooseTab(window, 1);
+        shownAfterFix = dialog.GetShownTab();
+        firstOnSecond = dialog.PanelCountry(0);
+        ClickDialogButton(window, GC_CANCEL);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(tabs, 2);
+    EXPECT_EQ(shownAfter, 0);
+    EXPECT_EQ(shownAfterFix, 1);
+    EXPECT_EQ(firstOnSecond, 4);
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, "生産割合の設定で空陸海の合計が100になるよう設定してください。");
+    MessageBoxScript::End();
+}
+
+} // namespace
