@@ -320,12 +320,8 @@ void VRHCGameFileCommands::NewMailGame()
 {
     if (!EndRunningGame(false))
         return;
-    bool inUse = false;
-    std::string dataFile;
-    int side = 0;
-    int32_t lastTurn = 0;
-    const int slot = remote.RunMailSlotDialog(0, 0, inUse, dataFile, side, lastTurn);
-    if (slot < 0)
+    MailSlotChoice mail = remote.RunMailSlotDialog(0, 0);
+    if (mail.slot < 0)
         return;
     FileChoice choice;
     choice.kind = GFK_MAP;
@@ -337,11 +333,8 @@ void VRHCGameFileCommands::NewMailGame()
     std::string matchName;
     if (RunConditions(GCK_MAIL, matchName) != 1)
         return;
-    int32_t password = 0;
-    bool keep = false;
-    if (!remote.RunMailPasswordDialog(slot, 0, password, keep))
-        return;
-    if (!remote.BeginMailGame(slot, matchName.c_str(), password, keep))
+    if (!remote.RunMailPasswordDialog(0, mail) ||
+        !remote.BeginMailGame(mail.slot, matchName.c_str(), mail.password, mail.keepPassword))
         return;
     StartPrepared();
 }
@@ -350,23 +343,17 @@ void VRHCGameFileCommands::LoadMailGame()
 {
     if (!EndRunningGame(false))
         return;
-    bool inUse = false;
-    std::string dataFile;
-    int side = 0;
-    int32_t lastTurn = 0;
-    const int slot = remote.RunMailSlotDialog(1, 0, inUse, dataFile, side, lastTurn);
-    if (slot < 0)
+    MailSlotChoice mail = remote.RunMailSlotDialog(1, 0);
+    if (mail.slot < 0)
         return;
     HWND window = OwnerOf(owner);
-    int32_t password = 0;
-    bool keep = false;
-    if (inUse) {
-        if (!remote.IsMailMatchAwaitingSide(dataFile.c_str(), side, lastTurn)) {
+    if (mail.inUse) {
+        if (!remote.IsMailMatchAwaitingSide(mail.dataFile.c_str(), mail.side, mail.lastTurn)) {
             ShowMessageBox(window, "メール対戦データは返信されてきていません。", "注意", MB_OK);
             return;
         }
-        if (remote.ImportMailMatch(slot, dataFile.c_str(), 0, false, false) &&
-            remote.RunMailPasswordDialog(slot, 1, password, keep))
+        if (remote.ImportMailMatch(mail.slot, mail.dataFile.c_str(), 0, false, false) &&
+            remote.RunMailPasswordDialog(1, mail))
             StartPrepared();
         return;
     }
@@ -383,9 +370,9 @@ void VRHCGameFileCommands::LoadMailGame()
         ShowMessageBox(window, "他のスロットの対戦データとファイル名が重複しています。", "注意", MB_OK);
         return;
     }
-    if (!remote.RunMailPasswordDialog(slot, 0, password, keep))
+    if (!remote.RunMailPasswordDialog(0, mail))
         return;
-    if (remote.ImportMailMatch(slot, choice.path.c_str(), password, keep, false))
+    if (remote.ImportMailMatch(mail.slot, choice.path.c_str(), mail.password, mail.keepPassword, false))
         StartPrepared();
 }
 
@@ -393,12 +380,8 @@ void VRHCGameFileCommands::ResumeMailGameFromNetworkData()
 {
     if (!EndRunningGame(false))
         return;
-    bool inUse = false;
-    std::string dataFile;
-    int side = 0;
-    int32_t lastTurn = 0;
-    const int slot = remote.RunMailSlotDialog(3, 0, inUse, dataFile, side, lastTurn);
-    if (slot < 0)
+    MailSlotChoice mail = remote.RunMailSlotDialog(3, 0);
+    if (mail.slot < 0)
         return;
     FileChoice choice;
     if (!ChooseFile(true, true, NGF_MAIL_FROM_NETWORK, choice))
@@ -409,10 +392,8 @@ void VRHCGameFileCommands::ResumeMailGameFromNetworkData()
     std::string matchName;
     if (RunConditions(GCK_FIXED_MAIL, matchName) != 1)
         return;
-    int32_t password = 0;
-    bool keep = false;
-    if (!remote.RunMailPasswordDialog(slot, 0, password, keep) ||
-        !remote.BeginMailGame(slot, matchName.c_str(), password, keep))
+    if (!remote.RunMailPasswordDialog(0, mail) ||
+        !remote.BeginMailGame(mail.slot, matchName.c_str(), mail.password, mail.keepPassword))
         return;
     StartPrepared();
 }
@@ -423,14 +404,10 @@ bool VRHCGameFileCommands::LoadMailDataIntoNetworkGame(int& again)
     if (!EndRunningGame(false))
         return false;
     for (;;) {
-        bool inUse = false;
-        std::string dataFile;
-        int side = 0;
-        int32_t lastTurn = 0;
-        const int slot = remote.RunMailSlotDialog(1, 1, inUse, dataFile, side, lastTurn);
-        if (slot < 0)
+        MailSlotChoice mail = remote.RunMailSlotDialog(1, 1);
+        if (mail.slot < 0)
             return false;
-        if (!inUse || !remote.IsMailMatchAwaitingSide(dataFile.c_str(), side, lastTurn)) {
+        if (!mail.inUse || !remote.IsMailMatchAwaitingSide(mail.dataFile.c_str(), mail.side, mail.lastTurn)) {
             ShowMessageBox(OwnerOf(owner),
                            "通信ゲームで使用できるメール対戦データは返信され未行動状態のデータのみです。", "注意",
                            MB_OK);
@@ -439,10 +416,8 @@ bool VRHCGameFileCommands::LoadMailDataIntoNetworkGame(int& again)
         std::string temporary;
         VRHCGame::GetNetworkTempSavePath(temporary);
         bool started = false;
-        int32_t password = 0;
-        bool keep = false;
-        if (remote.ImportMailMatch(slot, dataFile.c_str(), 0, false, true) &&
-            remote.RunMailPasswordDialog(slot, 1, password, keep)) {
+        if (remote.ImportMailMatch(mail.slot, mail.dataFile.c_str(), 0, false, true) &&
+            remote.RunMailPasswordDialog(1, mail)) {
             remote.SendSaveData(temporary.c_str());
             remote.SendReplayStart(remote.GetMailReadSlot());
             game.remotePlay.mailHistoryReplay = 1;

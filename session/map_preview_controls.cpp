@@ -50,35 +50,48 @@ HBITMAP StripHandle(const VRHCGame& game, int slot)
 
 } // namespace
 
-// ---- thumbnail ----
+// ---- the shared base ----
 
-VRHCMapThumbnail::VRHCMapThumbnail(qfCWindow* owner, int controlId, int left, int top, VRHCGame& game)
-    : qfCControl("Button", owner, controlId, BS_OWNERDRAW), game(game)
+VRHCMapPreviewControl::VRHCMapPreviewControl(qfCWindow* owner, int controlId, int left, int top, int width, int height,
+                                             int pictureHeight, VRHCGame& game)
+    : qfCControl("Button", owner, controlId, BS_OWNERDRAW), game(game), imageWidth(width), imageHeight(pictureHeight)
 {
-    CreateAt({left, top, THUMBNAIL_SIZE, THUMBNAIL_SIZE});
+    CreateAt({left, top, width, height});
     EnableWindow(handle, FALSE);
-    image = CreateScreenBitmap(THUMBNAIL_SIZE, THUMBNAIL_SIZE);
-    Clear();
+    image = CreateScreenBitmap(width, pictureHeight);
 }
 
-VRHCMapThumbnail::~VRHCMapThumbnail()
+VRHCMapPreviewControl::~VRHCMapPreviewControl()
 {
     if (image)
         DeleteObject(image);
 }
 
-void VRHCMapThumbnail::SetGameSource()
+void VRHCMapPreviewControl::SetGameSource()
 {
     fromGame = true;
     header = nullptr;
     cells = nullptr;
 }
 
-void VRHCMapThumbnail::SetPreviewSource(const MapHeaderRecord* mapHeader, const uint8_t* previewCells)
+void VRHCMapPreviewControl::SetPreviewSource(const MapHeaderRecord* mapHeader, const uint8_t* previewCells)
 {
     fromGame = false;
     header = mapHeader;
     cells = previewCells;
+}
+
+void VRHCMapPreviewControl::OnDrawItem(DRAWITEMSTRUCT* item)
+{
+    CopyImageTo(image, item, imageWidth, imageHeight);
+}
+
+// ---- thumbnail ----
+
+VRHCMapThumbnail::VRHCMapThumbnail(qfCWindow* owner, int controlId, int left, int top, VRHCGame& game)
+    : VRHCMapPreviewControl(owner, controlId, left, top, THUMBNAIL_SIZE, THUMBNAIL_SIZE, THUMBNAIL_SIZE, game)
+{
+    Clear();
 }
 
 void VRHCMapThumbnail::Clear()
@@ -173,40 +186,12 @@ void VRHCMapThumbnail::Paint()
     DeleteDC(target);
 }
 
-void VRHCMapThumbnail::OnDrawItem(DRAWITEMSTRUCT* item)
-{
-    CopyImageTo(image, item, THUMBNAIL_SIZE, THUMBNAIL_SIZE);
-}
-
 // ---- building summary ----
 
 VRHCMapBuildingSummary::VRHCMapBuildingSummary(qfCWindow* owner, int controlId, int left, int top, VRHCGame& game)
-    : qfCControl("Button", owner, controlId, BS_OWNERDRAW), game(game)
+    : VRHCMapPreviewControl(owner, controlId, left, top, SUMMARY_WIDTH, SUMMARY_HEIGHT, SUMMARY_IMAGE_HEIGHT, game)
 {
-    CreateAt({left, top, SUMMARY_WIDTH, SUMMARY_HEIGHT});
-    EnableWindow(handle, FALSE);
-    image = CreateScreenBitmap(SUMMARY_WIDTH, SUMMARY_IMAGE_HEIGHT);
     DrawGrid();
-}
-
-VRHCMapBuildingSummary::~VRHCMapBuildingSummary()
-{
-    if (image)
-        DeleteObject(image);
-}
-
-void VRHCMapBuildingSummary::SetGameSource()
-{
-    fromGame = true;
-    header = nullptr;
-    cells = nullptr;
-}
-
-void VRHCMapBuildingSummary::SetPreviewSource(const MapHeaderRecord* mapHeader, const uint8_t* previewCells)
-{
-    fromGame = false;
-    header = mapHeader;
-    cells = previewCells;
 }
 
 void VRHCMapBuildingSummary::DrawGrid()
@@ -307,9 +292,4 @@ void VRHCMapBuildingSummary::Refresh()
     Paint();
     if (handle)
         InvalidateRect(handle, nullptr, FALSE);
-}
-
-void VRHCMapBuildingSummary::OnDrawItem(DRAWITEMSTRUCT* item)
-{
-    CopyImageTo(image, item, SUMMARY_WIDTH, SUMMARY_IMAGE_HEIGHT);
 }

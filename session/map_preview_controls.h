@@ -7,53 +7,54 @@
 class VRHCGame;
 struct MapHeaderRecord;
 
-class VRHCMapThumbnail : public qfCControl {
+// The base of both: a disabled owner-drawn button over an off-screen picture of its source.
+class VRHCMapPreviewControl : public qfCControl {
 public:
-    VRHCMapThumbnail(qfCWindow* parent, int id, int x, int y, VRHCGame& game);
-    ~VRHCMapThumbnail() override;
+    VRHCMapPreviewControl(qfCWindow* parent, int id, int x, int y, int width, int height, int imageHeight,
+                          VRHCGame& game);
+    ~VRHCMapPreviewControl() override;
 
     // Source: the running game, or a header and 22-byte cells that the caller owns.
     void SetGameSource();
     void SetPreviewSource(const MapHeaderRecord* header, const uint8_t* cells);
-    void SetMode(int buildings) { mode = buildings; }
-    void SetHasData(bool value) { hasData = value; }
-    void Paint();
-    void Clear();
-    void Refresh();   // repaint and invalidate
     void OnDrawItem(DRAWITEMSTRUCT* item) override;
     HBITMAP GetImage() const { return image; }
 
-private:
-    void DrawBlock(HDC target, HDC strips, int x, int y, int terrainRow, int kind, int ownerColumn, int pixels);
-
+protected:
     VRHCGame& game;
     HBITMAP image = nullptr;
-    bool hasData = false;
-    int mode = 0;             // 0 terrain, 1 buildings
+    int imageWidth;
+    int imageHeight;
     bool fromGame = false;
     const MapHeaderRecord* header = nullptr;
     const uint8_t* cells = nullptr;
 };
 
-class VRHCMapBuildingSummary : public qfCControl {
+class VRHCMapThumbnail : public VRHCMapPreviewControl {
+public:
+    VRHCMapThumbnail(qfCWindow* parent, int id, int x, int y, VRHCGame& game);
+
+    void SetMode(int buildings) { mode = buildings; }
+    void SetHasData(bool value) { hasData = value; }
+    void Paint();
+    void Clear();
+    void Refresh();   // repaint and invalidate
+
+private:
+    void DrawBlock(HDC target, HDC strips, int x, int y, int terrainRow, int kind, int ownerColumn, int pixels);
+
+    bool hasData = false;
+    int mode = 0;             // 0 terrain, 1 buildings
+};
+
+class VRHCMapBuildingSummary : public VRHCMapPreviewControl {
 public:
     VRHCMapBuildingSummary(qfCWindow* parent, int id, int x, int y, VRHCGame& game);
-    ~VRHCMapBuildingSummary() override;
 
-    void SetGameSource();
-    void SetPreviewSource(const MapHeaderRecord* header, const uint8_t* cells);
     void Paint();
     void Clear();
     void Refresh();
-    void OnDrawItem(DRAWITEMSTRUCT* item) override;
-    HBITMAP GetImage() const { return image; }
 
 private:
     void DrawGrid();
-
-    VRHCGame& game;
-    HBITMAP image = nullptr;
-    bool fromGame = false;
-    const MapHeaderRecord* header = nullptr;
-    const uint8_t* cells = nullptr;
 };

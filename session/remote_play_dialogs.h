@@ -7,6 +7,18 @@
 
 struct NewGamePreview;
 
+// The slot chosen in the mail slot dialog and what it holds.
+struct MailSlotChoice {
+    int slot = -1;               // -1 when the dialog was cancelled
+    bool inUse = false;          // the slot holds a match
+    std::string dataFile;        // its data file, side in charge and last turn
+    int side = 0;
+    int32_t lastTurn = 0;
+    // The password set or checked for the slot.
+    int32_t password = 0;
+    bool keepPassword = false;
+};
+
 class RemotePlayDialogs {
 public:
     virtual ~RemotePlayDialogs() = default;
@@ -26,18 +38,12 @@ public:
         return false;
     }
 
-    // The mail slot dialog (mode 0 new, 1 load, 3 from network data): the slot, -1 when cancelled;
-    // inUse tells whether the slot holds a match, whose data file, side and last turn it gives.
-    virtual int RunMailSlotDialog(int /*mode*/, int /*flag*/, bool& /*inUse*/, std::string& /*dataFile*/,
-                                  int& /*side*/, int32_t& /*lastTurn*/)
-    {
-        return -1;
-    }
-    // The password dialog (mode 0 set, 1 check); false when cancelled or refused.
-    virtual bool RunMailPasswordDialog(int /*slot*/, int /*mode*/, int32_t& /*password*/, bool& /*keep*/)
-    {
-        return false;
-    }
+    // The mail slot dialog (mode 0 new, 1 load, 3 from network data); the choice's slot is -1 when
+    // it was cancelled.
+    virtual MailSlotChoice RunMailSlotDialog(int /*mode*/, int /*flag*/) { return {}; }
+    // The password dialog (mode 0 set, 1 check) for the choice's slot, filling its password; false
+    // when cancelled or refused.
+    virtual bool RunMailPasswordDialog(int /*mode*/, MailSlotChoice& /*choice*/) { return false; }
     virtual int GetMailReadSlot() { return 0; }
 
     // Network: the dialogs answer 0 when cancelled; the selection dialog 1 new, 2 resume, 3 mail data.

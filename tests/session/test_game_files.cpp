@@ -276,13 +276,15 @@ public:
 // Mail data that the import writes into the temporary save before the password is asked.
 class ScriptedRemote : public RemotePlayDialogs {
 public:
-    int RunMailSlotDialog(int, int, bool& inUse, std::string& dataFile, int&, int32_t&) override
+    MailSlotChoice RunMailSlotDialog(int, int) override
     {
+        MailSlotChoice choice;
         if (slotRuns++ > 0)
-            return -1;
-        inUse = true;
-        dataFile = "match.mxs";
-        return 3;
+            return choice;
+        choice.slot = 3;
+        choice.inUse = true;
+        choice.dataFile = "match.mxs";
+        return choice;
     }
     bool IsMailMatchAwaitingSide(const char*, int, int32_t) override { return true; }
     bool ImportMailMatch(int, const char*, int32_t, bool, bool writeTemporary) override
@@ -295,7 +297,7 @@ public:
         }
         return importSucceeds;
     }
-    bool RunMailPasswordDialog(int, int, int32_t&, bool&) override { return passwordPassed; }
+    bool RunMailPasswordDialog(int, MailSlotChoice&) override { return passwordPassed; }
     bool importSucceeds = true;
     bool passwordPassed = true;
     int slotRuns = 0;
