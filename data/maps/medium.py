@@ -125,7 +125,7 @@ for country, name in enumerate(NAMES):
     print(f'stance {country % 3}')
     print(f'alliance {country}')
     print(f'production {country}')
-    print('funds 8000\nfunds-cap 200000\nvictory 1 1 0 0 0\n')
+    print('funds 8000\nfunds-cap 200000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 1 0 0 0\n')
 print_grids(terrain, owner)
 road_hexes = [hex for hex in sorted(roads) if hex not in {(c, r) for (c, r, _) in buildings}]
 links = {(c, r): link for (c, r, link, _) in bridges}

@@ -88,7 +88,7 @@ print(f'size {W} {H}\nincome 1\nday-night 0\ndifficulty 1\nturn-limit 30\n')
 print('[rules]\npreset 0\n')
 for country, name in enumerate(NAMES):
     print(f'[country {country}]\nname {name}\ncontrol ' + ('person' if country == 0 else 'computer'))
-    print(f'alliance {country}\nproduction {country}\nfunds 3000\nfunds-cap 100000\nvictory 1 1 0 0 0\n')
+    print(f'alliance {country}\nproduction {country}\nfunds 3000\nfunds-cap 100000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 1 0 0 0\n')
 print_grids(terrain, owner)
 hexes = {}
 for (c, r, t, country) in buildings:
