@@ -51,7 +51,7 @@ wait_window() {
   done
   fail "window '$title' not $state"
 }
-click() {   # title, item id [, list index]
+click() {   # title, item id [, list index | item <text>]
   local at
   at=$(timeout 20 wine "$GEOM" "$@") || fail "no item $2 in '$1'"
   # shellcheck disable=SC2086
@@ -69,7 +69,7 @@ sleep 1
 # The menu: ﾌｧｲﾙ(&F), 新規ｹﾞｰﾑ(&N).
 xdotool key alt+f; sleep 0.5; xdotool key n
 wait_window "新規ゲーム"
-click "新規ゲーム" 1018 1            # small.dxm, the second of the sorted list
+click "新規ゲーム" 1018 item small.dxm
 [ "$(text_of "新規ゲーム" 1005)" = "マップ名：演習場" ] || fail "the preview does not name the small map"
 [ "$(text_of "新規ゲーム" 1015)" = "20x20" ] || fail "the preview does not give the size"
 shot new_game_dialog
@@ -93,7 +93,7 @@ wait_window "名前を付けてｹﾞｰﾑを保存" gone
 # Resume: ﾌｧｲﾙ(&F), ｹﾞｰﾑ再開(&O); the saved game is previewed, then resumed.
 xdotool key alt+f; sleep 0.5; xdotool key o
 wait_window "ゲーム再開"
-click "ゲーム再開" 1018 0
+click "ゲーム再開" 1018 item e2esave.gxm
 [ "$(text_of "ゲーム再開" 1005)" = "マップ名：演習場" ] || fail "the resume preview does not name the map"
 text_of "ゲーム再開" 1017 | grep -q "担　当：BLUE" || fail "the resume preview has no file information"
 shot resume_dialog

@@ -2,6 +2,7 @@
 // itself. Run under Wine beside the program:
 //   wingeom <title> <id>          the screen centre "x y" of the window's item id (0: its client area)
 //   wingeom <title> <id> <index>  the screen centre of list box item index
+//   wingeom <title> <id> item <text>  the screen centre of the list box item of that text
 //   wingeom <title> <id> text     the item's text, in UTF-8
 //   wingeom <title> 0 close       asks the window to close
 // The exit code is 1 when the window or the item does not exist.
@@ -61,9 +62,24 @@ int main()
         Print(std::string(utf8) + "\n");
         return 0;
     }
+    int index = _wtoi(arguments[3]);
+    if (std::wcscmp(arguments[3], L"item") == 0) {
+        if (count < 5)
+            return 2;
+        index = -1;
+        const int items = static_cast<int>(SendMessageW(item, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < items && index < 0; ++i) {
+            wchar_t text[MAX_PATH] = L"";
+            if (SendMessageW(item, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < MAX_PATH)
+                SendMessageW(item, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            if (std::wcscmp(text, arguments[4]) == 0)
+                index = i;
+        }
+        if (index < 0)
+            return 1;
+    }
     RECT rect{};
-    if (SendMessageW(item, LB_GETITEMRECT, static_cast<WPARAM>(_wtoi(arguments[3])), reinterpret_cast<LPARAM>(&rect)) ==
-        LB_ERR)
+    if (SendMessageW(item, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
         return 1;
     PrintCentre(item, rect);
     return 0;
