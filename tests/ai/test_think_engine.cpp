@@ -300,3 +300,24 @@ TEST(ComputerTurnTest, HandOffsWithTheProgressDisplay)
         field.fx.game.gameRunning = 0;
     }
 }
+
+// The developer's consistency report: nothing for a consistent game; a troop missing from its hex's
+// occupants and a garrison entry naming a troop elsewhere are reported.
+TEST(ComputerTurnTest, GhostTroopReport)
+{
+    NoPauses noPauses;
+    ThinkField field(8, 1);
+    VRHCGame& game = field.fx.game;
+    field.fx.PlaceTroop(1, 0, FW_TANK, 2, 0);
+    field.fx.PlaceTroop(1, 1, FW_INFANTRY, 5, 0);
+    volatile BYTE stop = 0;
+    VRHCComputerTurn turn(game, 1, &stop);
+    EXPECT_EQ(turn.CollectGhostTroopReport(), "");
+
+    game.SetOccupant(2, 0, field.fx.Weapon(FW_TANK).layer, 0, 0);   // the tank's layer emptied
+    BuildingRecord& city = field.fx.AddBuilding(FT_CITY, 2, 6, 0);
+    city.garrison[0] = {2, 1};   // country 1's infantry, which stands at (5, 0)
+    std::string report = turn.CollectGhostTroopReport();
+    EXPECT_NE(report.find("(2,0) 幽霊部隊!!"), std::string::npos) << report;
+    EXPECT_NE(report.find("(6,0)建物に 幽霊収納部隊"), std::string::npos) << report;
+}

@@ -7,6 +7,7 @@
 #include "gui_support.h"
 #include "mainwindow_services.h"
 #include "tempdir.h"
+#include "think_engine.h"
 #include "think_progress_window.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -115,4 +116,53 @@ TEST_F(ProgressWindowTest, DestroyingTheWindowReleasesAWaitingReport)
     DestroyWindow(window->GetHandle());
     EXPECT_TRUE(PumpUntil([&] { return released.load(); }, 5000));
     turn.join();
+}
+
+// A press on the stop button, as the think engine hands it on: it asks for the stop; with a stop asked
+// for, the resume; during a fight only the stop after the fight; in a delegated turn the end of the
+// delegation.
+TEST_F(ProgressWindowTest, StopButtonPressByState)
+{
+    struct Case {
+        const char* name;
+        bool abortBefore;
+        bool fight;
+        bool delegated;
+        int abortAfter;
+        int deferredAbort;
+        UINT mainRequest;   // 0: none
+    } cases[] = {
+        {"stop", false, false, false, 1, 0, 0},
+        {"resume", true, false, false, 1, 0, UM_MAIN_RESUME},
+        {"during a fight", false, true, false, 0, 1, 0},
+        {"delegated", false, false, true, 0, 0, UM_MAIN_CANCEL_DELEGATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VRHCGame& game = fx.game;
+        game.abortRequested = c.abortBefore ? 1 : 0;
+        game.combat.running = c.fight ? 1 : 0;
+        game.combat.deferredAbort = 0;
+        game.turnDelegated = c.delegated ? 1 : 0;
+        auto* window = new VRHCThinkProgressWindow(&parent, 1);
+        PumpMessages(200);
+        RECT placed{};
+        GetWindowRect(window->GetHandle(), &placed);
+        SetCursorPos(placed.left + think_layout::BUTTON_X + 10, placed.top + think_layout::BUTTON_Y + 10);
+        size_t handledBefore = mainWindow.Handled().size();
+        thinkClickSeen = 1;
+        bool acted = PumpUntil([&] { return thinkClickSeen == 0; }, 2000);
+        PumpMessages(c.delegated ? 700 : 300);
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(game.abortRequested, c.abortAfter);
+        EXPECT_EQ(game.combat.deferredAbort, c.deferredAbort);
+        std::vector<UINT> requests;
+        mainWindow.WaitUntilHandled(handledBefore + (c.mainRequest ? 1 : 0), 2000);
+        for (size_t i = handledBefore; i < mainWindow.Handled().size(); ++i)
+            requests.push_back(mainWindow.Handled()[i].message);
+        EXPECT_EQ(requests, c.mainRequest ? std::vector<UINT>{c.mainRequest} : std::vector<UINT>{});
+        DestroyWindow(window->GetHandle());
+        game.combat.running = 0;
+        game.turnDelegated = 0;
+    }
 }
