@@ -1,15 +1,53 @@
-// VRHCMapWindow: creation, docking beside the information panel, resizing and the surfaces.
+// VRHCMapWindow: creation, docking beside the information panel, resizing, the keyboard hook and the
+// surfaces.
 #include "map_window.h"
+#include "bitmap.h"
+#include "datapath.h"
 #include "directdraw.h"
+#include "error.h"
 #include "game.h"
+#include "hexgrids.h"
 #include "mapwindow_services.h"
 
 VRHCMapWindow* VRHCMapWindow::current = nullptr;
 qfCEvent* VRHCMapWindow::resetDoneEvent = nullptr;
+HHOOK VRHCMapWindow::keyboardHook = nullptr;
+int VRHCMapWindow::systemMajorVersion = 0;
+
+namespace {
+
+int ReadSystemMajorVersion()
+{
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    return GetVersionExA(&version) ? static_cast<int>(version.dwMajorVersion) : 0;
+}
+
+// Arrow keys pressed while the main window is active scroll the map.
+LRESULT CALLBACK MapKeyboardHookProc(int code, WPARAM key, LPARAM flags)
+{
+    VRHCMapWindow* map = VRHCMapWindow::Current();
+    if (code == HC_ACTION && map && key >= VK_LEFT && key <= VK_DOWN && !(flags & (1u << 31)) &&
+        GetActiveWindow() == GetParent(map->GetHandle()))
+        PostMessageA(map->GetHandle(), UM_MAP_KEY_SCROLL, key, 0);
+    return CallNextHookEx(nullptr, code, key, flags);
+}
+
+} // namespace
 
 VRHCMapWindow::VRHCMapWindow(qfCWindow* parent) : qfCWindow(VRHC_MAPWINDOW_CNAME, parent, 0)
 {
+    systemMajorVersion = ReadSystemMajorVersion();
     InitializeCriticalSection(&drawingLock);
+    // The quick-info popup's picture; without it the map shows no popup.
+    try {
+        std::string path;
+        auto picture = std::make_unique<qfCBitmap>();
+        picture->LoadFromFile(BuildDataPath(path, "quicktroop.bmp", DF_BMP).c_str(), 0);
+        quickInfoPicture = std::move(picture);
+    } catch (qfCError* error) {
+        delete error;
+    }
     Create();
 }
 
@@ -47,6 +85,8 @@ bool VRHCMapWindow::Create()
     ShowWindow(handle, SW_SHOW);
     UpdateWindow(handle);
     current = this;
+    if (!keyboardHook)
+        keyboardHook = SetWindowsHookExA(WH_KEYBOARD, MapKeyboardHookProc, nullptr, GetCurrentThreadId());
     return true;
 }
 
@@ -86,9 +126,15 @@ void VRHCMapWindow::OnParentResize(int parentWidth, int parentHeight)
     SetWindowPos(handle, nullptr, 0, 0, parentWidth - panel, parentHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     if (mapActive) {
         EnterCriticalSection(&drawingLock);
+        const int oldC0 = c0;
+        const int oldR0 = r0;
         ClampOrigin();
+        if ((oldC0 != c0 || oldR0 != r0) && game->hexBitGrid)
+            game->hexBitGrid->SetAll();
+        RenderView(true);
         LeaveCriticalSection(&drawingLock);
     }
+    Present();
 }
 
 POINT VRHCMapWindow::ClientScreenOrigin() const
@@ -108,6 +154,7 @@ void VRHCMapWindow::UpdateScreenPosition()
 
 void VRHCMapWindow::CreateSurfaces(int screenWidth, int screenHeight)
 {
+    EnterCriticalSection(&drawingLock);
     delete surfaces;
     surfaces = nullptr;
     RECT window{};
@@ -121,4 +168,25 @@ void VRHCMapWindow::CreateSurfaces(int screenWidth, int screenHeight)
     surfaces = new qfCDirectDraw(this, false, emulationFirst);
     // The back buffer is as large as the screen, so resizing never makes it again.
     surfaces->AddScreen(this, 0, inside.right, inside.bottom, screenWidth, screenHeight);
+    lastRender = {};
+    FillBackground();
+    RebuildSheets([this] { LoadAllSheets(); });
+    LeaveCriticalSection(&drawingLock);
+}
+
+void VRHCMapWindow::ReportSheetFailure(qfCError* error)
+{
+    // Once per window: a missing picture would otherwise be reported at every zoom and colour change.
+    if (sheetFailureReports++ == 0)
+        error->Show(handle, nullptr);
+    delete error;
+}
+
+void VRHCMapWindow::RebuildSheets(const std::function<void()>& rebuild)
+{
+    try {
+        rebuild();
+    } catch (qfCError* error) {
+        ReportSheetFailure(error);
+    }
 }

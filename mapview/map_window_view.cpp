@@ -1,21 +1,7 @@
-// VRHCMapWindow: the view origin, its clamp, the scroll bars and popup placement.
+// VRHCMapWindow: the view origin, its clamp and centring, the scroll bars and popup placement.
 #include "map_window.h"
 #include "game.h"
 #include "mapwindow_services.h"
-
-int VRHCMapWindow::OnMessage(WindowMessageRecord& message)
-{
-    switch (message.msg) {
-    case UM_MAP_UPDATE_SCROLLBARS:
-        EnterCriticalSection(&drawingLock);
-        UpdateScrollBars();
-        LeaveCriticalSection(&drawingLock);
-        message.result = 0;
-        return 1;
-    default:
-        return qfCWindow::OnMessage(message);
-    }
-}
 
 MapViewGeometry VRHCMapWindow::Geometry() const
 {
@@ -24,7 +10,7 @@ MapViewGeometry VRHCMapWindow::Geometry() const
     return {d, c0, r0, client.right - client.left, client.bottom - client.top};
 }
 
-void VRHCMapWindow::GetView(POINT& origin, SIZE& size) const
+void VRHCMapWindow::GetView(POINT& origin, SIZE& size)
 {
     ViewExtent view = GetViewSize();
     origin = {c0, r0};
@@ -46,8 +32,29 @@ void VRHCMapWindow::ClampOrigin()
     HexPoint clamped = ClampViewOrigin({c0, r0}, GetViewSize(), game->GetMapWidth(), game->GetMapHeight());
     c0 = clamped.col;
     r0 = clamped.row;
+    // The game keeps the origin for its save file.
+    if (mapActive) {
+        game->viewCol = c0;
+        game->viewRow = r0;
+    }
     PostMessageA(handle, UM_MAP_UPDATE_SCROLLBARS, 0, 0);
     updatingScrollBars = 0;
+}
+
+void VRHCMapWindow::CenterOnHex(int col, int row, bool lockHeld)
+{
+    if (!lockHeld)
+        EnterCriticalSection(&drawingLock);
+    const HexPoint centred = CenteredViewOrigin(col, row, GetViewSize());
+    c0 = centred.col;
+    r0 = centred.row;
+    ClampOrigin();
+    drawingEnabled = 0;
+    RenderView(true);
+    Present(true);
+    drawingEnabled = 1;
+    if (!lockHeld)
+        LeaveCriticalSection(&drawingLock);
 }
 
 void VRHCMapWindow::UpdateScrollBars()
@@ -103,14 +110,3 @@ POINT VRHCMapWindow::PlacePopupBeside(int col, int row) const
     return {PopupXBesideHex(screen.x, screen.x, view.d, SIDE_POPUP_WIDTH, WorkAreaWidth()), screen.y};
 }
 
-void VRHCMapWindow::SetResetDoneEvent(qfCEvent* event)
-{
-    resetDoneEvent = event;
-}
-
-qfCEvent* VRHCMapWindow::TakeResetDoneEvent()
-{
-    qfCEvent* event = resetDoneEvent;
-    resetDoneEvent = nullptr;
-    return event;
-}

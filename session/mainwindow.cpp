@@ -171,7 +171,18 @@ bool VRHCMainWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)
 
 MapWindowServices* VRHCMainWindow::GetMapWindow()
 {
+    if (VRHCMapWindow* map = VRHCMapWindow::Current())
+        return map;
     return &NoMapWindow();
+}
+
+void VRHCMainWindow::ResetViewsFromTurnThread()
+{
+    // Without a map window the turn thread's wait is let go at once.
+    if (VRHCMapWindow* map = VRHCMapWindow::Current())
+        map->PostRequest(UM_MAP_RESET, 0, 0);
+    else
+        SignalRequestEvent(VRHCMapWindow::TakeResetDoneEvent());
 }
 
 void VRHCMainWindow::ShowCaptionedMessage(const char* text, const char* caption, int flag)

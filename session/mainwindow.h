@@ -83,7 +83,7 @@ public:
     void RefreshHistory() override {}
     void RefreshInfoPanel() override {}
     void RefreshTroopLists(int) override {}
-    void ResetViewsFromTurnThread() override {}
+    void ResetViewsFromTurnThread() override;
     void ReshowHexInPanel() override {}
     void ReshowUnitInPanel() override {}
     void ShowHexInPanel(int, int) override {}

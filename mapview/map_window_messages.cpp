@@ -1,0 +1,350 @@
+// VRHCMapWindow: the message table, scrolling by bar, key and right-drag, and the sheet rebuilds that
+// messages ask for.
+#include "directdraw.h"
+#include "game.h"
+#include "map_window.h"
+#include "references.h"
+#include <algorithm>
+
+namespace {
+
+HexPoint UnpackHexParameter(WPARAM value)
+{
+    return {static_cast<int>(LOWORD(value)), static_cast<int>(HIWORD(value))};
+}
+
+} // namespace
+
+bool VRHCMapWindow::CanScroll() const
+{
+    return mapActive && !updatingScrollBars;
+}
+
+// Moves the origin along one bar as the scroll request says, clamped to the bar's range.
+void VRHCMapWindow::SetScrolledOrigin(int bar, int request)
+{
+    EnterCriticalSection(&drawingLock);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(handle, bar, &info);
+    const int page = static_cast<int>(info.nPage);
+    int position = info.nPos;
+    switch (LOWORD(request)) {
+    case SB_LINEUP: position -= 1; break;
+    case SB_LINEDOWN: position += 1; break;
+    case SB_PAGEUP: position -= page * 3 / 4; break;
+    case SB_PAGEDOWN: position += page * 3 / 4; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: position = static_cast<short>(HIWORD(request)); break;
+    default: break;
+    }
+    position = std::max(static_cast<int>(info.nMin), std::min(position, info.nMax - page + 1));
+    if (position != info.nPos) {
+        if (bar == SB_HORZ)
+            c0 = position;
+        else
+            r0 = position;
+        if (VRHCGame* game = GetGame()) {
+            game->viewCol = c0;
+            game->viewRow = r0;
+        }
+        updatingScrollBars = 1;
+        SetScrollPos(handle, bar, position, TRUE);
+        updatingScrollBars = 0;
+        RenderView(true);
+        Present(true);
+    }
+    LeaveCriticalSection(&drawingLock);
+}
+
+void VRHCMapWindow::ScrollByBar(int bar, int request, int thumb)
+{
+    if (!CanScroll())
+        return;
+    SetScrolledOrigin(bar, MAKELONG(request, thumb));
+}
+
+void VRHCMapWindow::ScrollByKey(int key)
+{
+    VRHCGame* game = GetGame();
+    if (!mapActive || !game || !game->mapInputEnabled || game->combat.running)
+        return;
+    switch (key) {
+    case VK_LEFT: SetScrolledOrigin(SB_HORZ, SB_LINEUP); break;
+    case VK_RIGHT: SetScrolledOrigin(SB_HORZ, SB_LINEDOWN); break;
+    case VK_UP: SetScrolledOrigin(SB_VERT, SB_LINEUP); break;
+    case VK_DOWN: SetScrolledOrigin(SB_VERT, SB_LINEDOWN); break;
+    default: break;
+    }
+}
+
+void VRHCMapWindow::BeginDrag(int x, int y)
+{
+    KillTimer(handle, 2);
+    dragging = true;
+    dragStart = {x, y};
+    dragOrigin = {c0, r0};
+    dragSavedCursor = SetCursor(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1000)));
+    SetCapture(handle);
+}
+
+void VRHCMapWindow::EndDrag()
+{
+    if (!dragging)
+        return;
+    dragging = false;
+    ReleaseCapture();
+    if (dragSavedCursor)
+        SetCursor(dragSavedCursor);
+}
+
+void VRHCMapWindow::OnMouseMove(WindowMessageRecord& message)
+{
+    VRHCGame* game = GetGame();
+    if (!mapActive || !game || !dragging)
+        return;
+    if (!(message.wParam & MK_RBUTTON)) {
+        EndDrag();
+        return;
+    }
+    if (game->commandInProgress)
+        return;
+    const int x = static_cast<short>(LOWORD(message.lParam));
+    const int y = static_cast<short>(HIWORD(message.lParam));
+    const MapViewGeometry view = Geometry();
+    const ViewExtent size = view.GetViewSize();
+    auto limit = [](int value, int mapCount, int viewCount) {
+        return std::max(0, std::min(value, mapCount - viewCount));
+    };
+    const int col = limit(dragOrigin.x - (x - dragStart.x) / view.d, game->GetMapWidth(), size.cols);
+    const int row = limit(dragOrigin.y - (y - dragStart.y) / (3 * view.d / 4), game->GetMapHeight(), size.rows);
+    if (col == c0 && row == r0)
+        return;
+    EnterCriticalSection(&drawingLock);
+    c0 = col;
+    r0 = row;
+    ClampOrigin();
+    RenderView(true);
+    Present(true);
+    LeaveCriticalSection(&drawingLock);
+}
+
+int VRHCMapWindow::OnPaint(WindowMessageRecord& message)
+{
+    if (!surfaces)
+        return qfCWindow::OnMessage(message);
+    if (systemMajorVersion < 6) {
+        PAINTSTRUCT paint{};
+        BeginPaint(handle, &paint);
+        if (!skipNextPaint)
+            Present();
+        skipNextPaint = 0;
+        EndPaint(handle, &paint);
+        message.result = 0;
+        return 1;
+    }
+    if (drawingEnabled)
+        Present();
+    return qfCWindow::OnMessage(message);
+}
+
+int VRHCMapWindow::OnEraseBackground(WindowMessageRecord& message)
+{
+    if (systemMajorVersion < 6 && surfaces && drawingEnabled) {
+        Present();
+        skipNextPaint = 1;
+        message.result = 1;
+        return 1;
+    }
+    return qfCWindow::OnMessage(message);
+}
+
+int VRHCMapWindow::OnPrivateMessage(WindowMessageRecord& message)
+{
+    VRHCGame* game = GetGame();
+    const WPARAM w = message.wParam;
+    const LPARAM l = message.lParam;
+    message.result = 0;
+    switch (message.msg) {
+    case UM_MAP_RESET:
+        ResetForGame();
+        return 1;
+    case UM_MAP_REFRESH:
+        if (surfaces)
+            Refresh();
+        SignalRequestEvent(reinterpret_cast<qfCEvent*>(w));
+        return 1;
+    case UM_MAP_BLINK_HEX: {
+        const HexPoint hex = UnpackHexParameter(w);
+        CenterAndBlinkHex(hex.col, hex.row);
+        return 1;
+    }
+    case UM_MAP_SCROLL_TO:
+        ScrollTo(static_cast<short>(LOWORD(w)), static_cast<short>(HIWORD(w)));
+        return 1;
+    case UM_MAP_SHOT: {
+        const HexPoint hex = UnpackHexParameter(w);
+        AnimateShotAtHex(hex.col, hex.row, static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        return 1;
+    }
+    case UM_MAP_EXPLOSION: {
+        const HexPoint hex = UnpackHexParameter(w);
+        AnimateExplosionAtHex(hex.col, hex.row, LOWORD(l) != 0, HIWORD(l) != 0);
+        return 1;
+    }
+    case UM_MAP_TWO_HEX_EFFECT: {
+        const HexPoint first = UnpackHexParameter(w);
+        const HexPoint second = UnpackHexParameter(static_cast<WPARAM>(l));
+        AnimateTwoHexEffect(first.col, first.row, second.col, second.row);
+        return 1;
+    }
+    case UM_MAP_AREA_EFFECT: {
+        const HexPoint hex = UnpackHexParameter(w);
+        AnimateAreaEffect(hex.col, hex.row);
+        return 1;
+    }
+    case UM_MAP_LEVEL_ICON: {
+        qfCEvent* event = reinterpret_cast<qfCEvent*>(l);
+        if (const LevelChangeRecord* record = reinterpret_cast<const LevelChangeRecord*>(w))
+            AnimateLevelIcon(*record, event);
+        else
+            SignalRequestEvent(event);
+        return 1;
+    }
+    case UM_MAP_REDRAW_HEX:
+        RedrawHex(static_cast<int>(w), static_cast<int>(l));
+        return 1;
+    case UM_MAP_END_GAME:
+        EndGameView();
+        return 1;
+    case UM_MAP_CENTER_HEX:
+        if (surfaces && mapActive)
+            CenterOnHex(static_cast<int>(w), static_cast<int>(l), false);
+        return 1;
+    case UM_MAP_RELOAD_SHEETS:
+        EnterCriticalSection(&drawingLock);
+        RebuildSheets([&] { ReloadTerrainSheets(w != 0); });
+        LeaveCriticalSection(&drawingLock);
+        return 1;
+    case UM_MAP_RELOAD_COLOURS:
+        EnterCriticalSection(&drawingLock);
+        RebuildSheets([this] {
+            LoadOverlaySheet();
+            LoadEffectSheets();
+        });
+        LeaveCriticalSection(&drawingLock);
+        return 1;
+    case UM_MAP_RELOAD_UNITS:
+        EnterCriticalSection(&drawingLock);
+        RebuildSheets([this] { LoadUnitSheets(); });
+        LeaveCriticalSection(&drawingLock);
+        return 1;
+    case UM_MAP_SET_ZOOM: {
+        if (!surfaces || !game || w > 2)
+            return 1;
+        EnterCriticalSection(&drawingLock);
+        const int previous = game->mapView.zoomSize;
+        game->mapView.zoomSize = static_cast<int>(w);
+        auto rebuild = [this] {
+            LoadOverlaySheet();
+            LoadUnitSheets();
+            LoadEffectSheets();
+        };
+        const int reports = sheetFailureReports;
+        RebuildSheets(rebuild);
+        // A size whose pictures cannot be read is not taken: the view stays at the size it had.
+        if (sheetFailureReports != reports) {
+            game->mapView.zoomSize = previous;
+            RebuildSheets(rebuild);
+        }
+        LeaveCriticalSection(&drawingLock);
+        return 1;
+    }
+    case UM_MAP_PANEL_SIDE:
+        ApplyInfoPanelSide();
+        return 1;
+    case UM_MAP_KEY_SCROLL:
+        ScrollByKey(static_cast<int>(w));
+        return 1;
+    case UM_MAP_PRESENT:
+        Present();
+        return 1;
+    case UM_MAP_UPDATE_SCROLLBARS:
+        EnterCriticalSection(&drawingLock);
+        UpdateScrollBars();
+        LeaveCriticalSection(&drawingLock);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int VRHCMapWindow::OnMessage(WindowMessageRecord& message)
+{
+    if (message.msg == wheelMessage || message.msg == WM_MOUSEWHEEL) {
+        // The wheel does not scroll the map.
+        message.result = 0;
+        return 1;
+    }
+    switch (message.msg) {
+    case WM_DESTROY:
+        if (keyboardHook) {
+            UnhookWindowsHookEx(keyboardHook);
+            keyboardHook = nullptr;
+        }
+        KillTimer(handle, 2);
+        ReleasePendingRequests();
+        return qfCWindow::OnMessage(message);
+    case WM_WINDOWPOSCHANGING:
+        // Below the tool window and the other children of the main window.
+        if (auto* position = reinterpret_cast<WINDOWPOS*>(message.lParam); position && !(position->flags & SWP_NOZORDER))
+            position->hwndInsertAfter = HWND_BOTTOM;
+        return qfCWindow::OnMessage(message);
+    case WM_PAINT:
+        return OnPaint(message);
+    case WM_ERASEBKGND:
+        return OnEraseBackground(message);
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        ScrollByBar(message.msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(message.wParam), HIWORD(message.wParam));
+        message.result = 0;
+        return 1;
+    case WM_RBUTTONDOWN:
+        if (mapActive)
+            BeginDrag(static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam)));
+        message.result = 0;
+        return 1;
+    case WM_RBUTTONUP:
+        EndDrag();
+        message.result = 0;
+        return 1;
+    case WM_LBUTTONDOWN:
+        EndDrag();
+        return qfCWindow::OnMessage(message);
+    case WM_MOUSEMOVE:
+        OnMouseMove(message);
+        return qfCWindow::OnMessage(message);
+    case WM_EXITMENULOOP:
+        Present();
+        return qfCWindow::OnMessage(message);
+    default:
+        if (message.msg >= UM_MAP_RESET && message.msg <= UM_MAP_UPDATE_SCROLLBARS && OnPrivateMessage(message))
+            return 1;
+        return qfCWindow::OnMessage(message);
+    }
+}
+
+void VRHCMapWindow::ReleasePendingRequests()
+{
+    // Requests still queued for a window that closes: their waiting senders are let go.
+    MSG pending{};
+    while (PeekMessageA(&pending, handle, UM_MAP_RESET, UM_MAP_UPDATE_SCROLLBARS, PM_REMOVE)) {
+        if (pending.message == UM_MAP_REFRESH)
+            SignalRequestEvent(reinterpret_cast<qfCEvent*>(pending.wParam));
+        else if (pending.message == UM_MAP_LEVEL_ICON)
+            SignalRequestEvent(reinterpret_cast<qfCEvent*>(pending.lParam));
+        else if (pending.message == UM_MAP_RESET)
+            SignalRequestEvent(TakeResetDoneEvent());
+    }
+}

@@ -1,0 +1,80 @@
+// VRHCMapWindow as the map window the game object and the rules reach (MapWindowServices).
+#include "announcements.h"
+#include "game.h"
+#include "map_window.h"
+#include "null_services.h"
+#include "thread.h"
+
+void SignalRequestEvent(qfCEvent* event)
+{
+    if (event && event->handle)
+        SetEvent(event->handle);
+}
+
+bool VRHCMapWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return handle && PostMessageA(handle, message, wParam, lParam);
+}
+
+void VRHCMapWindow::PostRefresh(qfCEvent* event)
+{
+    // A refresh that cannot be posted still lets its waiting sender go.
+    if (!PostRequest(UM_MAP_REFRESH, reinterpret_cast<WPARAM>(event), 0))
+        SignalRequestEvent(event);
+}
+
+void VRHCMapWindow::RedrawHex(int col, int row)
+{
+    drawingEnabled = 0;
+    RenderHex(col, row);
+    Present();
+    drawingEnabled = 1;
+}
+
+void VRHCMapWindow::RedrawNow()
+{
+    if (surfaces)
+        Refresh();
+}
+
+void VRHCMapWindow::SetResetDoneEvent(qfCEvent* event)
+{
+    resetDoneEvent = event;
+}
+
+qfCEvent* VRHCMapWindow::TakeResetDoneEvent()
+{
+    qfCEvent* event = resetDoneEvent;
+    resetDoneEvent = nullptr;
+    return event;
+}
+
+// The attack confirmation is not built yet: it answers as without a map window.
+int VRHCMapWindow::RunAttackConfirm(CombatPairRecord& pair, int movedFirst, int mode)
+{
+    return NoMapWindow().RunAttackConfirm(pair, movedFirst, mode);
+}
+
+void VRHCMapWindow::RunBuildingNotice(int kind, const BuildingRecord& after, const BuildingRecord& before)
+{
+    if (VRHCGame* game = GetGame())
+        ::RunBuildingNotice(this, *game, kind, after, before);
+}
+
+void VRHCMapWindow::RunBuildingNoticeByIndex(int kind, int terrainKind, int valueAfter, int valueBefore)
+{
+    if (VRHCGame* game = GetGame())
+        ::RunBuildingNoticeByIndex(this, *game, kind, terrainKind, valueAfter, valueBefore);
+}
+
+void VRHCMapWindow::RunGameOverNotice(int country, int kind)
+{
+    if (VRHCGame* game = GetGame())
+        ::RunGameOverNotice(this, *game, country, kind);
+}
+
+void VRHCMapWindow::RunOccupationNotice(const BuildingRecord& captured, const BuildingRecord& before)
+{
+    if (VRHCGame* game = GetGame())
+        ::RunOccupationNotice(this, *game, captured, before);
+}
