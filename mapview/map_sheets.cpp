@@ -6,6 +6,7 @@
 #include "customcolors.h"
 #include "datapath.h"
 #include "directdraw.h"
+#include "error.h"
 #include "file.h"
 #include "game.h"
 #include "hexgrids.h"
@@ -13,6 +14,7 @@
 #include "recolor.h"
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -412,14 +414,24 @@ void VRHCMapWindow::LoadWeaponPictureSheet(int weaponId)
 
 void VRHCMapWindow::LoadAllSheets()
 {
-    LoadPlainSheet(SH_DIGITS, "exnum.bmp", MAGENTA_KEY);
-    LoadUnitSheets();
-    LoadEffectSheets();
-    LoadPlainSheet(SH_BOMB, "bomb.bmp", MAGENTA_KEY);
-    LoadPlainSheet(SH_LAYER_MARKS, "maplayer.bmp", BLACK_KEY);
-    LoadOverlaySheet();
-    LoadPlainSheet(SH_PRODUCTION, "seisan.bmp", MAGENTA_KEY);
-    LoadPlainSheet(SH_BRIDGE_MASK, "bridgemask.bmp", RED_KEY);
+    // Each group on its own: one that cannot be read leaves the others loaded.
+    const std::function<void()> groups[] = {
+        [this] { LoadPlainSheet(SH_DIGITS, "exnum.bmp", MAGENTA_KEY); },
+        [this] { LoadUnitSheets(); },
+        [this] { LoadEffectSheets(); },
+        [this] { LoadPlainSheet(SH_BOMB, "bomb.bmp", MAGENTA_KEY); },
+        [this] { LoadPlainSheet(SH_LAYER_MARKS, "maplayer.bmp", BLACK_KEY); },
+        [this] { LoadOverlaySheet(); },
+        [this] { LoadPlainSheet(SH_PRODUCTION, "seisan.bmp", MAGENTA_KEY); },
+        [this] { LoadPlainSheet(SH_BRIDGE_MASK, "bridgemask.bmp", RED_KEY); },
+    };
+    for (const auto& group : groups) {
+        try {
+            group();
+        } catch (qfCError* error) {
+            delete error;
+        }
+    }
     for (int id : {SH_COMPOSE, SH_SAVE_ONE, SH_SAVE_TWO, SH_SAVE_SEVEN})
         surfaces->RemoveSurface(id);
     surfaces->AddBlankSurfaceWithKey(SH_COMPOSE, 48, 48, MAGENTA_KEY);

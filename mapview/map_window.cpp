@@ -169,8 +169,10 @@ void VRHCMapWindow::CreateSurfaces(int screenWidth, int screenHeight)
     // The back buffer is as large as the screen, so resizing never makes it again.
     surfaces->AddScreen(this, 0, inside.right, inside.bottom, screenWidth, screenHeight);
     lastRender = {};
+    // Start-up has already reported a data set without its pictures: what cannot be read here stays
+    // absent and draws nothing until a rebuild reads it.
     FillBackground();
-    RebuildSheets([this] { LoadAllSheets(); });
+    LoadAllSheets();
     LeaveCriticalSection(&drawingLock);
 }
 

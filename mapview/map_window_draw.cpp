@@ -188,6 +188,6 @@ void VRHCMapWindow::FillBackground()
         DeleteDC(source);
         surfaces->ReleaseScreenDC(0, dc);
     } catch (qfCError* error) {
-        ReportSheetFailure(error);
+        delete error;
     }
 }

@@ -1,0 +1,227 @@
+// The map window over the data set under Xvfb: the idle background, the medium map at the three sizes
+// checked by pixel probes at hex centres (screenshots kept beside the executable), the resets' events,
+// a rebuild that cannot read its pictures, and animations from a worker while the interface scrolls.
+#include "datapath.h"
+#include "directdraw.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "hexgrids.h"
+#include "map_window.h"
+#include "masterdata_load.h"
+#include "picturefile.h"
+#include "thread.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+bool Near(COLORREF shown, PictureColour expected)
+{
+    return std::abs(GetRValue(shown) - expected.r) <= 8 && std::abs(GetGValue(shown) - expected.g) <= 8 &&
+           std::abs(GetBValue(shown) - expected.b) <= 8;
+}
+
+std::string BmpFile(const std::string& name)
+{
+    std::string path;
+    return BuildDataPath(path, name.c_str(), DF_BMP);
+}
+
+class MapScreenTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        AllocateGameBuffers(game);
+        ASSERT_TRUE(LoadMasterData(game, false));
+        game.settings.fixedInfoPanel = 0;
+        game.settings.leftInfoPanel = 0;
+        game.settings.mapOnLabel = 0;
+        game.settings.mapOnWinLabel = 0;
+        game.mapView.zoomSize = 1;
+    }
+    void TearDown() override
+    {
+        if (map && IsWindow(map->GetHandle()))
+            DestroyWindow(map->GetHandle());
+        game.ClearGame();
+        DataFolderTest::TearDown();
+    }
+
+    void LoadMedium()
+    {
+        std::string path;
+        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
+        game.PrepareForPlay();
+        game.turnState.viewpointCountry = 0;
+        // Land of both sides with the sea between them in view at every size.
+        game.viewCol = 24;
+        game.viewRow = 8;
+    }
+
+    // The reset a new game asks for, answered through the registered event.
+    void Reset()
+    {
+        qfCEvent done(0, TRUE);
+        map->SetResetDoneEvent(&done);
+        PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
+        EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
+        PumpMessages(100);
+    }
+
+    RecordingWindow parent{800, 600};
+    VRHCMapWindow* map = nullptr;
+};
+
+} // namespace
+
+TEST_F(MapScreenTest, TheIdleWindowShowsTheTiledBackground)
+{
+    map = new VRHCMapWindow(&parent);
+    PumpMessages(200);
+    EXPECT_EQ(map->GetSheetFailureReports(), 0);
+    EXPECT_FALSE(map->IsMapActive());
+    InvalidateRect(map->GetHandle(), nullptr, FALSE);
+    PumpMessages(200);
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "map_idle.bmp");
+    const PictureFile background(BmpFile("bg.bmp"));
+    ASSERT_EQ(background.Error(), "");
+    for (POINT probe : {POINT{5, 5}, POINT{300, 200}, POINT{700, 500}}) {
+        const COLORREF shown = ScreenPixel(map->GetHandle(), probe.x, probe.y);
+        EXPECT_TRUE(Near(shown, background.At(probe.x % background.Width(), probe.y % background.Height())))
+            << probe.x << "," << probe.y << " shows " << std::hex << shown;
+    }
+}
+
+// At each size the centre of every plain hex in view shows its terrain picture's centre.
+TEST_F(MapScreenTest, TheMediumMapIsDrawnAtTheThreeSizes)
+{
+    LoadMedium();
+    map = new VRHCMapWindow(&parent);
+    for (int zoom : {0, 1, 2}) {
+        const int d = HexSizeForZoom(zoom);
+        SCOPED_TRACE("d " + std::to_string(d));
+        PostMessageA(map->GetHandle(), UM_MAP_SET_ZOOM, zoom, 0);
+        PumpMessages(50);
+        ASSERT_EQ(game.mapView.zoomSize, zoom);
+        Reset();
+        EXPECT_TRUE(map->IsMapActive());
+        EXPECT_EQ(map->GetSheetFailureReports(), 0);
+        SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "map_medium_" + std::to_string(d) + ".bmp");
+        const PictureFile terrain(BmpFile("land" + std::to_string(d) + "_base.bmp"));
+        ASSERT_EQ(terrain.Error(), "");
+        const MapViewGeometry view = map->Geometry();
+        const ViewExtent size = view.GetViewSize();
+        int probed = 0;
+        for (int row = view.r0; row < view.r0 + size.rows; ++row) {
+            for (int col = view.c0; col < view.c0 + size.cols; ++col) {
+                const MapCellRecord* cell = game.GetCell(col, row);
+                const OccupancyCell* occupancy = game.GetOccupancyCell(col, row);
+                std::vector<TroopRef> troops;
+                if (!cell || cell->territoryOwner != 0 || cell->HasOverlay() || occupancy->building != 0 ||
+                    occupancy->coastMask != 0 || game.GetHexTroops(col, row, troops) != 0 || game.GetHexMark(col, row))
+                    continue;
+                const ViewPixel at = view.HexToPoint(col, row);
+                const PictureColour expected = terrain.At(cell->variant * d + d / 2, d / 2);
+                const COLORREF shown = ScreenPixel(map->GetHandle(), at.x + d / 2, at.y + d / 2);
+                EXPECT_TRUE(Near(shown, expected)) << "hex " << col << "," << row << " shows " << std::hex << shown;
+                ++probed;
+            }
+        }
+        EXPECT_GT(probed, 5);
+        // A hex with a building shows its building, never the background or the key.
+        for (const BuildingRecord& building : game.buildings) {
+            if (!map->IsHexInView(building.col, building.row))
+                continue;
+            const ViewPixel at = view.HexToPoint(building.col, building.row);
+            const COLORREF shown = ScreenPixel(map->GetHandle(), at.x + d / 2, at.y + d / 2);
+            EXPECT_NE(shown, RGB(255, 0, 255));
+        }
+    }
+    EXPECT_EQ(game.viewCol, map->Geometry().c0);
+}
+
+// Requests that carry an event set it also before the surfaces hold a map and when the window closes.
+TEST_F(MapScreenTest, ResetAndRefreshEventsAreSetOnEveryPath)
+{
+    map = new VRHCMapWindow(&parent);
+    // No game loaded: the reset finds no map but still answers.
+    Reset();
+    qfCEvent refreshed(0, TRUE);
+    map->PostRefresh(&refreshed);
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(refreshed.handle, 0) == WAIT_OBJECT_0; }, 5000));
+    // Queued when the window closes: released by the closing window.
+    qfCEvent queued(0, TRUE);
+    qfCEvent reset(0, TRUE);
+    map->SetResetDoneEvent(&reset);
+    map->PostRefresh(&queued);
+    PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
+    DestroyWindow(map->GetHandle());
+    map = nullptr;
+    EXPECT_EQ(WaitForSingleObject(queued.handle, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(reset.handle, 0), WAIT_OBJECT_0);
+}
+
+// A size whose pictures cannot be read keeps the view at its size with its sheets, and is reported once.
+TEST_F(MapScreenTest, AFailedRebuildIsReportedOnceAndKeepsTheSheets)
+{
+    LoadMedium();
+    map = new VRHCMapWindow(&parent);
+    Reset();
+    const qfCDDSurface* before = map->GetSurfaces()->GetSurface(0);
+    ASSERT_NE(before, nullptr);
+    const int width = before->width;
+    const std::string moved = BmpFile("land48_base.bmp");
+    ASSERT_TRUE(MoveFileA(moved.c_str(), (moved + ".away").c_str()));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PostMessageA(map->GetHandle(), UM_MAP_SET_ZOOM, 2, 0);
+        PumpMessages(100);
+    }
+    MoveFileA((moved + ".away").c_str(), moved.c_str());
+    EXPECT_EQ(game.mapView.zoomSize, 1);
+    EXPECT_EQ(map->GetSheetFailureReports(), 2);
+    EXPECT_EQ(MessageBoxScript::Taken().size(), 1u);
+    MessageBoxScript::ClearTaken();
+    ASSERT_NE(map->GetSurfaces()->GetSurface(0), nullptr);
+    EXPECT_EQ(map->GetSurfaces()->GetSurface(0)->width, width);
+    // With the picture back the size is taken.
+    PostMessageA(map->GetHandle(), UM_MAP_SET_ZOOM, 2, 0);
+    PumpMessages(100);
+    EXPECT_EQ(game.mapView.zoomSize, 2);
+}
+
+// Effects played from a worker while the interface scrolls: both finish within the time-out.
+TEST_F(MapScreenTest, AnimationsFromAWorkerWhileTheViewScrolls)
+{
+    LoadMedium();
+    game.settings.movingFight = 1;
+    game.settings.mapOnBombAnim = 1;
+    map = new VRHCMapWindow(&parent);
+    Reset();
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            map->AnimateExplosionAtHex(20 + i, 20, 0, i % 2);
+            map->AnimateShotAtHex(30, 30 + i, 0, 0);
+            map->AnimateAreaEffect(12, 12 + i);
+            map->AnimateTwoHexEffect(15, 15, 16, 16);
+            map->RedrawHex(20, 20);
+        }
+        finished = true;
+    });
+    int scrolls = 0;
+    const bool done = PumpUntil([&] {
+        const int key = scrolls++ % 2 ? VK_RIGHT : VK_DOWN;
+        PostMessageA(map->GetHandle(), UM_MAP_KEY_SCROLL, key, 0);
+        PostMessageA(map->GetHandle(), WM_HSCROLL, SB_LINEUP, 0);
+        return finished.load();
+    }, 60000);
+    worker.join();
+    EXPECT_TRUE(done);
+    // The interface waited for each animation's lock and answered in between.
+    EXPECT_GE(scrolls, 3);
+}
