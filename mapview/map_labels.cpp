@@ -31,6 +31,19 @@ std::string FieldText(const char* field, size_t size)
     return std::string(field, strnlen(field, size));
 }
 
+// A label centred on its hex, kept inside the map's left and right edges.
+int LabelLeft(int x, int col, int d, int width, int mapWidth)
+{
+    const int left = x + d / 2 - width / 2;
+    const int mapLeft = x - col * d;
+    const int mapRight = x + (mapWidth - col) * d;
+    if (left < mapLeft)
+        return mapLeft;
+    if (left + width > mapRight)
+        return mapRight - width;
+    return left;
+}
+
 } // namespace
 
 void MapRenderer::DrawShadowed(int left, int top, const std::string& text, COLORREF colour, int size)
@@ -58,13 +71,7 @@ void MapRenderer::DrawLabels(int x, int y, int col, int row, int pass)
         const std::string name = FieldText(game.countries[building->owner - 1].name,
                                            sizeof game.countries[0].name);
         const int width = static_cast<int>(name.size()) * (size / 2 + 1);
-        int left = x + d / 2 - width / 2;
-        const int mapLeft = x - col * d;
-        const int mapRight = x + (game.GetMapWidth() - col) * d;
-        if (left < mapLeft)
-            left = mapLeft;
-        else if (left + width > mapRight)
-            left = mapRight - width;
+        const int left = LabelLeft(x, col, d, width, game.GetMapWidth());
         DrawShadowed(left, y + d / 2 - size / 2, name, SideColour(building->owner), size);
     } else if (const int place = game.GetPlaceNameAt(col, row); place > 0 && place <= 1000) {
         const PlaceNameRecord& record = game.placeNames[static_cast<size_t>(place - 1)];
@@ -117,13 +124,7 @@ void MapRenderer::DrawLabelText(int x, int y, int col, const char* text, int typ
     }
     const int d = view.d;
     const int width = static_cast<int>(white.size()) * size / 2;
-    int left = x + d / 2 - width / 2;
-    const int mapLeft = x - col * d;
-    const int mapRight = x + (game.GetMapWidth() - col) * d;
-    if (left < mapLeft)
-        left = mapLeft;
-    else if (left + width > mapRight)
-        left = mapRight - width;
+    const int left = LabelLeft(x, col, d, width, game.GetMapWidth());
     const int top = y + d / 2 - size / 2;
     auto box = [&](int dx, int dy) { return RECT{left + dx, top + dy, left + dx + width, top + dy + size}; };
     blitter.Text(box(1, 1), white, SHADOW, size, false);

@@ -148,14 +148,21 @@ int BandEntry(int band)
     return band + 3;
 }
 
-void ComposeBuildings(SheetGroup& group, int id, const std::string& name, int d, const CustomColorTable* colours)
+// The picture in each colour band: band 0 as drawn, band h in the colour of country h - 1.
+std::vector<std::unique_ptr<qfCBitmap>> LoadColourBands(const std::string& path, const CustomColorTable* colours)
 {
-    const std::string path = DataFile(name);
-    const auto plain = LoadFiltered(path, 0, RM_KEEP);
     std::vector<std::unique_ptr<qfCBitmap>> bands;
     bands.push_back(LoadFiltered(path, 0, RM_ROTATE_HUE));
     for (int h = 1; h < BANDS; ++h)
         bands.push_back(LoadRecoloured(path, colours, BandEntry(h)));
+    return bands;
+}
+
+void ComposeBuildings(SheetGroup& group, int id, const std::string& name, int d, const CustomColorTable* colours)
+{
+    const std::string path = DataFile(name);
+    const auto plain = LoadFiltered(path, 0, RM_KEEP);
+    const auto bands = LoadColourBands(path, colours);
     group.Blank(id, 27 * d, 18 * d);
     for (int h = 0; h < BANDS; ++h) {
         const int marks = h == 0 ? 0 : 1;
@@ -171,10 +178,7 @@ void ComposeBridges(SheetGroup& group, int id, int temporaryId, const std::strin
 {
     const std::string path = DataFile(name);
     const auto plain = LoadFiltered(path, 0, RM_KEEP);
-    std::vector<std::unique_ptr<qfCBitmap>> bands;
-    bands.push_back(LoadFiltered(path, 0, RM_ROTATE_HUE));
-    for (int h = 1; h < BANDS; ++h)
-        bands.push_back(LoadRecoloured(path, colours, BandEntry(h)));
+    const auto bands = LoadColourBands(path, colours);
     group.Blank(id, 9 * d, 18 * d);
     for (int h = 0; h < BANDS; ++h) {
         const int row = h == 0 ? 0 : 1;
