@@ -8,13 +8,19 @@ BUILD_DIR=${BUILD_DIR:-build/bench}
 # The benchmarks run over the tests' fixture game, so the test tree is configured (not built).
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DHARDENED=OFF -DBUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat gamerunner data_master data_maps
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat bench_maprender gamerunner data_master data_maps
 source tools/wine-env.sh
+# The map renders need a display of their own unless the caller gives one.
+start_xvfb_if_needed
 wine_prefix_ready
-cleanup() { timeout 30 wineserver -k 2>/dev/null || true; }
+cleanup() {
+  timeout 30 wineserver -k 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
 trap cleanup EXIT
 timeout 600 wine "$BUILD_DIR/bin/bench_moverange.exe" </dev/null
 timeout 600 wine "$BUILD_DIR/bin/bench_combat.exe" </dev/null
+timeout 600 wine "$BUILD_DIR/bin/bench_maprender.exe" </dev/null
 # The game runner on the medium map: its own folder for the autosaves, only the timing line printed.
 RUNNER_OUT="$BUILD_DIR/gamerunner-bench"
 rm -rf "$RUNNER_OUT"

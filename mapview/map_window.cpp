@@ -55,6 +55,7 @@ VRHCMapWindow::~VRHCMapWindow()
 {
     if (current == this)
         current = nullptr;
+    DestroyWeaponPopups();
     delete surfaces;
     DeleteCriticalSection(&drawingLock);
 }

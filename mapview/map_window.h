@@ -96,6 +96,12 @@ public:
     // ---- messages and scrolling (map_window_messages.cpp) ----
     void ScrollByKey(int key);
     void ScrollByBar(int bar, int request, int thumb);
+    // A weapon popup of the command logic, owned by the window until its menu loop ends (at most three);
+    // false when three are open.
+    bool AddWeaponPopup(HMENU menu);
+    bool HasWeaponPopup() const;
+    // Set while one of the command logic's list popups is open: its items are wider.
+    void SetListPopupOpen(bool open) { listPopupOpen = open; }
 
     // ---- the seam the model calls (map_window_services.cpp, map_animations.cpp) ----
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -145,6 +151,8 @@ private:
     void BeginDrag(int x, int y);
     void EndDrag();
     int OnPaint(WindowMessageRecord& message);
+    int OnMenuItemMessage(WindowMessageRecord& message);
+    void DestroyWeaponPopups();
     int OnEraseBackground(WindowMessageRecord& message);
     int OnPrivateMessage(WindowMessageRecord& message);
     void ReleasePendingRequests();
@@ -172,6 +180,8 @@ private:
     qfCDirectDraw* surfaces = nullptr;
     std::unique_ptr<qfCBitmap> quickInfoPicture;
     int sheetFailureReports = 0;
+    HMENU weaponPopups[3] = {};
+    bool listPopupOpen = false;
     CRITICAL_SECTION drawingLock;
 
     static VRHCMapWindow* current;

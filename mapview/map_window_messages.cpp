@@ -4,6 +4,7 @@
 #include "game.h"
 #include "map_window.h"
 #include "references.h"
+#include "weapon_menu.h"
 #include <algorithm>
 
 namespace {
@@ -128,6 +129,55 @@ void VRHCMapWindow::OnMouseMove(WindowMessageRecord& message)
     RenderView(true);
     Present(true);
     LeaveCriticalSection(&drawingLock);
+}
+
+bool VRHCMapWindow::AddWeaponPopup(HMENU menu)
+{
+    for (HMENU& slot : weaponPopups) {
+        if (!slot) {
+            slot = menu;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VRHCMapWindow::HasWeaponPopup() const
+{
+    for (HMENU menu : weaponPopups) {
+        if (menu)
+            return true;
+    }
+    return false;
+}
+
+void VRHCMapWindow::DestroyWeaponPopups()
+{
+    for (HMENU& menu : weaponPopups) {
+        if (menu)
+            DestroyMenu(menu);
+        menu = nullptr;
+    }
+}
+
+int VRHCMapWindow::OnMenuItemMessage(WindowMessageRecord& message)
+{
+    if (message.msg == WM_MEASUREITEM) {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(message.lParam);
+        if (!item || item->CtlType != ODT_MENU || (!listPopupOpen && !HasWeaponPopup()))
+            return qfCWindow::OnMessage(message);
+        item->itemWidth = listPopupOpen ? LIST_MENU_ITEM_WIDTH : WEAPON_MENU_ITEM_WIDTH;
+        item->itemHeight = MENU_ITEM_HEIGHT;
+        message.result = TRUE;
+        return 1;
+    }
+    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(message.lParam);
+    VRHCGame* game = GetGame();
+    if (!item || item->CtlType != ODT_MENU || !HasWeaponPopup() || !game)
+        return qfCWindow::OnMessage(message);
+    DrawWeaponMenuItem(*game, *item);
+    message.result = TRUE;
+    return 1;
 }
 
 int VRHCMapWindow::OnPaint(WindowMessageRecord& message)
@@ -325,7 +375,11 @@ int VRHCMapWindow::OnMessage(WindowMessageRecord& message)
     case WM_MOUSEMOVE:
         OnMouseMove(message);
         return qfCWindow::OnMessage(message);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        return OnMenuItemMessage(message);
     case WM_EXITMENULOOP:
+        DestroyWeaponPopups();
         Present();
         return qfCWindow::OnMessage(message);
     default:
@@ -340,6 +394,11 @@ void VRHCMapWindow::ReleasePendingRequests()
     // Requests still queued for a window that closes: their waiting senders are let go.
     MSG pending{};
     while (PeekMessageA(&pending, handle, UM_MAP_RESET, UM_MAP_UPDATE_SCROLLBARS, PM_REMOVE)) {
+        if (pending.message == WM_QUIT) {
+            // Peeking may hand out the thread's quit message: it stays for the message loop.
+            PostQuitMessage(static_cast<int>(pending.wParam));
+            break;
+        }
         if (pending.message == UM_MAP_REFRESH)
             SignalRequestEvent(reinterpret_cast<qfCEvent*>(pending.wParam));
         else if (pending.message == UM_MAP_LEVEL_ICON)

@@ -11,6 +11,7 @@
 #include "masterdata_load.h"
 #include "picturefile.h"
 #include "thread.h"
+#include "weapon_menu.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdlib>
@@ -224,4 +225,125 @@ TEST_F(MapScreenTest, AnimationsFromAWorkerWhileTheViewScrolls)
     EXPECT_TRUE(done);
     // The interface waited for each animation's lock and answered in between.
     EXPECT_GE(scrolls, 3);
+}
+
+namespace {
+
+int BarPosition(HWND window, int bar)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    GetScrollInfo(window, bar, &info);
+    return info.nPos;
+}
+
+} // namespace
+
+// Page down moves by three quarters of the page; arrows move one hex, but not while a fight is resolved;
+// the wheel never scrolls; a right drag pans by whole hexes.
+TEST_F(MapScreenTest, BarsKeysWheelAndRightDragScrollTheView)
+{
+    LoadMedium();
+    game.viewCol = 0;
+    game.viewRow = 0;
+    map = new VRHCMapWindow(&parent);
+    Reset();
+    HWND window = map->GetHandle();
+    const ViewExtent size = map->GetViewSize();
+    ASSERT_EQ(map->Geometry().r0, 0);
+    PostMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+    PumpMessages(100);
+    EXPECT_EQ(map->Geometry().r0, size.rows * 3 / 4);
+    EXPECT_EQ(BarPosition(window, SB_VERT), size.rows * 3 / 4);
+    EXPECT_EQ(game.viewRow, size.rows * 3 / 4);
+    PostMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
+    PumpMessages(100);
+    EXPECT_EQ(map->Geometry().c0, 5);
+
+    game.mapInputEnabled = 1;
+    PostMessageA(window, UM_MAP_KEY_SCROLL, VK_RIGHT, 0);
+    PumpMessages(100);
+    EXPECT_EQ(map->Geometry().c0, 6);
+    game.combat.running = 1;
+    PostMessageA(window, UM_MAP_KEY_SCROLL, VK_RIGHT, 0);
+    PumpMessages(100);
+    game.combat.running = 0;
+    EXPECT_EQ(map->Geometry().c0, 6);
+
+    PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(100, 100));
+    PumpMessages(100);
+    EXPECT_EQ(map->Geometry().r0, size.rows * 3 / 4);
+
+    const int d = map->Geometry().d;
+    PostMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 300));
+    PostMessageA(window, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(300 - 2 * d - 3, 300 + 3 * d / 4));
+    PostMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(300, 300));
+    PumpMessages(100);
+    EXPECT_EQ(map->Geometry().c0, 8);
+    EXPECT_EQ(map->Geometry().r0, size.rows * 3 / 4 - 1);
+}
+
+// Weapon menus: a title line, then the acting troop's armament slots with their ammunition; items are
+// measured 238 x 18 while a weapon popup is open and drawn white, inverted when selected.
+TEST_F(MapScreenTest, WeaponMenusAreOwnerDrawn)
+{
+    LoadMedium();
+    map = new VRHCMapWindow(&parent);
+    int country = -1;
+    int slot = -1;
+    for (int c = 0; c < COUNTRY_COUNT && country < 0; ++c)
+        for (int s = 0; s < game.GetTroopCount(c) && country < 0; ++s)
+            if (const TroopRecord* troop = game.GetTroop(c, s); troop && troop->IsUsed())
+                country = c, slot = s;
+    ASSERT_GE(country, 0);
+    game.actingCountry = country;
+    game.actingSlot = slot;
+    game.ClearPopupPairs();
+    HMENU menu = PopupMenu::CreateWeaponMenu(game, {0, 1}, 0);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 3);
+    EXPECT_EQ(GetMenuItemID(menu, 0), POPUP_PAIR_FIRST_ID);
+    EXPECT_EQ(GetMenuItemID(menu, 2), POPUP_PAIR_FIRST_ID + 1);
+    int a = -1;
+    int b = -1;
+    ASSERT_TRUE(game.GetPopupPair(1, a, b));
+    EXPECT_EQ(b, 1);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_STATE;
+    GetMenuItemInfoA(menu, 0, TRUE, &info);
+    EXPECT_EQ(info.dwItemData, WEAPON_MENU_TITLE_ITEM);
+    EXPECT_TRUE(info.fState & MFS_DISABLED);
+
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    EXPECT_EQ(SendMessageA(map->GetHandle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), FALSE);
+    EXPECT_TRUE(map->AddWeaponPopup(menu));
+    SendMessageA(map->GetHandle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemWidth, 238u);
+    EXPECT_EQ(measure.itemHeight, 18u);
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 240, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.hDC = dc;
+    draw.itemData = 0;
+    draw.rcItem = {0, 0, 238, 18};
+    SendMessageA(map->GetHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    draw.itemState = ODS_SELECTED;
+    draw.rcItem = {0, 20, 238, 38};
+    SendMessageA(map->GetHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    EXPECT_EQ(GetPixel(dc, 237, 1), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 237, 21), RGB(0, 0, 0));
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    // The menu loop's end destroys the popups.
+    SendMessageA(map->GetHandle(), WM_EXITMENULOOP, 0, 0);
+    EXPECT_FALSE(IsMenu(menu));
 }

@@ -1,0 +1,128 @@
+// bench_maprender: the map window's renders of the largest map (256 x 256, terrain, territory, borders,
+// shores and troops over the fixture catalogue, drawn from the data set's sheets) on the real DirectDraw
+// sheets in a window: a one-hex scroll (kept pixels copied, the new column painted) against a full
+// redraw (every hex dirty), interleaved. Prints both per second, the blits of each, and the median of
+// the per-pair ratios scroll / full with its spread. Needs a display (run-benchmarks.sh starts Xvfb).
+#include "datapath.h"
+#include "directdraw.h"
+#include "fixture_game.h"
+#include "hexgrids.h"
+#include "map_sheets.h"
+#include "map_surface_blitter.h"
+#include "map_window.h"
+#include "open_field.h"
+#include "paired_timing.h"
+#include "window.h"
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int SIDE = 256;
+
+class BenchParent : public qfCWindow {
+public:
+    BenchParent() : qfCWindow("BENCH_MAP_PARENT", nullptr, 0)
+    {
+        style = WS_POPUP | WS_VISIBLE;
+        x = 0;
+        y = 0;
+        width = 1024;
+        height = 768;
+        Create();
+    }
+};
+
+// Counts the blits on their way to the sheets.
+class CountingBlitter : public SurfaceBlitter {
+public:
+    using SurfaceBlitter::SurfaceBlitter;
+    void Blit(int sheet, int x, int y, const RECT& source, bool keyed) override
+    {
+        ++blits;
+        SurfaceBlitter::Blit(sheet, x, y, source, keyed);
+    }
+    long blits = 0;
+};
+
+void BuildMap(FixtureGame& fx)
+{
+    VRHCGame& game = fx.game;
+    MakeOpenField(fx, SIDE, SIDE);
+    AttachCommandGrids(game, SIDE, SIDE);
+    const int terrains[] = {FT_PLAINS, FT_FOREST, FT_MOUNTAIN, FT_SWAMP, FT_ROAD, FT_SEA};
+    for (int row = 0; row < SIDE; ++row) {
+        for (int col = 0; col < SIDE; ++col) {
+            MapCellRecord& cell = *game.GetCell(col, row);
+            const int pick = (col * 7 + row * 13 + (col / 5) * (row / 3)) % 6;
+            cell.terrainId = static_cast<uint8_t>(terrains[pick]);
+            cell.variant = static_cast<uint16_t>(pick * 3 % 20);
+            cell.territoryOwner = static_cast<uint8_t>(1 + (col / 64 + row / 64) % 4);
+            OccupancyCell& occupancy = *game.GetOccupancyCell(col, row);
+            occupancy.coastMask = terrains[pick] == FT_SEA ? 0x09 : 0;
+            occupancy.borderMask = col % 64 == 0 ? 0x01 : 0;
+        }
+    }
+    int slot = 0;
+    for (int row = 2; row < SIDE && slot < 900; row += 5)
+        for (int col = 3; col < SIDE && slot < 900; col += 7)
+            fx.PlaceTroop(slot % 2, slot / 2, slot % 3 ? FW_TANK : FW_INFANTRY, col, row), ++slot;
+    game.mapView.switches[MVS_BORDERS] = 1;
+    game.mapView.layerMasks[MVL_TROOPS] = game.mapView.layerMasks[MVL_SIGHT] = 0xFF;
+    game.turnState.viewpointCountry = 0;
+}
+
+} // namespace
+
+int main()
+{
+    std::string folder(MAX_PATH, '\0');
+    folder.resize(GetModuleFileNameA(nullptr, folder.data(), MAX_PATH));
+    OverrideProgramFolder(folder.substr(0, folder.find_last_of('\\') + 1));
+    FixtureGame fx;
+    BuildMap(fx);
+    VRHCGame& game = fx.game;
+    BenchParent parent;
+    printf("map window renders of a %d x %d map, 800 x 600 client area (DirectDraw sheets under Wine)\n", SIDE, SIDE);
+    for (int zoom : {1, 2, 0}) {
+        game.mapView.zoomSize = zoom;
+        VRHCMapWindow* map = new VRHCMapWindow(&parent);
+        if (map->GetSheetFailureReports() != 0 || !map->GetSurfaces()->GetSurface(0)) {
+            printf("the data set's pictures are missing beside the benchmark\n");
+            return 1;
+        }
+        const int d = HexSizeForZoom(zoom);
+        MapViewGeometry view{d, 100, 100, 800, 600};
+        CountingBlitter blitter(*map->GetSurfaces(), game);
+        LastRender last;
+        long fullBlits = 0;
+        long scrollBlits = 0;
+        int direction = 1;
+        auto full = [&] {
+            game.hexBitGrid->SetAll();
+            last = {};
+            const long before = blitter.blits;
+            MapRenderer(game, blitter, view, false).RenderView(last);
+            fullBlits = blitter.blits - before;
+        };
+        auto scroll = [&] {
+            if (!last.Exists())
+                MapRenderer(game, blitter, view, false).RenderView(last);
+            view.c0 += direction;
+            direction = -direction;
+            const long before = blitter.blits;
+            MapRenderer(game, blitter, view, false).RenderView(last);
+            scrollBlits = blitter.blits - before;
+        };
+        full();
+        scroll();
+        const PairedTiming timing = TimeInPairs(60, scroll, full);
+        char name[64];
+        snprintf(name, sizeof name, "d %d: one-hex scroll / full redraw", d);
+        ReportPairs(name, "scroll", "full", timing);
+        printf("    %.0f full redraws/s (%ld blits each), %.0f one-hex scrolls/s (%ld blits each)\n",
+               1.0 / timing.baselineMedian, fullBlits, 1.0 / timing.measuredMedian, scrollBlits);
+        DestroyWindow(map->GetHandle());
+    }
+    return 0;
+}
