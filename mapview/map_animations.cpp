@@ -111,6 +111,30 @@ void VRHCMapWindow::DrawEffectFrame(int sheet, int startX, int startY, int frame
     renderer.BlitSheet(sheet, x, y, RECT{left, startY, left + view.d, startY + view.d});
 }
 
+void VRHCMapWindow::PlayOverSavedHexes(const HexPoint* hexes, int count, int saveSheet, int stripSheet, int startX,
+                                       int startY)
+{
+    // Each hex's background is saved side by side and restored before every frame.
+    VRHCGame* game = GetGame();
+    const MapViewGeometry view = Geometry();
+    SurfaceBlitter blitter(*surfaces, *game);
+    MapRenderer renderer(*game, blitter, view, loadedSheetVariant == 1);
+    for (int i = 0; i < count; ++i) {
+        const ViewPixel at = view.HexToPoint(hexes[i].col, hexes[i].row);
+        SaveArea(blitter, view, saveSheet, i * 48, at.x, at.y, view.d, view.d);
+    }
+    for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
+        for (int i = 0; i < count; ++i) {
+            const ViewPixel at = view.HexToPoint(hexes[i].col, hexes[i].row);
+            renderer.BlitSheet(saveSheet, at.x, at.y, RECT{i * 48, 0, i * 48 + view.d, view.d});
+            DrawEffectFrame(stripSheet, startX, startY, frame, at.x, at.y);
+        }
+        Present(true);
+        Sleep(FRAME_DELAY);
+    }
+    RepaintHexes(hexes, count);
+}
+
 void VRHCMapWindow::AnimateShotAtHex(int col, int row, int a, int b)
 {
     VRHCGame* game = GetGame();
@@ -146,22 +170,12 @@ void VRHCMapWindow::AnimateExplosionAtHex(int col, int row, int sound, int large
     EffectScope scope(drawingLock, drawingEnabled);
     if (!PrepareEffectHex(col, row))
         return;
-    const MapViewGeometry view = Geometry();
-    const ViewPixel at = view.HexToPoint(col, row);
-    const StripStart strip = large ? LargeBlast(view.d) : SmallBlast(view.d);
-    SurfaceBlitter blitter(*surfaces, *game);
-    MapRenderer renderer(*game, blitter, view, loadedSheetVariant == 1);
-    SaveArea(blitter, view, SH_SAVE_ONE, 0, at.x, at.y, view.d, view.d);
+    const int d = Geometry().d;
+    const StripStart strip = large ? LargeBlast(d) : SmallBlast(d);
     if (sound)
         PlayEffectSound(*game, 12);
-    for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
-        renderer.BlitSheet(SH_SAVE_ONE, at.x, at.y, RECT{0, 0, view.d, view.d});
-        DrawEffectFrame(SH_BOMB, strip.x, strip.y, frame, at.x, at.y);
-        Present(true);
-        Sleep(FRAME_DELAY);
-    }
     const HexPoint hex{col, row};
-    RepaintHexes(&hex, 1);
+    PlayOverSavedHexes(&hex, 1, SH_SAVE_ONE, SH_BOMB, strip.x, strip.y);
 }
 
 void VRHCMapWindow::AnimateTwoHexEffect(int col, int row, int col2, int row2)
@@ -183,25 +197,8 @@ void VRHCMapWindow::AnimateTwoHexEffect(int col, int row, int col2, int row2)
         drawingEnabled = 0;
     }
     RepaintHexes(hexes.data(), static_cast<int>(hexes.size()));
-    const MapViewGeometry view = Geometry();
-    const StripStart strip = SmallBlast(view.d);
-    SurfaceBlitter blitter(*surfaces, *game);
-    MapRenderer renderer(*game, blitter, view, loadedSheetVariant == 1);
-    for (size_t i = 0; i < hexes.size(); ++i) {
-        const ViewPixel at = view.HexToPoint(hexes[i].col, hexes[i].row);
-        SaveArea(blitter, view, SH_SAVE_TWO, static_cast<int>(i) * 48, at.x, at.y, view.d, view.d);
-    }
-    for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
-        for (size_t i = 0; i < hexes.size(); ++i) {
-            const ViewPixel at = view.HexToPoint(hexes[i].col, hexes[i].row);
-            const int offset = static_cast<int>(i) * 48;
-            renderer.BlitSheet(SH_SAVE_TWO, at.x, at.y, RECT{offset, 0, offset + view.d, view.d});
-            DrawEffectFrame(SH_BOMB, strip.x, strip.y, frame, at.x, at.y);
-        }
-        Present(true);
-        Sleep(FRAME_DELAY);
-    }
-    RepaintHexes(hexes.data(), static_cast<int>(hexes.size()));
+    const StripStart strip = SmallBlast(Geometry().d);
+    PlayOverSavedHexes(hexes.data(), static_cast<int>(hexes.size()), SH_SAVE_TWO, SH_BOMB, strip.x, strip.y);
 }
 
 void VRHCMapWindow::AnimateAreaEffect(int col, int row)
@@ -218,25 +215,8 @@ void VRHCMapWindow::AnimateAreaEffect(int col, int row)
         if (!next.IsNone())
             hexes.push_back(next);
     }
-    const MapViewGeometry view = Geometry();
-    SurfaceBlitter blitter(*surfaces, *game);
-    MapRenderer renderer(*game, blitter, view, loadedSheetVariant == 1);
-    for (size_t i = 0; i < hexes.size(); ++i) {
-        const ViewPixel at = view.HexToPoint(hexes[i].col, hexes[i].row);
-        SaveArea(blitter, view, SH_SAVE_SEVEN, static_cast<int>(i) * 48, at.x, at.y, view.d, view.d);
-    }
     PlayEffectSound(*game, 14);
-    for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
-        for (size_t i = 0; i < hexes.size(); ++i) {
-            const ViewPixel at = view.HexToPoint(hexes[i].col, hexes[i].row);
-            const int offset = static_cast<int>(i) * 48;
-            renderer.BlitSheet(SH_SAVE_SEVEN, at.x, at.y, RECT{offset, 0, offset + view.d, view.d});
-            DrawEffectFrame(SH_AREA_BOMB, 0, 0, frame, at.x, at.y);
-        }
-        Present(true);
-        Sleep(FRAME_DELAY);
-    }
-    RepaintHexes(hexes.data(), static_cast<int>(hexes.size()));
+    PlayOverSavedHexes(hexes.data(), static_cast<int>(hexes.size()), SH_SAVE_SEVEN, SH_AREA_BOMB, 0, 0);
 }
 
 void VRHCMapWindow::AnimateLevelIcon(const LevelChangeRecord& record, qfCEvent* event)

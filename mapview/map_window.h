@@ -160,6 +160,7 @@ private:
     void DrawEffectFrame(int sheet, int startX, int startY, int frame, int x, int y);
     bool PrepareEffectHex(int col, int row);
     void RepaintHexes(const HexPoint* hexes, int count);
+    void PlayOverSavedHexes(const HexPoint* hexes, int count, int saveSheet, int stripSheet, int startX, int startY);
 
     RECT client{};
     int c0 = 0;
