@@ -1,9 +1,11 @@
 // Game object: the mail log's rounds, the replay of a mail round by phase, the history relay to network
 // peers, and the diplomacy proposals that wait for the addressed country's turn.
 #include "game.h"
+#include "foreground.h"
 #include "messagebox.h"
 #include "mainwindow_services.h"
 #include "network_link.h"
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,6 +26,18 @@ std::vector<PathPair> TakeRecordPath(VRHCMailActionLog& log, const MailActionRec
 bool IsFillCode(uint8_t code)
 {
     return code >= MA_REPLENISH && code <= MA_REPAIR_FLAGGED;
+}
+
+// The share of the action phase's records replayed so far, shown before the replay goes on.
+void ShowMailReplayProgress(VRHCGame& game, int replayed, int phaseRecords)
+{
+    if (phaseRecords <= 0)
+        return;
+    int percent = std::min(100, 100 * replayed / phaseRecords);
+    if (percent <= 0)
+        return;
+    BringMainWindowToFront();
+    game.ShowAiProgressAndWait(percent);
 }
 
 }  // namespace
@@ -82,8 +96,13 @@ void VRHCGame::ReplayMailActions()
         return;
     const int country = turnState.currentCountry;
     auto records = mailActionLog->GetReadSlotRecords();
+    int phaseRecords = 0;
+    while (phaseRecords < records.count && records.items[phaseRecords].code != MA_PHASE_END)
+        ++phaseRecords;
     for (int j = 0; j < records.count; ++j) {
         const MailActionRecord& record = records.items[j];
+        if (j > 0)
+            ShowMailReplayProgress(*this, j, phaseRecords);
         if (IsFillCode(record.code) || record.code >= MA_CODE_COUNT)
             continue;
         std::vector<PathPair> path = TakeRecordPath(*mailActionLog, record);
@@ -112,6 +131,8 @@ void VRHCGame::ReplayMailActions()
             randomPool.SetPosition(0, record.randomCell, record.randomOrderRow);
         ReplayAction(country, record, path, ActionSource::Mail, 0);
     }
+    if (records.count > 0)
+        ShowMailReplayProgress(*this, records.count, phaseRecords);
 }
 
 void VRHCGame::ReplayMailProduction()

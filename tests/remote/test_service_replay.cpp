@@ -140,6 +140,17 @@ TEST_F(ServiceReplayTest, TheMailLogCarriesTheTurnToAnIdenticalGame)
     receiver.game.turnState.phase = FASE_ACTION;
     receiver.game.ReplayMailActions();
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
+    // Six records up to the phase end, each followed by its share of the phase.
+    std::vector<WPARAM> shown;
+    for (int tries = 0; tries < 200 && shown.size() < 6; ++tries) {
+        shown.clear();
+        for (const PostedMessage& posted : receiverWindow.Handled())
+            if (posted.message == UM_MAIN_AI_PROGRESS)
+                shown.push_back(posted.wParam);
+        if (shown.size() < 6)
+            Sleep(10);
+    }
+    EXPECT_EQ(shown, (std::vector<WPARAM>{16, 33, 50, 66, 83, 100}));
     ExpectTurnPlayed(receiver.game);
     EXPECT_EQ(FirstDifference(sender.game, receiver.game), -1);
 }

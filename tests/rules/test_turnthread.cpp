@@ -385,3 +385,41 @@ TEST_F(TurnLoopTest, InANetworkGameTheComputersPhaseEndIsPublishedAndANonPartici
         EXPECT_EQ(computer.calls.empty(), c.withdrawn == 1);
     }
 }
+
+TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
+{
+    fx.game.mapHeader.buildingIncome = 1;
+    for (const BuildingRecord& building : fx.game.buildings)
+        fx.Terrain(building.terrainId).income = 40;
+    fx.game.settings.showIncome = 1;
+    fx.game.turnState.turn = 2;
+    struct Case {
+        int country;
+        int control;
+        bool shownNormally;
+        bool shown;
+    } cases[] = {
+        {0, CC_PERSON, true, true},
+        {0, CC_PERSON, false, false},   // the main window is minimised
+        {1, CC_COMPUTER, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country * 10 + c.shownNormally);
+        FakeMainWindow window;
+        fx.game.services.mainWindow = &window;
+        window.shownNormally = c.shownNormally;
+        fx.game.countries[c.country].control = static_cast<uint8_t>(c.control);
+        fx.game.turnEvents.incomeForDialog = -1;
+        fx.game.turnState.currentCountry = static_cast<uint16_t>(c.country);
+        fx.game.turnState.phase = FASE_INCOME;
+        thread.RunIncomePhase();
+        window.WaitUntilHandled(1, c.shown ? 2000 : 50);
+        bool asked = false;
+        for (const PostedMessage& posted : window.Handled())
+            asked = asked || posted.message == UM_MAIN_INCOME_DIALOG;
+        EXPECT_EQ(asked, c.shown);
+        EXPECT_EQ(fx.game.turnEvents.incomeForDialog, c.shown ? fx.game.GetBuildingIncome(c.country) : -1);
+        EXPECT_EQ(+fx.game.turnState.phase, FASE_SUPPLY);
+        fx.game.services.mainWindow = &mainWindow;
+    }
+}
