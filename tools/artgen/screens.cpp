@@ -256,7 +256,7 @@ Image StaffRoll() {
     Image image(480, 3320);
     struct Line { const char* text; double px; Rgb colour; };
     const std::vector<std::vector<Line>> sections = {
-        {{"制作", 28, ui::kAccent}, {"ヘックス ウォーゲーム開発チーム", 22, Rgb(255, 255, 255)}},
+        {{"制作", 28, ui::kAccent}, {"Varnhold2.0DX 開発チーム", 22, Rgb(255, 255, 255)}},
         {{"企画・ゲームデザイン", 22, ui::kCaption}, {"開発チーム一同", 20, Rgb(255, 255, 255)}},
         {{"プログラム", 22, ui::kCaption}, {"ルールエンジン班", 20, Rgb(255, 255, 255)}, {"地図表示班", 20, Rgb(255, 255, 255)}, {"思考ルーチン班", 20, Rgb(255, 255, 255)}, {"通信対戦班", 20, Rgb(255, 255, 255)}},
         {{"グラフィック", 22, ui::kCaption}, {"地形・建物・部隊マーク", 20, Rgb(255, 255, 255)}, {"ウィンドウ・ボタン", 20, Rgb(255, 255, 255)}},
@@ -360,7 +360,7 @@ Image TitleScene(bool lit) {
         image.FillRect(0, 170, 800, 170, Rgb(14, 18, 28));
         image.HLine(0, 799, 170, ui::kAccent);
         image.HLine(0, 799, 339, ui::kAccent);
-        DrawTextBox(image, "ヘックス ウォーゲーム", {0, 186, 800, 96}, Style(72, Rgb(250, 246, 236), true, true));
+        DrawTextBox(image, "Varnhold2.0DX", {0, 186, 800, 96}, Style(80, Rgb(250, 246, 236), true, true));
         DrawTextBox(image, "陸・海・空の全軍を率いて大陸の覇権を争え", {0, 290, 800, 36}, Style(24, ui::kAccent, false, true));
         for (int i = 0; i < 8; ++i) {
             Image mark(48, 48);
