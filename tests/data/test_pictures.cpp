@@ -438,3 +438,34 @@ TEST(PictureTest, RecolouredPicturesKeepTheKeyApart)
         }
     }
 }
+
+TEST(PictureTest, KeyedPicturesHaveNoPinkFringe)
+{
+    // A picture drawn keyed must not blend its edges into the key: such pixels are drawn as a pink
+    // fringe. A blend with magenta keeps green well below red and blue; the territory tints of the
+    // purple and magenta countries (every fourth row of the overlay sheets) are meant so.
+    auto blended = [](const PictureColour& p) {
+        return !(p == kKeyColour) && p.r > 120 && p.b > 120 && p.g + 60 < p.r && p.g + 60 < p.b;
+    };
+    std::vector<std::pair<std::string, int>> files;  // file, cell size of its rows (0: the whole picture)
+    for (int d : kSizes) {
+        const std::string s = std::to_string(d);
+        files.push_back({Bmp("road_" + s + ".bmp"), d});
+        files.push_back({Bmp("road_" + s + "n.bmp"), d});
+        files.push_back({Bmp("hokyu" + s + ".bmp"), 0});
+        files.push_back({Bmp("effect_" + s + ".bmp"), 0});
+        for (const char* v : kVariantSuffixes) files.push_back({Bmp("beach" + s + v + ".bmp"), 0});
+    }
+    for (const char* file : {"bomb.bmp", "jirai.bmp", "tochika.bmp", "evaluation.bmp", "emblem.bmp", "rank.bmp", "staff.bmp", "end.bmp"})
+        files.push_back({Bmp(file), 0});
+    for (const auto& [file, d] : files) {
+        const PictureFile& p = Picture(file);
+        ASSERT_EQ(p.Error(), "") << file;
+        int count = 0;
+        for (int y = 0; y < p.Height(); ++y) {
+            if (d && (y / d) % 4 == 0) continue;
+            for (int x = 0; x < p.Width(); ++x) count += blended(p.At(x, y));
+        }
+        EXPECT_EQ(count, 0) << file;
+    }
+}

@@ -157,19 +157,23 @@ void Fence(const Scene& s) {
     s.Line(Role::Detail, {{0.16, 0.3}, {0.16, 0.8}}, 0.025, kSteel);
 }
 
-// The owner's colour along the inside of the hex edge: at every zoom a building shows whose it is, and
-// stands apart from the ground around it. One pixel wide at 16 pixels, two at 32, three at 48.
+// The owner's colour along the inside of the hex edge, behind a dark line on the edge itself: at every
+// zoom a building shows whose it is and stands apart from the ground around it, whatever the colour.
+// The colour is one pixel wide at 16 pixels, two at 32, three at 48.
 void OwnerRim(Image& tile, bool destroyed) {
     const int d = tile.Width(), w = std::max(1, d / 16);
-    const Rgb rim = Blue(destroyed ? 0.5 : 0.85);
+    const Rgb rim = Blue(destroyed ? 0.5 : 0.85), line = Grey(36);
+    auto nearEdge = [&](int a, int b, int r) {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (!HexContains(d, a + dx, b + dy)) return true;
+        return false;
+    };
     for (int b = 0; b < d; ++b)
         for (int a = 0; a < d; ++a) {
             if (!HexContains(d, a, b)) continue;
-            bool edge = false;
-            for (int dy = -w; dy <= w && !edge; ++dy)
-                for (int dx = -w; dx <= w && !edge; ++dx)
-                    edge = !HexContains(d, a + dx, b + dy);
-            if (edge) tile.Set(a, b, rim);
+            if (nearEdge(a, b, 1)) tile.Set(a, b, line);
+            else if (nearEdge(a, b, 1 + w)) tile.Set(a, b, rim);
         }
 }
 

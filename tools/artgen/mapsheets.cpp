@@ -109,7 +109,8 @@ const RiverLook kRiverLooks[3] = {
 
 // A river overlay: water from the hex centre to the middle of every edge in the pattern.
 void PaintRiver(Image& tile, int d, int pattern, const RiverLook& look) {
-    const Pen pen(tile, 1.0);
+    // Hard edges: the map draws the overlay keyed, and a smooth edge would blend water into the key.
+    const Pen pen(tile, 1.0, 0, 0, Edge::Hard);
     const Pt c = HexCentre(d);
     const double w = std::max(2.0, look.width * d);
     for (int pass = 0; pass < 2; ++pass)

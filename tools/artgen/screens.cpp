@@ -15,6 +15,18 @@
 
 namespace {
 
+// Keyed pictures are drawn on a dark ground that then becomes the key: text and shapes blend into that
+// ground at their edges, not into the key, so no pink fringe shows where the window draws them.
+constexpr Rgb kKeyedGround{10, 12, 16};
+
+Image KeyedCanvas(int w, int h) { return Image(w, h, kKeyedGround); }
+
+void KeyOutGround(Image& image) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.Get(x, y) == kKeyedGround) image.Set(x, y, kKey);
+}
+
 TextStyle Style(double px, Rgb colour, bool bold = false, bool halo = false) {
     TextStyle s;
     s.px = px;
@@ -178,19 +190,20 @@ Image EvaluationBackground(Rgb tint) {
 
 // evaluation.bmp: the heading, 320 x 64, on the key.
 Image EvaluationHeading() {
-    Image image(320, 64);
+    Image image = KeyedCanvas(320, 64);
     DrawTextBox(image, "総合評価", {0, 4, 320, 56}, Style(40, ui::kAccent, true, true));
+    KeyOutGround(image);
     return image;
 }
 
 Rgb LevelColour(int level) {
-    const Rgb colours[6] = {Rgb(120, 110, 100), Rgb(170, 110, 70), Rgb(180, 180, 190), Rgb(230, 190, 70), Rgb(120, 220, 240), Rgb(255, 120, 200)};
+    const Rgb colours[6] = {Rgb(120, 110, 100), Rgb(170, 110, 70), Rgb(180, 180, 190), Rgb(230, 190, 70), Rgb(120, 220, 240), Rgb(200, 160, 255)};
     return colours[level];
 }
 
 // rank.bmp: six level icons of 64 x 64, level 0 on top: a medal whose stars count the level.
 Image LevelIcons() {
-    Image image(64, 384);
+    Image image = KeyedCanvas(64, 384);
     for (int level = 0; level < 6; ++level) {
         Pen p(image, 64, 0, 64 * level, Edge::Hard);
         p.Circle(0.5, 0.5, 0.44, Shade(LevelColour(level), 0.6));
@@ -205,13 +218,14 @@ Image LevelIcons() {
             p.Poly(star, Rgb(255, 255, 240));
         }
     }
+    KeyOutGround(image);
     return image;
 }
 
 // emblem.bmp: six emblems of 320 x 240, level 0 on top, with the rank's name.
 Image Emblems() {
     const char* names[6] = {"二等兵", "軍曹", "少尉", "大佐", "将軍", "元帥"};
-    Image image(320, 1440);
+    Image image = KeyedCanvas(320, 1440);
     for (int level = 0; level < 6; ++level) {
         const int y = 240 * level;
         Pen p(image, 1, 0, y, Edge::Hard);
@@ -226,6 +240,7 @@ Image Emblems() {
         for (int s = 0; s <= level; ++s) p.Circle(160 - 14.0 * level + 28.0 * s, 95, 9, Rgb(255, 255, 236));
         DrawTextBox(image, names[level], {0, y + 182, 320, 44}, Style(32, Rgb(255, 250, 230), true, true));
     }
+    KeyOutGround(image);
     return image;
 }
 
@@ -253,7 +268,7 @@ Image RollHeaders() {
 
 // staff.bmp: the staff roll, 480 x 3320, white on the key; end.bmp: the closing word, 320 x 120.
 Image StaffRoll() {
-    Image image(480, 3320);
+    Image image = KeyedCanvas(480, 3320);
     struct Line { const char* text; double px; Rgb colour; };
     const std::vector<std::vector<Line>> sections = {
         {{"制作", 28, ui::kAccent}, {"Varnhold2.0DX 開発チーム", 22, Rgb(255, 255, 255)}},
@@ -273,13 +288,15 @@ Image StaffRoll() {
         }
         y += 200;
     }
+    KeyOutGround(image);
     return image;
 }
 
 Image EndWord() {
-    Image image(320, 120);
+    Image image = KeyedCanvas(320, 120);
     DrawTextBox(image, "完", {0, 0, 320, 96}, Style(80, Rgb(255, 250, 230), true, true));
     DrawTextBox(image, "THE END", {0, 90, 320, 26}, Style(20, ui::kCaption, false, true));
+    KeyOutGround(image);
     return image;
 }
 
