@@ -254,3 +254,24 @@ TEST(BlockVisitorTest, ClippedBlockRingsComeFromTheTableCentre)
     // Three columns: table columns 2..4 of each row.
     EXPECT_EQ(clipped.rings, (std::vector<int>{3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 0, 1, 2, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
 }
+
+// Terrains 35 and 37 take turns in the ranking: once a 37 is ranked, the next 37 waits for a 35.
+TEST(AiMapAnalysisTest, FrontRankingAlternatesTerrainPairs)
+{
+    ThinkField field(21, 1);
+    VRHCGame& game = field.fx.game;
+    game.countries[0].capitalCol = 0;
+    game.countries[1].capitalCol = 20;
+    game.countries[0].mainEnemy = 1;
+    field.fx.Terrain(FT_FRONT_PAIR_A).income = 10;
+    field.fx.Terrain(FT_FRONT_PAIR_B).income = 10;
+    field.fx.AddBuilding(FT_FRONT_PAIR_B, 0, 9, 0);    // 0: ratio 81
+    field.fx.AddBuilding(FT_FRONT_PAIR_B, 0, 13, 0);   // 1: ratio 53
+    field.fx.AddBuilding(FT_FRONT_PAIR_A, 0, 6, 0);    // 2: ratio 42
+    field.fx.AddBuilding(FT_CITY, 0, 3, 0);            // 3: ratio 17, the nearest
+    game.aiMapAnalysis->RefreshFront(game, 0);
+    std::vector<int> ranked;
+    game.aiMapAnalysis->GetFront().ListRanked(game, ranked, FLM_ALL);
+    // Ratio: 0; distance: 3; ratio: 1 waits (a 37 is ranked, no 35 yet), 2 goes; distance: 1.
+    EXPECT_EQ(ranked, (std::vector<int>{0, 3, 2, 1}));
+}

@@ -196,3 +196,26 @@ TEST(ThinkStepTowardTest, NeverStepsAwayFromHome)
         EXPECT_EQ(field.fx.game.randomPool.GetCell(), 1);
     }
 }
+
+// On a path-mode move the own troop that has not acted and stands on the chosen stop hex is moved aside
+// first; one that has acted is passed over and the troop stops short of it.
+TEST(ThinkMoveAndActTest, OwnBlockerIsMovedAsideOnlyBeforeItActed)
+{
+    for (bool blockerActed : {false, true}) {
+        SCOPED_TRACE(blockerActed);
+        ThinkField field(8, 1);
+        field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0);   // move 3
+        TroopRecord& blocker = field.fx.PlaceTroop(0, 1, FW_TANK, 3, 0);
+        if (blockerActed)
+            blocker.flags |= TF_ACTED;
+        field.Action(0, 0)->MoveAndAct(3, 0, AP_MOVE_ALONG, 0, 0);
+        if (blockerActed) {
+            EXPECT_EQ(field.At(0, 1), (HexPoint{3, 0}));
+            EXPECT_EQ(field.At(0, 0), (HexPoint{2, 0}));
+        } else {
+            EXPECT_NE(field.At(0, 1), (HexPoint{3, 0}));
+            EXPECT_TRUE(field.fx.game.GetTroop(0, 1)->HasFlag(TF_ACTED));
+            EXPECT_EQ(field.At(0, 0), (HexPoint{3, 0}));
+        }
+    }
+}
