@@ -164,3 +164,17 @@ TEST_F(MissileTest, TheInterceptionPassFightsTroopsStandingInAnEnemyZone)
     EXPECT_FALSE(game.HasOccupant(3, ROW, AL_GROUND));
     EXPECT_EQ(+game.command.code, CMD_DISBAND);
 }
+
+TEST_F(MissileTest, AMissileAimedOffTheMapFromDamagedDataNeverStrikesThere)
+{
+    TroopRecord& missile = MissileInFlight(2, 4, 20);
+    missile.target[0] = 200;   // a saved target no map of this size has
+    missile.target[1] = 200;
+    game.StepMissile(1, 0);
+    EXPECT_EQ(CountHistory(HK_COMBAT), 0);
+    TroopRecord& struck = MissileInFlight(2, 4, 20);
+    struck.target[0] = 300;
+    game.ResolveMissileImpact(1, 0);
+    EXPECT_FALSE(struck.IsUsed());
+    EXPECT_EQ(CountHistory(HK_COMBAT), 0);
+}
