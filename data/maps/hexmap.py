@@ -56,6 +56,17 @@ def print_grids(terrain, owner):
         print(' '.join(row))
     print()
 
+def terrain_pictures():
+    """Each terrain id's picture number (絵, column 98 of land.csv). A building hex stores it as its
+    variant: the map draws a building from the building sheet's column the hex names."""
+    pictures = []
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'master', 'land.csv')
+    with open(path, encoding='utf-8') as csv:
+        for line in csv:
+            if line.strip() and not line.startswith('#'):
+                pictures.append(int(line.split(',')[97]))
+    return pictures
+
 def unit_sizes():
     """Each weapon's unit size (編成, column 7 of weapon.csv): troops start at full strength."""
     sizes = {}

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hexmap import walk, join, overlay, link_kind, RIVER, DEEP_RIVER, FROZEN_RIVER, print_grids, unit_sizes  # noqa: E402
+from hexmap import walk, join, overlay, link_kind, RIVER, DEEP_RIVER, FROZEN_RIVER, print_grids, terrain_pictures, unit_sizes  # noqa: E402
 
 W = H = 64
 NAMES = ['北西国', '北東国', '南西国', '南東国']
@@ -130,8 +130,9 @@ print_grids(terrain, owner)
 road_hexes = [hex for hex in sorted(roads) if hex not in {(c, r) for (c, r, _) in buildings}]
 links = {(c, r): link for (c, r, link, _) in bridges}
 missiles = {(c, r) for (c, r, _) in LAUNCH_SITES}
+PICTURES = terrain_pictures()
 for (c, r, country) in buildings:
-    print(f'[hex {c} {r}]\nbuilding-owner {country}')
+    print(f'[hex {c} {r}]\nbuilding-owner {country}\nvariant {PICTURES[terrain[r][c]]}')
     if (c, r) in roads:
         print('road ' + ' '.join(str(d) for d in sorted(roads[(c, r)])))
     if (c, r) in links:

@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hexmap import walk, join, step, overlay, link_kind, RIVER, print_grids, unit_sizes  # noqa: E402
+from hexmap import walk, join, step, overlay, link_kind, RIVER, print_grids, terrain_pictures, unit_sizes  # noqa: E402
 
 W, H = 22, 16
 NAMES = ['青国', '赤国']
@@ -91,8 +91,10 @@ for country, name in enumerate(NAMES):
     print(f'alliance {country}\nproduction {country}\nfunds 3000\nfunds-cap 100000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 1 0 0 0\n')
 print_grids(terrain, owner)
 hexes = {}
+PICTURES = terrain_pictures()
 for (c, r, t, country) in buildings:
     hexes.setdefault((c, r), []).append(f'building-owner {country}')
+    hexes[(c, r)].append(f'variant {PICTURES[t]}')
     if t == 49:
         hexes[(c, r)].append(f'interval {link_kind(roads[(c, r)]) + 1}')
 for hex, dirs in roads.items():

@@ -81,6 +81,17 @@ protected:
         EXPECT_GE(playing, countries);
     }
 
+    // Every building hex names its building's column of the building sheets, which the map draws.
+    void ExpectBuildingPictures(const std::string& what)
+    {
+        for (const BuildingRecord& building : game.buildings) {
+            if (building.terrainId == TERRAIN_ID_BRIDGE_BUILDING)
+                continue;  // drawn from its terrain's column and its link
+            EXPECT_EQ(game.GetCell(building.col, building.row)->variant, game.GetTerrain(building.terrainId)->picture)
+                << what << ": building at " << building.col << "," << building.row;
+        }
+    }
+
     // Loads the map file, checks it and prepares it for play.
     void LoadAndPrepare(const char* name, int countries)
     {
@@ -88,6 +99,7 @@ protected:
         ASSERT_TRUE(game.LoadMapFile(path.c_str())) << path << ": " << game.GetLastLoadError();
         ExpectNoBox();
         ExpectUsableMap(name, countries);
+        ExpectBuildingPictures(name);
         game.PrepareForPlay();
         ExpectNoBox();
         EXPECT_EQ(game.gameRunning, 1) << name;
@@ -148,6 +160,7 @@ TEST_F(MapsTest, TheCampaignPlaysBothOfItsMaps)
     EXPECT_EQ(game.gameRunning, 1);
     EXPECT_NE(std::string(game.mapHeader.mapName), first);
     ExpectUsableMap("campaign map 2", 2);
+    ExpectBuildingPictures("campaign map 2");
 }
 
 TEST_F(MapsTest, TheMediumMapHasRiversBridgesLaunchSitesAndMines)

@@ -7,6 +7,7 @@
 #include "game.h"
 #include "gui_support.h"
 #include "hexgrids.h"
+#include "map_sheets.h"
 #include "map_window.h"
 #include "masterdata_load.h"
 #include "picturefile.h"
@@ -74,6 +75,16 @@ protected:
         PumpMessages(100);
     }
 
+    // Switches the window to a zoom and redraws the map at it; the hex size.
+    int ShowAtZoom(int zoom)
+    {
+        PostMessageA(map->GetHandle(), UM_MAP_SET_ZOOM, zoom, 0);
+        PumpMessages(50);
+        EXPECT_EQ(game.mapView.zoomSize, zoom);
+        Reset();
+        return HexSizeForZoom(zoom);
+    }
+
     RecordingWindow parent{800, 600};
     VRHCMapWindow* map = nullptr;
 };
@@ -104,12 +115,8 @@ TEST_F(MapScreenTest, TheMediumMapIsDrawnAtTheThreeSizes)
     LoadMedium();
     map = new VRHCMapWindow(&parent);
     for (int zoom : {0, 1, 2}) {
-        const int d = HexSizeForZoom(zoom);
+        const int d = ShowAtZoom(zoom);
         SCOPED_TRACE("d " + std::to_string(d));
-        PostMessageA(map->GetHandle(), UM_MAP_SET_ZOOM, zoom, 0);
-        PumpMessages(50);
-        ASSERT_EQ(game.mapView.zoomSize, zoom);
-        Reset();
         EXPECT_TRUE(map->IsMapActive());
         EXPECT_EQ(map->GetSheetFailureReports(), 0);
         SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "map_medium_" + std::to_string(d) + ".bmp");
@@ -346,4 +353,44 @@ TEST_F(MapScreenTest, WeaponMenusAreOwnerDrawn)
     // The menu loop's end destroys the popups.
     SendMessageA(map->GetHandle(), WM_EXITMENULOOP, 0, 0);
     EXPECT_FALSE(IsMenu(menu));
+}
+
+// Around the first country's capital, at each size: its buildings carry its colour on their rim and its
+// troops show in its colour (screenshots map_capital_<d>.bmp kept beside the executable).
+TEST_F(MapScreenTest, TheFirstCountrysBuildingsAndTroopsShowInItsColourAtEverySize)
+{
+    LoadMedium();
+    game.mapView.layerMasks[MVL_TROOPS] = 0x3F;  // troops of every layer shown
+    game.mapView.layerMasks[MVL_SIGHT] = 0x3F;
+    game.viewCol = 8;
+    game.viewRow = 9;
+    const int capitalCol = 16, capitalRow = 16, troopCol = 15, troopRow = 16;  // the capital, an infantry troop
+    map = new VRHCMapWindow(&parent);
+    for (int zoom : {0, 1, 2}) {
+        const int d = ShowAtZoom(zoom);
+        SCOPED_TRACE("d " + std::to_string(d));
+        ASSERT_TRUE(map->IsMapActive());
+        SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "map_capital_" + std::to_string(d) + ".bmp");
+        ASSERT_TRUE(map->IsHexInView(capitalCol, capitalRow));
+        ASSERT_TRUE(map->IsHexInView(troopCol, troopRow));
+        // The rim: the first owner-layer pixel below the top corner of the capital's cell, in the first
+        // country's colour (its hue turn is 0).
+        const PictureFile marks(BmpFile("land" + std::to_string(d) + "_build.bmp"));
+        ASSERT_EQ(marks.Error(), "");
+        int rimY = 0;
+        while (rimY < d && (marks.At(d / 2, d + rimY) == kKeyColour || marks.At(d / 2, d + rimY).r == marks.At(d / 2, d + rimY).b))
+            ++rimY;
+        ASSERT_LT(rimY, d);
+        const ViewPixel capital = map->HexToPoint(capitalCol, capitalRow);
+        EXPECT_TRUE(Near(ScreenPixel(map->GetHandle(), capital.x + d / 2, capital.y + rimY), marks.At(d / 2, d + rimY)));
+        // The troop's cell holds pixels of its country's blue.
+        const ViewPixel troop = map->HexToPoint(troopCol, troopRow);
+        int blue = 0;
+        for (int y = d / 4; y < 3 * d / 4; ++y)
+            for (int x = d / 4; x < 3 * d / 4; ++x) {
+                const COLORREF c = ScreenPixel(map->GetHandle(), troop.x + x, troop.y + y);
+                blue += GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > GetGValue(c) + 40;
+            }
+        EXPECT_GT(blue, d / 4);
+    }
 }
