@@ -142,7 +142,7 @@ TEST(ThinkMoveAndActTest, BomberPathIsCutAtUnseenHexes)
     for (bool bomber : {true, false}) {
         SCOPED_TRACE(bomber);
         ThinkField field(10, 1);
-        int weapon = bomber ? AddBomber(field.fx).id : FW_FIGHTER;
+        int weapon = bomber ? static_cast<int>(AddBomber(field.fx).id) : static_cast<int>(FW_FIGHTER);
         field.fx.PlaceTroop(0, 0, weapon, 0, 0);
         for (int col = 0; col <= 3; ++col)
             field.fx.game.visibilityGrid->SetVisible(0, col, 0, 0);
