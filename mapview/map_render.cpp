@@ -6,6 +6,7 @@
 #include "map_sheets.h"
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,21 @@ int TerrainJoinGroup(int terrainId)
     if (terrainId >= 28 && terrainId <= 30)
         return 2;
     return 0;
+}
+
+bool HasQuickInfoAt(const VRHCGame& game, int col, int row)
+{
+    if (!game.IsOnMap(col, row))
+        return false;
+    if (game.GetQuickInfoMode() != 1)
+        return game.GetEffectiveTerrainId(col, row) != 0;
+    const int viewer = game.turnState.viewpointCountry;
+    if (viewer < 0 || viewer >= COUNTRY_COUNT)
+        return false;
+    std::vector<TroopRef> troops;
+    game.GetHexTroops(col, row, troops);
+    return std::any_of(troops.begin(), troops.end(),
+                       [&](const TroopRef& troop) { return game.IsTroopVisibleTo(viewer, troop.code, troop.slot); });
 }
 
 bool MapRenderer::RenderView(LastRender& last)

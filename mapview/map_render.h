@@ -83,5 +83,9 @@ private:
     bool night;
 };
 
+// Whether hovering over the hex shows quick information: with troops only, a troop the viewing country
+// sees there; otherwise any terrain but id 0. False off the map.
+bool HasQuickInfoAt(const VRHCGame& game, int col, int row);
+
 // The join group of a terrain id at the largest size: 1 land, 2 the second group, 0 none.
 int TerrainJoinGroup(int terrainId);

@@ -91,6 +91,7 @@ public:
     void EndGameView();
     void FillBackground();
     bool IsMapActive() const { return mapActive != 0; }
+    bool HasQuickInfoAt(int col, int row) const;
     const LastRender& GetLastRender() const { return lastRender; }
 
     // ---- messages and scrolling (map_window_messages.cpp) ----

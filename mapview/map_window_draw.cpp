@@ -191,3 +191,9 @@ void VRHCMapWindow::FillBackground()
         delete error;
     }
 }
+
+bool VRHCMapWindow::HasQuickInfoAt(int col, int row) const
+{
+    const VRHCGame* game = GetGame();
+    return game && ::HasQuickInfoAt(*game, col, row);
+}

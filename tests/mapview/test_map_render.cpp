@@ -7,6 +7,7 @@
 #include "map_sheets.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <memory>
@@ -49,7 +50,11 @@ public:
         log.push_back("add " + std::to_string(sheet) + " " + std::to_string(width) + "x" + std::to_string(height));
     }
     void RemoveSheet(int sheet) override { log.push_back("remove " + std::to_string(sheet)); }
-    void Text(const RECT&, const std::string& text, COLORREF, int, bool) override { texts.push_back(text); }
+    void Text(const RECT& box, const std::string& text, COLORREF, int, bool) override
+    {
+        texts.push_back(text);
+        textLefts.push_back(box.left);
+    }
 
     struct Record {
         int sheet;
@@ -64,6 +69,7 @@ public:
     std::vector<std::string> log;
     std::vector<Record> blits;
     std::vector<std::string> texts;
+    std::vector<LONG> textLefts;
 };
 
 constexpr int HEX_COL = 3;
@@ -401,4 +407,74 @@ TEST_F(MapRenderTest, ScrollingOneColumnReusesTheKeptPixels)
     RecordingBlitter again(32);
     EXPECT_FALSE(MapRenderer(game, again, MapViewGeometry{32, 1, 0, W, H}, false).RenderView(last));
     EXPECT_EQ(std::count(again.log.begin(), again.log.end(), "remove 30"), 0);
+}
+
+// A place name is centred on its hex but starts at the map's left edge when it would pass it; a troop
+// with a victory condition gets its name between stars in its side's colour, over a white layer.
+TEST_F(MapRenderTest, LabelsKeepInsideTheMapAndMarkVictoryTroops)
+{
+    VRHCGame& game = fixture.game;
+    game.settings.mapOnLabel = 1;
+    game.settings.mapOnLabelSize = 0;
+    game.settings.mapOnWinLabel = 1;
+    PlaceNameRecord place{};
+    strcpy(place.name, "渡し場");   // six bytes: 42 pixels at the 14-pixel size
+    const int index = game.AddPlaceName(place);
+    ASSERT_GE(index, 0);
+    const MapViewGeometry view{32, 0, 0, 2000, 2000};
+    struct Case {
+        int col;
+        std::vector<LONG> lefts;
+    };
+    for (const Case& c : {Case{0, {1, -1, 0}}, Case{5, {156, 154, 155}}}) {
+        ClearAround(c.col, 2);
+        game.GetOccupancyCell(c.col, 2)->placeName = static_cast<uint16_t>(index + 1);
+        RecordingBlitter blitter(32);
+        const ViewPixel at = view.HexToPoint(c.col, 2);
+        MapRenderer renderer(game, blitter, view, false);
+        renderer.DrawLabels(at.x, at.y, c.col, 2, 1);   // a plain place name belongs to pass 0
+        EXPECT_TRUE(blitter.texts.empty());
+        renderer.DrawLabels(at.x, at.y, c.col, 2, 0);
+        EXPECT_EQ(blitter.texts, (std::vector<std::string>(3, "渡し場")));
+        EXPECT_EQ(blitter.textLefts, c.lefts) << "column " << c.col;
+    }
+
+    ClearAround(HEX_COL, HEX_ROW);
+    TroopRecord& tank = fixture.PlaceTroop(0, 20, FW_TANK, HEX_COL, HEX_ROW);
+    strcpy(tank.name, "T");
+    tank.conditionFlags = 1;
+    RecordingBlitter blitter(32);
+    const ViewPixel at = view.HexToPoint(HEX_COL, HEX_ROW);
+    MapRenderer(game, blitter, view, false).DrawLabels(at.x, at.y, HEX_COL, HEX_ROW, 2);
+    EXPECT_EQ(blitter.texts, (std::vector<std::string>{"　T　", "　T　", "★T★", "　T　"}));
+    tank = TroopRecord{};
+}
+
+TEST_F(MapRenderTest, QuickInformationNeedsASeenTroopOrTerrainOtherThanZero)
+{
+    VRHCGame& game = fixture.game;
+    ClearAround(HEX_COL, HEX_ROW);
+    fixture.Cell(HEX_COL + 1, HEX_ROW).terrainId = FT_FOREST;
+    fixture.PlaceTroop(0, 20, FW_TANK, HEX_COL + 1, HEX_ROW);
+    struct Case {
+        bool troops, land;
+        int viewer, col;
+        bool expected;
+    };
+    const Case cases[] = {
+        {true, false, 0, HEX_COL + 1, true},    // a troop the viewer sees
+        {true, false, 0, HEX_COL, false},       // troops only, none here
+        {true, false, 8, HEX_COL + 1, false},   // nobody views
+        {false, true, 0, HEX_COL, false},       // terrain 0
+        {false, true, 0, HEX_COL + 1, true},
+        {true, true, 0, -1, false},             // off the map
+    };
+    for (const Case& c : cases) {
+        game.settings.showQuickTroop = c.troops;
+        game.settings.showQuickLand = c.land;
+        game.turnState.viewpointCountry = static_cast<int8_t>(c.viewer);
+        EXPECT_EQ(HasQuickInfoAt(game, c.col, HEX_ROW), c.expected)
+            << c.troops << c.land << " viewer " << c.viewer << " column " << c.col;
+    }
+    *game.GetTroop(0, 20) = TroopRecord{};
 }
