@@ -12,6 +12,7 @@
 #include "resource.h"
 #include "save_confirm_dialog.h"
 #include "setup_dialogs.h"
+#include "version_dialog.h"
 #include "dialog_helpers.h"
 
 namespace {
@@ -472,6 +473,18 @@ bool ConvertMailDataFile(HWND owner, const std::string& source)
     return true;
 }
 
+void VRHCGameFileCommands::ViewBriefing()
+{
+    if (game.gameRunning)
+        RunBriefingDialog(owner, game, 1);
+}
+
+void VRHCGameFileCommands::ShowVersion()
+{
+    VRHCVersionDialog dialog(owner, game);
+    dialog.ShowModal();
+}
+
 void AddGameFileCommands(VRHCMainWindow& window)
 {
     VRHCMainWindow* target = &window;
@@ -488,6 +501,8 @@ void AddGameFileCommands(VRHCMainWindow& window)
         {IDM_MAIL_LOAD, [](VRHCGameFileCommands& c) { c.LoadMailGame(); }},
         {IDM_MAIL_RESUME_NETWORK, [](VRHCGameFileCommands& c) { c.ResumeMailGameFromNetworkData(); }},
         {IDM_CONVERT_NO_HISTORY, [](VRHCGameFileCommands& c) { c.ConvertToDataWithoutHistory(); }},
+        {IDM_BRIEFING, [](VRHCGameFileCommands& c) { c.ViewBriefing(); }},
+        {IDM_VERSION, [](VRHCGameFileCommands& c) { c.ShowVersion(); }},
     };
     for (const auto& command : commands)
         window.SetCommandHandler(command.id, [target, run = command.run](WindowMessageRecord&, int) {

@@ -29,6 +29,9 @@ public:
     void ResumeMailGameFromNetworkData();
     bool LoadMailDataIntoNetworkGame(int& again);
     void ConvertToDataWithoutHistory();
+    // The menu's briefing viewer during play, and the version box.
+    void ViewBriefing();
+    void ShowVersion();
 
     // The new-game dialog run by the commands; the kind it ends with and the chosen path.
     // Replaceable in tests, which have no person to pick a file.

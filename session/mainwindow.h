@@ -97,7 +97,7 @@ public:
     void SaveNetworkGame() override {}
     void RunEventNotice(int kind, int country, int value) override;
     void RunSupplyConfirm(SupplyRequestRecord& request) override;
-    void RunBriefing(int) override {}
+    void RunBriefing(int mode) override;   // briefing_dialog.cpp
     void ShowCaptionedMessage(const char* text, const char* caption, int flag) override;
 
     // Sound and music (mainwindow_sound.cpp); the players exist from CreateSoundPlayers on.

@@ -3,6 +3,7 @@
 #include "bitmap.h"
 #include "game.h"
 #include "interfacegraphics.h"
+#include "booklet_drawing.h"
 #include "map_preview.h"
 
 namespace {
@@ -10,26 +11,6 @@ namespace {
 constexpr int SUMMARY_WIDTH = 209;
 constexpr int SUMMARY_HEIGHT = 121;
 constexpr int SUMMARY_IMAGE_HEIGHT = 106;
-
-HBITMAP CreateScreenBitmap(int width, int height)
-{
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
-
-void FillBitmap(HBITMAP bitmap, int width, int height, COLORREF colour)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT all{0, 0, width, height};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-}
 
 void CopyImageTo(HBITMAP image, DRAWITEMSTRUCT* item, int width, int height)
 {
@@ -58,7 +39,7 @@ VRHCMapPreviewControl::VRHCMapPreviewControl(qfCWindow* owner, int controlId, in
 {
     CreateAt({left, top, width, height});
     EnableWindow(handle, FALSE);
-    image = CreateScreenBitmap(width, pictureHeight);
+    image = CreateFilledBitmap(width, pictureHeight, RGB(0, 0, 0));
 }
 
 VRHCMapPreviewControl::~VRHCMapPreviewControl()

@@ -5,7 +5,7 @@
 //   wingeom <title> <id> item <text>  the screen centre of the list box item of that text
 //   wingeom <title> <id> text     the item's text, in UTF-8
 //   wingeom <title> 0 close       asks the window to close
-// The exit code is 1 when the window or the item does not exist.
+// The exit code is 1 when the window or the item does not exist or is hidden.
 #include <windows.h>
 #include <cstdio>
 #include <cwchar>
@@ -41,7 +41,7 @@ int main()
         return 1;
     const int id = _wtoi(arguments[2]);
     HWND item = id ? GetDlgItem(window, id) : window;
-    if (!item)
+    if (!item || !IsWindowVisible(item))
         return 1;
     if (count == 3) {
         RECT client{};

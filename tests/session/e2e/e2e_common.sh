@@ -1,0 +1,82 @@
+# Shared by the end-to-end scripts: a game folder of the test's own, the program started in it, and
+# waits, clicks and texts through the geometry helper (wingeom), which asks the program's own windows.
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/wine-env.sh"
+
+# start_game <bin folder> <output folder>: sets BIN, OUT, GAME, GEOM and GAME_PID.
+start_game() {
+  BIN=$(cd "$1" && pwd)
+  mkdir -p "$2"
+  OUT=$(cd "$2" && pwd)
+  rm -f "$OUT"/*.png
+  GAME="$OUT/game"
+  rm -rf "$GAME"
+  mkdir -p "$GAME"
+  local entry
+  # The data beside a copy of the program; the pictures are linked.
+  for entry in "$BIN"/*; do
+    case "$(basename "$entry")" in
+      bmp|munit) ln -s "$entry" "$GAME/" ;;
+      *.exe) [ "$(basename "$entry")" = hexwar.exe ] && cp "$entry" "$GAME/" ;;
+      *.ini|*.bmp) ;;
+      *) cp -r "$entry" "$GAME/" ;;
+    esac
+  done
+  printf '[Environment]\r\nSimpleMode=0\r\n' > "$GAME/hexwar.ini"
+  export QF_SCRIPTED_MESSAGEBOX=1
+  export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../tools" && pwd)/asound-null.conf}
+  GEOM="$BIN/wingeom.exe"
+  (cd "$GAME" && exec wine hexwar.exe </dev/null >"$OUT/game.log" 2>&1) &
+  GAME_PID=$!
+  wait_window "Varnhold2.0DX"
+  sleep 1
+}
+
+shot() { import -window root "$OUT/$1.png"; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  shot failure || true
+  # The program's own close, so that no window of it stays on the display for the next suite.
+  local title
+  for title in "ブリーフィング" "新規ゲーム" "マップ設定変更" "名前を付けてｹﾞｰﾑを保存" "ゲーム再開" "Varnhold2.0DX"; do
+    timeout 20 wine "$GEOM" "$title" 0 close >/dev/null 2>&1 || true
+  done
+  sleep 2
+  [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
+  exit 1
+}
+
+# Waits until the window with this title is visible (or, with "gone", until it is not).
+wait_window() {
+  local title=$1 state=${2:-shown} until=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$until" ]; do
+    if timeout 20 wine "$GEOM" "$title" 0 >/dev/null 2>&1; then
+      [ "$state" = shown ] && return 0
+    else
+      [ "$state" = gone ] && return 0
+    fi
+    sleep 0.2
+  done
+  fail "window '$title' not $state"
+}
+
+click() {   # title, item id [, list index | item <text>]
+  local at
+  at=$(timeout 20 wine "$GEOM" "$@") || fail "no item $2 in '$1'"
+  # shellcheck disable=SC2086
+  xdotool mousemove $at click 1
+  sleep 0.5
+}
+
+text_of() { timeout 20 wine "$GEOM" "$1" "$2" text | tr -d '\r'; }
+# 1 when the item is shown, 0 when hidden or missing.
+visible() { if timeout 20 wine "$GEOM" "$1" "$2" >/dev/null 2>&1; then echo 1; else echo 0; fi; }
+
+stop_game() {
+  timeout 20 wine "$GEOM" "Varnhold2.0DX" 0 close || true
+  local i
+  for i in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
+  kill "$GAME_PID" 2>/dev/null || true
+  rm -rf "$GAME"
+  echo "PASS: screenshots in $OUT"
+}
