@@ -6,6 +6,7 @@
 #include "game_file_dialog.h"
 #include "ini.h"
 #include "mainwindow.h"
+#include "think_progress_window.h"
 #include "messagebox.h"
 #include "new_game_dialog.h"
 #include "remote_play_dialogs.h"
@@ -46,20 +47,34 @@ std::string ReadFolder(const char* key, const char* defaultFolder, int kind)
     return folder;
 }
 
-// The AI progress window's stop button is off while a save or end question is open.
+// While a save or end question is open the map ignores input and the AI progress window's stop
+// button is off; both come back as they were on every way out.
 class StopButtonOff {
 public:
-    explicit StopButtonOff(VRHCGame& game) : game(game), mapInput(game.mapInputEnabled)
+    StopButtonOff(qfCWindow* owner, VRHCGame& game) : game(game), mapInput(game.mapInputEnabled)
     {
         game.mapInputEnabled = 0;
+        if (auto* mainWindow = dynamic_cast<VRHCMainWindow*>(owner))
+            progress = mainWindow->GetAiProgressWindow();
+        if (progress) {
+            stopWasEnabled = progress->IsStopEnabled();
+            progress->SetStopEnabled(false);
+        }
     }
-    ~StopButtonOff() { game.mapInputEnabled = mapInput; }
+    ~StopButtonOff()
+    {
+        game.mapInputEnabled = mapInput;
+        if (progress)
+            progress->SetStopEnabled(stopWasEnabled);
+    }
     StopButtonOff(const StopButtonOff&) = delete;
     StopButtonOff& operator=(const StopButtonOff&) = delete;
 
 private:
     VRHCGame& game;
     uint8_t mapInput;
+    VRHCThinkProgressWindow* progress = nullptr;
+    bool stopWasEnabled = true;
 };
 
 } // namespace
@@ -101,7 +116,7 @@ int VRHCGameFileCommands::RunConditions(int kind, std::string& matchName)
 
 bool VRHCGameFileCommands::ConfirmEndGame()
 {
-    StopButtonOff off(game);
+    StopButtonOff off(owner, game);
     if (game.deploymentFlag)
         return ShowMessageBox(OwnerOf(owner), "キャンペーンを終了します。\nよろしいですか？", "確認", MB_YESNO) ==
                IDYES;
@@ -229,7 +244,7 @@ bool VRHCGameFileCommands::OverwriteSave()
 
 bool VRHCGameFileCommands::SaveGameAs()
 {
-    StopButtonOff off(game);
+    StopButtonOff off(owner, game);
     const bool network = game.IsNetworkGame();
     const char* key = network ? "NetworkSaveGamePath" : "SaveGamePath";
     const std::string folder = network ? ReadFolder(key, "", DF_NETSAVE) : ReadFolder(key, "save\\", DF_ROOT);
@@ -303,7 +318,7 @@ bool VRHCGameFileCommands::StartNetworkGame(bool again)
             const bool resumed = remote.IsResumedSave();
             if (RunConditions(resumed ? GCK_FIXED_NETWORK : GCK_NEW_GAME, matchName) == 1) {
                 if (resumed)
-                    game.currentSavePath = " ";
+                    game.currentSavePath.assign(1, ' ');
                 remote.SetSessionOwner(OwnerOf(owner));
                 StartPrepared();
                 started = true;
@@ -483,6 +498,11 @@ void VRHCGameFileCommands::ShowVersion()
 {
     VRHCVersionDialog dialog(owner, game);
     dialog.ShowModal();
+}
+
+void VRHCMainWindow::SaveNetworkGame()
+{
+    VRHCGameFileCommands(this, game, NoRemotePlayDialogs()).SaveNetworkGame();
 }
 
 void AddGameFileCommands(VRHCMainWindow& window)

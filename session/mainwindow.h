@@ -94,7 +94,7 @@ public:
     bool IsSoundEffectPlaying(int effect) override;
     void PlayTurnStartSound() override;
     void PostPlayMusic(int track, int loop) override;
-    void SaveNetworkGame() override {}
+    void SaveNetworkGame() override;   // game_file_commands.cpp
     void RunEventNotice(int kind, int country, int value) override;
     void RunSupplyConfirm(SupplyRequestRecord& request) override;
     void RunBriefing(int mode) override;   // briefing_dialog.cpp
@@ -112,6 +112,8 @@ public:
     MainWindowSound* GetSound() { return sound.get(); }
 
     VRHCGame& game;
+    // The AI progress window while it is open, else null.
+    class VRHCThinkProgressWindow* GetAiProgressWindow() const { return aiProgressWindow; }
 
 private:
     // Each source file fills the handler tables for its own messages.
