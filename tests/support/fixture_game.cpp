@@ -1,5 +1,6 @@
 // The in-memory fixture game: catalogue, map, countries and troops (see fixture_game.h).
 #include "fixture_game.h"
+#include <cstdlib>
 #include "history.h"
 #include "ruleoption.h"
 #include <cstring>
@@ -115,6 +116,8 @@ void AllocateGameBuffers(VRHCGame& game)
         game.lostTroops[country].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
     }
     game.history = std::make_unique<HistoryStore>();
+    // The same pool for every fixture, whichever tests ran before in the process.
+    srand(1);
     game.randomPool.Fill();
 }
 
