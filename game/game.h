@@ -680,6 +680,10 @@ public:
     void AppendPathTo(std::vector<HexPoint>& out, int col, int row) const;
     // Writes the order into every troop of the group, the first being the leader.
     void StoreAutoMoveOrders(int follow, int x, int y);
+    // Standing move orders carried out (rules/auto_move_run.cpp): every order of the current country,
+    // and the order of the current troop.
+    void RunAutoMoveOrders();
+    void ExecuteAutoMoveOrder();
     void MarkAutoMoveRoute();
     void ClearAutoMoveRouteMarks();
 
@@ -699,6 +703,7 @@ public:
     uint8_t commandInProgress = 0;                    // 1 while a command runs
     std::vector<RouteLegRecord> routeLegs;
     std::vector<HexPoint> routeHexes;                 // the planned path's hexes in walking order
+    std::vector<HexPoint> straightRoute;              // a planned route walked as it stands (automatic moves)
     VRHCMoveRange* activeMoveRange = nullptr;
 
     // ---- loading, preparing and clearing ----

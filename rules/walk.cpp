@@ -47,9 +47,17 @@ void PublishCommand(VRHCGame& game, const std::vector<HexPoint>& path, int col, 
 bool VRHCGame::GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row) const
 {
     out.clear();
-    // Planned straight routes and waypoints join here with the route planning; without them the path
-    // is the movement range's.
-    return activeMoveRange && activeMoveRange->BuildPath(col, row, out, -1) && !out.empty();
+    if (!straightRoute.empty()) {
+        out = straightRoute;
+        return true;
+    }
+    // Planned legs come first; the movement range starts at the last leg's end.
+    std::vector<HexPoint> rest;
+    if (!activeMoveRange || !activeMoveRange->BuildPath(col, row, rest, -1) || rest.empty())
+        return false;
+    out = routeHexes;
+    out.insert(out.end(), rest.begin(), rest.end());
+    return true;
 }
 
 void VRHCGame::MoveCurrentTroopTo(int col, int row, int commandCode, int32_t target1, int32_t target2, int direct)

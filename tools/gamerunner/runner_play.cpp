@@ -65,6 +65,20 @@ void PrintRoundLine(VRHCGame& game, int map, int round)
     fflush(stdout);
 }
 
+// Where a troop given a standing move order stands after the round, and whether its order stands.
+void PrintOrderedTroop(const VRHCGame& game, const AutoMoveRequest& request)
+{
+    const TroopRecord* troop = game.GetTroop(request.country, request.slot);
+    if (!troop || !troop->IsUsed()) {
+        printf("  troop %d,%d gone\n", request.country, request.slot);
+        return;
+    }
+    AutoMoveOrder order;
+    bool standing = UnpackAutoMoveOrder(*troop, order);
+    printf("  troop %d,%d at %d,%d, fuel %d, %s\n", request.country, request.slot, troop->col, troop->row, troop->fuel,
+           standing ? "order standing" : "no order");
+}
+
 // Answers the campaign deployment as a person who places the whole pool automatically and starts.
 class RunnerMainWindow : public FakeMainWindow {
 public:
@@ -147,6 +161,8 @@ protected:
             saveTimes.push_back(written - roundEnd);
         }
         PrintRoundLine(game, map, ended);
+        for (const AutoMoveRequest& request : options.autoMoves)
+            PrintOrderedTroop(game, request);
         ++roundsReported;
         if (options.saveAtRound == ended && !options.saveAtFile.empty() &&
             !game.SaveGame(options.saveAtFile.c_str(), false, false))

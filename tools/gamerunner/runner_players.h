@@ -5,7 +5,8 @@
 
 class VRHCGame;
 
-// Ends every phase at once.
+// Ends every phase at once; in the action phase it first starts its country's standing move orders,
+// as a person does with the automatic-move command.
 class ScriptedPlayer : public ComputerPlayer {
 public:
     explicit ScriptedPlayer(VRHCGame& game) : game(game) {}
