@@ -22,11 +22,7 @@ class AutoMoveRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MakeOpenField(fx, WIDTH, HEIGHT);
-        AttachCommandGrids(game, WIDTH, HEIGHT);
-        GameServices services;
-        services.mainWindow = &mainWindow;
-        game.AttachServices(services);
+        MakeOpenFieldForCommands(fx, WIDTH, HEIGHT, mainWindow);
         fx.PlaceTroop(0, 0, FW_TANK, START.col, START.row).fuel = 999;
         game.turnState.currentCountry = 0;
     }

@@ -21,11 +21,7 @@ class RoutePlanTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MakeOpenField(fx, WIDTH, HEIGHT);
-        AttachCommandGrids(game, WIDTH, HEIGHT);
-        GameServices services;
-        services.mainWindow = &mainWindow;
-        game.AttachServices(services);
+        MakeOpenFieldForCommands(fx, WIDTH, HEIGHT, mainWindow);
         fx.PlaceTroop(0, 0, FW_TANK, TROOP_HEX.col, TROOP_HEX.row);
     }
     std::vector<int> Marks(int bits) const

@@ -31,3 +31,12 @@ void AttachCommandGrids(VRHCGame& game, int width, int height)
     game.ecmGrid.reset(new VRHCEcmGrid(width, height));
     game.hexBitGrid.reset(new HexBitGrid(width, height));
 }
+
+void MakeOpenFieldForCommands(FixtureGame& fx, int width, int height, MainWindowServices& mainWindow)
+{
+    MakeOpenField(fx, width, height);
+    AttachCommandGrids(fx.game, width, height);
+    GameServices services;
+    services.mainWindow = &mainWindow;
+    fx.game.AttachServices(services);
+}
