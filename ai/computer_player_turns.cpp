@@ -1,21 +1,16 @@
 // VRHCComputerPlayer: the seam's two phases.
 #include "computer_player_turns.h"
 #include "computer_turn.h"
-#include "aimapanalysis.h"
 #include "game.h"
 #include "production_planner.h"
 
 int VRHCComputerPlayer::RunActionPhase(int country, volatile BYTE* stopRequest)
 {
-    if (game.aiMapAnalysis)
-        game.aiMapAnalysis->Update(game, country);
     VRHCComputerTurn turn(game, country, stopRequest);
     return turn.Run();
 }
 
 int VRHCComputerPlayer::RunProduction(int country)
 {
-    if (game.aiMapAnalysis)
-        game.aiMapAnalysis->Update(game, country);
     return VRHCProductionPlanner(game, country).Run();
 }

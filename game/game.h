@@ -34,6 +34,7 @@
 #include "handoff.h"
 #include "campaign_deployment.h"
 #include "turn_events.h"
+#include "turn_play.h"
 #include "list_orders.h"
 #include "troop_group.h"
 #include "references.h"
@@ -873,6 +874,7 @@ public:
     // Every wait of the turn thread, released by ClearGame before it joins the thread.
     HandOffRegistry handOffs;
     TurnThreadEvents turnEvents;
+    TurnPlayBlock turnPlay;
     TroopGroupBlock troopGroup;
     TurnThreadFactory* turnThreadFactory;
     int32_t nextCampaignMapIndex = -1;

@@ -237,6 +237,7 @@ void VRHCGame::ClearGame()
     ReleaseTurnThreadWaits();
     gameRunning = remotePlay.mailGame = remotePlay.mailHistoryReplay = 0;
     remotePlay.mailHistoryReplaySteps = 0;
+    turnPlay = TurnPlayBlock{};
     troopGroup.confirmed = 0;
     computerActing = 0;
     StopTurnThread();

@@ -21,4 +21,10 @@ public:
     virtual std::string GetPlayerName(int32_t) { return std::string(); }
     // A ping to the host, so that a quiet player's session is kept; nothing without a session.
     virtual void SendKeepAlive() {}
+    // Ends the network session at the end of the turn thread (nothing without a session).
+    virtual void StopSession() {}
 };
+
+// Thrown (as a pointer) by the network code when the session breaks; the turn thread catches it,
+// deletes it and ends.
+class VRHCNetworkThrow {};

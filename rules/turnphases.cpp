@@ -2,6 +2,7 @@
 // Steps whose services are not built yet are named no-ops here, so that the phase sequence, its
 // waits and its ends are those of the finished engine.
 #include "turnthread.h"
+#include "aimapanalysis.h"
 #include "computer_player.h"
 #include "game.h"
 #include "mainwindow_services.h"
@@ -82,6 +83,10 @@ void VRHCTurnThread::BeginCountryTurn()
     int country = state.currentCountry;
     if (!game.remotePlay.mailGame && game.settings.autoSave && game.settings.autoSaveCountry)
         WriteAutosave("\\start%03dturn_%c.%s", true);
+    // A mail match's replay goes back one country; in data mode 2 it ends at once.
+    if ((game.remotePlay.mailGame || game.remotePlay.mailHistoryReplay) && replayActive &&
+        (StepMailReplayBack() == 0 || game.remotePlay.mailMatchKind == 2))
+        EndMailReplay();
     MainWindowServices& window = *game.services.mainWindow;
     if (game.settings.playChime && game.IsPlayerCountry(country))
         window.PlayTurnStartSound();
@@ -104,7 +109,7 @@ void VRHCTurnThread::BeginCountryTurn()
     while (window.IsSoundEffectPlaying(SE_TURN_START) && !IsStopRequested())
         Sleep(CHIME_POLL_MS);
     window.PostPlayMusic(country + 1, 1);
-    state.phase = FASE_MISSILE;
+    AdvancePhase(FASE_MISSILE);
 }
 
 void VRHCTurnThread::RunMissilePhase()
@@ -116,7 +121,7 @@ void VRHCTurnThread::RunMissilePhase()
         EndGame(false);
         return;
     }
-    game.turnState.phase = FASE_INCOME;
+    AdvancePhase(FASE_INCOME);
 }
 
 namespace {
@@ -153,7 +158,7 @@ void VRHCTurnThread::RunIncomePhase()
             WaitForPendingRequest(UM_MAIN_INCOME_DIALOG);
         }
     }
-    game.turnState.phase = FASE_SUPPLY;
+    AdvancePhase(FASE_SUPPLY);
 }
 
 void VRHCTurnThread::RunSupplyPhase()
@@ -179,7 +184,7 @@ void VRHCTurnThread::RunSupplyPhase()
             game.hexBitGrid->SetAll();
         game.services.mainWindow->GetMapWindow()->PostRefresh(nullptr);
     }
-    game.turnState.phase = FASE_FILL;
+    AdvancePhase(FASE_FILL);
 }
 
 void VRHCTurnThread::RunFillPhase()
@@ -223,18 +228,29 @@ void VRHCTurnThread::RunFillPhase()
     window.RefreshBattleResults();
     game.ArriveReinforcements(country);
     window.RefreshHistory();
-    game.turnState.phase = FASE_ACTION;
+    AdvancePhase(FASE_ACTION);
+}
+
+void VRHCTurnThread::UpdateMapAnalysis(int country)
+{
+    if (game.aiMapAnalysis)
+        game.aiMapAnalysis->Update(game, country);
 }
 
 void VRHCTurnThread::RunActionPhase()
 {
     int country = game.turnState.currentCountry;
+    UpdateMapAnalysis(country);
     bool advance = true;
     if (IsCountryInPlay(country)) {
-        if (game.IsPlayerCountry(country)) {
+        switch (ChooseActionPlayer(country)) {
+        case PhasePlayer::Person:
+            if (game.remotePlay.mailGame)
+                BeginMailActionPhase(country, true);
             if (!game.CreateActionEvent())
-                return;   // ended with stop: the loop calls the phase again
-        } else {
+                return;   // ended with stop, or handed to the computer: the loop calls the phase again
+            break;
+        case PhasePlayer::Computer:
             game.services.mainWindow->NotifyPhaseChanged();
             if (IsRemoteGame(game) && game.countries[country].withdrawn == 1) {
                 // A country that does not take part gives up instead of playing.
@@ -242,12 +258,21 @@ void VRHCTurnThread::RunActionPhase()
                 game.ApplySurrender(country);
                 PublishComputerPhaseEnd(game);
             } else {
+                if (game.remotePlay.mailGame)
+                    BeginMailActionPhase(country, false);
                 int result = game.services.computerPlayer->RunActionPhase(country, &stopRequest);
                 if (result == 0)
                     PublishComputerPhaseEnd(game);
                 else if (result >= 1 && result <= 4)
                     advance = false;
             }
+            break;
+        case PhasePlayer::Replay:
+            if (!ShowReplayedActionPhase(country)) {
+                stopRequest = 1;
+                return;
+            }
+            break;
         }
         if (advance && !game.turnState.gameOver)
             game.RunInterceptionPass(country);
@@ -258,7 +283,7 @@ void VRHCTurnThread::RunActionPhase()
         return;
     }
     if (advance)
-        game.turnState.phase = FASE_PRODUCT;
+        AdvancePhase(FASE_PRODUCT);
 }
 
 void VRHCTurnThread::RunProductionPhase()
@@ -269,18 +294,29 @@ void VRHCTurnThread::RunProductionPhase()
     if (limitReached && game.GetRuleOption(RULE_PRODUCTION)) {
         game.services.mainWindow->NotifyProductionPhase();
     } else if (game.GetRuleOption(RULE_PRODUCTION) && IsCountryInPlay(country)) {
-        if (game.IsPlayerCountry(country)) {
+        UpdateMapAnalysis(country);
+        switch (ChooseProductionPlayer(country)) {
+        case PhasePlayer::Person:
             ShowPhaseNotice();
             if (!game.CreateProductionEvent())
                 return;
             game.services.mainWindow->NotifyProductionPhase();
-        } else {
+            break;
+        case PhasePlayer::Computer: {
             game.services.mainWindow->NotifyPhaseChanged();
             int result = game.services.computerPlayer->RunProduction(country);
             if (result == 0 && IsRemoteGame(game))
                 game.PublishProductionPhaseEnd();
             if (result == 1 || result == 2)
                 return;
+            break;
+        }
+        case PhasePlayer::Replay:
+            if (!ReplayProductionPhase()) {
+                stopRequest = 1;
+                return;
+            }
+            break;
         }
     }
     bool humanHere = game.IsNetworkGame() ? country == game.GetLocalPlayerCountry()
@@ -293,12 +329,13 @@ void VRHCTurnThread::RunProductionPhase()
         VRHCGame::BuildDataPath(path, name.c_str(), DF_ROOT);
         game.SaveGame(path.c_str(), false, false);
     }
-    game.turnState.phase = FASE_END;
+    AdvancePhase(FASE_END);
 }
 
 void VRHCTurnThread::EndCountryTurn()
 {
     TurnStateRecord& state = game.turnState;
+    game.turnPlay.delegated = 0;
     game.ConsumeAirFuelAtTurnEnd(state.currentCountry);
     game.services.mainWindow->PostRequest(UM_MAIN_STOP_MUSIC, 0, 0);
     if (state.gameOver) {
@@ -306,6 +343,11 @@ void VRHCTurnThread::EndCountryTurn()
         EndGame(false);
         return;
     }
+    if (game.IsNetworkGame())
+        SyncPhaseWithPeers();
+    // Another country's turn ended in a mail match: its actions go to a new slot of the log.
+    if (game.remotePlay.mailGame && !replayActive && state.currentCountry != game.GetLocalPlayerCountry())
+        game.StartMailRound();
     int position = state.FindOrderPosition(state.currentCountry);
     for (int i = position + 1; i < PLAY_ORDER_LENGTH; ++i) {
         int next = state.roundOrder[i];

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
+#include "network_link.h"
 #include "ruleterms.h"
 #include <cstdio>
 #include <string>
@@ -67,29 +68,55 @@ void VRHCTurnThread::ResetViews()
 
 void VRHCTurnThread::Run()
 {
+    RemotePlayBlock& remote = game.remotePlay;
+    bool networkBroken = false;
     for (;;) {
         ClearPhaseNoticeFlags();
-        if (game.IsNetworkGame())
-            game.turnState.viewpointCountry = static_cast<int8_t>(game.GetLocalPlayerCountry());
+        TurnStateRecord& state = game.turnState;
+        int local = game.GetLocalPlayerCountry();
+        if (remote.mailGame && remote.mailMatchKind == 2) {
+            state.viewpointCountry = static_cast<int8_t>(local);
+            game.RecomputeZones();
+        } else if (game.IsNetworkGame()) {
+            state.viewpointCountry = static_cast<int8_t>(local);
+        }
         ResetViews();
-        if (game.turnState.turn != 0 && game.turnState.phase != 0)
-            game.services.mainWindow->PostPlayMusic(game.turnState.currentCountry + 1, 1);
+        if (state.turn != 0 && state.phase != 0)
+            game.services.mainWindow->PostPlayMusic(state.currentCountry + 1, 1);
         replayActive = 1;
+        bool mailReplay = remote.mailGame || remote.mailHistoryReplay;
+        // A game saved inside a replayed phase replays that phase again.
+        if (mailReplay && state.turn != 0 && (state.phase == FASE_ACTION || state.phase == FASE_PRODUCT) &&
+            StepMailReplayBack() == 0)
+            EndMailReplay();
 
         bool runs = true;
-        if (!game.remotePlay.mailGame && game.turnState.gameOver) {
+        if (!remote.mailGame && state.gameOver) {
             EndGame(true);
             runs = false;
         }
+        if (remote.mailGame)
+            game.ClearDiplomacyProposals();
+        if (runs && mailReplay && IsMailReplayPending() &&
+            (!remote.mailGame || remote.mailHistoryReplay || state.turn == 0 || local != state.currentCountry)) {
+            replayNotice = 1;
+            WaitForPendingRequest(UM_MAIN_REPLAY_NOTICE);
+        }
         gameEnded = 0;
-        if (runs && game.turnState.turn == 0 && game.IsCampaignGame() && game.GetCampaignPoolCount() > 0)
-            runs = DeployCampaignPool();
-        while (runs && !IsStopRequested()) {
-            RunPhaseStep();
-            AfterPhaseStep();
-            if (IsStopRequested())
-                break;
-            Sleep(PHASE_STEP_PAUSE_MS);
+        try {
+            if (runs && state.turn == 0 && game.IsCampaignGame() && game.GetCampaignPoolCount() > 0)
+                runs = DeployCampaignPool();
+            while (runs && !IsStopRequested()) {
+                RunPhaseStep();
+                AfterPhaseStep();
+                if (IsStopRequested())
+                    break;
+                Sleep(PHASE_STEP_PAUSE_MS);
+            }
+        } catch (VRHCNetworkThrow* broken) {
+            delete broken;
+            networkBroken = true;
+            break;
         }
 
         if (game.nextCampaignMapIndex == -1)
@@ -101,7 +128,19 @@ void VRHCTurnThread::Run()
         game.services.mainWindow->PostRequest(UM_MAIN_REBUILD_CHILDREN, 0, 0);
         stopRequest = 0;
     }
+    bool endPosted = !networkBroken && remote.participants.sessionActive && gameEnded &&
+                     game.services.mainWindow->PostRequest(UM_MAIN_NET_GAME_ENDED, 0, 0);
+    if (!endPosted)
+        game.services.network->StopSession();
     game.services.mainWindow->PostRequest(UM_MAIN_REDRAW_CHILDREN, 0, 0);
+}
+
+bool VRHCTurnThread::IsMailReplayPending() const
+{
+    const RemotePlayBlock& remote = game.remotePlay;
+    if (remote.participants.isHost != 1 && remote.mailHistoryReplay)
+        return remote.mailHistoryReplaySteps > 0;
+    return remote.mailMatchKind != 2 && game.GetMailReadSlot() > 0;
 }
 
 bool VRHCTurnThread::DeployCampaignPool()

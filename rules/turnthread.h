@@ -23,6 +23,8 @@ public:
     void EndGame(bool skipSurvivors);
     void ShowPhaseNotice();
     void ClearPhaseNoticeFlags();
+    // The network phase barrier: waits until every person's country with a player has reached the phase.
+    void SyncPhaseWithPeers();
 
     // The phase operations, one per phase word; each advances the word or sets the stop request.
     void BeginCountryTurn();
@@ -48,6 +50,23 @@ protected:
     virtual void AfterPhaseStep() {}
 
 private:
+    enum class PhasePlayer { Person, Computer, Replay };
+    // Who plays the current country's action or production phase (turnloop_remote.cpp).
+    PhasePlayer ChooseActionPlayer(int country) const;
+    PhasePlayer ChooseProductionPlayer(int country);
+    void BeginMailActionPhase(int country, bool person);
+    // A turn shown from the mail log or from peers; false when the game must stop.
+    bool ShowReplayedActionPhase(int country);
+    bool ReplayProductionPhase();
+    // The mail match's replay goes back one step; the steps left (0: the replay ends).
+    int StepMailReplayBack();
+    void EndMailReplay();
+    bool IsMailReplayPending() const;
+    // The phase word moves on, after the network barrier in a network game.
+    void AdvancePhase(uint16_t next);
+    bool AllPlayersReachedPhase() const;
+    void UpdateMapAnalysis(int country);
+
     void StartNewGame();
     void RefillTroopAtDepth(int country, int slot, int depth);
     // The campaign pool's troops are placed before a campaign map's first turn; false when cancelled.

@@ -1,9 +1,13 @@
-// The turn loop's paths around the phases: the end of a campaign map and what follows it.
+// The turn loop's paths around the phases: the end of a campaign map and what follows it, a turn
+// handed to the computer, and the network phase barrier.
+#include "call_text.h"
 #include "campaign_branches.h"
 #include "fake_services.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "turnthread.h"
+#include <algorithm>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,11 +19,34 @@ protected:
         GameServices services;
         services.mainWindow = &mainWindow;
         services.computerPlayer = &computer;
+        services.network = &network;
         fx.game.AttachServices(services);
+    }
+
+    int Count(const std::vector<std::string>& calls, const std::string& prefix)
+    {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+    }
+
+    // This machine plays country 0 in a network session; country 1 is a person on another machine.
+    void JoinSession(bool host)
+    {
+        NetParticipantTable& table = fx.game.remotePlay.participants;
+        table.sessionActive = 1;
+        table.isHost = host ? 1 : 0;
+        table.ownPlayerId = 10;
+        table.AddParticipant({-1, 10, PS_SETUP_DONE, 0, PL_CONNECTED});
+        table.AddParticipant({-1, 11, PS_SETUP_DONE, 1, PL_CONNECTED});
+        fx.game.countries[0].control = CC_PERSON;
+        fx.game.countries[1].control = CC_PERSON;
+        fx.game.gameRunning = 1;
+        fx.game.turnState.phase = FASE_SUPPLY;
     }
 
     FakeMainWindow mainWindow;
     FakeComputerPlayer computer;
+    FakeNetworkLink network;
     FixtureGame fx;
     VRHCTurnThread thread{fx.game};
 };
@@ -88,6 +115,85 @@ TEST_F(TurnLoopPathTest, OutsideACampaignTheGameJustEnds)
     EXPECT_EQ(fx.game.nextCampaignMapIndex, -1);
     EXPECT_EQ(fx.game.GetCampaignPoolCount(), 0);
     EXPECT_EQ(fx.game.remotePlay.participants.gameOver, 1);
+}
+
+TEST_F(TurnLoopPathTest, ADelegatedTurnIsPlayedByTheComputerUntilItEnds)
+{
+    fx.game.countries[0].control = CC_PERSON;
+    fx.game.turnState.currentCountry = 0;
+    fx.game.turnState.phase = FASE_ACTION;
+    fx.game.turnPlay.delegated = 1;
+    fx.SetRule(33, 1);   // production
+    thread.RunActionPhase();
+    EXPECT_EQ(computer.calls, std::vector<std::string>{CallText("RunActionPhase", {0})});
+    EXPECT_EQ(+fx.game.turnState.phase, FASE_PRODUCT);
+
+    // Asked once whether the person produces: "no" leaves production to the computer.
+    mainWindow.askProductionAnswer = IDNO;
+    thread.RunProductionPhase();
+    EXPECT_EQ(Count(computer.calls, "RunProduction"), 1);
+    EXPECT_EQ(+fx.game.turnPlay.delegated, 1);
+    EXPECT_EQ(+fx.game.turnState.phase, FASE_END);
+    thread.EndCountryTurn();
+    EXPECT_EQ(+fx.game.turnPlay.delegated, 0);
+
+    // "Yes": the delegation ends and the person's production phase waits for the interface.
+    fx.game.turnState.currentCountry = 0;
+    fx.game.turnState.phase = FASE_PRODUCT;
+    fx.game.turnPlay.delegated = 1;
+    mainWindow.askProductionAnswer = IDYES;
+    std::future<void> ending = std::async(std::launch::async, [this] {
+        for (int wait = 0; wait < 4000 && !fx.game.command.waitingForPhase; ++wait)
+            Sleep(5);
+        fx.game.SignalProductionEvent(1);
+    });
+    thread.RunProductionPhase();
+    ending.get();
+    EXPECT_EQ(Count(computer.calls, "RunProduction"), 1);
+    EXPECT_EQ(+fx.game.turnPlay.delegated, 0);
+    EXPECT_EQ(+fx.game.turnState.phase, FASE_END);
+}
+
+TEST_F(TurnLoopPathTest, AClientRepeatsItsPhaseReportUntilTheHostSaysAllReached)
+{
+    JoinSession(false);
+    std::future<void> host = std::async(std::launch::async, [this] {
+        Sleep(1200);
+        fx.game.MarkAllPhaseReached();
+    });
+    thread.SyncPhaseWithPeers();
+    host.get();
+    // Sent every 500 ms while waiting: at least twice in 1.2 s; never the host's message.
+    EXPECT_GE(Count(network.sent, CallText("SendPhaseReached", {0, FASE_SUPPLY})), 2);
+    EXPECT_EQ(Count(network.sent, "SendPhaseAllReached"), 0);
+}
+
+TEST_F(TurnLoopPathTest, TheHostWaitsForEveryPlayersReportThenTellsAll)
+{
+    JoinSession(true);
+    std::future<void> client = std::async(std::launch::async, [this] {
+        Sleep(700);
+        fx.game.MarkPhaseReached(1, FASE_INCOME);   // a report of another phase does not count
+        Sleep(300);
+        fx.game.MarkPhaseReached(1, FASE_SUPPLY);
+    });
+    thread.SyncPhaseWithPeers();
+    client.get();
+    EXPECT_EQ(+fx.game.remotePlay.phaseReachedMask & 3, 3);
+    EXPECT_EQ(Count(network.sent, "SendPhaseReached"), 0);
+    EXPECT_EQ(network.sent.back(), "SendPhaseAllReached()");
+}
+
+TEST_F(TurnLoopPathTest, AStopRequestEndsThePhaseBarrier)
+{
+    JoinSession(false);
+    std::future<void> stopping = std::async(std::launch::async, [this] {
+        Sleep(600);
+        thread.stopRequest = 1;
+    });
+    std::future<void> barrier = std::async(std::launch::async, [this] { thread.SyncPhaseWithPeers(); });
+    ASSERT_EQ(barrier.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    stopping.get();
 }
 
 } // namespace
