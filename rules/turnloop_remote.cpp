@@ -20,17 +20,24 @@ bool IsHost(const VRHCGame& game)
 
 } // namespace
 
+// A country that is not the local person's: a mail opponent's turn is replayed, a network peer's is
+// shown, and the computer plays its own (on the host in a network game).
+VRHCTurnThread::PhasePlayer VRHCTurnThread::ChooseOtherPlayer(int country) const
+{
+    if (game.remotePlay.mailGame)
+        return replayActive ? PhasePlayer::Replay : PhasePlayer::Computer;
+    if (game.IsNetworkGame())
+        return IsHost(game) && game.countries[country].control == CC_COMPUTER ? PhasePlayer::Computer : PhasePlayer::Replay;
+    return PhasePlayer::Computer;
+}
+
 VRHCTurnThread::PhasePlayer VRHCTurnThread::ChooseActionPlayer(int country) const
 {
     if (game.remotePlay.mailHistoryReplay)
         return PhasePlayer::Replay;
     if (game.IsPlayerCountry(country))
         return game.turnPlay.delegated ? PhasePlayer::Computer : PhasePlayer::Person;
-    if (game.remotePlay.mailGame)
-        return replayActive ? PhasePlayer::Replay : PhasePlayer::Computer;
-    if (game.IsNetworkGame())
-        return IsHost(game) && game.countries[country].control == CC_COMPUTER ? PhasePlayer::Computer : PhasePlayer::Replay;
-    return PhasePlayer::Computer;
+    return ChooseOtherPlayer(country);
 }
 
 VRHCTurnThread::PhasePlayer VRHCTurnThread::ChooseProductionPlayer(int country)
@@ -46,11 +53,7 @@ VRHCTurnThread::PhasePlayer VRHCTurnThread::ChooseProductionPlayer(int country)
         game.turnPlay.delegated = 0;
         return PhasePlayer::Person;
     }
-    if (game.remotePlay.mailGame)
-        return replayActive ? PhasePlayer::Replay : PhasePlayer::Computer;
-    if (game.IsNetworkGame())
-        return IsHost(game) && game.countries[country].control == CC_COMPUTER ? PhasePlayer::Computer : PhasePlayer::Replay;
-    return PhasePlayer::Computer;
+    return ChooseOtherPlayer(country);
 }
 
 void VRHCTurnThread::BeginMailActionPhase(int country, bool person)

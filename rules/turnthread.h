@@ -54,6 +54,7 @@ private:
     // Who plays the current country's action or production phase (turnloop_remote.cpp).
     PhasePlayer ChooseActionPlayer(int country) const;
     PhasePlayer ChooseProductionPlayer(int country);
+    PhasePlayer ChooseOtherPlayer(int country) const;
     void BeginMailActionPhase(int country, bool person);
     // A turn shown from the mail log or from peers; false when the game must stop.
     bool ShowReplayedActionPhase(int country);
