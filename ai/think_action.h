@@ -48,6 +48,24 @@ struct ThinkReachMaps {
     VRHCMoveRange* fuel = nullptr;     // terrain costs only
 };
 
+// What one side of an attack is expected to lose, priced by its weapon: EstimateExchange's account.
+struct AttackStatsRecord {
+    int32_t damageTaken = 0;
+    int64_t ownPriceTaken = 0;
+    int32_t damageDealt = 0;
+    int64_t targetPriceDealt = 0;
+};
+
+// The attack choice: the target (country, or country + 100 for a missile), the hex to attack from and
+// the armament; an armament of 100 + k is self-destruct with slot k.
+struct AttackChoice {
+    int32_t targetCountry = -1;
+    int32_t targetSlot = -1;
+    int32_t col = -1;
+    int32_t row = -1;
+    int32_t armament = -1;
+};
+
 // A capture candidate: a building hex, its distance from the acting troop, the building index.
 struct CaptureCandidate {
     HexPoint hex;
@@ -84,6 +102,24 @@ public:
     bool IsStuckInMinedHarbour();
     bool FindRoadEdgeOnPath(int col, int row);
     bool ClearBlockingTroop(int blockerSlot);
+
+    // ---- the attack choice and its execution (think_attack.cpp) ----
+    // Whom to attack, from where and with what; stops at the first hostile country with any candidate.
+    bool EvaluateAttack(int& targetCountry, int& targetSlot, int& col, int& row, int& armament);
+    // Always false: the outcome shows in the troop's flags.
+    bool ExecuteAttack(int targetCountry, int targetSlot, int col, int row, int armament);
+    // Expected damage dealt minus damage taken at the distance (-10 without an armament).
+    int EstimateExchange(int targetCountry, int targetSlot, int distance, bool moving, int& armament,
+                         AttackStatsRecord& stats);
+    int IsTargetIsolated(int targetCountry, int targetSlot);
+    // No hostile troop that sees the path to the hex can fire at the troop on it; draws once for each
+    // weaker low or ground threat, which is braved on a draw of 0.
+    bool IsSafeFromInterception(int col, int row);
+    bool TryGroundPointAttack(int targetCountry, int targetSlot, int col, int row, int armament);
+    int CountAreaTargets(int col, int row, int classMask);
+    // No other troop of the country holding the capture order for the building would get there
+    // sooner, or as soon for no more (capture_groups.cpp).
+    bool IsBestCapturer(int buildingPlusOne, int turns, int cost);
 
     // ---- queries over the standing orders of the country's troops in play ----
     int FindPlannedCarrier(int troopSlot);                 // slot + 1, 0 = none
@@ -128,6 +164,12 @@ protected:
     const WeaponRecord* Weapon() const;
 
 private:
+    bool EvaluateSelfDestruct(AttackChoice& choice);
+    bool EvaluateGeneral(AttackChoice& choice);
+    int BuildingThreatBonus(int targetCode, const TroopRecord& target, const WeaponRecord& weapon);
+    bool FindAttackHex(const TroopRecord& target, int range, int movePoints, HexPoint& hex, int& weight);
+    VRHCMoveRange* ChooseAttackRange(int col, int row);
+
     enum SupplyRole { SR_NONE, SR_SUPPLIER, SR_NEEDS_SUPPLY };
     HexPoint PickStopOnPath(HexPoint target, int purpose, SupplyRole role, int budget, int32_t targetCountry,
                             int32_t targetSlot);

@@ -2,8 +2,47 @@
 // engine offers the troop the next code of its row.
 #include "think_action_factory.h"
 #include "think_action.h"
+#include "think_fire_actions.h"
+#include "think_strike_actions.h"
 
-std::unique_ptr<VRHCThinkAction> CreateThinkAction(VRHCGame&, int, int, int, int)
+namespace {
+
+using ActionMaker = std::unique_ptr<VRHCThinkAction> (*)(VRHCGame&, int, int, int);
+
+template <class Action>
+std::unique_ptr<VRHCThinkAction> Make(VRHCGame& game, int country, int slot, int stance)
 {
-    return nullptr;
+    return std::make_unique<Action>(game, country, slot, stance);
+}
+
+// Indexed by code; null where no class is bound (0, 36, and the groups still to come).
+const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
+    nullptr,                         // 0
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 1..10
+    &Make<VRHCThinkAttackAction>,    // 11
+    &Make<VRHCThinkBombBuildingAction>,   // 12
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 13..21
+    nullptr, nullptr,                // 22, 23
+    &Make<VRHCThinkEmplaceAction>,   // 24
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 25..30
+    &Make<VRHCThinkJamAction>,       // 31
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 32..38
+    &Make<VRHCThinkMissileAction>,   // 39
+    nullptr, nullptr,                // 40, 41
+    &Make<VRHCThinkShellMinefieldAction>,   // 42
+    &Make<VRHCThinkPointFireAction>,  // 43
+    nullptr,                         // 44
+    &Make<VRHCThinkBombBridgeAction>, // 45
+    nullptr,                         // 46
+    &Make<VRHCThinkHomeReserveAction>,   // 47
+    nullptr, nullptr, nullptr, nullptr,   // 48..51
+};
+
+} // namespace
+
+std::unique_ptr<VRHCThinkAction> CreateThinkAction(VRHCGame& game, int code, int country, int slot, int stance)
+{
+    if (code < 0 || code >= THINK_ACTION_CODES || !ACTION_MAKERS[code])
+        return nullptr;
+    return ACTION_MAKERS[code](game, country, slot, stance);
 }

@@ -23,6 +23,8 @@
 #define IDD_SAVE_CONFIRM 124
 #define IDD_CAPTIONED_MESSAGE 147
 #define IDD_PHASE_NOTICE 151
+#define IDD_THINK_RULE_LIST 101
+#define IDD_COMPOSITION_RATIO 155
 
 // Starting, resuming and saving games: the new-game dialog, the save dialog's preview panel, the
 // game conditions, the briefing, debriefing and version dialogs (all controls are made in code).

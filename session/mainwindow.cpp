@@ -12,6 +12,7 @@
 #include "save_confirm_dialog.h"
 #include "game_file_commands.h"
 #include "remote_play_dialogs.h"
+#include "think_rule_list_dialog.h"
 #include <cstring>
 
 bool IsRestartCommandLine(const char* commandLine)
@@ -235,6 +236,10 @@ void VRHCMainWindow::AddWindowHandlers()
     });
     SetCommandHandler(IDM_MODE_SWITCH, [this](WindowMessageRecord&, int) {
         SwitchMode();
+        return 1;
+    });
+    SetCommandHandler(IDM_COMPOSITION, [this](WindowMessageRecord&, int) {
+        RunCompositionPresetList(this, *GetGame());
         return 1;
     });
 }

@@ -117,7 +117,8 @@ print('name 四島の海')
 print('comment 海を挟んだ四つの島国が争う中規模の地図。\\n陸・海・空の全兵力を使う。')
 print(f'size {W} {H}')
 print('income 1\nday-night 1\ndifficulty 3\nturn-limit 60\n')
-print('[rules]\npreset 0\n')
+# Production on (生産), so that the countries build up their forces.
+print('[rules]\npreset 0\noption 33 1\n')
 for country, name in enumerate(NAMES):
     print(f'[country {country}]')
     print(f'name {name}')

@@ -22,3 +22,12 @@ run() {
   fi
   grep '^round ' "$WORK/$name.out" >"$WORK/$name.rounds"
 }
+
+# Compares two files of round lines; a difference is printed and sets failed=1.
+expect_same() {   # what, expected file, actual file
+  if ! diff "$2" "$3" >"$WORK/diff.txt"; then
+    echo "FAIL: $1"
+    cat "$WORK/diff.txt"
+    failed=1
+  fi
+}

@@ -5,13 +5,6 @@
 source "$(dirname "$0")/common.sh"
 
 failed=0
-expect_same() {   # what, expected file, actual file
-  if ! diff "$2" "$3" >"$WORK/diff.txt"; then
-    echo "FAIL: $1"
-    cat "$WORK/diff.txt"
-    failed=1
-  fi
-}
 
 run first --map medium.dxm --rounds 30 --save-at 10 "$(win "$WORK/round10.sav")"
 run second --map medium.dxm --rounds 30

@@ -1,0 +1,295 @@
+// The computer player's attack choice and its shooting actions, the home reserve and the capture
+// group stage.
+#include "capture_groups.h"
+#include "combat_draws.h"
+#include "ruleoption.h"
+#include "think_action_factory.h"
+#include "think_field.h"
+#include "think_fire_actions.h"
+#include "think_orders.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace {
+
+constexpr int FW_RICH = 60;          // an infantry weapon worth a fortune
+constexpr int FW_DRONE = 61;         // armed with a self-destruct charge only
+constexpr int FA_CHARGE = 20;
+
+// Three countries at war with each other on a 12 x 3 field; country 0's tank stands at (2, 1).
+class AttackChoiceTest : public ::testing::Test {
+protected:
+    AttackChoiceTest() : field(12, 3)
+    {
+        VRHCGame& game = field.fx.game;
+        for (int country = 0; country < 3; ++country) {
+            game.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+            game.countries[country].pactMask = 0;
+            game.countries[country].control = CC_COMPUTER;
+        }
+        field.fx.SetRule(RO_SEARCH, 0);
+        field.fx.SetRule(RO_INTERCEPTION, 0);
+        field.fx.SetRule(RO_FRIENDLY_FIRE, 0);
+        field.fx.SetRule(RO_INDIRECT_HEX_TARGET, 0);
+        for (int country = 0; country < 3; ++country)
+            field.SeeEverything(country);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 12; ++col)
+                game.aiMapAnalysis->AddToScope(col, row, true);
+        WeaponRecord rich = field.fx.Weapon(FW_INFANTRY);
+        rich.id = FW_RICH;
+        rich.price = 100000;
+        field.fx.AddWeapon(rich);
+        field.fx.PlaceTroop(0, 0, FW_TANK, 2, 1);
+    }
+    AttackChoice Evaluate(bool& found)
+    {
+        auto action = field.Action(0, 0);
+        AttackChoice choice;
+        found = action->EvaluateAttack(choice.targetCountry, choice.targetSlot, choice.col, choice.row,
+                                       choice.armament);
+        return choice;
+    }
+
+    ThinkField field;
+};
+
+} // namespace
+
+TEST_F(AttackChoiceTest, AnEarlierHostileCountryWinsOverABetterTargetOfALaterOne)
+{
+    field.fx.PlaceTroop(1, 0, FW_INFANTRY, 4, 1);   // two hexes east: the cannon reaches without moving
+    field.fx.PlaceTroop(2, 0, FW_RICH, 0, 1);       // two hexes west, worth a thousand times more
+    bool found = false;
+    AttackChoice choice = Evaluate(found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(choice.targetCountry, 1);
+    EXPECT_EQ(choice.targetSlot, 0);
+
+    // Without country 1's troop the better target is taken.
+    field.fx.game.RemoveTroop(1, 0, false);
+    choice = Evaluate(found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(choice.targetCountry, 2);
+}
+
+TEST_F(AttackChoiceTest, ACaptureTroopOnACapitalItMayTakeOutweighsAnEqualTarget)
+{
+    field.fx.PlaceTroop(1, 0, FW_INFANTRY, 4, 1);
+    field.fx.PlaceTroop(1, 1, FW_INFANTRY, 0, 1);
+    bool found = false;
+    // Equal targets: the first keeps the choice.
+    EXPECT_EQ(Evaluate(found).targetSlot, 0);
+    // The second stands on an unowned capital it can capture: 100 x 200 more.
+    field.fx.Terrain(FT_CAMP).kind = TK_CAPITAL;
+    field.fx.AddBuilding(FT_CAMP, 0, 0, 1);
+    AttackChoice choice = Evaluate(found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(choice.targetSlot, 1);
+}
+
+TEST_F(AttackChoiceTest, ASelfDestructTroopDecidesByWorthAndNeverTriesAnOrdinaryAttack)
+{
+    ArmamentRecord charge{};
+    strcpy(charge.name, "自爆");
+    charge.type = AT_SELF_DESTRUCT;
+    charge.range = 1;
+    charge.firePower = 30;
+    for (uint8_t& rate : charge.hitRate)
+        rate = 90;
+    charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
+    field.fx.AddArmament(FA_CHARGE, charge);
+    WeaponRecord drone = field.fx.Weapon(FW_INFANTRY);
+    drone.id = FW_DRONE;
+    memset(drone.slots, 0, sizeof drone.slots);
+    drone.slots[0].armamentId = FA_CHARGE;
+    drone.slots[0].attackCount = 1;
+    for (ArmamentPackRecord& pack : drone.packs)
+        pack.ammunition[0] = 1;
+    field.fx.AddWeapon(drone);
+    field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1);
+    field.fx.PlaceTroop(0, 1, FW_TANK, 8, 2);   // a second troop in play: the charge may be spent
+    struct Case {
+        int targetWeapon;
+        int dronePrice;
+        bool found;
+    };
+    // A cheap drone against a rich target goes off; a dear one against infantry does not, and no
+    // ordinary attack is tried in its place.
+    for (const Case& c : {Case{FW_RICH, 10, true}, Case{FW_INFANTRY, 100000, false}}) {
+        field.fx.Weapon(FW_DRONE).price = c.dronePrice;
+        field.fx.PlaceTroop(1, 0, c.targetWeapon, 3, 1);
+        bool found = false;
+        AttackChoice choice = Evaluate(found);
+        EXPECT_EQ(found, c.found) << c.dronePrice;
+        if (c.found) {
+            EXPECT_EQ(choice.targetCountry, 1);
+            EXPECT_EQ(choice.armament, 100);   // self-destruct with slot 0
+        }
+    }
+}
+
+TEST(ThinkCatalogueTest, CodesWithoutAClassCreateNothing)
+{
+    ThinkField field(4, 1);
+    for (int code : {0, 36, 52, -1})
+        EXPECT_EQ(CreateThinkAction(field.fx.game, code, 0, 0, 0), nullptr) << code;
+    EXPECT_NE(dynamic_cast<VRHCThinkAttackAction*>(CreateThinkAction(field.fx.game, 11, 0, 0, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<VRHCThinkMissileAction*>(CreateThinkAction(field.fx.game, 39, 0, 0, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<VRHCThinkHomeReserveAction*>(CreateThinkAction(field.fx.game, 47, 0, 0, 0).get()),
+              nullptr);
+}
+
+TEST(ThinkMissileActionTest, TheLaunchDrawComesFirstEvenWithoutMissiles)
+{
+    ThinkField field(6, 1);
+    field.fx.PlaceTroop(0, 0, FW_TANK, 1, 0);   // no missile armament at all
+    for (int draw : {0, 1, 2}) {
+        ScriptPool(field.fx.game.randomPool, {draw});
+        RecordingDrawLog log(field.fx.game.randomPool);
+        field.reach.Build(0, 0);
+        VRHCThinkMissileAction action(field.fx.game, 0, 0, 0);
+        action.SetReachMaps(field.reach.Maps());
+        EXPECT_FALSE(action.PlanB());
+        ASSERT_EQ(log.draws.size(), 1u) << draw;
+        EXPECT_EQ(log.draws[0].low, 0);
+        EXPECT_EQ(log.draws[0].high, 2);
+    }
+}
+
+TEST(ThinkEmplaceActionTest, AnEmplacedGunPacksUpAfterEightIdleTurnsOrWhenEmpty)
+{
+    struct Case {
+        int setUpTurn;
+        int ammunition;
+        bool packsUp;
+    };
+    // Turn 20: set up on turn 12 is the last idle turn kept, turn 11 packs up; an empty gun packs up at once.
+    for (const Case& c : {Case{12, 5, false}, Case{11, 5, true}, Case{19, 0, true}}) {
+        ThinkField field(6, 1);
+        field.fx.game.turnState.turn = 20;
+        TroopRecord& gun = field.fx.PlaceTroop(0, 0, FW_TRANSFORMER, 2, 0);
+        for (uint8_t& rounds : gun.ammunition)
+            rounds = static_cast<uint8_t>(std::min<int>(rounds, c.ammunition));
+        WriteThinkOrder(gun, {TOK_EMPLACEMENT, 2, 0, 0xFFFF, static_cast<uint16_t>(c.setUpTurn), FW_TRANSFORMER});
+        field.reach.Build(0, 0);
+        VRHCThinkEmplaceAction action(field.fx.game, 0, 0, 0);
+        action.SetReachMaps(field.reach.Maps());
+        EXPECT_TRUE(action.PlanA());
+        EXPECT_EQ(action.transform != 0, c.packsUp) << c.setUpTurn << " ammunition " << c.ammunition;
+    }
+}
+
+TEST(CaptureGroupTest, HalfTheCaptureTroopsGetABuildingEach)
+{
+    struct Case {
+        int troops, ranked, size;
+    };
+    const Case cases[] = {{2, 5, 1}, {3, 5, 2}, {1, 5, 1}, {0, 5, 0}, {9, 2, 2}, {30, 20, 12}, {25, 13, 12}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptureGroupSize(c.troops, c.ranked), c.size) << c.troops << " troops, " << c.ranked << " ranked";
+}
+
+TEST(CaptureGroupTest, EachBuildingGoesToTheQuickestFreeTroop)
+{
+    auto entry = [](int slot, std::initializer_list<CapturePlanEntry::Place> places) {
+        CapturePlanEntry e;
+        e.slot = static_cast<uint16_t>(slot);
+        int i = 0;
+        for (const CapturePlanEntry::Place& place : places)
+            e.places[i++] = place;
+        return e;
+    };
+    // Buildings 7 and 3, in rank order. Troop 0 is quickest to 7; troop 1 ties troop 2 on turns for 3
+    // but is cheaper; troop 3's estimate is beyond the turn limit.
+    std::vector<CapturePlanEntry> table = {
+        entry(0, {{8, 2, 20}, {4, 1, 10}}),
+        entry(1, {{8, 3, 30}, {4, 2, 15}}),
+        entry(2, {{4, 2, 16}}),
+        entry(3, {{8, 1001, 1}}),
+    };
+    std::vector<int> assigned;
+    AssignCaptureBuildings(table, {7, 3}, assigned);
+    EXPECT_EQ(assigned, (std::vector<int>{8, 4, 0, 0}));
+    // 1000 turns still wins when nobody else can.
+    table = {entry(5, {{8, 1000, 9}})};
+    AssignCaptureBuildings(table, {7}, assigned);
+    EXPECT_EQ(assigned, (std::vector<int>{8}));
+}
+
+TEST(HomeReserveTest, EachGroupHoldsItsTroopNearestHomeUnlessItHasOne)
+{
+    ThinkField field(12, 1);
+    VRHCGame& game = field.fx.game;
+    game.countries[0].capitalCol = 0;
+    game.countries[0].capitalRow = 0;
+    WeaponRecord artillery = field.fx.Weapon(FW_TANK);
+    artillery.id = 62;
+    artillery.weaponType = 24;
+    field.fx.AddWeapon(artillery);
+    field.fx.Weapon(FW_TANK).weaponType = 19;
+    field.fx.PlaceTroop(0, 0, FW_TANK, 6, 0);
+    field.fx.PlaceTroop(0, 1, FW_TANK, 3, 0);    // the nearer tank
+    field.fx.PlaceTroop(0, 2, 62, 9, 0);
+    TroopRecord& held = field.fx.PlaceTroop(0, 3, 62, 10, 0);
+    held.flags |= TF_IN_PRODUCTION;
+    WriteThinkOrder(held, {TOK_HOME_RESERVE, 0, 0, 0, 0, 0});
+    VRHCHomeReservePass().Run(game, 0);
+    EXPECT_EQ(game.GetTroop(0, 0)->order.kind, TOK_NONE);
+    EXPECT_EQ(game.GetTroop(0, 1)->order.kind, TOK_HOME_RESERVE);
+    EXPECT_EQ(game.GetTroop(0, 2)->order.kind, TOK_NONE);   // the artillery group already has its reserve
+}
+
+// Two equal unarmed boats of country 1; the first lies in a bay where every hex to attack it from is
+// next to land, which a ship's protected search avoids. Found only by the relaxed search it counts a
+// tenth, so the second, in open water, wins; once the bay opens the first keeps the choice.
+TEST(AttackChoiceSearchTest, AnAttackHexFoundOnlyByTheRelaxedSearchCountsATenth)
+{
+    constexpr int FW_GUNBOAT = 63;
+    constexpr int FW_BOAT = 64;
+    constexpr int FA_DECK_GUN = 21;
+    for (bool bay : {true, false}) {
+        ThinkField field(12, 5);
+        VRHCGame& game = field.fx.game;
+        for (int country = 0; country < 2; ++country) {
+            game.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+            game.countries[country].pactMask = 0;
+            game.countries[country].control = CC_COMPUTER;
+        }
+        field.fx.SetRule(RO_SEARCH, 0);
+        field.fx.SetRule(RO_INTERCEPTION, 0);
+        field.SeeEverything(0);
+        // Open water on a terrain id the land classes leave out (the fixture's own sea id counts as land).
+        constexpr int DEEP_SEA = 29;
+        field.fx.Terrain(DEEP_SEA) = field.fx.Terrain(FT_SEA);
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 12; ++col) {
+                bool land = (row == 0 && col >= 6) || (bay && row == 2 && col >= 7 && col <= 9);
+                field.fx.Cell(col, row).terrainId = land ? FT_FOREST : DEEP_SEA;
+                game.aiMapAnalysis->AddToScope(col, row, true);
+            }
+        WeaponRecord boat = field.fx.Weapon(FW_TRANSPORT);
+        boat.id = FW_BOAT;
+        field.fx.AddWeapon(boat);
+        ArmamentRecord gun = field.fx.Armament(FA_RIFLE);
+        for (uint8_t& rate : gun.hitRate)
+            rate = 60;
+        field.fx.AddArmament(FA_DECK_GUN, gun);
+        WeaponRecord gunboat = boat;
+        gunboat.id = FW_GUNBOAT;
+        gunboat.slots[0].armamentId = FA_DECK_GUN;
+        gunboat.slots[0].attackCount = 2;
+        gunboat.packs[0].ammunition[0] = 10;
+        field.fx.AddWeapon(gunboat);
+        field.fx.PlaceTroop(0, 0, FW_GUNBOAT, 4, 3);
+        field.fx.PlaceTroop(1, 0, FW_BOAT, 8, 1);   // in the bay
+        field.fx.PlaceTroop(1, 1, FW_BOAT, 2, 3);   // in open water
+        auto action = field.Action(0, 0);
+        AttackChoice choice;
+        ASSERT_TRUE(action->EvaluateAttack(choice.targetCountry, choice.targetSlot, choice.col, choice.row,
+                                           choice.armament))
+            << "bay " << bay;
+        EXPECT_EQ(choice.targetCountry, 1);
+        EXPECT_EQ(choice.targetSlot, bay ? 1 : 0) << "bay " << bay;
+    }
+}
