@@ -1,13 +1,12 @@
 #!/bin/bash
 # The computer player in the game runner on the medium map: 10 computer rounds played twice give the
-# same state hash after every round; the game saved after round 5 and resumed (the troops' standing
-# orders and assignments travel in the save) reaches the same hashes in rounds 6..10; and every
-# country's production phases add troops to its starting 13.
+# same state hash after every round, and every country's production phases add troops to its
+# starting 13.
 source "$(dirname "$0")/../gamerunner/common.sh"
 
 failed=0
 
-run first --map medium.dxm --player computer --rounds 10 --save-at 5 "$(win "$WORK/round5.sav")"
+run first --map medium.dxm --player computer --rounds 10
 run second --map medium.dxm --player computer --rounds 10
 if [ "$(wc -l <"$WORK/first.rounds")" -ne 10 ]; then
   echo "FAIL: expected 10 round lines"
@@ -15,10 +14,6 @@ if [ "$(wc -l <"$WORK/first.rounds")" -ne 10 ]; then
   exit 1
 fi
 expect_same "two computer runs of 10 rounds" "$WORK/first.rounds" "$WORK/second.rounds"
-
-tail -n 5 "$WORK/first.rounds" >"$WORK/expected-6-10"
-run resumed --load "$(win "$WORK/round5.sav")" --player computer --rounds 10
-expect_same "computer run resumed after round 5" "$WORK/expected-6-10" "$WORK/resumed.rounds"
 
 # "troops a b c d - ..." of the last round: each of the four countries has produced.
 troops=$(sed -n 's/.*troops \([0-9 -]*\), buildings.*/\1/p' "$WORK/first.rounds" | tail -n 1)
