@@ -1,0 +1,311 @@
+// The map's command logic against scripted answers: the command window's buttons, selection and route
+// legs, dispatch and its questions, the packed targets handed to the rules, and the steps back.
+#include "command_availability.h"
+#include "command_field.h"
+#include "hexmarks.h"
+#include "map_commands.h"
+#include "ruleoption.h"
+#include <deque>
+#include <string>
+#include <tuple>
+
+namespace {
+
+class ScriptedUi : public MapCommandUi {
+public:
+    bool Ask(const std::string& text, const char* caption) override
+    {
+        asked.push_back(text + "|" + caption);
+        if (answers.empty())
+            return false;
+        bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void Notify(const std::string& text, const char* caption) override { notices.push_back(text + "|" + caption); }
+    void OpenCommandWindow(int col, int row, bool moved, bool airDrop) override
+    {
+        windowOpen = true;
+        windowHex = {col, row};
+        windowMoved = moved;
+        windowAirDrop = airDrop;
+    }
+    void CloseCommandWindow() override { windowOpen = false; }
+    void ShowCommandWindow(bool show) override { windowShown = show; }
+    void Redraw() override {}
+    bool PickEntry(int mode, const std::vector<int32_t>& first, const std::vector<int32_t>&, int32_t& chosen) override
+    {
+        pickModes.push_back(mode);
+        lastList = first;
+        if (pickChoice < 0)
+            return false;
+        chosen = first[static_cast<size_t>(pickChoice)];
+        return true;
+    }
+    bool PickSlot(int, const std::vector<int>& slots, int& chosen) override
+    {
+        if (slots.empty())
+            return false;
+        chosen = slots.front();
+        return true;
+    }
+    int RunAttackDialog(CombatPairRecord& pair, int) override
+    {
+        dialogPairs.push_back(pair);
+        return attackAnswer;
+    }
+    bool RunMemberDialog(int, HexPoint, int, int&) override { return false; }
+    bool RunRearmDialog(int&) override { return false; }
+    const char* RunCommand(VRHCGame& game, const CommandRequest& request) override
+    {
+        runs.push_back(request);
+        return MapCommandUi::RunCommand(game, request);
+    }
+
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+    std::vector<std::string> notices;
+    std::vector<CommandRequest> runs;
+    std::vector<CombatPairRecord> dialogPairs;
+    std::vector<int> pickModes;
+    std::vector<int32_t> lastList;
+    int pickChoice = -1;
+    int attackAnswer = 0;
+    bool windowOpen = false;
+    bool windowShown = true;
+    HexPoint windowHex{-1, -1};
+    bool windowMoved = false;
+    bool windowAirDrop = false;
+};
+
+class MapCommandTest : public CommandFieldTest {
+protected:
+    MapCommandTest()
+    {
+        game.gameRunning = 1;
+        game.command.waitingForPhase = 1;
+    }
+
+    // Selects the troop by a click on its hex and plans the legs; the last one opens the window.
+    void PlanRoute(HexPoint troopHex, std::initializer_list<HexPoint> legs)
+    {
+        logic.OnActionClick(game, troopHex.col, troopHex.row);
+        ASSERT_TRUE(logic.IsActive());
+        for (HexPoint leg : legs)
+            logic.OnActionClick(game, leg.col, leg.row);
+    }
+
+    ScriptedUi ui;
+    MapCommandLogic logic{ui};
+};
+
+std::vector<std::tuple<int, int, int, bool>> Places(const std::vector<CommandButtonPlace>& buttons)
+{
+    std::vector<std::tuple<int, int, int, bool>> out;
+    for (const CommandButtonPlace& button : buttons)
+        out.emplace_back(button.id, button.x, button.y, button.enabled);
+    return out;
+}
+
+} // namespace
+
+TEST_F(MapCommandTest, TheCommandWindowShowsTheButtonsOfTheRuleOptionsInTheirPlaces)
+{
+    for (int option : {15, 47, 6, 18, 28})
+        fx.SetRule(option, 1);
+    fx.SetRule(7, 0);
+    uint32_t mask = 1u << CMD_ATTACK | 1u << CMD_SUPPLY | 1u << CMD_END_ACTION;
+    using P = std::tuple<int, int, int, bool>;
+    std::vector<P> all = {
+        P{1000, 38, 12, true}, P{1001, 62, 12, false}, P{1004, 86, 12, false}, P{1024, 110, 12, false},
+        P{1011, 134, 12, false}, P{1002, 38, 48, false}, P{1005, 62, 48, false}, P{1006, 86, 48, false},
+        P{1009, 110, 48, false}, P{1003, 38, 84, false}, P{1013, 62, 84, false}, P{1012, 86, 84, false},
+        P{1014, 110, 84, false}, P{1015, 134, 84, true}, P{1018, 38, 108, false}, P{1022, 62, 108, false},
+        P{1023, 86, 108, false}, P{1010, 110, 108, false}, P{1021, 134, 108, false}, P{1007, 38, 144, false},
+        P{1008, 62, 144, false}, P{1016, 86, 144, false}, P{1025, 8, 176, true}, P{1017, 88, 176, true},
+    };
+    EXPECT_EQ(Places(LayoutCommandButtons(game, mask)), all);
+
+    for (int option : {15, 47, 6, 18, 28})
+        fx.SetRule(option, 0);
+    fx.SetRule(7, 1);
+    std::vector<P> none = {
+        P{1000, 38, 12, false}, P{1001, 62, 12, false}, P{1024, 86, 12, false}, P{1011, 110, 12, false},
+        P{1002, 38, 48, false}, P{1003, 38, 84, false}, P{1013, 62, 84, false}, P{1012, 86, 84, false},
+        P{1014, 110, 84, false}, P{1018, 38, 108, false}, P{1022, 62, 108, false}, P{1023, 86, 108, false},
+        P{1010, 110, 108, true}, P{1021, 134, 108, false}, P{1016, 38, 144, false}, P{1025, 8, 176, false},
+        P{1017, 88, 176, true},
+    };
+    EXPECT_EQ(Places(LayoutCommandButtons(game, 1u << CMD_LOAD)), none);
+}
+
+TEST_F(MapCommandTest, ATroopThatHasActedOffersOnlyLoadingAndAfterAMoveNeverLoading)
+{
+    fx.PlaceTroop(0, 0, FW_TANK, 2, ROW);
+    EXPECT_NE(GetCommandWindowMask(game, 0, 0, 2, ROW, false, false) & ~(1u << CMD_LOAD), 0u);
+    fx.Troop({0, 0}).flags |= TF_ACTED;
+    EXPECT_EQ(GetCommandWindowMask(game, 0, 0, 2, ROW, false, false), 1u << CMD_LOAD);
+    fx.Troop({0, 0}).flags &= static_cast<uint16_t>(~TF_ACTED);
+    uint32_t after = GetCommandWindowMask(game, 0, 0, 3, ROW, true, true);
+    EXPECT_EQ(after & 1u << CMD_LOAD, 0u);
+    EXPECT_NE(after & 1u << CMD_END_ACTION, 0u);
+}
+
+TEST_F(MapCommandTest, ARouteOpensTheWindowAtItsEndAndASecondClickThereMovesTheTroop)
+{
+    fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+    PlanRoute({1, ROW}, {{3, ROW}});
+    EXPECT_EQ(logic.GetState(), MS_ROUTE);
+    EXPECT_EQ(game.routeLegs.size(), 1u);
+    EXPECT_FALSE(ui.windowOpen);
+
+    logic.OnActionClick(game, 3, ROW);
+    EXPECT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+    EXPECT_TRUE(ui.windowOpen);
+    EXPECT_EQ(ui.windowHex, (HexPoint{3, ROW}));
+    EXPECT_TRUE(ui.windowMoved);
+    EXPECT_EQ(game.GetHexMark(2, ROW) & (HM_MOVE_MARKS | HM_ROUTE), 0);
+
+    // Another hex does nothing; the command hex carries out the move.
+    logic.OnActionClick(game, 2, ROW);
+    EXPECT_TRUE(ui.runs.empty());
+    logic.OnActionClick(game, 3, ROW);
+    ASSERT_EQ(ui.runs.size(), 1u);
+    EXPECT_EQ(ui.runs[0].code, CMD_MOVE);
+    EXPECT_EQ(ui.runs[0].target, (HexPoint{3, ROW}));
+    EXPECT_EQ(ui.runs[0].path, (std::vector<HexPoint>{{2, ROW}, {3, ROW}}));
+    EXPECT_FALSE(logic.IsActive());
+    EXPECT_FALSE(ui.windowOpen);
+    EXPECT_EQ(fx.Troop({0, 0}).col, 3);
+}
+
+TEST_F(MapCommandTest, StepsBackTakeTheLastLegThenLeaveCommandMode)
+{
+    fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+    PlanRoute({1, ROW}, {{2, ROW}, {3, ROW}, {3, ROW}});
+    ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+
+    logic.CancelCommandStep(game);   // window closed, leg to (3, ROW) taken back
+    EXPECT_EQ(logic.GetState(), MS_ROUTE);
+    EXPECT_FALSE(ui.windowOpen);
+    EXPECT_EQ(game.routeLegs.size(), 1u);
+    EXPECT_EQ(logic.GetCommandHex(), (HexPoint{2, ROW}));
+    logic.CancelCommandStep(game);
+    EXPECT_TRUE(game.routeLegs.empty());
+    EXPECT_TRUE(logic.IsActive());
+    logic.CancelCommandStep(game);
+    EXPECT_FALSE(logic.IsActive());
+    EXPECT_EQ(game.commandInProgress, 0);
+
+    // In place: the window at the troop's own hex, then a target state steps back to route planning.
+    fx.PlaceTroop(1, 0, FW_TANK, 2, ROW);
+    PlanRoute({1, ROW}, {{1, ROW}});
+    ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+    EXPECT_FALSE(ui.windowMoved);
+    logic.DispatchCommand(game, CMD_ATTACK);
+    EXPECT_EQ(logic.GetState(), MS_ATTACK_TARGET);
+    EXPECT_EQ(game.GetHexMark(2, ROW) & HM_TARGET, HM_TARGET);
+    logic.DispatchCommand(game, CMD_CANCEL);
+    EXPECT_EQ(logic.GetState(), MS_ROUTE);
+    EXPECT_EQ(game.GetHexMark(2, ROW) & HM_TARGET_MARKS, 0);
+}
+
+TEST_F(MapCommandTest, QuestionsOfTheDispatcherDecideWhetherTheCommandRuns)
+{
+    struct Case {
+        const char* name;
+        int code;
+        void (*setUp)(FixtureGame&);
+        std::deque<bool> answers;
+        std::vector<std::string> asked;
+        int runs;
+        int32_t target1;
+        int stateAfter;
+    } cases[] = {
+        {"disband the last troop, No", CMD_DISBAND, [](FixtureGame&) {}, {false},
+         {"部隊を解散します。\n最後の部隊ですがよろしいですか？|解散確認"}, 0, 0, MS_COMMAND_WINDOW},
+        {"disband the last troop, Yes", CMD_DISBAND, [](FixtureGame&) {}, {true},
+         {"部隊を解散します。\n最後の部隊ですがよろしいですか？|解散確認"}, 1, 0, MS_NONE},
+        {"disband one of two", CMD_DISBAND, [](FixtureGame& f) { f.PlaceTroop(0, 1, FW_TANK, 5, 5); }, {true},
+         {"部隊を解散します。\nよろしいですか？|解散確認"}, 1, 0, MS_NONE},
+        {"capture an ally's building, No", CMD_CAPTURE,
+         [](FixtureGame& f) { f.AddBuilding(FT_CITY, 3, 1, ROW); }, {false},
+         {"同盟国の建物を占領します。\n締結している全ての同盟が破棄されます。よろしいですか？|占領確認"}, 0, 0, MS_ROUTE},
+        {"self-destruct of the last troop, No", CMD_SELF_DESTRUCT, [](FixtureGame&) {}, {false},
+         {"自爆攻撃を行います。\n最後の部隊ですがよろしいですか？|確認"}, 0, 0, MS_COMMAND_WINDOW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int slot = 0; slot < 2; ++slot)
+            if (game.GetTroop(0, slot)->IsUsed())
+                game.RemoveTroop(0, slot, false);
+        fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+        c.setUp(fx);
+        ui = ScriptedUi();
+        ui.answers = c.answers;
+        PlanRoute({1, ROW}, {{1, ROW}});
+        ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+        logic.DispatchCommand(game, c.code);
+        EXPECT_EQ(ui.asked, c.asked);
+        EXPECT_EQ(static_cast<int>(ui.runs.size()), c.runs);
+        if (!ui.runs.empty()) {
+            EXPECT_EQ(ui.runs[0].code, c.code);
+            EXPECT_EQ(ui.runs[0].target1, c.target1);
+            EXPECT_TRUE(ui.runs[0].path.empty());
+        }
+        EXPECT_EQ(logic.GetState(), c.stateAfter);
+        if (logic.IsActive())
+            logic.CancelCommand(game);
+        game.ClearHexMarks(0xFFFF);
+    }
+}
+
+TEST_F(MapCommandTest, APactBorderIsAskedOncePerPartnerAndANoLeavesTheRouteAlone)
+{
+    game.countries[0].pactMask |= 1 << 1;
+    game.countries[1].pactMask |= 1 << 0;
+    // Country 1's territory on columns 4 and 6..: the route leaves it and enters it again.
+    for (int row = 0; row < HEIGHT; ++row)
+        for (int col = 0; col < WIDTH; ++col)
+            fx.Cell(col, row).territoryOwner = col == 4 || col >= 6 ? 2 : 1;
+    fx.PlaceTroop(0, 0, FW_FIGHTER, 1, ROW);
+    const std::string question = std::string(game.countries[1].name) +
+                                 " との国境を越えます。\n不戦協定が破棄されますが、よろしいですか？|確認";
+    PlanRoute({1, ROW}, {});
+    ui.answers = {false};
+    logic.OnActionClick(game, 4, ROW);
+    EXPECT_EQ(ui.asked, std::vector<std::string>{question});
+    EXPECT_TRUE(game.routeLegs.empty());
+    EXPECT_EQ(logic.GetPactCrossings(), 0);
+
+    ui.answers = {true};
+    logic.OnActionClick(game, 4, ROW);
+    logic.OnActionClick(game, 7, ROW);
+    EXPECT_EQ(ui.asked.size(), 2u);
+    EXPECT_EQ(game.routeLegs.size(), 2u);
+    EXPECT_EQ(logic.GetPactCrossings(), 1 << 1);
+
+    // A new selection asks again.
+    logic.CancelCommand(game);
+    ui.answers = {true};
+    PlanRoute({1, ROW}, {{4, ROW}});
+    EXPECT_EQ(ui.asked.size(), 3u);
+}
+
+TEST_F(MapCommandTest, GroupModeRefusesTheTenthWaypoint)
+{
+    fx.PlaceTroop(0, 0, FW_FIGHTER, 1, ROW);
+    game.BeginTroopGroup();
+    game.AddTroopToGroup(0, 0);
+    game.ConfirmTroopGroup();
+    game.actingCountry = 0;
+    game.actingSlot = 0;
+    logic.BeginCommandForCurrentTroop(game);
+    for (int leg = 0; leg < 9; ++leg)
+        logic.OnActionClick(game, leg % 2 ? 3 : 2, ROW);
+    ASSERT_EQ(game.routeLegs.size(), 9u);
+    EXPECT_TRUE(ui.notices.empty());
+    logic.OnActionClick(game, 3, ROW);
+    EXPECT_EQ(ui.notices, std::vector<std::string>{"オート移動では移動経由地点は８地点までしか設定できません。|注意"});
+    EXPECT_EQ(game.routeLegs.size(), 9u);
+}
