@@ -309,3 +309,152 @@ TEST_F(MapCommandTest, GroupModeRefusesTheTenthWaypoint)
     EXPECT_EQ(ui.notices, std::vector<std::string>{"オート移動では移動経由地点は８地点までしか設定できません。|注意"});
     EXPECT_EQ(game.routeLegs.size(), 9u);
 }
+
+TEST_F(MapCommandTest, AnAttackAsksWhatItBreaksShowsTheFightAndHandsThePairToTheRules)
+{
+    game.countries[0].pactMask |= 1 << 1;
+    game.countries[1].pactMask |= 1 << 0;
+    struct Case {
+        const char* name;
+        int country;
+        std::deque<bool> answers;
+        int dialog;
+        std::vector<std::string> asked;
+        int dialogs;
+        bool runs;
+        int stateAfter;
+    } cases[] = {
+        {"an ally's troop, No", 2, {false}, 1,
+         {"同盟国の部隊へ攻撃を行います。\n締結している全ての同盟が破棄されます。よろしいですか？|攻撃確認"}, 0, false, MS_ROUTE},
+        {"a pact partner's troop, Yes, dialog cancelled", 1, {true}, 0,
+         {std::string(game.countries[1].name) + " の部隊へ攻撃を行います。\n不戦協定が破棄されますが、よろしいですか？|攻撃確認"},
+         1, false, MS_ATTACK_TARGET},
+        {"an enemy's troop, accepted", 3, {}, 1, {}, 1, true, MS_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int country : {0, 1, 2, 3})
+            if (game.GetTroop(country, 0)->IsUsed())
+                game.RemoveTroop(country, 0, false);
+        fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+        fx.PlaceTroop(c.country, 0, FW_INFANTRY, 2, ROW);
+        ui = ScriptedUi();
+        ui.answers = c.answers;
+        ui.attackAnswer = c.dialog;
+        PlanRoute({1, ROW}, {{1, ROW}});
+        logic.DispatchCommand(game, CMD_ATTACK);
+        ASSERT_EQ(logic.GetState(), MS_ATTACK_TARGET);
+        int marked = game.GetHexMark(2, ROW) & HM_TARGET_MARKS;
+        logic.ConfirmAttack(game, c.country, 0);
+        EXPECT_EQ(ui.asked, c.asked);
+        EXPECT_EQ(static_cast<int>(ui.dialogPairs.size()), c.dialogs);
+        EXPECT_EQ(logic.GetState(), c.stateAfter);
+        if (c.stateAfter == MS_ATTACK_TARGET)
+            EXPECT_EQ(game.GetHexMark(2, ROW) & HM_TARGET_MARKS, marked);   // cancelled: the targets stay
+        ASSERT_EQ(ui.runs.size(), c.runs ? 1u : 0u);
+        if (c.runs) {
+            const CombatPairRecord& shown = ui.dialogPairs.back();
+            EXPECT_EQ(ui.runs[0].code, CMD_ATTACK);
+            EXPECT_EQ(ui.runs[0].target1, c.country | 0 << 16);
+            EXPECT_EQ(ui.runs[0].target2, shown.sides[0].armamentSlot);
+            EXPECT_EQ(+shown.sides[1].isTarget, 1);
+            EXPECT_EQ(+shown.sides[0].col, 1);
+        }
+        if (logic.IsActive())
+            logic.CancelCommand(game);
+        game.ClearHexMarks(0xFFFF);
+    }
+}
+
+TEST_F(MapCommandTest, AMissileShotBreaksThePactOnlyWhenEveryQuestionIsAnsweredYes)
+{
+    game.countries[0].pactMask |= 1 << 1;
+    game.countries[1].pactMask |= 1 << 0;
+    for (int row = 0; row < HEIGHT; ++row)
+        for (int col = 6; col < WIDTH; ++col)
+            fx.Cell(col, row).territoryOwner = 2;
+    fx.PlaceTroop(0, 0, FW_FIGHTER, 1, ROW);
+    fx.PlaceTroop(2, 0, FW_INFANTRY, 8, ROW);   // an ally's ground troop in the partner's territory
+    PlanRoute({1, ROW}, {{1, ROW}});
+    // The fighter's cruise missile slot: the only ready one.
+    logic.DispatchCommand(game, CMD_FIRE);
+    ASSERT_EQ(logic.GetState(), MS_FIRE_TARGET);
+    game.SetHexMark(8, ROW, HM_TARGET);
+
+    ui.answers = {true, false};   // the territory Yes, the ally's troop No
+    logic.ConfirmFire(game, 8, ROW);
+    EXPECT_EQ(ui.asked.size(), 2u);
+    EXPECT_TRUE(game.HasNonAggressionPact(0, 1));
+    EXPECT_TRUE(game.IsAllied(0, 2));
+    EXPECT_EQ(logic.GetState(), MS_FIRE_TARGET);
+    EXPECT_NE(game.GetHexMark(8, ROW) & HM_TARGET, 0);
+    EXPECT_TRUE(ui.runs.empty());
+
+    ui.answers = {true, true};
+    logic.ConfirmFire(game, 8, ROW);
+    EXPECT_FALSE(game.HasNonAggressionPact(0, 1));
+    EXPECT_FALSE(game.IsAllied(0, 2));
+    EXPECT_EQ(game.GetHexMark(8, ROW) & HM_TARGET_MARKS, 0);
+    EXPECT_EQ(ui.notices, std::vector<std::string>{});
+    ASSERT_EQ(ui.runs.size(), 1u);
+    EXPECT_EQ(ui.runs[0].target2, 1 << 16 | FW_MISSILE);
+    EXPECT_EQ(ui.runs[0].code, CMD_FIRE);
+    EXPECT_EQ(ui.runs[0].target1, PackHexLong({8, ROW}));
+}
+
+TEST_F(MapCommandTest, ADemolitionAsksAboutTheOwnerOrThePartnersGround)
+{
+    game.countries[0].pactMask |= 1 << 1;
+    game.countries[1].pactMask |= 1 << 0;
+    fx.Cell(5, ROW).territoryOwner = 2;
+    fx.Cell(6, ROW).territoryOwner = 2;
+    fx.AddBuilding(FT_CITY, 3, 3, ROW);   // an ally's
+    fx.AddBuilding(FT_CITY, 2, 4, ROW);   // the partner's
+    fx.AddBuilding(FT_CITY, 0, 5, ROW);   // nobody's, in the partner's territory
+    const std::string partner = game.countries[1].name;
+    struct Case {
+        int col;
+        std::string question;
+    } cases[] = {
+        {3, "同盟国の建物を破壊します。\n締結している全ての同盟が破棄されます。よろしいですか？|破壊確認"},
+        {4, partner + " の建物を破壊します。\n不戦協定が破棄されますが、よろしいですか？|破壊確認"},
+        {5, "不戦協定領内で中立建物を破壊します。\n不戦協定が破棄されますが、よろしいですか？|破壊確認"},
+        {6, std::string("不戦協定領内で") + fx.Terrain(FT_PLAINS).name + "を破壊します。\n不戦協定が破棄されますが、よろしいですか？|破壊確認"},
+    };
+    fx.PlaceTroop(0, 0, FW_ENGINEERS, 1, ROW);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        ui = ScriptedUi();
+        PlanRoute({1, ROW}, {{1, ROW}});
+        logic.ConfirmDestroy(game, c.col, ROW);   // No: one step back
+        EXPECT_EQ(ui.asked, std::vector<std::string>{c.question});
+        EXPECT_TRUE(ui.runs.empty());
+        EXPECT_EQ(logic.GetState(), MS_ROUTE);
+        logic.CancelCommand(game);
+    }
+}
+
+TEST_F(MapCommandTest, AfterAnAirDropTheFirstCancelReopensTheDropHexWindowAndTheSecondTheDropTargets)
+{
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 1, ROW);
+    PlanRoute({1, ROW}, {{1, ROW}});
+    logic.DispatchCommand(game, CMD_AIRDROP);
+    EXPECT_EQ(logic.GetState(), MS_AIRDROP_TARGET);
+    game.SetHexMark(5, ROW, HM_TARGET_3);   // a drop hex, whatever the troop's carrier allows
+    logic.OnActionClick(game, 5, ROW);
+    EXPECT_EQ(logic.GetState(), MS_AIRDROP_COMMAND);
+    EXPECT_TRUE(ui.windowOpen && ui.windowAirDrop);
+    EXPECT_EQ(ui.windowHex, (HexPoint{5, ROW}));
+
+    logic.DispatchCommand(game, CMD_ATTACK);
+    EXPECT_EQ(logic.GetState(), MS_ATTACK_TARGET);
+    ui.windowOpen = false;
+    logic.CancelCommandStep(game);
+    EXPECT_EQ(logic.GetState(), MS_AIRDROP_COMMAND);
+    EXPECT_TRUE(ui.windowOpen && ui.windowAirDrop);
+    logic.CancelCommandStep(game);
+    EXPECT_EQ(logic.GetState(), MS_AIRDROP_TARGET);
+    EXPECT_FALSE(ui.windowOpen);
+    EXPECT_FALSE(logic.IsAirDrop());
+    EXPECT_EQ(logic.GetCommandHex(), (HexPoint{1, ROW}));
+}
