@@ -160,10 +160,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
             std::vector<int32_t> list;
             for (const SupplySourceEntry& entry : suppliers)
                 list.push_back(MakePickEntry(entry.code, entry.slot));
-            pickKind = PK_REARM_SOURCE;
-            int32_t chosen = 0;
-            if (ui.PickEntry(PK_REARM_SOURCE, list, {}, chosen))
-                OnPick(game, PK_REARM_SOURCE, chosen);
+            PickAndRoute(game, PK_REARM_SOURCE, PK_REARM_SOURCE, list);
             return;
         }
         case MS_LAND_MINE:
@@ -183,10 +180,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
             std::vector<int32_t> list{MakePickEntry(PICK_HEADER, 2)};
             for (const TroopRef& target : targets)
                 list.push_back(MakePickEntry(target.code, target.slot));
-            pickKind = PK_SELF_DESTRUCT_TARGET;
-            int32_t chosen = 0;
-            if (ui.PickEntry(PK_TARGET, list, {}, chosen))
-                OnPick(game, PK_SELF_DESTRUCT_TARGET, chosen);
+            PickAndRoute(game, PK_SELF_DESTRUCT_TARGET, PK_TARGET, list);
             return;
         }
         default: return;
@@ -378,10 +372,7 @@ bool MapCommandLogic::PickAttackTarget(VRHCGame& game, int col, int row, int& co
         return true;
     }
     list.insert(list.begin(), MakePickEntry(PICK_HEADER, 2));
-    pickKind = PK_TARGET;
-    int32_t chosen = 0;
-    if (ui.PickEntry(PK_TARGET, list, {}, chosen))
-        OnPick(game, PK_TARGET, chosen);
+    PickAndRoute(game, PK_TARGET, PK_TARGET, list);
     return false;
 }
 
@@ -404,10 +395,7 @@ void MapCommandLogic::PickAutoMoveTarget(VRHCGame& game, int col, int row)
     }
     list.insert(list.begin(), MakePickEntry(PICK_HEX, PackHexWord({col, row})));
     list.insert(list.begin(), MakePickEntry(PICK_HEADER, 3));
-    pickKind = PK_FOLLOW_TARGET;
-    int32_t chosen = 0;
-    if (ui.PickEntry(PK_FOLLOW_TARGET, list, {}, chosen))
-        OnPick(game, PK_FOLLOW_TARGET, chosen);
+    PickAndRoute(game, PK_FOLLOW_TARGET, PK_FOLLOW_TARGET, list);
 }
 
 void MapCommandLogic::ConfirmAutoMove(VRHCGame& game, int follow, int code, int slot)

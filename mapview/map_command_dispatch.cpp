@@ -570,6 +570,23 @@ void MapCommandLogic::LeaveCommandMode(VRHCGame& game)
     game.commandInProgress = 0;
 }
 
+void MapCommandLogic::TakeBackLastLeg(VRHCGame& game)
+{
+    int col = 0;
+    int row = 0;
+    game.RemoveLastRouteLeg(col, row);
+    commandHex = {col, row};
+    state = MS_ROUTE;
+}
+
+void MapCommandLogic::PickAndRoute(VRHCGame& game, int kind, int mode, const std::vector<int32_t>& first)
+{
+    pickKind = kind;
+    int32_t chosen = 0;
+    if (ui.PickEntry(mode, first, {}, chosen))
+        OnPick(game, kind, chosen);
+}
+
 void MapCommandLogic::CancelCommandStep(VRHCGame& game)
 {
     switch (state) {
@@ -589,11 +606,7 @@ void MapCommandLogic::CancelCommandStep(VRHCGame& game)
         if (!game.routeHexes.empty()) {
             if (game.routeLegs.size() == 1)
                 game.MarkAutoMoveRoute();
-            int col = 0;
-            int row = 0;
-            game.RemoveLastRouteLeg(col, row);
-            commandHex = {col, row};
-            state = MS_ROUTE;
+            TakeBackLastLeg(game);
         } else if (state == MS_COMMAND_WINDOW) {
             state = MS_ROUTE;
             game.MarkAutoMoveRoute();
@@ -628,11 +641,7 @@ void MapCommandLogic::CancelCommandStep(VRHCGame& game)
         }
         game.ClearHexMarks(HM_TARGET_MARKS | HM_TROOP);
         ui.CloseCommandWindow();
-        int col = 0;
-        int row = 0;
-        game.RemoveLastRouteLeg(col, row);
-        commandHex = {col, row};
-        state = MS_ROUTE;
+        TakeBackLastLeg(game);
         ui.Redraw();
         return;
     }

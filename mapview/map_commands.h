@@ -172,6 +172,9 @@ private:
     bool ConfirmPactCrossings(VRHCGame& game, int col, int row);
     void OpenCommandWindowAt(VRHCGame& game, int col, int row);
     void LeaveCommandMode(VRHCGame& game);
+    void TakeBackLastLeg(VRHCGame& game);
+    // The unit selection dialog over one list; a choice is used as the kind says.
+    void PickAndRoute(VRHCGame& game, int kind, int mode, const std::vector<int32_t>& first);
     void DispatchCapture(VRHCGame& game);
     void DispatchAttack(VRHCGame& game);
     void DispatchFire(VRHCGame& game);
