@@ -5,6 +5,7 @@
 #pragma once
 #include "combatpair.h"
 #include "command_path.h"
+#include "mapcell.h"
 #include "references.h"
 #include <cstdint>
 #include <string>
@@ -61,8 +62,8 @@ inline constexpr int32_t MakePickEntry(int kind, int value)
 }
 
 // ---- the unit command window's buttons ----
-inline constexpr int COMMAND_WINDOW_WIDTH = 176;
-inline constexpr int COMMAND_WINDOW_HEIGHT = 216;
+inline constexpr int UNIT_COMMAND_CLIENT_WIDTH = 176;
+inline constexpr int UNIT_COMMAND_CLIENT_HEIGHT = 216;
 inline constexpr int END_ACTION_BUTTON = 1025;
 inline constexpr int CANCEL_BUTTON = 1017;
 

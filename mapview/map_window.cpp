@@ -7,6 +7,7 @@
 #include "error.h"
 #include "game.h"
 #include "hexgrids.h"
+#include "map_command_ui.h"
 #include "mapwindow_services.h"
 
 VRHCMapWindow* VRHCMapWindow::current = nullptr;
@@ -49,6 +50,8 @@ VRHCMapWindow::VRHCMapWindow(qfCWindow* parent) : qfCWindow(VRHC_MAPWINDOW_CNAME
         delete error;
     }
     Create();
+    commands = std::make_unique<MapCommandController>(*this);
+    commands->AddHandlers();
 }
 
 VRHCMapWindow::~VRHCMapWindow()

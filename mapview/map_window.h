@@ -14,6 +14,7 @@ class qfCError;
 class qfCDirectDraw;
 class qfCEvent;
 class VRHCGame;
+class MapCommandController;
 
 #define VRHC_MAPWINDOW_CNAME "VRHC_MAPWINDOW_CNAME"
 
@@ -131,6 +132,8 @@ public:
     static int GetSystemMajorVersion() { return systemMajorVersion; }
 
     qfCDirectDraw* GetSurfaces() const { return surfaces; }
+    // The command logic of a person's action phase (map_command_ui.cpp).
+    MapCommandController& Commands() { return *commands; }
     CRITICAL_SECTION& DrawingLock() { return drawingLock; }
     // How often a failed sheet rebuild was reported (once per window).
     int GetSheetFailureReports() const { return sheetFailureReports; }
@@ -185,6 +188,7 @@ private:
     HMENU weaponPopups[3] = {};
     bool listPopupOpen = false;
     CRITICAL_SECTION drawingLock;
+    std::unique_ptr<MapCommandController> commands;
 
     static VRHCMapWindow* current;
     static qfCEvent* resetDoneEvent;

@@ -349,8 +349,9 @@ TEST_F(MapCommandTest, AnAttackAsksWhatItBreaksShowsTheFightAndHandsThePairToThe
         EXPECT_EQ(ui.asked, c.asked);
         EXPECT_EQ(static_cast<int>(ui.dialogPairs.size()), c.dialogs);
         EXPECT_EQ(logic.GetState(), c.stateAfter);
-        if (c.stateAfter == MS_ATTACK_TARGET)
+        if (c.stateAfter == MS_ATTACK_TARGET) {
             EXPECT_EQ(game.GetHexMark(2, ROW) & HM_TARGET_MARKS, marked);   // cancelled: the targets stay
+        }
         ASSERT_EQ(ui.runs.size(), c.runs ? 1u : 0u);
         if (c.runs) {
             const CombatPairRecord& shown = ui.dialogPairs.back();

@@ -1,0 +1,230 @@
+// The map window's side of the command logic.
+#include "map_command_ui.h"
+#include "game.h"
+#include "map_window.h"
+#include "messagebox.h"
+#include "unit_command_window.h"
+#include <cstdio>
+
+namespace {
+
+bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
+{
+    return game && game->gameRunning && game->mapInputEnabled && map.IsMapActive() &&
+           game->turnState.phase == FASE_ACTION;
+}
+
+// The troop's or the building's name in a choice list.
+std::string EntryText(const VRHCGame& game, int32_t entry)
+{
+    int kind = LowWord(entry);
+    int value = HighWord(entry);
+    char text[96];
+    if (kind == PICK_HEADER) {
+        static const char* const prompts[] = {"搭載先の部隊を選択してください", "攻撃目標を選択してください",
+                                              "攻撃する部隊を選択してください", "移動目標を選択してください"};
+        return prompts[value & 3];
+    }
+    if (kind == PICK_HEX) {
+        snprintf(text, sizeof text, "%3d,%3d", LowByte(value), HighByte(value));
+        return text;
+    }
+    if (kind == PICK_BUILDING) {
+        const BuildingRecord* building = const_cast<VRHCGame&>(game).GetBuilding(value);
+        const TerrainRecord* terrain = building ? game.GetTerrain(building->terrainId) : nullptr;
+        return terrain ? std::string(terrain->name, strnlen(terrain->name, sizeof terrain->name)) : "";
+    }
+    const TroopRecord* troop = game.GetTroop(kind, value);
+    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
+    snprintf(text, sizeof text, "%.34s %2d", weapon ? weapon->name : "", troop ? troop->GetMemberCount() : 0);
+    return text;
+}
+
+} // namespace
+
+MapCommandController::MapCommandController(VRHCMapWindow& map) : map(map) {}
+
+MapCommandController::~MapCommandController()
+{
+    if (commandWindow && IsWindow(commandWindow))
+        DestroyWindow(commandWindow);
+}
+
+void MapCommandController::AddHandlers()
+{
+    map.SetMessageHandler(WM_LBUTTONDOWN, [this](WindowMessageRecord& message) {
+        VRHCGame* game = GetGame();
+        if (AcceptsActionClicks(game, map)) {
+            HexPoint hex = map.HexFromPoint(static_cast<short>(LOWORD(message.lParam)),
+                                            static_cast<short>(HIWORD(message.lParam)));
+            logic.OnActionClick(*game, hex.col, hex.row);
+        }
+        return 0;   // the window's own handling (ending a drag) follows
+    });
+    map.SetMessageHandler(WM_RBUTTONDOWN, [this](WindowMessageRecord& message) {
+        VRHCGame* game = GetGame();
+        if (!game || !logic.IsActive() || !game->mapInputEnabled)
+            return 0;
+        logic.CancelCommandStep(*game);
+        message.result = 0;
+        return 1;
+    });
+    map.SetMessageHandler(UM_MAP_COMMAND, [this](WindowMessageRecord& message) {
+        if (VRHCGame* game = GetGame())
+            logic.DispatchCommand(*game, static_cast<int>(message.wParam));
+        message.result = 0;
+        return 1;
+    });
+    map.SetMessageHandler(UM_MAP_MOVE_ONLY, [this](WindowMessageRecord& message) {
+        if (VRHCGame* game = GetGame())
+            logic.ExecuteMoveOnly(*game);
+        message.result = 0;
+        return 1;
+    });
+    map.SetMessageHandler(UM_MAP_BEGIN_GROUP_COMMAND, [this](WindowMessageRecord& message) {
+        if (VRHCGame* game = GetGame())
+            logic.BeginCommandForCurrentTroop(*game);
+        message.result = 0;
+        return 1;
+    });
+    map.SetMessageHandler(UM_MAP_CONFIRM_AUTO_MOVE, [this](WindowMessageRecord& message) {
+        if (VRHCGame* game = GetGame())
+            logic.ConfirmAutoMove(*game, static_cast<int>(message.wParam), LowWord(static_cast<int32_t>(message.lParam)),
+                                  HighWord(static_cast<int32_t>(message.lParam)));
+        message.result = 0;
+        return 1;
+    });
+    map.SetMessageHandler(UM_MAP_CANCEL_COMMAND, [this](WindowMessageRecord& message) {
+        if (VRHCGame* game = GetGame())
+            logic.CancelCommand(*game);
+        message.result = 0;
+        return 1;
+    });
+}
+
+HWND MapCommandController::GetCommandWindow() const
+{
+    return commandWindow && IsWindow(commandWindow) ? commandWindow : nullptr;
+}
+
+int MapCommandController::Box(const std::string& text, const char* caption, UINT style)
+{
+    // Questions are shown with the map's hover and clicks off.
+    VRHCGame* game = GetGame();
+    uint8_t saved = game ? game->mapInputEnabled : 0;
+    if (game)
+        game->mapInputEnabled = 0;
+    int answer = ShowMessageBox(map.GetHandle(), text.c_str(), caption, style);
+    if (game)
+        game->mapInputEnabled = saved;
+    return answer;
+}
+
+bool MapCommandController::Ask(const std::string& text, const char* caption)
+{
+    return Box(text, caption, MB_YESNO) == IDYES;
+}
+
+void MapCommandController::Notify(const std::string& text, const char* caption)
+{
+    Box(text, caption, MB_OK);
+}
+
+void MapCommandController::OpenCommandWindow(int col, int row, bool moved, bool airDrop)
+{
+    CloseCommandWindow();
+    VRHCGame* game = GetGame();
+    if (!game)
+        return;
+    POINT at = map.PlaceCommandWindow(col, row);
+    auto* window = new VRHCTroopCommandWindow(&map, *game, at.x, at.y, game->actingCountry, game->actingSlot, col,
+                                              row, moved, airDrop);
+    commandWindow = window->GetHandle();
+}
+
+void MapCommandController::CloseCommandWindow()
+{
+    if (HWND window = GetCommandWindow())
+        DestroyWindow(window);
+    commandWindow = nullptr;
+}
+
+void MapCommandController::ShowCommandWindow(bool show)
+{
+    if (HWND window = GetCommandWindow())
+        ShowWindow(window, show ? SW_SHOWNA : SW_HIDE);
+}
+
+void MapCommandController::Redraw()
+{
+    map.Refresh();
+}
+
+bool MapCommandController::PickEntry(int, const std::vector<int32_t>& first, const std::vector<int32_t>& second,
+                                     int32_t& chosen)
+{
+    VRHCGame* game = GetGame();
+    if (!game)
+        return false;
+    HMENU menu = CreatePopupMenu();
+    std::vector<int32_t> entries;
+    for (const std::vector<int32_t>* list : {&first, &second})
+        for (int32_t entry : *list) {
+            entries.push_back(entry);
+            UINT flags = MF_STRING | (LowWord(entry) == PICK_HEADER ? MF_GRAYED : 0);
+            AppendMenuA(menu, flags, entries.size(), EntryText(*game, entry).c_str());
+        }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    uint8_t saved = game->mapInputEnabled;
+    game->mapInputEnabled = 0;
+    int picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x - 130, cursor.y, 0, map.GetHandle(),
+                                nullptr);
+    game->mapInputEnabled = saved;
+    DestroyMenu(menu);
+    if (picked < 1 || picked > static_cast<int>(entries.size()))
+        return false;
+    chosen = entries[static_cast<size_t>(picked - 1)];
+    return true;
+}
+
+bool MapCommandController::PickSlot(int, const std::vector<int>& slots, int& chosen)
+{
+    VRHCGame* game = GetGame();
+    const TroopRecord* troop = game ? game->GetTroop(game->actingCountry, game->actingSlot) : nullptr;
+    const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
+    if (!weapon)
+        return false;
+    HMENU menu = CreatePopupMenu();
+    for (int slot : slots) {
+        if (slot < 0 || slot >= 5)
+            continue;
+        const ArmamentRecord* armament = game->GetArmament(weapon->slots[slot].armamentId);
+        std::string name = armament ? std::string(armament->name, strnlen(armament->name, sizeof armament->name)) : "";
+        AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(slot + 1), name.c_str());
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    int picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, map.GetHandle(), nullptr);
+    DestroyMenu(menu);
+    if (picked < 1)
+        return false;
+    chosen = picked - 1;
+    return true;
+}
+
+int MapCommandController::RunAttackDialog(CombatPairRecord& pair, int moved)
+{
+    return map.RunAttackConfirm(pair, moved, 0);
+}
+
+// The merge, split and armament change dialogs are not part of this window yet: they close unchosen.
+bool MapCommandController::RunMemberDialog(int, HexPoint, int, int&)
+{
+    return false;
+}
+
+bool MapCommandController::RunRearmDialog(int&)
+{
+    return false;
+}
