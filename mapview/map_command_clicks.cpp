@@ -204,6 +204,7 @@ void MapCommandLogic::SelectTroop(VRHCGame& game, int country, int slot)
     ui.CommandModeEntered();
     game.BeginTroopCommand(country, slot, 0);
     game.commandInProgress = 1;
+    ui.Redraw();
 }
 
 void MapCommandLogic::BeginCommandForCurrentTroop(VRHCGame& game)
@@ -269,6 +270,7 @@ void MapCommandLogic::RouteClick(VRHCGame& game, int col, int row)
     }
     game.MarkRouteTo(col, row, false);
     game.AddRouteLegTo(col, row);
+    ui.Redraw();
 }
 
 void MapCommandLogic::OpenCommandWindowAt(VRHCGame& game, int col, int row)

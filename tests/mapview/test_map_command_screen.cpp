@@ -1,0 +1,173 @@
+// A person's action phase on the data set's medium map under Xvfb, driven by clicks: a troop selected
+// and its range drawn, a route leg, the unit command window with exactly the buttons the rules allow,
+// the move carried out and drawn, and a right click stepping back.
+#include "command_availability.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "hexmarks.h"
+#include "map_command_ui.h"
+#include "map_window.h"
+#include "masterdata_load.h"
+#include "thread.h"
+#include "unit_command_window.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MapCommandScreenTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        AllocateGameBuffers(game);
+        ASSERT_TRUE(LoadMasterData(game, false));
+        game.settings.fixedInfoPanel = 0;
+        game.settings.leftInfoPanel = 0;
+        game.settings.mapOnLabel = 0;
+        game.settings.mapOnWinLabel = 0;
+        game.settings.troopMoveAnim = 2;
+        game.settings.troopCommandFix = 0;
+        game.mapView.zoomSize = 1;
+        std::string path;
+        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
+        game.PrepareForPlay();
+    }
+    void TearDown() override
+    {
+        if (map && IsWindow(map->GetHandle()))
+            DestroyWindow(map->GetHandle());
+        game.ClearGame();
+        DataFolderTest::TearDown();
+    }
+
+    // The first troop on the map that may act, with free ground around it.
+    bool FindActingTroop(int& country, int& slot)
+    {
+        for (country = 0; country < 8; ++country)
+            for (slot = 0; slot < game.GetTroopCount(country); ++slot) {
+                const TroopRecord* troop = game.GetTroop(country, slot);
+                if (troop && troop->IsUsed() && troop->IsOnMap() && game.CanTroopAct(country, slot, false) &&
+                    troop->col > 4 && troop->row > 4 && troop->col < game.GetMapWidth() - 4)
+                    return true;
+            }
+        return false;
+    }
+
+    void StartActionPhase(int country, const TroopRecord& troop)
+    {
+        game.turnState.currentCountry = static_cast<uint16_t>(country);
+        game.turnState.viewpointCountry = static_cast<int8_t>(country);
+        game.turnState.phase = FASE_ACTION;
+        game.gameRunning = 1;
+        game.mapInputEnabled = 1;
+        game.command.waitingForPhase = 1;
+        game.viewCol = std::max(0, troop.col - 6);
+        game.viewRow = std::max(0, troop.row - 5);
+        map = new VRHCMapWindow(&parent);
+        qfCEvent done(0, TRUE);
+        map->SetResetDoneEvent(&done);
+        PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
+        PumpMessages(100);
+    }
+
+    POINT HexCentre(int col, int row) const
+    {
+        const MapViewGeometry view = map->Geometry();
+        ViewPixel at = view.HexToPoint(col, row);
+        return {at.x + view.d / 2, at.y + view.d / 2};
+    }
+    void Click(int col, int row, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP)
+    {
+        POINT at = HexCentre(col, row);
+        PostMessageA(map->GetHandle(), down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(map->GetHandle(), up, 0, MAKELPARAM(at.x, at.y));
+        PumpMessages(150);
+    }
+    // The hex's box as drawn, every other pixel.
+    std::vector<COLORREF> HexPixels(int col, int row) const
+    {
+        const MapViewGeometry view = map->Geometry();
+        ViewPixel at = view.HexToPoint(col, row);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < view.d; y += 2)
+            for (int x = 0; x < view.d; x += 2)
+                pixels.push_back(ScreenPixel(map->GetHandle(), at.x + x, at.y + y));
+        return pixels;
+    }
+
+    RecordingWindow parent{800, 600};
+    VRHCMapWindow* map = nullptr;
+};
+
+} // namespace
+
+TEST_F(MapCommandScreenTest, ClicksSelectATroopPlanARouteOpenTheCommandWindowAndCarryOutTheMove)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(FindActingTroop(country, slot));
+    TroopRecord& troop = *game.GetTroop(country, slot);
+    const HexPoint start{troop.col, troop.row};
+    StartActionPhase(country, troop);
+    MapCommandLogic& logic = map->Commands().Logic();
+
+    // A free neighbour in the range once the troop is selected.
+    Click(start.col, start.row);
+    ASSERT_TRUE(logic.IsActive());
+    EXPECT_EQ(logic.GetState(), MS_ROUTE);
+    HexPoint goal{-1, -1};
+    for (int direction = 0; direction < 6 && goal.col < 0; ++direction) {
+        HexPoint next = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), start.col, start.row, direction);
+        std::vector<TroopRef> troops;
+        if (next.col >= 0 && game.IsHexMarkedForMove(next.col, next.row) && game.GetHexTroops(next.col, next.row, troops) == 0)
+            goal = next;
+    }
+    ASSERT_GE(goal.col, 0) << "no free neighbour in range";
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_selected.bmp");
+    const std::vector<COLORREF> goalMarked = HexPixels(goal.col, goal.row);
+
+    // Leaving command mode clears the range: the same hex is drawn without its mark.
+    Click(start.col, start.row, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    EXPECT_FALSE(logic.IsActive());
+    EXPECT_FALSE(game.IsHexMarkedForMove(goal.col, goal.row));
+    const std::vector<COLORREF> goalPlain = HexPixels(goal.col, goal.row);
+    EXPECT_NE(goalMarked, goalPlain) << "the range mark is not drawn";
+
+    Click(start.col, start.row);
+    ASSERT_TRUE(logic.IsActive());
+    Click(goal.col, goal.row);
+    EXPECT_EQ(game.routeLegs.size(), 1u);
+    Click(goal.col, goal.row);
+    ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+    HWND window = map->Commands().GetCommandWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(window));
+    SaveWindowPicture(window, ExecutableFolder() + "command_window.bmp");
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_route.bmp");
+
+    // Exactly the buttons the rules allow at the route's end are enabled.
+    uint32_t mask = GetCommandWindowMask(game, country, slot, goal.col, goal.row, true, false);
+    int enabled = 0;
+    for (const CommandButtonPlace& place : LayoutCommandButtons(game, mask)) {
+        HWND button = GetDlgItem(window, place.id);
+        ASSERT_NE(button, nullptr) << place.id;
+        EXPECT_EQ(IsWindowEnabled(button) != FALSE, place.enabled) << place.tooltip;
+        enabled += place.enabled ? 1 : 0;
+    }
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, END_ACTION_BUTTON)));
+    EXPECT_GE(enabled, 2);
+
+    ClickDialogButton(window, END_ACTION_BUTTON);
+    PumpUntil([&] { return !logic.IsActive(); }, 5000);
+    PumpMessages(200);
+    EXPECT_FALSE(logic.IsActive());
+    EXPECT_EQ(map->Commands().GetCommandWindow(), nullptr);
+    EXPECT_EQ((HexPoint{troop.col, troop.row}), goal);
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_moved.bmp");
+    EXPECT_NE(HexPixels(goal.col, goal.row), goalPlain) << "the troop is not drawn at its new hex";
+    EXPECT_EQ(HexPixels(start.col, start.row).size(), goalPlain.size());
+}
