@@ -2,6 +2,7 @@
 #include "announcements.h"
 #include "game.h"
 #include "map_window.h"
+#include "attack_confirm_dialog.h"
 #include "null_services.h"
 #include "thread.h"
 
@@ -49,10 +50,16 @@ qfCEvent* VRHCMapWindow::TakeResetDoneEvent()
     return event;
 }
 
-// The attack confirmation is not built yet: it answers as without a map window.
+// Runs on the calling thread: the turn thread owns the dialog of an interception or a counterattack.
 int VRHCMapWindow::RunAttackConfirm(CombatPairRecord& pair, int movedFirst, int mode)
 {
-    return NoMapWindow().RunAttackConfirm(pair, movedFirst, mode);
+    VRHCGame* game = GetGame();
+    if (!game)
+        return NoMapWindow().RunAttackConfirm(pair, movedFirst, mode);
+    int accepted = RunAttackConfirmDialog(this, *game, pair, movedFirst, mode);
+    if (mode == ACM_COUNTER_ATTACK)
+        return accepted == 1 ? pair.sides[1].armamentSlot : -1;
+    return accepted;
 }
 
 void VRHCMapWindow::RunBuildingNotice(int kind, const BuildingRecord& after, const BuildingRecord& before)

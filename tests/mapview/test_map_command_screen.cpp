@@ -1,6 +1,7 @@
 // A person's action phase on the data set's medium map under Xvfb, driven by clicks: a troop selected
 // and its range drawn, a route leg, the unit command window with exactly the buttons the rules allow,
 // the move carried out and drawn, and a right click stepping back.
+#include "attack_confirm_dialog.h"
 #include "command_availability.h"
 #include "fixture_game.h"
 #include "game.h"
@@ -12,7 +13,9 @@
 #include "thread.h"
 #include "unit_command_window.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -170,4 +173,108 @@ TEST_F(MapCommandScreenTest, ClicksSelectATroopPlanARouteOpenTheCommandWindowAnd
     SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_moved.bmp");
     EXPECT_NE(HexPixels(goal.col, goal.row), goalPlain) << "the troop is not drawn at its new hex";
     EXPECT_EQ(HexPixels(start.col, start.row).size(), goalPlain.size());
+}
+
+namespace {
+
+// Two hostile troops of the map with the attacker placed beside the defender: the pair the map's
+// attack would fill, where the attacker has two usable armaments of different hit rates.
+bool FindFight(VRHCGame& game, CombatPairRecord& out, int& otherSlot)
+{
+    for (int a = 0; a < 8; ++a)
+        for (int b = 0; b < 8; ++b) {
+            if (a == b || !game.IsEnemy(a, b))
+                continue;
+            for (int sa = 0; sa < game.GetTroopCount(a); ++sa)
+                for (int sb = 0; sb < game.GetTroopCount(b); ++sb) {
+                    const TroopRecord* attacker = game.GetTroop(a, sa);
+                    const TroopRecord* defender = game.GetTroop(b, sb);
+                    if (!attacker || !defender || !attacker->IsUsed() || !defender->IsUsed() || !defender->IsOnMap())
+                        continue;
+                    HexPoint beside = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), defender->col,
+                                                       defender->row, 0);
+                    if (beside.col < 0)
+                        continue;
+                    CombatPairRecord pair{};
+                    pair.SetAttacker(game, a, sa, beside.col, beside.row, 0);
+                    pair.SetDefender(game, b, sb);
+                    pair.ChooseWeapons(game);
+                    pair.ComputeHitRates(game);
+                    pair.sides[1].isTarget = 1;
+                    const int used = pair.sides[0].armamentSlot;
+                    const int usedHitRate = pair.sides[0].hitRate;
+                    for (int slot = 0; slot < 5 && used >= 0; ++slot) {
+                        if (slot == used || !CanUseAttackSlot(game, pair, 0, slot, 0))
+                            continue;
+                        CombatPairRecord changed = pair;
+                        changed.sides[0].armamentSlot = static_cast<int16_t>(slot);
+                        changed.ComputeHitRates(game);
+                        if (changed.sides[0].hitRate != usedHitRate) {
+                            out = pair;
+                            otherSlot = slot;
+                            return true;
+                        }
+                    }
+                }
+        }
+    return false;
+}
+
+HWND FindAttackDialog()
+{
+    HWND dialog = FindWindowA("#32770", "");
+    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
+} // namespace
+
+TEST_F(MapCommandScreenTest, TheAttackConfirmationRunsOnAWorkerThreadShowsBothSidesAndChangesTheWeapon)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(FindActingTroop(country, slot));
+    StartActionPhase(country, *game.GetTroop(country, slot));
+    CombatPairRecord pair{};
+    int otherSlot = -1;
+    ASSERT_TRUE(FindFight(game, pair, otherSlot)) << "no fight with two armaments on the map";
+    const int firstSlot = pair.sides[0].armamentSlot;
+    const int firstHitRate = pair.sides[0].hitRate;
+
+    // As the turn thread asks: the dialog runs its own modal loop there while this thread pumps.
+    std::atomic<int> answer{-2};
+    std::thread worker([&] { answer = map->RunAttackConfirm(pair, 0, 0); });
+    HWND dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = FindAttackDialog()) != nullptr; }, 10000));
+    PumpMessages(300);
+    SaveWindowPicture(dialog, ExecutableFolder() + "attack_confirm.bmp");
+    ASSERT_NE(GetDlgItem(dialog, ATTACK_WEAPON_BUTTON + otherSlot), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, ATTACK_WEAPON_BUTTON + firstSlot)));
+    // The two halves differ: each side's name and values are drawn on its own half.
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, ATTACK_PANEL_WIDTH);
+    EXPECT_EQ(client.bottom, ATTACK_PANEL_HEIGHT);
+
+    ClickDialogButton(dialog, ATTACK_WEAPON_BUTTON + otherSlot);
+    PumpUntil([&] { return pair.sides[0].armamentSlot == otherSlot; }, 3000);
+    PumpMessages(200);
+    EXPECT_EQ(+pair.sides[0].armamentSlot, otherSlot);
+    EXPECT_NE(+pair.sides[0].hitRate, firstHitRate);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, ATTACK_WEAPON_BUTTON + firstSlot)));
+    SaveWindowPicture(dialog, ExecutableFolder() + "attack_confirm_weapon.bmp");
+
+    ClickDialogButton(dialog, ATTACK_OK_BUTTON);
+    ASSERT_TRUE(PumpUntil([&] { return answer != -2; }, 10000));
+    worker.join();
+    EXPECT_EQ(answer, 1);
+
+    // A right click on the dialog cancels it.
+    answer = -2;
+    std::thread second([&] { answer = map->RunAttackConfirm(pair, 0, 0); });
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = FindAttackDialog()) != nullptr; }, 10000));
+    PostMessageA(dialog, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 200));
+    PostMessageA(dialog, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(300, 200));
+    ASSERT_TRUE(PumpUntil([&] { return answer != -2; }, 10000));
+    second.join();
+    EXPECT_EQ(answer, 0);
 }

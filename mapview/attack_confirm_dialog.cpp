@@ -1,0 +1,320 @@
+// The attack confirmation: its panel, its weapon buttons and its prediction of the losses.
+#include "attack_confirm_dialog.h"
+#include "combatvalues.h"
+#include "datapath.h"
+#include "game.h"
+#include "hexgeometry.h"
+#include "names.h"
+#include "resource.h"
+#include "skinbutton.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr COLORREF LIGHT_BLUE = RGB(150, 200, 255);
+constexpr COLORREF RED = RGB(255, 64, 64);
+constexpr COLORREF GREEN = RGB(64, 255, 64);
+constexpr COLORREF DARK_GREEN = RGB(32, 128, 32);
+constexpr int TARGET_CLASS_GROUND = 3;
+
+std::string Name(const char* text, size_t size)
+{
+    return std::string(text, strnlen(text, size));
+}
+
+const char* Prompt(int mode)
+{
+    switch (mode) {
+    case 1: return "迎撃を行いますか？";
+    case 2: return "攻撃を行いますか？";
+    case 3: return "反撃を行いますか？";
+    default: return "";
+    }
+}
+
+} // namespace
+
+VRHCAttackConfirmDialog::VRHCAttackConfirmDialog(qfCWindow* parent, VRHCGame& game, CombatPairRecord& pair, int moved,
+                                                 int mode)
+    : VRHCPictureDialog(IDD_PICTURE_POPUP, parent), game(game), pair(pair), moved(moved), mode(mode),
+      choosingSide(mode == 3 ? 1 : 0), savedMapInput(game.mapInputEnabled)
+{
+    game.mapInputEnabled = 0;
+    std::string path;
+    LoadPicture(BuildDataPath(path, "panel_fig1.bmp", DF_BMP).c_str(), RECT{0, 0, ATTACK_PANEL_WIDTH, ATTACK_PANEL_HEIGHT},
+                true);
+    dragsByFace = true;
+}
+
+VRHCAttackConfirmDialog::~VRHCAttackConfirmDialog()
+{
+    game.mapInputEnabled = savedMapInput;
+}
+
+bool VRHCAttackConfirmDialog::CanUseSlot(int side, int slot) const
+{
+    return CanUseAttackSlot(game, pair, side, slot, moved);
+}
+
+bool CanUseAttackSlot(const VRHCGame& game, const CombatPairRecord& pair, int side, int slot, int moved)
+{
+    const CombatSideRecord& self = pair.sides[side];
+    const CombatSideRecord& other = pair.sides[1 - side];
+    if (!pair.HasUnit(side) || slot < 0 || slot > 4)
+        return false;
+    const TroopRecord* troop = game.GetTroop(self.code, self.slot);
+    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
+    if (!weapon || !troop->CanFight() || troop->ammunition[slot] == 0)
+        return false;
+    int targetClass = TARGET_CLASS_GROUND;
+    if (pair.HasUnit(1 - side)) {
+        const TroopRecord* opponent = game.GetTroop(other.code, other.slot);
+        const WeaponRecord* opponentWeapon = opponent ? game.GetWeapon(opponent->weaponId) : nullptr;
+        if (!opponentWeapon)
+            return false;
+        targetClass = opponentWeapon->GetTargetClassForIcon();
+    }
+    int distance = HexDistance({self.col, self.row}, {other.col, other.row});
+    int flags = weapon->GetSlotArmamentFlags(slot);
+    int range = weapon->GetSlotRange(slot);
+    if (troop->GetHitRate(slot, targetClass) <= 0 || range <= 0 || range < distance || weapon->IsSlotMissile(slot))
+        return false;
+    if (!(flags & (side == 0 ? 8 : 16)) || (side == 0 && moved && !(flags & 0x80)) || (distance <= 1 && !(flags & 1)))
+        return false;
+    return side == 0 || game.IsTroopSpottedAt(self.country, other.code, other.slot, other.col, other.row);
+}
+
+int VRHCAttackConfirmDialog::ShownHitRate(int side) const
+{
+    const CombatSideRecord& self = pair.sides[side];
+    const CombatSideRecord& other = pair.sides[1 - side];
+    if (self.armamentSlot < 0)
+        return 0;
+    int rate = std::min(CombineHitRate(self.hitRate, other.defenceRate, self.levelBonus), 99);
+    return rate < 1 && self.attackValue > 0 ? 1 : std::max(rate, 0);
+}
+
+int VRHCAttackConfirmDialog::OnInitDialog()
+{
+    PlaceOverParent(ATTACK_PANEL_WIDTH, ATTACK_PANEL_HEIGHT, true);
+    for (int slot = 0; slot < 5; ++slot) {
+        if (!CanUseSlot(choosingSide, slot))
+            continue;
+        auto* button = new VRHCPanelButton20(this, 0, ATTACK_WEAPON_BUTTON + slot, 12 + 300 * choosingSide, 148 + 22 * slot);
+        EnableWindow(button->GetHandle(), slot != pair.sides[choosingSide].armamentSlot);
+    }
+    HWND prompt = CreateWindowExA(0, "STATIC", Prompt(mode), WS_CHILD | (mode ? WS_VISIBLE : 0), 0, 375, 400, 14, handle,
+                                  reinterpret_cast<HMENU>(ATTACK_PROMPT), nullptr, nullptr);
+    SendMessageA(prompt, WM_SETFONT, reinterpret_cast<WPARAM>(game.GetFont(5)), 0);
+    new VRHCPanelButton80(this, 0, ATTACK_OK_BUTTON, 412, 370);
+    new VRHCPanelButton80(this, 1, ATTACK_CANCEL_BUTTON, 504, 370);
+    DrawPanel();
+    RestorePlacement("SelAttackArms", false, false);
+    return 1;
+}
+
+int VRHCAttackConfirmDialog::OnMessage(WindowMessageRecord& message)
+{
+    switch (message.msg) {
+    case WM_CTLCOLORSTATIC:
+        SetTextColor(reinterpret_cast<HDC>(message.wParam), WHITE);
+        SetBkMode(reinterpret_cast<HDC>(message.wParam), TRANSPARENT);
+        message.result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        return 1;
+    case WM_DESTROY:
+        SavePlacement("SelAttackArms");
+        break;
+    default: break;
+    }
+    return VRHCPictureDialog::OnMessage(message);
+}
+
+int VRHCAttackConfirmDialog::OnCommand(WindowMessageRecord& message, int id, int)
+{
+    if (id == ATTACK_OK_BUTTON) {
+        End(1);
+    } else if (id == ATTACK_CANCEL_BUTTON || id == IDCANCEL) {
+        End(0);
+    } else if (id >= ATTACK_WEAPON_BUTTON && id < ATTACK_WEAPON_BUTTON + 5) {
+        ChooseSlot(id - ATTACK_WEAPON_BUTTON);
+    } else {
+        return 0;
+    }
+    message.result = 0;
+    return 1;
+}
+
+void VRHCAttackConfirmDialog::ChooseSlot(int slot)
+{
+    CombatSideRecord& side = pair.sides[choosingSide];
+    if (slot == side.armamentSlot || !CanUseSlot(choosingSide, slot))
+        return;
+    if (HWND old = GetDlgItem(handle, ATTACK_WEAPON_BUTTON + side.armamentSlot))
+        EnableWindow(old, TRUE);
+    side.armamentSlot = static_cast<int16_t>(slot);
+    EnableWindow(GetDlgItem(handle, ATTACK_WEAPON_BUTTON + slot), FALSE);
+    pair.ComputeHitRates(game);
+    for (int s = 0; s < 2; ++s)
+        if (pair.sides[s].country >= 0 && pair.sides[s].country < COUNTRY_COUNT)
+            DrawSideValues(s);
+    DrawPrediction(1);
+    DrawPrediction(0);
+    Repaint(nullptr);
+}
+
+void VRHCAttackConfirmDialog::DrawPanel()
+{
+    HFONT font = game.GetFont(6);
+    for (int s = 0; s < 2; ++s) {
+        const CombatSideRecord& side = pair.sides[s];
+        const int b = 300 * s;
+        char text[64];
+        if (pair.IsBuildingSide(s)) {
+            const TerrainRecord* terrain = game.GetTerrain(game.GetEffectiveTerrainId(side.col, side.row));
+            if (terrain)
+                DrawPictureText(Name(terrain->name, sizeof terrain->name).c_str(), RECT{b + 96, 12, b + 288, 24}, font,
+                                WHITE, DT_LEFT | DT_SINGLELINE);
+        } else if (pair.HasUnit(s)) {
+            const TroopRecord* troop = game.GetTroop(side.code, side.slot);
+            const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
+            if (!weapon)
+                continue;
+            if (side.country >= 0 && side.country < COUNTRY_COUNT)
+                DrawPictureText(Name(game.countries[side.country].name, sizeof game.countries[side.country].name).c_str(),
+                                RECT{b + 96, 12, b + 288, 28}, font, WHITE, DT_LEFT | DT_SINGLELINE);
+            DrawPictureText(Name(weapon->name, sizeof weapon->name).c_str(), RECT{b + 96, 30, b + 288, 46}, font, WHITE,
+                            DT_LEFT | DT_SINGLELINE);
+            DrawPictureText(GetWeaponTypeName(weapon->weaponType), RECT{b + 66, 52, b + 186, 66}, font, WHITE,
+                            DT_LEFT | DT_SINGLELINE);
+            for (int i = 0; i < COMBAT_MEMBERS; ++i)
+                if (side.membersBefore[i] > 0) {
+                    snprintf(text, sizeof text, "%2d", side.membersBefore[i]);
+                    int x = b + 88 + 44 * (i % 5);
+                    int y = 76 + 24 * (i / 5);
+                    DrawPictureText(text, RECT{x, y, x + 16, y + 14}, font, WHITE, DT_RIGHT | DT_SINGLELINE);
+                }
+            int targetClass = TARGET_CLASS_GROUND;
+            const CombatSideRecord& other = pair.sides[1 - s];
+            if (pair.HasUnit(1 - s))
+                if (const TroopRecord* opponent = game.GetTroop(other.code, other.slot))
+                    if (const WeaponRecord* opponentWeapon = game.GetWeapon(opponent->weaponId))
+                        targetClass = opponentWeapon->GetTargetClassForIcon();
+            for (int slot = 0; slot < 5; ++slot) {
+                const ArmamentRecord* armament = game.GetArmament(weapon->slots[slot].armamentId);
+                if (!armament)
+                    continue;
+                int y = 152 + 22 * slot;
+                COLORREF colour = troop->ammunition[slot] > 0 && CanUseSlot(s, slot) ? GREEN : DARK_GREEN;
+                DrawPictureText(Name(armament->name, sizeof armament->name).c_str(), RECT{b + 36, y, b + 228, y + 14},
+                                font, colour, DT_LEFT | DT_SINGLELINE);
+                snprintf(text, sizeof text, "%2d", troop->GetHitRate(slot, targetClass));
+                DrawPictureText(text, RECT{b + 236, y, b + 254, y + 14}, font, colour, DT_RIGHT | DT_SINGLELINE);
+                snprintf(text, sizeof text, "%2d", weapon->GetSlotPower(slot));
+                DrawPictureText(text, RECT{b + 256, y, b + 274, y + 14}, font, colour, DT_RIGHT | DT_SINGLELINE);
+                snprintf(text, sizeof text, "%2d", troop->ammunition[slot]);
+                DrawPictureText(text, RECT{b + 276, y, b + 294, y + 14}, font, colour, DT_RIGHT | DT_SINGLELINE);
+            }
+        }
+        if (side.country >= 0 && side.country < COUNTRY_COUNT)
+            DrawSideValues(s);
+    }
+    DrawPrediction(1);
+    DrawPrediction(0);
+}
+
+void VRHCAttackConfirmDialog::DrawSideValues(int s)
+{
+    const CombatSideRecord& self = pair.sides[s];
+    const CombatSideRecord& other = pair.sides[1 - s];
+    const int b = 300 * s;
+    RestoreFromClean(RECT{b + 52, 276, b + 280, 357});
+    HFONT font = game.GetFont(6);
+    char text[32];
+    auto put = [&](const char* value, int x0, int x1, int y, COLORREF colour) {
+        DrawPictureText(value, RECT{b + x0, y, b + x1, y + 14}, font, colour, DT_RIGHT | DT_SINGLELINE);
+    };
+    snprintf(text, sizeof text, "%2d", self.power);
+    put(text, 52, 70, 276, WHITE);
+    snprintf(text, sizeof text, "%2d", self.attackCount);
+    put(text, 144, 162, 276, WHITE);
+    snprintf(text, sizeof text, "%3d", ShownHitRate(s));
+    int attack = self.attackValue + self.levelFactor;
+    put(text, 52, 70, 310, attack > self.baseHitRate ? LIGHT_BLUE : attack < self.baseHitRate ? RED : WHITE);
+    snprintf(text, sizeof text, "%4d", self.baseHitRate);
+    put(text, 100, 124, 310, WHITE);
+    snprintf(text, sizeof text, "%3d", self.defenceRate);
+    put(text, 52, 70, 344, self.defenceValue > self.baseEvasion ? LIGHT_BLUE
+                           : self.defenceValue < self.baseEvasion ? RED : WHITE);
+    snprintf(text, sizeof text, "%4d", self.baseEvasion);
+    put(text, 100, 124, 344, WHITE);
+    if (other.ecmValue >= 1)
+        snprintf(text, sizeof text, "-%2d%%", other.ecmValue);
+    else
+        snprintf(text, sizeof text, "  0");
+    put(text, 144, 168, 310, other.ecmValue >= 1 ? RED : WHITE);
+    snprintf(text, sizeof text, self.terrainBonus > 0 ? "+%2d%%" : "  0", self.terrainBonus);
+    put(text, 144, 168, 344, self.terrainBonus > 0 ? LIGHT_BLUE : WHITE);
+    if (game.GetRuleOption(21))
+        snprintf(text, sizeof text, other.encirclement > 0 ? "-%2d%%" : "  0", other.encirclement);
+    else
+        snprintf(text, sizeof text, " --");
+    put(text, 192, 216, 344, WHITE);
+    snprintf(text, sizeof text, self.levelFactor > 0 ? "+%2d" : "  0", self.levelFactor);
+    put(text, 240, 264, 310, self.levelFactor > 0 ? LIGHT_BLUE : WHITE);
+    snprintf(text, sizeof text, self.rankDefence > 0 ? "+%2d" : "  0", self.rankDefence);
+    put(text, 240, 264, 344, self.rankDefence > 0 ? LIGHT_BLUE : WHITE);
+}
+
+void VRHCAttackConfirmDialog::DrawPrediction(int s)
+{
+    destroyed[s] = 0;
+    const CombatSideRecord& self = pair.sides[s];
+    const CombatSideRecord& other = pair.sides[1 - s];
+    if (self.country < 0 || self.country >= COUNTRY_COUNT || !pair.HasUnit(s) || other.armamentSlot < 0 ||
+        !pair.HasUnit(1 - s))
+        return;
+    int hits = ComputeExpectedHits(other.code, other.slot, self.code, self.slot, self.col, self.row, other.armamentSlot);
+    int damage = EstimateArmamentDamage(other.code, other.slot, other.armamentSlot);
+    int members[COMBAT_MEMBERS];
+    for (int i = 0; i < COMBAT_MEMBERS; ++i)
+        members[i] = self.membersBefore[i];
+    // Each hit lowers the first living member by the damage or destroys it.
+    hits = std::clamp(hits, 0, 1000);
+    damage = std::max(damage, 0);
+    for (int hit = 0; hit < hits; ++hit) {
+        int i = 0;
+        while (i < COMBAT_MEMBERS && members[i] <= 0)
+            ++i;
+        if (i == COMBAT_MEMBERS)
+            break;
+        if (members[i] > damage) {
+            members[i] -= damage;
+        } else {
+            members[i] = 0;
+            ++destroyed[s];
+        }
+    }
+    HFONT font = game.GetFont(6);
+    char text[16];
+    for (int i = 0; i < COMBAT_MEMBERS; ++i) {
+        if (self.membersBefore[i] <= 0)
+            continue;
+        int x = (s == 0 ? 68 : 368) + 44 * (i % 5) + 20;
+        int y = 72 + 24 * (i / 5);
+        RestoreFromClean(RECT{x, y + 2, x + 14, y + 16});
+        snprintf(text, sizeof text, "%2d", members[i]);
+        DrawPictureText(text, RECT{x, y + 2, x + 14, y + 16}, font, members[i] < self.membersBefore[i] ? RED : WHITE,
+                        DT_RIGHT | DT_SINGLELINE);
+    }
+}
+
+int RunAttackConfirmDialog(qfCWindow* parent, VRHCGame& game, CombatPairRecord& pair, int moved, int mode)
+{
+    VRHCAttackConfirmDialog dialog(parent, game, pair, moved, mode);
+    if (!dialog.ShowModal())
+        return 0;
+    return dialog.GetResult();
+}
