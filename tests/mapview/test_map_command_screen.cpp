@@ -278,3 +278,81 @@ TEST_F(MapCommandScreenTest, TheAttackConfirmationRunsOnAWorkerThreadShowsBothSi
     second.join();
     EXPECT_EQ(answer, 0);
 }
+
+TEST_F(MapCommandScreenTest, AnAttackChosenOnTheMapIsResolvedOnOkAndACancelKeepsTheTargets)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(FindActingTroop(country, slot));
+    TroopRecord& troop = *game.GetTroop(country, slot);
+    const HexPoint start{troop.col, troop.row};
+    // An enemy troop moved beside it.
+    HexPoint beside{-1, -1};
+    for (int direction = 0; direction < 6 && beside.col < 0; ++direction) {
+        HexPoint next = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), start.col, start.row, direction);
+        std::vector<TroopRef> troops;
+        if (next.col >= 0 && !game.GetBuildingAt(next.col, next.row) && game.GetHexTroops(next.col, next.row, troops) == 0)
+            beside = next;
+    }
+    ASSERT_GE(beside.col, 0);
+    int enemy = -1;
+    int enemySlot = -1;
+    for (int other = 0; other < 8 && enemy < 0; ++other)
+        for (int s = 0; other != country && game.IsEnemy(country, other) && s < game.GetTroopCount(other); ++s) {
+            const TroopRecord* candidate = game.GetTroop(other, s);
+            const WeaponRecord* weapon = candidate && candidate->IsUsed() && candidate->IsOnMap()
+                                             ? game.GetWeapon(candidate->weaponId)
+                                             : nullptr;
+            if (weapon && weapon->layer == game.GetWeapon(troop.weaponId)->layer) {
+                enemy = other;
+                enemySlot = s;
+                break;
+            }
+        }
+    ASSERT_GE(enemy, 0);
+    TroopRecord& target = *game.GetTroop(enemy, enemySlot);
+    const int layer = game.GetWeapon(target.weaponId)->layer;
+    game.SetOccupant(target.col, target.row, layer, 0, 0);
+    target.col = static_cast<uint8_t>(beside.col);
+    target.row = static_cast<uint8_t>(beside.row);
+    game.SetOccupant(beside.col, beside.row, layer, enemy + 1, enemySlot);
+    StartActionPhase(country, troop);
+    MapCommandLogic& logic = map->Commands().Logic();
+
+    Click(start.col, start.row);
+    Click(start.col, start.row);
+    ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+    PostMessageA(map->GetHandle(), UM_MAP_COMMAND, CMD_ATTACK, 0);
+    PumpMessages(200);
+    ASSERT_EQ(logic.GetState(), MS_ATTACK_TARGET);
+    ASSERT_NE(game.GetHexMark(beside.col, beside.row) & HM_TARGET, 0) << "the enemy beside it is no target";
+
+    {
+        // The dialog runs inside the click; a right click on it declines.
+        DialogDriver driver("", [](HWND dialog) {
+            Sleep(300);
+            PostMessageA(dialog, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(10, 10));
+        });
+        Click(beside.col, beside.row);
+        EXPECT_TRUE(driver.FoundDialog());
+    }
+    EXPECT_EQ(logic.GetState(), MS_ATTACK_TARGET);
+    EXPECT_NE(game.GetHexMark(beside.col, beside.row) & HM_TARGET, 0);
+
+    const int membersBefore = target.GetTotalStrength();
+    {
+        DialogDriver driver("", [](HWND dialog) {
+            Sleep(300);
+            ClickDialogButton(dialog, ATTACK_OK_BUTTON);
+        });
+        Click(beside.col, beside.row);
+        EXPECT_TRUE(driver.FoundDialog());
+    }
+    PumpMessages(300);
+    EXPECT_FALSE(logic.IsActive());
+    EXPECT_TRUE(troop.HasFlag(TF_ACTED));
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_attacked.bmp");
+    EXPECT_EQ(+game.combatPair.sides[1].code, enemy);
+    EXPECT_EQ(+game.combatPair.sides[1].slot, enemySlot);
+    EXPECT_TRUE(!target.IsUsed() || target.GetTotalStrength() <= membersBefore);
+}
