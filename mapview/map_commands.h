@@ -85,6 +85,15 @@ uint32_t GetCommandWindowMask(const VRHCGame& game, int country, int slot, int c
 // The shown buttons in creation order, placed and enabled from the mask and the rule options.
 std::vector<CommandButtonPlace> LayoutCommandButtons(const VRHCGame& game, uint32_t mask);
 
+// ---- the unit selection dialog's rows (mode: the pick kind 0..5) ----
+int GetPickStatusWidth(const VRHCGame& game);
+// The row may be chosen.
+bool IsPickEntryEnabled(const VRHCGame& game, int mode, int32_t entry);
+// The row's troop offers its cargo as a second list.
+bool HasPickArrow(const VRHCGame& game, int mode, int32_t entry);
+// The row troop's carried troops, in carrier mode without the acting troop itself.
+std::vector<int32_t> ListCargoEntries(const VRHCGame& game, int mode, int32_t entry);
+
 // ---- the seam to the windows ----
 class MapCommandUi {
 public:

@@ -459,3 +459,47 @@ TEST_F(MapCommandTest, AfterAnAirDropTheFirstCancelReopensTheDropHexWindowAndThe
     EXPECT_FALSE(logic.IsAirDrop());
     EXPECT_EQ(logic.GetCommandHex(), (HexPoint{1, ROW}));
 }
+
+TEST_F(MapCommandTest, TheSelectionListEnablesRowsByModeAndOffersCargoOnlyWhereItMayBeChosen)
+{
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 1, ROW);
+    fx.PlaceTroop(0, 1, FW_INFANTRY, 2, ROW);
+    fx.PlaceTroop(1, 0, FW_TANK, 3, ROW);
+    game.actingCountry = 0;
+    game.actingSlot = 0;
+    const int32_t own = MakePickEntry(0, 1);
+    const int32_t enemy = MakePickEntry(1, 0);
+    const int32_t header = MakePickEntry(PICK_HEADER, 1);
+    const int32_t hex = MakePickEntry(PICK_HEX, PackHexWord({3, ROW}));
+    struct Case {
+        int mode;
+        int32_t entry;
+        bool enabled;
+    } cases[] = {
+        {PK_SELECT, own, true},         {PK_SELECT, enemy, true},      {PK_SELECT, header, false},
+        {PK_SELECT, hex, false},        {PK_TARGET, enemy, true},      {PK_TARGET, header, false},
+        {PK_REARM_SOURCE, own, true},   {PK_FOLLOW_TARGET, hex, true}, {PK_FOLLOW_TARGET, enemy, true},
+        {PK_GROUP, own, true},          {PK_CARRIER, own, false},      {PK_CARRIER, MakePickEntry(0, 0), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPickEntryEnabled(game, c.mode, c.entry), c.enabled) << c.mode << " " << std::hex << c.entry;
+    game.AddTroopToGroup(0, 1);
+    EXPECT_FALSE(IsPickEntryEnabled(game, PK_GROUP, own));
+    EXPECT_FALSE(IsPickEntryEnabled(game, PK_FOLLOW_TARGET, own));
+    EXPECT_EQ(GetPickStatusWidth(game), 25);
+    fx.SetRule(45, 1);
+    EXPECT_EQ(GetPickStatusWidth(game), 67);
+
+    // A carrier of the acting country offers its cargo, never in the target or group lists; in the
+    // carrier list the acting troop is left out of it.
+    fx.PlaceTroop(0, 3, FW_TRANSPORT, 5, ROW);
+    ASSERT_TRUE(fx.Board(0, 3, 0));
+    const int32_t carrier = MakePickEntry(0, 3);
+    EXPECT_TRUE(HasPickArrow(game, PK_SELECT, carrier));
+    EXPECT_FALSE(HasPickArrow(game, PK_TARGET, carrier));
+    EXPECT_FALSE(HasPickArrow(game, PK_GROUP, carrier));
+    EXPECT_FALSE(HasPickArrow(game, PK_CARRIER, carrier));
+    EXPECT_EQ(ListCargoEntries(game, PK_SELECT, carrier), std::vector<int32_t>{MakePickEntry(0, 0)});
+    EXPECT_TRUE(ListCargoEntries(game, PK_CARRIER, carrier).empty());
+    EXPECT_FALSE(HasPickArrow(game, PK_SELECT, own));
+}
