@@ -4,6 +4,7 @@
 #include "map_window.h"
 #include "messagebox.h"
 #include "unit_command_window.h"
+#include "unit_pick_dialog.h"
 #include <cstdio>
 
 namespace {
@@ -12,32 +13,6 @@ bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
     return game && game->gameRunning && game->mapInputEnabled && map.IsMapActive() &&
            game->turnState.phase == FASE_ACTION;
-}
-
-// The troop's or the building's name in a choice list.
-std::string EntryText(const VRHCGame& game, int32_t entry)
-{
-    int kind = LowWord(entry);
-    int value = HighWord(entry);
-    char text[96];
-    if (kind == PICK_HEADER) {
-        static const char* const prompts[] = {"搭載先の部隊を選択してください", "攻撃目標を選択してください",
-                                              "攻撃する部隊を選択してください", "移動目標を選択してください"};
-        return prompts[value & 3];
-    }
-    if (kind == PICK_HEX) {
-        snprintf(text, sizeof text, "%3d,%3d", LowByte(value), HighByte(value));
-        return text;
-    }
-    if (kind == PICK_BUILDING) {
-        const BuildingRecord* building = const_cast<VRHCGame&>(game).GetBuilding(value);
-        const TerrainRecord* terrain = building ? game.GetTerrain(building->terrainId) : nullptr;
-        return terrain ? std::string(terrain->name, strnlen(terrain->name, sizeof terrain->name)) : "";
-    }
-    const TroopRecord* troop = game.GetTroop(kind, value);
-    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
-    snprintf(text, sizeof text, "%.34s %2d", weapon ? weapon->name : "", troop ? troop->GetMemberCount() : 0);
-    return text;
 }
 
 } // namespace
@@ -160,32 +135,15 @@ void MapCommandController::Redraw()
     map.Refresh();
 }
 
-bool MapCommandController::PickEntry(int, const std::vector<int32_t>& first, const std::vector<int32_t>& second,
+bool MapCommandController::PickEntry(int mode, const std::vector<int32_t>& first, const std::vector<int32_t>& second,
                                      int32_t& chosen)
 {
     VRHCGame* game = GetGame();
     if (!game)
         return false;
-    HMENU menu = CreatePopupMenu();
-    std::vector<int32_t> entries;
-    for (const std::vector<int32_t>* list : {&first, &second})
-        for (int32_t entry : *list) {
-            entries.push_back(entry);
-            UINT flags = MF_STRING | (LowWord(entry) == PICK_HEADER ? MF_GRAYED : 0);
-            AppendMenuA(menu, flags, entries.size(), EntryText(*game, entry).c_str());
-        }
     POINT cursor{};
     GetCursorPos(&cursor);
-    uint8_t saved = game->mapInputEnabled;
-    game->mapInputEnabled = 0;
-    int picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x - 130, cursor.y, 0, map.GetHandle(),
-                                nullptr);
-    game->mapInputEnabled = saved;
-    DestroyMenu(menu);
-    if (picked < 1 || picked > static_cast<int>(entries.size()))
-        return false;
-    chosen = entries[static_cast<size_t>(picked - 1)];
-    return true;
+    return RunUnitPickDialog(&map, *game, mode, POINT{cursor.x - 130, cursor.y}, first, second, chosen);
 }
 
 bool MapCommandController::PickSlot(int, const std::vector<int>& slots, int& chosen)

@@ -12,6 +12,7 @@
 #include "masterdata_load.h"
 #include "thread.h"
 #include "unit_command_window.h"
+#include "unit_pick_dialog.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <string>
@@ -355,4 +356,50 @@ TEST_F(MapCommandScreenTest, AnAttackChosenOnTheMapIsResolvedOnOkAndACancelKeeps
     EXPECT_EQ(+game.combatPair.sides[1].code, enemy);
     EXPECT_EQ(+game.combatPair.sides[1].slot, enemySlot);
     EXPECT_TRUE(!target.IsUsed() || target.GetTotalStrength() <= membersBefore);
+}
+
+TEST_F(MapCommandScreenTest, TheSelectionListChoosesARowAndARightClickOnTheMapClosesIt)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(FindActingTroop(country, slot));
+    StartActionPhase(country, *game.GetTroop(country, slot));
+    int other = -1;
+    for (int s = 0; s < game.GetTroopCount(country) && other < 0; ++s)
+        if (s != slot && game.GetTroop(country, s)->IsUsed())
+            other = s;
+    ASSERT_GE(other, 0);
+    const std::vector<int32_t> first{MakePickEntry(PICK_HEADER, 1), MakePickEntry(country, slot),
+                                     MakePickEntry(country, other)};
+    int32_t chosen = 0;
+    {
+        DialogDriver driver("", [](HWND dialog) {
+            Sleep(200);
+            SaveWindowPicture(dialog, ExecutableFolder() + "unit_pick.bmp");
+            // The header row is never clickable.
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, PICK_FIRST_ENTRY)));
+            ClickDialogButton(dialog, PICK_FIRST_ENTRY + 2);
+        });
+        EXPECT_TRUE(map->Commands().PickEntry(PK_SELECT, first, {}, chosen));
+        EXPECT_TRUE(driver.FoundDialog());
+    }
+    EXPECT_EQ(chosen, MakePickEntry(country, other));
+    EXPECT_EQ(game.mapInputEnabled, 1);
+
+    HWND mapWindow = map->GetHandle();
+    {
+        // A right button press on the map behind the list reaches the list's hook.
+        DialogDriver driver("", [mapWindow](HWND) {
+            Sleep(200);
+            RECT box{};
+            GetWindowRect(mapWindow, &box);
+            SetCursorPos(box.left + 20, box.top + 20);
+            mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+            mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+        });
+        chosen = 0;
+        EXPECT_FALSE(map->Commands().PickEntry(PK_SELECT, first, {}, chosen));
+        EXPECT_TRUE(driver.FoundDialog());
+    }
+    EXPECT_EQ(chosen, 0);
 }
