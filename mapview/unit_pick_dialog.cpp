@@ -2,6 +2,7 @@
 #include "unit_pick_dialog.h"
 #include "arrowbitmap.h"
 #include "bitmap.h"
+#include "control.h"
 #include "game.h"
 #include "map_commands.h"
 #include "resource.h"
@@ -21,6 +22,39 @@ LRESULT CALLBACK UnitPickMouseHookProc(int code, WPARAM message, LPARAM data)
 
 const char* const PROMPTS[] = {"　 搭載先の部隊を選択してください", "　 攻撃目標を選択してください",
                                "　 攻撃する部隊を選択してください", "　 移動目標を選択してください"};
+
+// A row's entry or status button; the dialog draws it. Pointing at a status button's arrow (a second
+// pointer position) opens the row's cargo.
+class PickRowButton : public qfCControl {
+public:
+    PickRowButton(VRHCUnitPickDialog* dialog, int id, const ControlRect& rect, bool isStatus,
+                  void (VRHCUnitPickDialog::*draw)(const DRAWITEMSTRUCT&))
+        : qfCControl("BUTTON", dialog, id, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW), dialog(dialog), isStatus(isStatus),
+          draw(draw)
+    {
+        deleteOnDestroy = 1;
+        CreateAt(rect);
+    }
+    void OnDrawItem(DRAWITEMSTRUCT* item) override { (dialog->*draw)(*item); }
+    int OnMessage(WindowMessageRecord& message) override
+    {
+        if (isStatus && message.msg == WM_MOUSEMOVE && IsWindowEnabled(handle)) {
+            POINT now{static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam))};
+            if (last.x >= 0 && (now.x != last.x || now.y != last.y))
+                PostMessageA(dialog->GetHandle(), UM_PICK_CARGO, 0, reinterpret_cast<LPARAM>(handle));
+            last = now;
+        } else if (message.msg == WM_KILLFOCUS) {
+            last = {-1, -1};
+        }
+        return qfCControl::OnMessage(message);
+    }
+
+private:
+    VRHCUnitPickDialog* dialog;
+    bool isStatus;
+    void (VRHCUnitPickDialog::*draw)(const DRAWITEMSTRUCT&);
+    POINT last{-1, -1};
+};
 
 std::string Name(const char* text, size_t size)
 {
@@ -71,14 +105,12 @@ int VRHCUnitPickDialog::OnInitDialog()
     HWND focus = CreateWindowExA(0, "BUTTON", "", WS_CHILD | BS_PUSHBUTTON, -10, -10, 0, 0, handle,
                                  reinterpret_cast<HMENU>(PICK_FOCUS), nullptr, nullptr);
     auto addRow = [&](int32_t entry, int entryId, int statusId, int y) {
-        HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, y, PICK_ENTRY_WIDTH,
-                                      PICK_ROW_HEIGHT, handle, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entryId)),
-                                      nullptr, nullptr);
-        EnableWindow(button, IsPickEntryEnabled(game, mode, entry));
-        HWND state = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, PICK_ENTRY_WIDTH, y, status,
-                                     PICK_ROW_HEIGHT, handle, reinterpret_cast<HMENU>(static_cast<INT_PTR>(statusId)),
-                                     nullptr, nullptr);
-        EnableWindow(state, HasPickArrow(game, mode, entry));
+        auto* button = new PickRowButton(this, entryId, {0, y, PICK_ENTRY_WIDTH, PICK_ROW_HEIGHT}, false,
+                                         &VRHCUnitPickDialog::DrawRow);
+        EnableWindow(button->GetHandle(), IsPickEntryEnabled(game, mode, entry));
+        auto* state = new PickRowButton(this, statusId, {PICK_ENTRY_WIDTH, y, status, PICK_ROW_HEIGHT}, true,
+                                        &VRHCUnitPickDialog::DrawRow);
+        EnableWindow(state->GetHandle(), HasPickArrow(game, mode, entry));
     };
     int y = 0;
     for (size_t i = 0; i < first.size(); ++i, y += PICK_ROW_HEIGHT)
@@ -236,10 +268,6 @@ int VRHCUnitPickDialog::OnCommand(WindowMessageRecord& message, int id, int)
 int VRHCUnitPickDialog::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
-    case WM_DRAWITEM:
-        DrawRow(*reinterpret_cast<DRAWITEMSTRUCT*>(message.lParam));
-        message.result = TRUE;
-        return 1;
     case UM_PICK_CLOSE:
         End(0);
         message.result = 0;

@@ -30,12 +30,12 @@ public:
     int OnCommand(WindowMessageRecord& message, int id, int code) override;
     int32_t GetChosen() const { return chosen; }
 
+    void DrawRow(const DRAWITEMSTRUCT& item);
     // The dialog the right-button hook serves.
     static VRHCUnitPickDialog* served;
 
 private:
     int32_t EntryOfControl(int id) const;
-    void DrawRow(const DRAWITEMSTRUCT& item);
     void OpenCargoList(int statusId);
     void InstallHook();
     void RemoveHook();
