@@ -9,6 +9,7 @@
 #include "game.h"
 #include "map_commands.h"
 #include "skinbutton.h"
+#include "workarea.h"
 
 namespace {
 
@@ -150,16 +151,8 @@ int VRHCTroopCommandWindow::OnMessage(WindowMessageRecord& message)
         message.result = HTCAPTION;
         return 1;
     case WM_MOVING:
-        if (auto* rect = reinterpret_cast<RECT*>(message.lParam)) {
-            RECT area{};
-            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-            int w = rect->right - rect->left;
-            int h = rect->bottom - rect->top;
-            int left = rect->left;
-            int top = rect->top;
-            FitToWorkArea(area, left, top, w, h, WAF_WHOLE);
-            *rect = {left, top, left + w, top + h};
-        }
+        if (auto* rect = reinterpret_cast<RECT*>(message.lParam))
+            ClampRectToWorkArea(*rect);
         message.result = TRUE;
         return 1;
     case WM_CLOSE:
