@@ -1,6 +1,7 @@
 // The map window's side of the command logic.
 #include "map_command_ui.h"
 #include "game.h"
+#include "mainwindow_services.h"
 #include "map_window.h"
 #include "messagebox.h"
 #include "unit_command_window.h"
@@ -185,4 +186,10 @@ bool MapCommandController::RunMemberDialog(int, HexPoint, int, int&)
 bool MapCommandController::RunRearmDialog(int&)
 {
     return false;
+}
+
+void MapCommandController::ShowUnitInPanel(int code, int slot)
+{
+    if (VRHCGame* game = GetGame())
+        game->services.mainWindow->ShowUnitInPanel(code, slot);
 }

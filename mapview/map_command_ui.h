@@ -30,6 +30,7 @@ public:
     int RunAttackDialog(CombatPairRecord& pair, int moved) override;
     bool RunMemberDialog(int code, HexPoint partner, int partnerSlot, int& members) override;
     bool RunRearmDialog(int& pack) override;
+    void ShowUnitInPanel(int code, int slot) override;
 
 private:
     int Box(const std::string& text, const char* caption, UINT style);
