@@ -656,6 +656,22 @@ bool VRHCGameConditionDialog::Accept()
     header.dayNightCycleHigh = static_cast<uint8_t>(cycle >> 8);
     header.startAtNight = IsDlgButtonChecked(handle, dayNight ? GC_START_NIGHT : GC_NIGHT_ONLY) == BST_CHECKED;
     header.buildingIncome = IsDlgButtonChecked(handle, GC_INCOME_ON) == BST_CHECKED ? 1 : 0;
+    // The countries of the other tab keep a user production type whose catalogue entry still has their
+    // type's name; then every user weapon the countries may produce travels with the game.
+    for (int slot = 0; slot < 8; ++slot) {
+        const int c = slots[slot];
+        if (c < 0 || slot / 4 == shownTab || !Participates(c) || game.countries[c].status != CS_ALIVE ||
+            game.countries[c].productionType < 150)
+            continue;
+        const ProductionTypeRecord* entry = game.GetProductionType(game.countries[c].productionType);
+        if (entry && entry->name[0] &&
+            FieldText(entry->name, sizeof entry->name) == FieldText(game.countryProductionTypes[c].name, 34))
+            game.SetCountryProductionType(c, *entry);
+    }
+    std::vector<int> carried;
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        if (Participates(c))
+            CollectUserWeapons(game, c, carried);
     if (mail) {
         game.settings.mailVsHistory = IsDlgButtonChecked(handle, GC_HISTORY_ON) == BST_CHECKED ? 1 : 0;
         qfCIniEntry(INI_ENVIRONMENT, "MailVsHistory").WriteBool(game.settings.mailVsHistory != 0);

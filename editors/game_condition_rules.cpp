@@ -146,3 +146,24 @@ std::string CheckTurnLimits(int turnLimit, bool dayNight, int halfCycle)
         return "昼夜ターン数に最大ターン数以上の値が設定されています。";
     return {};
 }
+
+void CollectUserWeapons(VRHCGame& game, int country, std::vector<int>& list)
+{
+    const ProductionTypeRecord* own = game.GetCountryProductionType(country);
+    if (!own)
+        return;
+    ProductionTypeRecord copy = *own;
+    for (int id = WEAPON_USER_FIRST; id < 15000; ++id) {
+        if (!copy.HasWeapon(id))
+            continue;
+        int replacement = game.FindIdenticalUserWeapon(id);
+        if (replacement == 0)
+            replacement = game.CopyWeaponToCarriedRange(id, false);
+        if (replacement != 0) {
+            copy.SetWeapon(replacement, true);
+            list.push_back(replacement);
+        }
+        copy.SetWeapon(id, false);
+    }
+    game.SetCountryProductionType(country, copy);
+}

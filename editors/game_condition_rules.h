@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VRHCGame;
 
@@ -32,3 +33,8 @@ std::string ValidateConditionCountries(const VRHCGame& game, const int* countrie
 std::string CheckEnemyExists(const VRHCGame& game);
 // Turn limit and day/night: the message of the first failure, or empty.
 std::string CheckTurnLimits(int turnLimit, bool dayNight, int halfCycle);
+
+// The user weapons (10000 and up) the country's production type enables become carried weapons, so that
+// the game carries every weapon its countries may produce: each is replaced by an identical carried
+// weapon or a new carried copy, whose id is appended to list; its own bit is cleared either way.
+void CollectUserWeapons(VRHCGame& game, int country, std::vector<int>& list);

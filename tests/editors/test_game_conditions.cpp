@@ -166,6 +166,28 @@ TEST_F(ConditionRulesTest, EnemiesTurnsAndDayNight)
 
 // ---- the dialog, driven like a user ----
 
+TEST_F(ConditionRulesTest, UserWeaponsBecomeCarriedWeapons)
+{
+    WeaponRecord tank = fixture.Weapon(FW_TANK);
+    tank.id = 10005;
+    fixture.AddWeapon(tank);
+    tank.id = 5001;   // the same data already carried
+    fixture.AddWeapon(tank);
+    ProductionTypeRecord type{};
+    type.SetWeapon(FW_TANK, true);
+    type.SetWeapon(7000, true);
+    type.SetWeapon(10005, true);
+    game().SetCountryProductionType(0, type);
+    std::vector<int> carried;
+    CollectUserWeapons(game(), 0, carried);
+    const ProductionTypeRecord& after = *game().GetCountryProductionType(0);
+    EXPECT_EQ(carried, std::vector<int>{5001});
+    EXPECT_FALSE(after.HasWeapon(10005));
+    EXPECT_TRUE(after.HasWeapon(5001));
+    EXPECT_TRUE(after.HasWeapon(7000));   // already carried: kept as it is
+    EXPECT_TRUE(after.HasWeapon(FW_TANK));
+}
+
 // Presses a button and returns once the dialog has handled it.
 void Press(HWND window, int id)
 {
