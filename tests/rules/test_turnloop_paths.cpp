@@ -5,6 +5,7 @@
 #include "fake_services.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
+#include "mailactionlog.h"
 #include "turnthread.h"
 #include <algorithm>
 #include <future>
@@ -194,6 +195,50 @@ TEST_F(TurnLoopPathTest, AStopRequestEndsThePhaseBarrier)
     std::future<void> barrier = std::async(std::launch::async, [this] { thread.SyncPhaseWithPeers(); });
     ASSERT_EQ(barrier.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     stopping.get();
+}
+
+TEST_F(TurnLoopPathTest, AMailPlayersPhasePublishesTheNextOrderThatTheOpponentReplays)
+{
+    auto joinMatch = [](VRHCGame& game, int localCountry) {
+        game.mailActionLog = std::make_unique<VRHCMailActionLog>();
+        game.mailActionLog->StartRound();
+        game.gameRunning = 1;
+        game.remotePlay.mailGame = 1;
+        game.turnState.localMailCountry = static_cast<uint16_t>(localCountry);
+        game.rules.options[43] = 1;   // the order is shuffled
+        game.turnState.currentCountry = 0;
+        game.turnState.phase = FASE_ACTION;
+        for (int country = 0; country < 3; ++country)
+            game.countries[country].control = CC_PERSON;
+    };
+    joinMatch(fx.game, 0);
+    fx.game.randomPool.SetPosition(0, 123, 4);
+    std::future<void> ending = std::async(std::launch::async, [this] {
+        for (int wait = 0; wait < 4000 && !fx.game.command.waitingForPhase; ++wait)
+            Sleep(5);
+        fx.game.SignalActionEvent(1);
+    });
+    thread.RunActionPhase();
+    ending.get();
+    EXPECT_EQ(+fx.game.turnState.phase, FASE_PRODUCT);
+    const uint8_t* order = fx.game.turnState.nextOrder;
+    ASSERT_TRUE(fx.game.mailActionLog->SetReadSlot(1));   // the newest round
+    VRHCMailActionLog::BufferView<MailActionRecord> records = fx.game.mailActionLog->GetReadSlotRecords();
+    ASSERT_EQ(records.count, 1);
+    EXPECT_EQ(+records.items[0].code, MA_TURN_ORDER);
+    EXPECT_EQ(+records.items[0].subject, order[1] * 256 + order[0]);
+    int32_t lastPair = records.items[0].value1;   // a copy: the record is packed
+    EXPECT_EQ(lastPair, order[7] * 256 + order[6]);
+    // The opponent's machine replays the record and plays the next round in the same order.
+    FakeMainWindow opponentWindow;
+    FixtureGame opponent;
+    GameServices services;
+    services.mainWindow = &opponentWindow;
+    opponent.game.AttachServices(services);
+    joinMatch(opponent.game, 1);
+    ASSERT_TRUE(opponent.game.ReplayAction(0, records.items[0], {}, ActionSource::Mail, 0));
+    EXPECT_EQ(std::vector<uint8_t>(opponent.game.turnState.nextOrder, opponent.game.turnState.nextOrder + 8),
+              std::vector<uint8_t>(order, order + 8));
 }
 
 } // namespace
