@@ -30,6 +30,16 @@ protected:
                                               [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
     }
 
+    // The interface ends the person's phase once the turn thread waits for it.
+    std::future<void> EndPhaseWhenWaiting(void (VRHCGame::*signal)(int))
+    {
+        return std::async(std::launch::async, [this, signal] {
+            for (int wait = 0; wait < 4000 && !fx.game.command.waitingForPhase; ++wait)
+                Sleep(5);
+            (fx.game.*signal)(1);
+        });
+    }
+
     // This machine plays country 0 in a network session; country 1 is a person on another machine.
     void JoinSession(bool host)
     {
@@ -143,11 +153,7 @@ TEST_F(TurnLoopPathTest, ADelegatedTurnIsPlayedByTheComputerUntilItEnds)
     fx.game.turnState.phase = FASE_PRODUCT;
     fx.game.turnPlay.delegated = 1;
     mainWindow.askProductionAnswer = IDYES;
-    std::future<void> ending = std::async(std::launch::async, [this] {
-        for (int wait = 0; wait < 4000 && !fx.game.command.waitingForPhase; ++wait)
-            Sleep(5);
-        fx.game.SignalProductionEvent(1);
-    });
+    std::future<void> ending = EndPhaseWhenWaiting(&VRHCGame::SignalProductionEvent);
     thread.RunProductionPhase();
     ending.get();
     EXPECT_EQ(Count(computer.calls, "RunProduction"), 1);
@@ -213,11 +219,7 @@ TEST_F(TurnLoopPathTest, AMailPlayersPhasePublishesTheNextOrderThatTheOpponentRe
     };
     joinMatch(fx.game, 0);
     fx.game.randomPool.SetPosition(0, 123, 4);
-    std::future<void> ending = std::async(std::launch::async, [this] {
-        for (int wait = 0; wait < 4000 && !fx.game.command.waitingForPhase; ++wait)
-            Sleep(5);
-        fx.game.SignalActionEvent(1);
-    });
+    std::future<void> ending = EndPhaseWhenWaiting(&VRHCGame::SignalActionEvent);
     thread.RunActionPhase();
     ending.get();
     EXPECT_EQ(+fx.game.turnState.phase, FASE_PRODUCT);
