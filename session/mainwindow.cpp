@@ -13,6 +13,7 @@
 #include "game_file_commands.h"
 #include "remote_play_dialogs.h"
 #include "think_rule_list_dialog.h"
+#include "think_progress_window.h"
 #include <cstring>
 
 bool IsRestartCommandLine(const char* commandLine)
@@ -140,12 +141,32 @@ void VRHCMainWindow::OnSize(int width, int height)
 
 void VRHCMainWindow::CloseGameWindow()
 {
-    // A fight being resolved ends first; ResolveCombat posts the close again when it has.
-    if (game.combat.running)
+    // A fight being resolved ends first. While the computer plays (its progress window is open) the
+    // stop and the close are kept for the end of the fight, which posts the close again.
+    if (game.combat.running) {
+        if (aiProgressWindow) {
+            game.combat.deferredAbort = 1;
+            game.combat.deferredClose = 1;
+        }
         return;
+    }
     if (game.gameRunning) {
-        if (!ConfirmEndGame())
+        // The computer stops at its next pause while the person is asked.
+        bool stopRequestedHere = false;
+        if (aiProgressWindow && !game.abortRequested) {
+            PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_RESUME, 0, 0);
+            game.RequestAbort();
+            stopRequestedHere = true;
+        }
+        if (!ConfirmEndGame()) {
+            // Kept playing: the computer goes on where it paused.
+            if (stopRequestedHere && game.abortRequested) {
+                game.ReleaseAiWait(0);
+                if (aiProgressWindow)
+                    PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_STOP, 0, 0);
+            }
             return;
+        }
         game.RequestTurnThreadStop();
     }
     if (!game.IsTurnThreadFinished()) {
@@ -304,6 +325,11 @@ int VRHCMainWindow::OnSysCommand(WindowMessageRecord& message)
     // Minimising ends the wait of a requested fight at once.
     if (command == SC_MINIMIZE && fightDoneFlag.load())
         FinishRequestedFight();
+    // Restored, the computer's progress shows again.
+    if (command == SC_RESTORE && aiProgressWindow && !IsWindowVisible(aiProgressWindow->GetHandle())) {
+        ShowWindow(aiProgressWindow->GetHandle(), SW_SHOW);
+        UpdateWindow(aiProgressWindow->GetHandle());
+    }
     return 0;
 }
 

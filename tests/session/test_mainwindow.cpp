@@ -7,6 +7,7 @@
 #include "gui_support.h"
 #include "mainwindow.h"
 #include "messagebox.h"
+#include "think_progress_window.h"
 #include "thread.h"
 #include <atomic>
 #include <gtest/gtest.h>
@@ -268,6 +269,54 @@ TEST_F(MainWindowTest, MusicRequestsAndTheFanfareReachTheSoundOfTheWindow)
     EXPECT_TRUE(sound->FanfarePlaying());
     SendMessageA(handle, UM_MAIN_FANFARE_END, 0, 0);
     EXPECT_FALSE(sound->FanfarePlaying());
+}
+
+TEST_F(MainWindowTest, ClosingWhileTheComputerPlaysPausesItAndLetsItGoOnWhenThePersonStays)
+{
+    SendMessageA(handle, UM_MAIN_SHOW_AI_PROGRESS, 1, 0);
+    fixture.game.gameRunning = 1;
+    fixture.game.deploymentFlag = 1;   // the question is a message box, answered No
+    qfCEvent aiWait(-1, FALSE);
+    fixture.game.turnEvents.aiWait = &aiWait;
+    fixture.game.command.aiAnswer = 5;
+    MessageBoxScript::PushAnswer(IDNO);
+    SendMessageA(handle, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(handle));
+    EXPECT_EQ(WaitForSingleObject(aiWait.handle, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(fixture.game.command.aiAnswer, 0);
+    EXPECT_EQ(fixture.game.abortRequested, 0);
+
+    // A stop the person asked for before is theirs: staying does not release it.
+    ResetEvent(aiWait.handle);
+    fixture.game.RequestAbort();
+    MessageBoxScript::PushAnswer(IDNO);
+    SendMessageA(handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(aiWait.handle, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(fixture.game.abortRequested, 1);
+
+    // Restoring the window shows a hidden progress window again.
+    HWND progress = FindWindowExA(handle, nullptr, VRHC_THINKPROGRESSWINDOW_CNAME, nullptr);
+    ASSERT_NE(progress, nullptr);
+    ShowWindow(progress, SW_HIDE);
+    SendMessageA(handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsWindowVisible(progress));
+
+    // During a fight the stop and the close wait for its end, only while the computer plays.
+    fixture.game.combat.running = 1;
+    SendMessageA(handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(fixture.game.combat.deferredAbort, 1);
+    EXPECT_EQ(fixture.game.combat.deferredClose, 1);
+    fixture.game.combat.deferredAbort = fixture.game.combat.deferredClose = 0;
+    qfCEvent hidden(-1, FALSE);
+    SendMessageA(handle, UM_MAIN_HIDE_AI_PROGRESS, reinterpret_cast<WPARAM>(&hidden), 0);
+    SendMessageA(handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(fixture.game.combat.deferredClose, 0);
+    EXPECT_TRUE(IsWindow(handle));
+
+    fixture.game.combat.running = 0;
+    fixture.game.turnEvents.aiWait = nullptr;
+    fixture.game.deploymentFlag = 0;
+    fixture.game.gameRunning = 0;
 }
 
 TEST_F(MainWindowTest, TheWindowCannotBeDraggedSmallerThan400By300)
