@@ -113,6 +113,7 @@ int VRHCAttackConfirmDialog::OnInitDialog()
     new VRHCPanelButton80(this, 1, ATTACK_CANCEL_BUTTON, 504, 370);
     DrawPanel();
     RestorePlacement("SelAttackArms", false, false);
+    SetTimer(handle, 1, 100, nullptr);
     return 1;
 }
 
@@ -124,7 +125,14 @@ int VRHCAttackConfirmDialog::OnMessage(WindowMessageRecord& message)
         SetBkMode(reinterpret_cast<HDC>(message.wParam), TRANSPARENT);
         message.result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         return 1;
+    case WM_TIMER:
+        // A dialog must not outlive the game it shows.
+        if (!game.gameRunning)
+            End(0);
+        message.result = 0;
+        return 1;
     case WM_DESTROY:
+        KillTimer(handle, 1);
         SavePlacement("SelAttackArms");
         break;
     default: break;
@@ -173,6 +181,7 @@ void VRHCAttackConfirmDialog::DrawPanel()
         const int b = 300 * s;
         char text[64];
         if (pair.IsBuildingSide(s)) {
+            DrawOnPicture([&](qfCDC& dc) { game.DrawHexTile(dc, b + 12, 12, side.col, side.row); });
             const TerrainRecord* terrain = game.GetTerrain(game.GetEffectiveTerrainId(side.col, side.row));
             if (terrain)
                 DrawPictureText(Name(terrain->name, sizeof terrain->name).c_str(), RECT{b + 96, 12, b + 288, 24}, font,
@@ -182,6 +191,7 @@ void VRHCAttackConfirmDialog::DrawPanel()
             const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
             if (!weapon)
                 continue;
+            DrawOnPicture([&](qfCDC& dc) { game.DrawUnitIcon(dc, b + 12, 12, side.country, troop->weaponId, false); });
             if (side.country >= 0 && side.country < COUNTRY_COUNT)
                 DrawPictureText(Name(game.countries[side.country].name, sizeof game.countries[side.country].name).c_str(),
                                 RECT{b + 96, 12, b + 288, 28}, font, WHITE, DT_LEFT | DT_SINGLELINE);
@@ -240,6 +250,14 @@ void VRHCAttackConfirmDialog::DrawSideValues(int s)
     put(text, 52, 70, 276, WHITE);
     snprintf(text, sizeof text, "%2d", self.attackCount);
     put(text, 144, 162, 276, WHITE);
+    if (pair.HasUnit(s)) {
+        const WeaponRecord* weapon = game.GetWeapon(self.weaponId);
+        if (game.IsNightTurn() && weapon)
+            snprintf(text, sizeof text, "%3d%%", weapon->nightAbility);
+        else
+            snprintf(text, sizeof text, " -");
+        put(text, 212, 236, 276, WHITE);
+    }
     snprintf(text, sizeof text, "%3d", ShownHitRate(s));
     int attack = self.attackValue + self.levelFactor;
     put(text, 52, 70, 310, attack > self.baseHitRate ? LIGHT_BLUE : attack < self.baseHitRate ? RED : WHITE);
@@ -302,11 +320,12 @@ void VRHCAttackConfirmDialog::DrawPrediction(int s)
     for (int i = 0; i < COMBAT_MEMBERS; ++i) {
         if (self.membersBefore[i] <= 0)
             continue;
-        int x = (s == 0 ? 68 : 368) + 44 * (i % 5) + 20;
-        int y = 72 + 24 * (i / 5);
-        RestoreFromClean(RECT{x, y + 2, x + 14, y + 16});
+        // The predicted strength replaces the member's strength in its place.
+        int x = 300 * s + 88 + 44 * (i % 5);
+        int y = 76 + 24 * (i / 5);
+        RestoreFromClean(RECT{x, y, x + 16, y + 14});
         snprintf(text, sizeof text, "%2d", members[i]);
-        DrawPictureText(text, RECT{x, y + 2, x + 14, y + 16}, font, members[i] < self.membersBefore[i] ? RED : WHITE,
+        DrawPictureText(text, RECT{x, y, x + 16, y + 14}, font, members[i] < self.membersBefore[i] ? RED : WHITE,
                         DT_RIGHT | DT_SINGLELINE);
     }
 }
