@@ -2,6 +2,7 @@
 // engine offers the troop the next code of its row.
 #include "think_action_factory.h"
 #include "think_action.h"
+#include "think_escort.h"
 #include "think_fire_actions.h"
 #include "think_strike_actions.h"
 
@@ -15,13 +16,27 @@ std::unique_ptr<VRHCThinkAction> Make(VRHCGame& game, int country, int slot, int
     return std::make_unique<Action>(game, country, slot, stance);
 }
 
+template <int Domain>
+std::unique_ptr<VRHCThinkAction> MakeAccompany(VRHCGame& game, int country, int slot, int stance)
+{
+    return std::make_unique<VRHCThinkAccompanyAction>(game, country, slot, stance, Domain);
+}
+
 // Indexed by code; null where no class is bound (0, 36, and the groups still to come).
 const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                         // 0
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 1..10
+    nullptr, nullptr, nullptr, nullptr, nullptr,   // 1..5
+    &Make<VRHCThinkEscortInfantryAction>,   // 6
+    nullptr, nullptr, nullptr, nullptr,   // 7..10
     &Make<VRHCThinkAttackAction>,    // 11
     &Make<VRHCThinkBombBuildingAction>,   // 12
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 13..21
+    nullptr, nullptr, nullptr,       // 13..15
+    &Make<VRHCThinkEscortCapitalShipAction>,   // 16
+    &Make<VRHCThinkEscortAirCarrierAction>,    // 17
+    &MakeAccompany<0>,               // 18
+    &MakeAccompany<1>,               // 19
+    &MakeAccompany<2>,               // 20
+    nullptr,                         // 21
     nullptr, nullptr,                // 22, 23
     &Make<VRHCThinkEmplaceAction>,   // 24
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 25..30
