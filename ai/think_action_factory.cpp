@@ -2,6 +2,7 @@
 // engine offers the troop the next code of its row.
 #include "think_action_factory.h"
 #include "think_action.h"
+#include "think_capture.h"
 #include "think_escort.h"
 #include "think_fire_actions.h"
 #include "think_strike_actions.h"
@@ -25,7 +26,8 @@ std::unique_ptr<VRHCThinkAction> MakeAccompany(VRHCGame& game, int country, int 
 // Indexed by code; null where no class is bound (0, 36, and the groups still to come).
 const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                         // 0
-    nullptr, nullptr, nullptr, nullptr, nullptr,   // 1..5
+    nullptr, nullptr, nullptr, nullptr,   // 1..4
+    &Make<VRHCThinkPairCapturerAction>,   // 5
     &Make<VRHCThinkEscortInfantryAction>,   // 6
     nullptr, nullptr, nullptr, nullptr,   // 7..10
     &Make<VRHCThinkAttackAction>,    // 11
@@ -39,7 +41,8 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                         // 21
     nullptr, nullptr,                // 22, 23
     &Make<VRHCThinkEmplaceAction>,   // 24
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 25..30
+    &Make<VRHCThinkNearestCaptureAction>,   // 25
+    nullptr, nullptr, nullptr, nullptr, nullptr,   // 26..30
     &Make<VRHCThinkJamAction>,       // 31
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 32..38
     &Make<VRHCThinkMissileAction>,   // 39

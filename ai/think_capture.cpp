@@ -1,0 +1,129 @@
+// Capture think actions: the nearest capture of this turn, and the pairing of carriers with the capture
+// infantry they ferry.
+#include "think_capture.h"
+#include "think_engine.h"
+#include "think_orders.h"
+#include "think_terms.h"
+#include "game.h"
+#include "hexgeometry.h"
+#include "moverange.h"
+
+namespace {
+
+constexpr int NO_COST = 10000;
+
+bool HasCaptureFlag(const WeaponRecord* weapon)
+{
+    return weapon && (weapon->capabilityFlags & WCF_CAPTURE);
+}
+
+} // namespace
+
+// ---- nearest capture ----
+
+bool VRHCThinkNearestCaptureAction::IsReachableThisTurn(int col, int row) const
+{
+    const TroopRecord* troop = Troop();
+    int cost = reach.scoped->GetReachCost(col, row, -1);
+    return troop && cost >= 0 && cost <= troop->GetMovePoints();
+}
+
+bool VRHCThinkNearestCaptureAction::PlanB()
+{
+    TroopRecord* troop = Troop();
+    if (!troop || !reach.scoped || !HasCaptureFlag(Weapon()) || troop->order.kind == TOK_BOARD_TRANSPORT)
+        return false;
+    target = {-1, -1};
+    int assigned = GetAssignedBuilding(*troop);
+    if (assigned > 0 && assigned <= static_cast<int>(game.buildings.size())) {
+        const BuildingRecord& building = game.buildings[static_cast<size_t>(assigned - 1)];
+        if (IsReachableThisTurn(building.col, building.row)) {
+            target = {building.col, building.row};
+            return true;
+        }
+        // The assigned building is left to the troop's capture plan unless an enemy holds it.
+        if (building.owner == 0 || !game.IsEnemy(building.owner - 1, country))
+            return false;
+    }
+    int best = NO_COST;
+    for (size_t i = 0; i < game.buildings.size(); ++i) {
+        const BuildingRecord& building = game.buildings[i];
+        if (!IsAcceptableMissileTarget(game, static_cast<int>(i) + 1, country, delegated != 0) ||
+            !IsReachableThisTurn(building.col, building.row))
+            continue;
+        int cost = reach.scoped->GetReachCost(building.col, building.row, -1);
+        if (cost < best) {
+            best = cost;
+            target = {building.col, building.row};
+        }
+    }
+    return target.col >= 0;
+}
+
+int VRHCThinkNearestCaptureAction::Execute()
+{
+    const TroopRecord* troop = Troop();
+    const WeaponRecord* weapon = Weapon();
+    if (!troop || !weapon || target.col < 0)
+        return 0;
+    if (!reach.scoped->CanStopAt(target.col, target.row)) {
+        TroopRef occupant;
+        if (game.GetOccupant(target.col, target.row, weapon->layer, occupant) && occupant.country == country &&
+            occupant.slot != slot && ClearBlockingTroop(occupant.slot)) {
+            reach.scoped->Compute();
+            reach.scoped->MarkStopHexes(false);
+        }
+    }
+    if (!reach.scoped->CanStopAt(target.col, target.row))
+        return 0;
+    return MoveAndAct(target.col, target.row, AP_CAPTURE, 0, 0);
+}
+
+// ---- carriers paired with capture infantry ----
+
+bool VRHCThinkPairCapturerAction::IsCaptureTroop(int partnerSlot)
+{
+    const TroopRecord* partner = game.GetTroop(country, partnerSlot);
+    return partner && IsTroopInPlay(*partner) && HasCaptureFlag(game.GetWeapon(partner->weaponId));
+}
+
+bool VRHCThinkPairCapturerAction::PlanA()
+{
+    ThinkOrder order = ReadThinkOrder(*Troop());
+    return order.kind == TOK_FERRY && IsCaptureTroop(order.a);
+}
+
+bool VRHCThinkPairCapturerAction::PlanB()
+{
+    TroopRecord* troop = Troop();
+    if (!troop || HasCaptureFlag(Weapon()))
+        return false;
+    int partner = -1;
+    if (troop->HasFlag(TF_CARRYING)) {
+        int carried = troop->FindCarriedByWeaponType(country, AWT_INFANTRY) - 1;
+        if (carried >= 0 && IsCaptureTroop(carried))
+            partner = carried;
+    } else {
+        int bestDistance = NO_COST;
+        for (int other = 0; other < game.GetTroopCount(country); ++other) {
+            const TroopRecord* infantry = game.GetTroop(country, other);
+            const WeaponRecord* weapon = infantry ? game.GetWeapon(infantry->weaponId) : nullptr;
+            if (other == slot || !infantry || !IsTroopActive(*infantry) || !weapon ||
+                weapon->weaponType != AWT_INFANTRY || !HasCaptureFlag(weapon) ||
+                troop->CarriesTroop(country, other, false) || FindPlannedCarrier(other) != 0)
+                continue;
+            int distance = HexDistance({troop->col, troop->row}, {infantry->col, infantry->row});
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                partner = other;
+            }
+        }
+    }
+    if (partner < 0)
+        return false;
+    ThinkOrder order;
+    order.kind = TOK_FERRY;
+    order.a = static_cast<uint16_t>(partner);
+    WriteThinkOrder(*troop, order);
+    return true;
+}

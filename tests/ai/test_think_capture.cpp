@@ -1,0 +1,128 @@
+// Capture actions: the cheapest building reachable this turn, the assigned building first, an own
+// troop moved off the target; carriers pairing with capture infantry.
+#include "think_capture.h"
+#include "think_field.h"
+#include "think_orders.h"
+#include "think_terms.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Action>
+std::unique_ptr<Action> MakeAction(ThinkField& field, int country, int slot)
+{
+    field.reach.Build(country, slot);
+    auto action = std::make_unique<Action>(field.fx.game, country, slot, 0);
+    action->SetReachMaps(field.reach.Maps());
+    action->SetRunState(&field.state);
+    return action;
+}
+
+constexpr int NOBODY = 0;
+constexpr int OWN = 1;     // owner codes: country + 1
+constexpr int ENEMY = 2;
+constexpr int ALLY = 3;
+
+} // namespace
+
+// Infantry at column 0 (3 move points on plains); buildings at the given columns and owners. The
+// assigned building (index + 1) comes first while reachable; out of reach it holds the troop back unless
+// an enemy owns it.
+TEST(ThinkNearestCaptureTest, TakesAssignedOrCheapestReachableBuilding)
+{
+    struct Building {
+        int col;
+        int owner;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Building> buildings;
+        int assigned;
+        int expectedCol;   // -1: nothing planned
+    } cases[] = {
+        {"cheapest acceptable", {{3, NOBODY}, {2, ENEMY}}, 0, 2},
+        {"own and allied refused", {{1, OWN}, {2, ALLY}, {3, NOBODY}}, 0, 3},
+        {"out of reach refused", {{5, NOBODY}}, 0, -1},
+        {"assigned in reach first", {{1, NOBODY}, {3, NOBODY}}, 2, 3},
+        {"assigned unowned out of reach holds back", {{1, NOBODY}, {6, NOBODY}}, 2, -1},
+        {"assigned enemy out of reach falls through", {{1, NOBODY}, {6, ENEMY}}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThinkField field(8, 1);
+        for (const Building& b : c.buildings)
+            field.fx.AddBuilding(FT_CITY, b.owner, b.col, 0);
+        field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0).orderTarget = static_cast<uint16_t>(c.assigned);
+        auto action = MakeAction<VRHCThinkNearestCaptureAction>(field, 0, 0);
+        EXPECT_EQ(action->PlanB(), c.expectedCol >= 0);
+        EXPECT_EQ(action->target.col, c.expectedCol);
+    }
+    // A troop on its way to a transport plans no capture.
+    ThinkField field(8, 1);
+    field.fx.AddBuilding(FT_CITY, NOBODY, 2, 0);
+    WriteThinkOrder(field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0), ThinkOrder{TOK_BOARD_TRANSPORT});
+    EXPECT_FALSE(MakeAction<VRHCThinkNearestCaptureAction>(field, 0, 0)->PlanB());
+}
+
+// An own tank on the target is moved away first, then the infantry captures there; an acted tank stays
+// and the infantry does nothing.
+TEST(ThinkNearestCaptureTest, OwnTroopOnTheTargetMakesWay)
+{
+    for (bool tankActed : {false, true}) {
+        SCOPED_TRACE(tankActed);
+        ThinkField field(8, 3);
+        field.fx.AddBuilding(FT_CITY, NOBODY, 2, 1);
+        field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 1);
+        field.fx.PlaceTroop(0, 1, FW_TANK, 2, 1);
+        if (tankActed)
+            field.fx.game.GetTroop(0, 1)->MarkActed();
+        auto action = MakeAction<VRHCThinkNearestCaptureAction>(field, 0, 0);
+        ASSERT_TRUE(action->PlanB());
+        action->Execute();
+        EXPECT_EQ(field.At(0, 1) != (HexPoint{2, 1}), !tankActed);
+        EXPECT_EQ(field.At(0, 0) == (HexPoint{2, 1}), !tankActed);
+    }
+}
+
+// A transport pairs with the infantry it carries, else with the nearest capture infantry that has no
+// planned carrier; a troop that captures itself pairs with nobody.
+TEST(ThinkPairCapturerTest, CarrierPairsWithCaptureInfantry)
+{
+    struct Case {
+        const char* name;
+        bool carryFar;           // the transport carries the far infantry (slot 2)
+        bool nearHasCarrier;     // another transport (slot 3) holds order 5 for the near one (slot 1)
+        int expectedPartner;
+    } cases[] = {
+        {"nearest", false, false, 1},
+        {"nearest already planned", false, true, 2},
+        {"carried first", true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThinkField field(12, 1);
+        field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
+        field.fx.PlaceTroop(0, 0, FW_TRANSPORT, 0, 0);
+        field.fx.PlaceTroop(0, 1, FW_INFANTRY, 2, 0);
+        field.fx.PlaceTroop(0, 2, FW_INFANTRY, 6, 0);
+        if (c.carryFar)
+            ASSERT_TRUE(field.fx.Board(0, 0, 2));
+        if (c.nearHasCarrier) {
+            ThinkOrder ferry{TOK_FERRY};
+            ferry.a = 1;
+            WriteThinkOrder(field.fx.PlaceTroop(0, 3, FW_TRANSPORT, 10, 0), ferry);
+        }
+        auto action = MakeAction<VRHCThinkPairCapturerAction>(field, 0, 0);
+        EXPECT_FALSE(action->PlanA());
+        ASSERT_TRUE(action->PlanB());
+        ThinkOrder order = ReadThinkOrder(*field.fx.game.GetTroop(0, 0));
+        EXPECT_EQ(order.kind, TOK_FERRY);
+        EXPECT_EQ(order.a, c.expectedPartner);
+        EXPECT_TRUE(action->PlanA());
+    }
+    ThinkField field(8, 1);
+    field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
+    field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0);
+    field.fx.PlaceTroop(0, 1, FW_INFANTRY, 2, 0);
+    EXPECT_FALSE(MakeAction<VRHCThinkPairCapturerAction>(field, 0, 0)->PlanB());
+}
