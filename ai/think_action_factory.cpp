@@ -2,6 +2,7 @@
 // engine offers the troop the next code of its row.
 #include "think_action_factory.h"
 #include "think_action.h"
+#include "think_approach.h"
 #include "think_capture.h"
 #include "think_escort.h"
 #include "think_fire_actions.h"
@@ -32,7 +33,8 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr, nullptr, nullptr, nullptr,   // 7..10
     &Make<VRHCThinkAttackAction>,    // 11
     &Make<VRHCThinkBombBuildingAction>,   // 12
-    nullptr, nullptr, nullptr,       // 13..15
+    &Make<VRHCThinkApproachBuildingAction>,   // 13
+    nullptr, nullptr,                // 14, 15
     &Make<VRHCThinkEscortCapitalShipAction>,   // 16
     &Make<VRHCThinkEscortAirCarrierAction>,    // 17
     &MakeAccompany<0>,               // 18
