@@ -46,6 +46,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddRequestHandlers();
     AddFightHandlers();
     AddSoundHandlers();
+    AddInfoPanelHandlers();
     AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
@@ -118,6 +119,7 @@ void VRHCMainWindow::BuildMainLayout()
     SetWindowPos(handle, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_FRAMECHANGED);
     // The map window creates its own window and deletes itself with it.
+    CreateInfoPanel();
     if (!VRHCMapWindow::Current())
         new VRHCMapWindow(this);
     ShowWindow(handle, SW_SHOW);
@@ -130,6 +132,7 @@ void VRHCMainWindow::OnSize(int width, int height)
 {
     if (width == 0 && height == 0)
         return;
+    ResizeInfoPanel(height);
     if (VRHCMapWindow* map = VRHCMapWindow::Current()) {
         try {
             map->OnParentResize(width, height);
@@ -201,6 +204,7 @@ MapWindowServices* VRHCMainWindow::GetMapWindow()
 void VRHCMainWindow::ResetViewsFromTurnThread()
 {
     // Without a map window the turn thread's wait is let go at once.
+    StartInfoPanel();
     if (VRHCMapWindow* map = VRHCMapWindow::Current())
         map->PostRequest(UM_MAP_RESET, 0, 0);
     else

@@ -71,8 +71,8 @@ public:
     MapWindowServices* GetMapWindow() override;
     HWND GetOwnerWindow() override { return handle; }
     void NotifyAiProgressFight() override {}
-    void NotifyCountryTurn(int) override {}
-    void NotifyPhaseChanged() override {}
+    void NotifyCountryTurn(int) override;   // mainwindow_panel.cpp
+    void NotifyPhaseChanged() override;
     void NotifyProductionPhase() override {}
     void NotifyToolWindowAiWait() override {}
     void OnAiProgress(int percent, int flag) override;   // mainwindow_ai_progress.cpp
@@ -81,14 +81,16 @@ public:
     void RefreshConditionInfo() override {}
     void RefreshCountryViews() override {}
     void RefreshHistory() override {}
-    void RefreshInfoPanel() override {}
+    void RefreshInfoPanel() override;
     void RefreshTroopLists(int) override {}
     void ResetViewsFromTurnThread() override;
-    void ReshowHexInPanel() override {}
-    void ReshowUnitInPanel() override {}
-    void ShowHexInPanel(int, int) override {}
-    void ShowUnitInPanel(int, int) override {}
-    void UpdatePanelDefence(int) override {}
+    void ReshowHexInPanel() override;
+    void ReshowUnitInPanel() override;
+    void ShowHexInPanel(int col, int row) override;
+    void ShowUnitInPanel(int country, int slot) override;
+    void UpdatePanelDefence(int flag) override;
+    void ShowInfoPanel() override;
+    void HideInfoPanel() override;
     void UpdateTitle() override {}
     void PlaySoundEffect(int effect) override;
     bool IsSoundEffectPlaying(int effect) override;
@@ -121,6 +123,10 @@ private:
     void AddRequestHandlers();   // mainwindow_requests.cpp
     void AddFightHandlers();     // mainwindow_fight.cpp
     void AddSoundHandlers();     // mainwindow_sound.cpp
+    void AddInfoPanelHandlers(); // mainwindow_panel.cpp
+    void CreateInfoPanel();
+    void ResizeInfoPanel(int height);
+    void StartInfoPanel();
     // Timer 2: a countdown of volume re-applications.
     void OnMusicVolumeTimer();
 

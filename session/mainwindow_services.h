@@ -92,6 +92,9 @@ public:
     virtual void ShowUnitInPanel(int country, int slot) = 0;
     virtual void UpdatePanelDefence(int flag) = 0;
     virtual void UpdateTitle() = 0;
+    // The panel shown beside the map while the pointer nears the map's edge (without FixedInfoPanel).
+    virtual void ShowInfoPanel() {}
+    virtual void HideInfoPanel() {}
 
     // Sound and music.
     virtual void PlaySoundEffect(int effect) = 0;

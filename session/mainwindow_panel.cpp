@@ -1,0 +1,85 @@
+// The main window's side of the information panel: creating and docking it, the refresh requests of
+// the map window and the turn thread, and the panel's toggles of what the map draws.
+#include "game.h"
+#include "info_panel_window.h"
+#include "map_sheets.h"
+#include "map_window.h"
+#include "mainwindow.h"
+
+namespace {
+
+// Posts to the panel when it exists; requests of other threads never touch the window object.
+void PostToPanel(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
+        PostMessageA(panel->GetHandle(), message, wParam, lParam);
+}
+
+} // namespace
+
+void VRHCMainWindow::CreateInfoPanel()
+{
+    // The panel creates its own window and deletes itself with it.
+    if (!VRHCInfoPanelWindow::Current())
+        new VRHCInfoPanelWindow(this);
+}
+
+void VRHCMainWindow::ResizeInfoPanel(int height)
+{
+    if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
+        panel->SetHeight(height);
+}
+
+void VRHCMainWindow::StartInfoPanel() { PostToPanel(UM_PANEL_START); }
+void VRHCMainWindow::ShowInfoPanel()
+{
+    if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
+        panel->ShowFloating(true);
+}
+void VRHCMainWindow::HideInfoPanel()
+{
+    if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
+        panel->ShowFloating(false);
+}
+void VRHCMainWindow::RefreshInfoPanel() { PostToPanel(UM_CHILD_REDRAW); }
+void VRHCMainWindow::ReshowHexInPanel() { PostToPanel(UM_PANEL_RESHOW_HEX); }
+void VRHCMainWindow::ReshowUnitInPanel() { PostToPanel(UM_PANEL_RESHOW_UNIT); }
+void VRHCMainWindow::ShowHexInPanel(int col, int row)
+{
+    PostToPanel(UM_PANEL_SHOW_HEX, static_cast<WPARAM>(col), row);
+}
+void VRHCMainWindow::ShowUnitInPanel(int country, int slot)
+{
+    PostToPanel(UM_PANEL_SHOW_UNIT, static_cast<WPARAM>(country), slot);
+}
+void VRHCMainWindow::UpdatePanelDefence(int flag) { PostToPanel(UM_PANEL_DEFENCE_LINE, static_cast<WPARAM>(flag)); }
+void VRHCMainWindow::NotifyPhaseChanged() { PostToPanel(UM_PANEL_HEADER); }
+void VRHCMainWindow::NotifyCountryTurn(int) { PostToPanel(UM_PANEL_HEADER); }
+
+void VRHCMainWindow::AddInfoPanelHandlers()
+{
+    // Each toggle flips one bit of its mask, redraws the map and sets the panel's row from the mask.
+    struct Toggle {
+        UINT request;
+        uint8_t* mask;
+        UINT sync;
+    };
+    const Toggle toggles[] = {
+        {UM_MAIN_TOGGLE_SIGHT_LAYER, &game.mapView.layerMasks[MVL_SIGHT], UM_PANEL_SYNC_SIGHT_BUTTONS},
+        {UM_MAIN_TOGGLE_UNIT_LAYER, &game.mapView.layerMasks[MVL_TROOPS], UM_PANEL_SYNC_UNIT_BUTTONS},
+        {UM_MAIN_TOGGLE_ECM_AREA, &game.mapView.smallMasks[MVO_JAMMING], UM_PANEL_SYNC_ECM_BUTTONS},
+        {UM_MAIN_TOGGLE_INTERCEPT_AREA, &game.mapView.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS},
+    };
+    for (const Toggle& toggle : toggles) {
+        SetMessageHandler(toggle.request, [toggle](WindowMessageRecord& message) {
+            if (message.wParam < 8) {
+                *toggle.mask ^= static_cast<uint8_t>(1u << message.wParam);
+                if (VRHCMapWindow* map = VRHCMapWindow::Current())
+                    map->PostRequest(UM_MAP_REFRESH, 0, 0);
+            }
+            PostToPanel(toggle.sync);
+            message.result = 0;
+            return 1;
+        });
+    }
+}

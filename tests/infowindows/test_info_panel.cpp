@@ -1,0 +1,188 @@
+// The information panel beside the map window over the data set under Xvfb: both side by side
+// (screenshot info_panel_beside_map.bmp kept beside the executable), the minimap drag that moves the
+// view only on release, the toggles' requests and the panes.
+#include "datapath.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "info_panel_window.h"
+#include "gdi_interfacegraphics.h"
+#include "thread.h"
+#include "map_window.h"
+#include "masterdata_load.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class InfoPanelTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        AllocateGameBuffers(game);
+        ASSERT_TRUE(LoadMasterData(game, false));
+        GameServices services;
+        services.graphics = &graphics;
+        game.AttachServices(services);
+        graphics.CreateGameFont(6, 12, 400);
+        for (auto [slot, name] : {std::pair{IB_TERRAIN_32, "land32_base.bmp"}, {IB_HQ1, "hq1.bmp"}, {IB_HQ2, "hq2.bmp"},
+                                  {IB_HQC1, "hqc1.bmp"}, {IB_HQC2, "hqc2.bmp"}, {IB_PANEL_BUTTONS, "panel_btn.bmp"}})
+            graphics.LoadInterfaceBitmap(slot, name);
+        game.settings.fixedInfoPanel = 1;
+        game.settings.leftInfoPanel = 1;
+        game.settings.mapOnLabel = 0;
+        game.settings.mapOnWinLabel = 0;
+        game.mapView.zoomSize = 1;
+        std::string path;
+        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
+        game.PrepareForPlay();
+        game.turnState.viewpointCountry = 0;
+        game.gameRunning = 1;
+        panel = new VRHCInfoPanelWindow(&parent);
+        map = new VRHCMapWindow(&parent);
+        qfCEvent done(0, TRUE);
+        map->SetResetDoneEvent(&done);
+        PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
+        SendMessageA(panel->GetHandle(), UM_PANEL_START, 0, 0);
+        PumpMessages(200);
+    }
+    void TearDown() override
+    {
+        game.gameRunning = 0;
+        for (qfCWindow* window : {static_cast<qfCWindow*>(map), static_cast<qfCWindow*>(panel)})
+            if (window && IsWindow(window->GetHandle()))
+                DestroyWindow(window->GetHandle());
+        game.ClearGame();
+        // The game releases its pictures through its graphics when it is destroyed, after this fixture's.
+        game.AttachServices(GameServices{});
+        DataFolderTest::TearDown();
+    }
+
+    void Mouse(UINT msg, int x, int y)
+    {
+        SendMessageA(panel->GetHandle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    POINT Origin()
+    {
+        POINT origin{};
+        SIZE visible{};
+        map->GetView(origin, visible);
+        return origin;
+    }
+
+    GdiInterfaceGraphics graphics{game};
+    RecordingWindow parent{216 + 560, 700};
+    VRHCInfoPanelWindow* panel = nullptr;
+    VRHCMapWindow* map = nullptr;
+};
+
+bool IsWhite(COLORREF colour) { return colour == RGB(255, 255, 255); }
+
+} // namespace
+
+TEST_F(InfoPanelTest, ThePanelDocksBesideTheMapWithTheFramedMinimap)
+{
+    RECT panelRect{};
+    RECT mapRect{};
+    GetWindowRect(panel->GetHandle(), &panelRect);
+    GetWindowRect(map->GetHandle(), &mapRect);
+    EXPECT_TRUE(IsWindowVisible(panel->GetHandle()));
+    EXPECT_EQ(panelRect.right - panelRect.left, 216);
+    EXPECT_EQ(mapRect.left, panelRect.right);
+    SaveWindowPicture(parent.GetHandle(), ExecutableFolder() + "info_panel_beside_map.bmp");
+
+    const MinimapLayout& layout = panel->GetMinimapLayout();
+    EXPECT_EQ(layout.width, game.GetMapWidth() * layout.scale / layout.step);
+    // The frame's top-left corner is white on the screen; the minimap around it is drawn, not the background.
+    const POINT origin = Origin();
+    const int frameX = layout.left + layout.scale * origin.x / layout.step;
+    const int frameY = layout.top + layout.scale * origin.y / layout.step;
+    EXPECT_TRUE(IsWhite(ScreenPixel(panel->GetHandle(), frameX, frameY)));
+    int terrainPixels = 0;
+    for (int x = layout.left; x < layout.left + layout.width; x += 3)
+        terrainPixels += !IsWhite(ScreenPixel(panel->GetHandle(), x, layout.top + layout.height - 1));
+    EXPECT_GT(terrainPixels, 0);
+    // Every button is enabled once the game started; the mode button of mode 0 is pushed.
+    for (int id : {IPB_MODE_FIRST, IPB_ECM_FIRST, IPB_UNIT_LAYER_FIRST})
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel->GetHandle(), id))) << id;
+}
+
+TEST_F(InfoPanelTest, AMinimapDragMovesTheViewOnRelease)
+{
+    const MinimapLayout& layout = panel->GetMinimapLayout();
+    const POINT before = Origin();
+    POINT origin{};
+    SIZE visible{};
+    map->GetView(origin, visible);
+    ASSERT_LT(visible.cx, game.GetMapWidth());
+    // Down on the minimap's lower right, then past its edge: clamped, and the map stays until release.
+    Mouse(WM_LBUTTONDOWN, layout.left + layout.width / 2, layout.top + layout.height / 2);
+    EXPECT_TRUE(panel->IsDragging());
+    Mouse(WM_MOUSEMOVE, 215, 190);
+    PumpMessages(100);
+    EXPECT_EQ(Origin().x, before.x);
+    EXPECT_EQ(Origin().y, before.y);
+    Mouse(WM_LBUTTONUP, 215, 190);
+    EXPECT_FALSE(panel->IsDragging());
+    ASSERT_TRUE(PumpUntil([&] { return Origin().x != before.x || Origin().y != before.y; }, 5000));
+    int col = 0;
+    int row = 0;
+    MinimapPointToOrigin(layout, 215, 190, visible.cx, visible.cy, game.GetMapWidth(), game.GetMapHeight(), col, row);
+    EXPECT_EQ(col, game.GetMapWidth() - visible.cx);
+    EXPECT_EQ(Origin().x, col);
+    EXPECT_EQ(Origin().y, row);
+    // The frame follows to the new view.
+    PumpMessages(100);
+    SendMessageA(panel->GetHandle(), UM_CHILD_REDRAW, 0, 0);
+    EXPECT_TRUE(IsWhite(ScreenPixel(panel->GetHandle(), layout.left + layout.scale * col / layout.step,
+                                    layout.top + layout.scale * row / layout.step)));
+}
+
+TEST_F(InfoPanelTest, NoDragWithoutARunningGame)
+{
+    game.gameRunning = 0;
+    const MinimapLayout& layout = panel->GetMinimapLayout();
+    Mouse(WM_LBUTTONDOWN, layout.left + 1, layout.top + 1);
+    EXPECT_FALSE(panel->IsDragging());
+}
+
+TEST_F(InfoPanelTest, TogglesAskTheMainWindowAndModeButtonsRerender)
+{
+    struct Case {
+        int id;
+        UINT request;
+        WPARAM bit;
+    };
+    for (Case c : {Case{IPB_SIGHT_FIRST + 5, UM_MAIN_TOGGLE_SIGHT_LAYER, 5}, Case{IPB_UNIT_LAYER_FIRST, UM_MAIN_TOGGLE_UNIT_LAYER, 0},
+                   Case{IPB_ECM_FIRST + 2, UM_MAIN_TOGGLE_ECM_AREA, 2}, Case{IPB_INTERCEPT_FIRST + 1, UM_MAIN_TOGGLE_INTERCEPT_AREA, 1}}) {
+        SendMessageA(panel->GetHandle(), WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED), 0);
+        PumpMessages(20);
+        const RecordedMessage* request = parent.Last(c.request);
+        ASSERT_NE(request, nullptr) << c.id;
+        EXPECT_EQ(request->wParam, c.bit);
+    }
+    const MinimapLayout& layout = panel->GetMinimapLayout();
+    SendMessageA(panel->GetHandle(), WM_COMMAND, MAKEWPARAM(IPB_MODE_FIRST + 1, BN_CLICKED), 0);
+    EXPECT_EQ(panel->GetMinimapMode(), 1);
+    PumpMessages(50);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_mode1.bmp");
+    EXPECT_FALSE(IsWhite(ScreenPixel(panel->GetHandle(), layout.left + layout.width - 1, layout.top + layout.height - 1)));
+}
+
+TEST_F(InfoPanelTest, ThePanesShowAndBlank)
+{
+    // A hex on the map, then none; a unit slot beyond the list leaves the pane blank.
+    SendMessageA(panel->GetHandle(), UM_PANEL_SHOW_HEX, 3, 4);
+    EXPECT_EQ(panel->GetShownHexColumn(), 3);
+    SendMessageA(panel->GetHandle(), UM_PANEL_SHOW_UNIT, 0, 999);
+    SendMessageA(panel->GetHandle(), UM_PANEL_DEFENCE_LINE, 1, 0);
+    SendMessageA(panel->GetHandle(), UM_PANEL_HEADER, 0, 0);
+    PumpMessages(50);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_hex.bmp");
+    SendMessageA(panel->GetHandle(), UM_PANEL_SHOW_HEX, static_cast<WPARAM>(-1), -1);
+    EXPECT_EQ(panel->GetShownHexColumn(), -1);
+    SendMessageA(panel->GetHandle(), UM_PANEL_CLEAR, 0, 0);
+    EXPECT_EQ(panel->GetMinimapLayout().width, 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel->GetHandle(), IPB_MODE_FIRST)));
+}
