@@ -71,8 +71,8 @@ public:
     MapWindowServices* GetMapWindow() override;
     HWND GetOwnerWindow() override { return handle; }
     void NotifyAiProgressFight() override {}
-    void NotifyCountryTurn(int) override;   // mainwindow_panel.cpp
-    void NotifyPhaseChanged() override;
+    void NotifyCountryTurn(int) override {}
+    void NotifyPhaseChanged() override;   // mainwindow_panel.cpp
     void NotifyProductionPhase() override {}
     void NotifyToolWindowAiWait() override {}
     void OnAiProgress(int percent, int flag) override;   // mainwindow_ai_progress.cpp

@@ -41,7 +41,7 @@ void VRHCMainWindow::HideInfoPanel()
     if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
         panel->ShowFloating(false);
 }
-void VRHCMainWindow::RefreshInfoPanel() { PostToPanel(UM_CHILD_REDRAW); }
+void VRHCMainWindow::RefreshInfoPanel() { PostToPanel(UM_CHILD_REBUILD); }
 void VRHCMainWindow::ReshowHexInPanel() { PostToPanel(UM_PANEL_RESHOW_HEX); }
 void VRHCMainWindow::ReshowUnitInPanel() { PostToPanel(UM_PANEL_RESHOW_UNIT); }
 void VRHCMainWindow::ShowHexInPanel(int col, int row)
@@ -54,7 +54,6 @@ void VRHCMainWindow::ShowUnitInPanel(int country, int slot)
 }
 void VRHCMainWindow::UpdatePanelDefence(int flag) { PostToPanel(UM_PANEL_DEFENCE_LINE, static_cast<WPARAM>(flag)); }
 void VRHCMainWindow::NotifyPhaseChanged() { PostToPanel(UM_PANEL_HEADER); }
-void VRHCMainWindow::NotifyCountryTurn(int) { PostToPanel(UM_PANEL_HEADER); }
 
 void VRHCMainWindow::AddInfoPanelHandlers()
 {
