@@ -12,5 +12,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 wine_prefix_ready
+# Without a sound card Wine's DirectMusic faults at start; a silent device keeps the game running.
+if [ ! -d /dev/snd ] && [ -z "${ALSA_CONFIG_PATH:-}" ]; then
+  export ALSA_CONFIG_PATH="$PWD/tools/asound-null.conf"
+fi
 cd build/game/bin
 exec wine hexwar.exe "$@"
