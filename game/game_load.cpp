@@ -8,6 +8,7 @@
 #include "imagereader.h"
 #include "mainwindow_services.h"
 #include "messagebox.h"
+#include "savegame.h"
 #include "scenario_reader.h"
 #include <algorithm>
 #include <cstring>
@@ -101,15 +102,6 @@ bool LoadMapFromImage(VRHCGame& game, const uint8_t* image, size_t size, const C
         return false;
     }
     return true;
-}
-
-int HighestUsedSlot(const TroopTable& table)
-{
-    for (int slot = TROOP_SLOTS - 1; table.records && slot >= 0; --slot) {
-        if (table.records[slot].IsUsed())
-            return slot;
-    }
-    return -1;
 }
 
 bool IsCountryInPlay(const VRHCGame& game, int country)
@@ -416,4 +408,13 @@ void VRHCGame::ScanBgmFiles()
 bool VRHCGame::IsCatalogueAnthemWave(const char* path) const
 {
     return std::find(anthemWaveFiles.begin(), anthemWaveFiles.end(), path) != anthemWaveFiles.end();
+}
+
+int HighestUsedSlot(const TroopTable& table)
+{
+    for (int slot = TROOP_SLOTS - 1; table.records && slot >= 0; --slot) {
+        if (table.records[slot].IsUsed())
+            return slot;
+    }
+    return -1;
 }

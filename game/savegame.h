@@ -67,5 +67,9 @@ struct SaveImage {
     size_t carriedOffset = 0;
 };
 
+// The last slot of the table whose record is used; -1 for none. A table's stored count is one more:
+// the slots a removal leaves empty at its end are neither saved nor read back.
+int HighestUsedSlot(const TroopTable& table);
+
 // The version of a signature for a local save (network false) or a network save; -1 for any other.
 int GetSaveVersion(const char (&signature)[SAVE_SIGNATURE_LENGTH], bool network);

@@ -92,7 +92,12 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
     for (TroopTable* tables : {troops, missiles}) {
         stream.Int32(sizeof(TroopRecord));
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            int count = tables[country].records ? std::clamp(tables[country].count, 0, TROOP_SLOTS) : 0;
+            // Up to the last used slot, as a load counts them: empty slots left at the end by a
+            // removal would make a resumed game's state differ from the one played on.
+            int count = tables[country].records
+                            ? std::min(std::clamp(tables[country].count, 0, TROOP_SLOTS),
+                                       HighestUsedSlot(tables[country]) + 1)
+                            : 0;
             stream.Int32(count);
             stream.Records(tables[country].records.get(), static_cast<size_t>(count));
         }
