@@ -111,10 +111,9 @@ TEST_F(SaveGameTest, SaveLoadSaveKeepsEveryByte)
     EXPECT_EQ(ReadBytes(dir.File("two.hxc")), ReadBytes(dir.File("three.hxc")));
     EXPECT_EQ(ReadBytes(dir.File("one.hxc")), ReadBytes(dir.File("two.hxc")));
 
-    // The first save differs only by the free slot at the end of country 0's troops, which a load
-    // drops from the count: 4 bytes of the count and the 162 bytes of the slot.
-    ASSERT_EQ(first.size(), second.size() + sizeof(TroopRecord));
-    EXPECT_NE(first, second);
+    // The free slot at the end of country 0's troops is not saved, as a load would drop it from the
+    // count: the first save already holds the bytes a resumed game saves again.
+    EXPECT_EQ(first, second);
     EXPECT_EQ(game().GetTroopCount(0), 4);
 
     // What came back.
