@@ -1,6 +1,7 @@
 // VRHCThinkProgressWindow and VRHCThinkAnimThread: the pictures, the stop button and the animation loop
 // with its hand-off to the turn thread.
 #include "think_progress_window.h"
+#include "dc.h"
 #include "think_engine.h"
 #include "bitmap.h"
 #include "datapath.h"
@@ -207,17 +208,11 @@ int VRHCThinkProgressWindow::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle, &paint);
+        qfCPaintDC dc(handle);
         if (background) {
             std::lock_guard<std::mutex> guard(drawing);
-            HDC from = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(from, background);
-            BitBlt(dc, 0, 0, WIDTH, HEIGHT, from, 0, 0, SRCCOPY);
-            SelectObject(from, old);
-            DeleteDC(from);
+            dc.DrawBitmap(0, 0, background, RECT{0, 0, WIDTH, HEIGHT});
         }
-        EndPaint(handle, &paint);
         message.result = 0;
         return 1;
     }

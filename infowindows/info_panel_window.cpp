@@ -1,5 +1,6 @@
 // VRHCInfoPanelWindow: creation, placement, the background, the buttons, the minimap and its drag.
 #include "info_panel_window.h"
+#include "dc.h"
 #include "bitmap.h"
 #include "datapath.h"
 #include "error.h"
@@ -445,16 +446,9 @@ int VRHCInfoPanelWindow::OnMessage(WindowMessageRecord& message)
         message.result = 0;
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle, &paint);
-        if (back) {
-            HDC from = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(from, back);
-            BitBlt(dc, 0, 0, backWidth, backHeight, from, 0, 0, SRCCOPY);
-            SelectObject(from, old);
-            DeleteDC(from);
-        }
-        EndPaint(handle, &paint);
+        qfCPaintDC dc(handle);
+        if (back)
+            dc.DrawBitmap(0, 0, back, RECT{0, 0, backWidth, backHeight});
         message.result = 0;
         return 1;
     }

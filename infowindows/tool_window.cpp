@@ -1,5 +1,6 @@
 // VRHCToolWindow: creation and placement, the buttons and both message sets.
 #include "tool_window.h"
+#include "dc.h"
 #include "bitmap.h"
 #include "datapath.h"
 #include "error.h"
@@ -245,17 +246,11 @@ int VRHCToolWindow::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle, &paint);
+        qfCPaintDC dc(handle);
         if (background) {
-            HDC from = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(from, background->GetHandle());
             const SIZE size = background->GetSize();
-            BitBlt(dc, 0, 0, size.cx, size.cy, from, 0, 0, SRCCOPY);
-            SelectObject(from, old);
-            DeleteDC(from);
+            dc.DrawBitmap(0, 0, background->GetHandle(), RECT{0, 0, size.cx, size.cy});
         }
-        EndPaint(handle, &paint);
         message.result = 0;
         return 1;
     }

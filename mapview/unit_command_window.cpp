@@ -1,6 +1,7 @@
 // The unit command window: its buttons from the command mask, its drop-shadow shape, and the
 // commands it hands back to the map window.
 #include "unit_command_window.h"
+#include "dc.h"
 #include "bitmap.h"
 #include "command_availability.h"
 #include "control.h"
@@ -131,16 +132,10 @@ int VRHCTroopCommandWindow::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
     case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(handle, &paint);
-        if (background) {
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, background->GetHandle());
-            BitBlt(dc, 0, 0, UNIT_COMMAND_CLIENT_WIDTH, UNIT_COMMAND_CLIENT_HEIGHT, source, 0, 0, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-        }
-        EndPaint(handle, &paint);
+        qfCPaintDC dc(handle);
+        if (background)
+            dc.DrawBitmap(0, 0, background->GetHandle(),
+                          RECT{0, 0, UNIT_COMMAND_CLIENT_WIDTH, UNIT_COMMAND_CLIENT_HEIGHT});
         message.result = 0;
         return 1;
     }

@@ -1,5 +1,6 @@
 // The briefing's scrolling text window.
 #include "briefing_text_window.h"
+#include "dc.h"
 #include "booklet_drawing.h"
 
 VRHCBriefingTextWindow::VRHCBriefingTextWindow(qfCWindow* owner) : qfCWindow("VRHC_BRIEFINTBITMAPWINDOW_CNAME", owner, 0)
@@ -117,14 +118,8 @@ int VRHCBriefingTextWindow::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC target = BeginPaint(handle, &paint);
-        HDC dc = CreateCompatibleDC(target);
-        HGDIOBJ old = SelectObject(dc, image);
-        BitBlt(target, 0, 0, BRIEFING_TEXT_WIDTH, BRIEFING_TEXT_PAGE, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        EndPaint(handle, &paint);
+        qfCPaintDC dc(handle);
+        dc.DrawBitmap(0, 0, image, RECT{0, 0, BRIEFING_TEXT_WIDTH, BRIEFING_TEXT_PAGE});
         message.result = 0;
         return 1;
     }
