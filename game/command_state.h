@@ -18,6 +18,20 @@ inline constexpr uint16_t COMMAND_END_MARKS = 0xDF3F;
 inline constexpr uint16_t MISSILE_FLIGHT_END_MARKS = 0xDFBF;
 
 struct CommandState {
+    // The acting object: a troop or missile of a country, or a launching building (BUILDING_ACTOR).
+    int32_t actingCountry = -1;
+    int32_t actingSlot = -1;
+    uint8_t inProgress = 0;               // 1 while a command runs
+    VRHCMoveRange* activeMoveRange = nullptr;   // the range the command walks on (not owned)
+    int32_t startCell = 0;                // random-pool position when the command began
+    int32_t startOrderRow = 0;
+    // Reset when a command begins (and by Setup), read when it ends.
+    uint8_t changeFlags = 0;              // CHANGE_SIGHT, ...
+    uint8_t battleResultsChanged = 0;
+    uint8_t pendingCode = 0xFF;
+    uint8_t actionPhaseHandOff = 0;
+    std::vector<int32_t> interceptorsFired;   // PackTroopId of the troops that intercepted this command
+
     uint16_t code = COMMAND_NOT_CHOSEN;   // 1 for a missile launch or flight
     uint16_t secondWord = 0;
     uint8_t onTurnThread = 0;          // fights are then shown through the main window and awaited

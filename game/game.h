@@ -310,8 +310,6 @@ public:
     int32_t campaignPoolCount = 0;
     uint8_t gameRunning = 0;
     uint8_t abortRequested = 0;
-    int32_t commandStartCell = 0;                     // random-pool position when the command began
-    int32_t commandStartOrderRow = 0;
     std::unique_ptr<VRHCMailActionLog> mailActionLog;
     int32_t selectedCountry = -1;
     int32_t selectedSlot = -1;
@@ -323,11 +321,6 @@ public:
     std::unique_ptr<CustomColorTable> customColors;
     std::unique_ptr<VRHCNetSession> netSession;
     std::unique_ptr<MyUnitRecord[]> myUnits;          // 50
-    // Command and refresh state reset by Setup.
-    uint8_t changeFlags = 0;
-    uint8_t battleResultsChanged = 0;
-    uint8_t pendingCommand = 0xFF;
-    uint8_t actionPhaseHandOff = 0;
 
 
     // ---- command state: beginning and ending a command, the troop group, the phase waits ----
@@ -698,14 +691,9 @@ public:
     };
     int32_t shotData[2] = {};
     std::vector<int32_t> popupPairs;
-    // The acting troop of the command, its planned route and its active movement range (not owned).
-    int32_t actingCountry = -1;
-    int32_t actingSlot = -1;
-    uint8_t commandInProgress = 0;                    // 1 while a command runs
     std::vector<RouteLegRecord> routeLegs;
     std::vector<HexPoint> routeHexes;                 // the planned path's hexes in walking order
     std::vector<HexPoint> straightRoute;              // a planned route walked as it stands (automatic moves)
-    VRHCMoveRange* activeMoveRange = nullptr;
 
     // ---- loading, preparing and clearing ----
     // Maps and scenarios, from a file or an image in memory (game_load.cpp). A file that cannot be read
@@ -1034,7 +1022,6 @@ public:
     // The troops that have intercepted during the current command, as PackTroopId.
     void AddInterceptorFired(int code, int slot);
     bool HasInterceptorFired(int code, int slot) const;
-    std::vector<int32_t> interceptorsFired;
 
     uint8_t supplyLinesDirty = 0;   // a building changed hands, a headquarters left or a road was built
 

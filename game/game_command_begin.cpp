@@ -23,22 +23,22 @@ void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOption
 {
     CommandState& state = command;
     // The interceptors of the previous command may fire again.
-    changeFlags = 0;
-    pendingCommand = 0xFF;
+    state.changeFlags = 0;
+    state.pendingCode = 0xFF;
     state.pathList.clear();
-    battleResultsChanged = 0;
+    state.battleResultsChanged = 0;
     state.extraInt = 0;
     if (!options.keepExtras)
         std::fill(std::begin(state.extraBytes), std::end(state.extraBytes), 0);
-    actingCountry = country;
-    actingSlot = slot;
-    interceptorsFired.clear();
+    state.actingCountry = country;
+    state.actingSlot = slot;
+    state.interceptorsFired.clear();
     // What the fights of the previous command left for it.
     combat.alliedLossMask = 0;
     victory.destroyer = NO_DESTROYER;
     if (options.randomSnapshot) {
-        commandStartCell = randomPool.GetCell();
-        commandStartOrderRow = randomPool.GetOrderRow();
+        state.startCell = randomPool.GetCell();
+        state.startOrderRow = randomPool.GetOrderRow();
     }
     if (options.routeLists) {
         routeLegs.clear();
@@ -55,7 +55,7 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
     BeginCommandState(country, slot, {true, true, false});
     command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 0;
-    commandInProgress = 1;
+    command.inProgress = 1;
     unchangedSinceSave = 0;
     services.mainWindow->ShowUnitInPanel(country, slot);
     const TroopRecord* troop = GetTroop(country, slot);
@@ -75,7 +75,7 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
     SetHexMark(troop->col, troop->row, HM_SELECTED);
     if ((troop->conditionFlags & 0x07) != 0 && hexBitGrid)
         QueueVictoryTargetRows(troop->row);
-    activeMoveRange = command.ownMoveRange.get();
+    command.activeMoveRange = command.ownMoveRange.get();
     SetHexMark(troop->col, troop->row, HM_TROOP);
     MarkMoveRange(0);
 }
@@ -117,7 +117,7 @@ void VRHCGame::BeginBuildingCommand(int building)
     BeginCommandState(BUILDING_ACTOR, building, {true, true, false});
     command.code = 1;
     command.onTurnThread = 0;
-    commandInProgress = 1;
+    command.inProgress = 1;
     unchangedSinceSave = 0;
 }
 
@@ -127,8 +127,8 @@ void VRHCGame::BeginAiCommand(int country, int slot, VRHCMoveRange* range)
     command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 1;
     command.aiStopMode = AI_STOP_ANY;
-    commandInProgress = 1;
-    activeMoveRange = range;
+    command.inProgress = 1;
+    command.activeMoveRange = range;
 }
 
 void VRHCGame::BeginMissileFlight(int country, int slot)
@@ -136,7 +136,7 @@ void VRHCGame::BeginMissileFlight(int country, int slot)
     BeginCommandState(country, slot, {false, false, true});
     command.code = 1;
     command.onTurnThread = 0;
-    commandInProgress = 1;
+    command.inProgress = 1;
     const TroopRecord* missile = GetTroop(MISSILE_CODE_BASE + country, slot);
     const WeaponRecord* weapon = missile ? GetWeapon(missile->weaponId) : nullptr;
     if (!weapon)
@@ -145,22 +145,22 @@ void VRHCGame::BeginMissileFlight(int country, int slot)
                                                            weapon->moveType, weapon->layer);
     command.ownMoveRange->budget = missile->fuel;
     command.ownMoveRange->Compute();
-    activeMoveRange = command.ownMoveRange.get();
+    command.activeMoveRange = command.ownMoveRange.get();
 }
 
 void VRHCGame::MarkMoveRange(int used)
 {
     ClearHexMarks(HM_MOVE_MARKS);
-    if (!activeMoveRange)
+    if (!command.activeMoveRange)
         return;
-    VRHCMoveRange& range = *activeMoveRange;
+    VRHCMoveRange& range = *command.activeMoveRange;
     int normal = command.normalBudget - used;
     int fast = command.fastBudget - used;
     if (normal < 0)
         normal = -1;
     if (fast < 0)
         fast = 0;
-    if (CanAirDrop(actingCountry, actingSlot)) {
+    if (CanAirDrop(command.actingCountry, command.actingSlot)) {
         // A troop that can be dropped from its carrier stays where it is dropped.
         range.budget = 0;
         range.Compute();

@@ -23,9 +23,9 @@ bool IsCountryOut(const VRHCGame& game, int country)
 
 void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
 {
-    if (changeFlags != 0)
+    if (command.changeFlags != 0)
         CheckVictory(true);
-    if (changeFlags & CHANGE_SIGHT)
+    if (command.changeFlags & CHANGE_SIGHT)
         RebuildSightMaps();
 
     if (steps.missileFlight) {
@@ -36,7 +36,7 @@ void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
         if (steps.deleteOwnRange)
             command.ownMoveRange.reset();
     }
-    activeMoveRange = nullptr;
+    command.activeMoveRange = nullptr;
 
     RecomputeZones();
     if (supplyLinesDirty == 1)
@@ -72,22 +72,22 @@ void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
     }
     if (steps.quiet && !gameOver)
         mainWindow.UpdatePanelDefence(1);
-    if (battleResultsChanged || changeFlags) {
+    if (command.battleResultsChanged || command.changeFlags) {
         mainWindow.RefreshBattleResults();
-        battleResultsChanged = 0;
+        command.battleResultsChanged = 0;
     }
     if (!steps.quiet)
         mainWindow.RefreshConditionInfo();
     if (drawn)
         drawn->Wait();
 
-    bool actorOut = steps.endPhaseWhenActorOut && IsCountryOut(*this, actingCountry);
+    bool actorOut = steps.endPhaseWhenActorOut && IsCountryOut(*this, command.actingCountry);
     if (steps.endPhase && (gameOver || actorOut))
         SignalActionEvent(1);
     if (steps.replayed)
         command.onTurnThread = 0;
     else
-        commandInProgress = 0;
+        command.inProgress = 0;
 }
 
 void VRHCGame::FinishTroopCommand(int code)

@@ -88,7 +88,7 @@ void VRHCGame::ClearMapData()
     memset(turnState.anthemFiles, 0, sizeof turnState.anthemFiles);
     memset(turnState.area2212, 0, sizeof turnState.area2212);
 
-    commandInProgress = 0;
+    command.inProgress = 0;
     remotePlay.mailGame = 0;
     remotePlay.mailHistoryReplay = 0;
     remotePlay.mailHistoryReplaySteps = 0;

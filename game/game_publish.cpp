@@ -35,8 +35,8 @@ std::vector<uint8_t> BuildNetAction(const VRHCGame& game, const std::vector<Path
     head.action.pathPairs = static_cast<uint8_t>(pairs);
     head.action.randomCell = game.randomPool.GetCell();
     head.action.randomOrderRow = game.randomPool.GetOrderRow();
-    head.commandStartCell = game.commandStartCell;
-    head.commandStartOrderRow = game.commandStartOrderRow;
+    head.commandStartCell = game.command.startCell;
+    head.commandStartOrderRow = game.command.startOrderRow;
     // The head, the path and the two reserved bytes that end every action message.
     std::vector<uint8_t> body(sizeof head + pairs * sizeof(PathPair) + 2, 0);
     memcpy(body.data(), &head, sizeof head);
@@ -55,7 +55,7 @@ void VRHCGame::PublishAction(const std::vector<HexPoint>& path, int subject, int
     if (mailActionLog)
         mailActionLog->LogAction(path, static_cast<uint16_t>(subject), static_cast<uint8_t>(code),
                                  static_cast<uint8_t>(col), static_cast<uint8_t>(row), firstValue, secondValue,
-                                 RandomStamp{commandStartCell, commandStartOrderRow});
+                                 RandomStamp{command.startCell, command.startOrderRow});
 }
 
 void VRHCGame::PublishActionPhaseEnd()

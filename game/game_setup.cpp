@@ -95,9 +95,9 @@ void VRHCGame::Setup()
     history = std::make_unique<HistoryStore>();
 
     // 11. Play state.
-    changeFlags = 0;
-    battleResultsChanged = 0;
-    pendingCommand = 0xFF;
+    command.changeFlags = 0;
+    command.battleResultsChanged = 0;
+    command.pendingCode = 0xFF;
     visibilityGrid.reset();
     interceptGrid.reset();
     ecmGrid.reset();
@@ -179,7 +179,7 @@ void VRHCGame::Setup()
     mapView.switches[2] = 1;
     mapView.layerMasks[0] = mapView.layerMasks[1] = 0xFF;
     mapView.smallMasks[0] = mapView.smallMasks[1] = 7;
-    actionPhaseHandOff = 0;
+    command.actionPhaseHandOff = 0;
     mapInputEnabled = 1;
 
     // 23.

@@ -41,7 +41,7 @@ bool VRHCGame::IsTroopInGroup(int, int slot) const
 
 bool VRHCGame::IsCurrentOrGroupTroop(int country, int slot) const
 {
-    return (country == actingCountry && slot == actingSlot) || IsTroopInGroup(country, slot);
+    return (country == command.actingCountry && slot == command.actingSlot) || IsTroopInGroup(country, slot);
 }
 
 int VRHCGame::GetTroopGroupCount() const

@@ -15,7 +15,7 @@ constexpr int GROUP_WAYPOINT_LIMIT = 9;
 
 int CurrentCountry(const VRHCGame& game)
 {
-    return game.actingCountry >= 0 && game.actingCountry < COUNTRY_COUNT ? game.actingCountry
+    return game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
                                                                           : game.turnState.currentCountry;
 }
 
@@ -68,7 +68,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
             int members = 0;
             int partnerSlot = -1;
             if (state == MS_MERGE_PARTNER) {
-                const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+                const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
                 const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
                 TroopRef partner{};
                 if (!weapon || !game.GetOccupant(col, row, weapon->layer, partner))
@@ -82,7 +82,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
             game.mapInputEnabled = saved;
             if (accepted)
                 ExecuteCommand(game, code,
-                               code == CMD_MERGE ? PackWordPair(game.actingCountry, partnerSlot) : PackHexLong({col, row}),
+                               code == CMD_MERGE ? PackWordPair(game.command.actingCountry, partnerSlot) : PackHexLong({col, row}),
                                members);
             return;
         }
@@ -127,7 +127,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
         case MS_ROUTE: RouteClick(game, col, row); return;
         case MS_COMMAND_WINDOW:
             if (HexPoint{col, row} == commandHex &&
-                game.CanEndActionAt(game.actingCountry, game.actingSlot, col, row))
+                game.CanEndActionAt(game.command.actingCountry, game.command.actingSlot, col, row))
                 ExecuteMoveOnly(game);
             return;
         case MS_AIRDROP_TARGET:
@@ -135,7 +135,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
                 return;
             savedCommandHex = commandHex;
             airDrop = true;
-            ui.ShowUnitInPanel(game.actingCountry, game.actingSlot);
+            ui.ShowUnitInPanel(game.command.actingCountry, game.command.actingSlot);
             game.ClearHexMarks(HM_TARGET_MARKS);
             game.MarkRouteTo(col, row, true);
             game.AddRouteWaypoint(col, row);
@@ -151,7 +151,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
             if (!marked)
                 return;
             std::vector<SupplySourceEntry> suppliers;
-            game.CollectSupplySources(suppliers, game.actingCountry, game.actingSlot, commandHex.col, commandHex.row,
+            game.CollectSupplySources(suppliers, game.command.actingCountry, game.command.actingSlot, commandHex.col, commandHex.row,
                                       {col, row}, !(HexPoint{col, row} == commandHex));
             if (suppliers.size() == 1) {
                 RunRearm(game, suppliers.front().code, suppliers.front().slot);
@@ -172,7 +172,7 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
             if (!marked)
                 return;
             std::vector<TroopRef> targets;
-            game.CollectAdjacentTargets(targets, game.actingCountry, game.actingSlot, col, row, false);
+            game.CollectAdjacentTargets(targets, game.command.actingCountry, game.command.actingSlot, col, row, false);
             if (targets.size() == 1) {
                 ChooseSelfDestructSlot(game, targets.front().code, targets.front().slot);
                 return;
@@ -198,12 +198,12 @@ void MapCommandLogic::SelectTroop(VRHCGame& game, int country, int slot)
 {
     active = true;
     airDrop = false;
-    game.commandInProgress = 1;
+    game.command.inProgress = 1;
     state = MS_ROUTE;
     commandHex = {-1, -1};
     ui.CommandModeEntered();
     game.BeginTroopCommand(country, slot, 0);
-    game.commandInProgress = 1;
+    game.command.inProgress = 1;
     ui.Redraw();
 }
 
@@ -214,13 +214,13 @@ void MapCommandLogic::BeginCommandForCurrentTroop(VRHCGame& game)
     airDrop = false;
     state = MS_ROUTE;
     commandHex = {-1, -1};
-    game.BeginTroopCommand(game.actingCountry, game.actingSlot, 1);
-    game.commandInProgress = 1;
+    game.BeginTroopCommand(game.command.actingCountry, game.command.actingSlot, 1);
+    game.command.inProgress = 1;
 }
 
 bool MapCommandLogic::ConfirmPactCrossings(VRHCGame& game, int col, int row)
 {
-    int self = game.actingCountry;
+    int self = game.command.actingCountry;
     std::vector<HexPoint> leg;
     game.AppendPathTo(leg, col, row);
     HexPoint from = game.routeHexes.empty() ? TroopHex(game) : game.routeHexes.back();
@@ -247,12 +247,12 @@ void MapCommandLogic::RouteClick(VRHCGame& game, int col, int row)
 {
     if (!game.IsHexMarkedForMove(col, row))
         return;
-    ui.ShowUnitInPanel(game.actingCountry, game.actingSlot);
+    ui.ShowUnitInPanel(game.command.actingCountry, game.command.actingSlot);
     if (!ConfirmPactCrossings(game, col, row))
         return;
     HexPoint end = game.routeHexes.empty() ? TroopHex(game) : game.routeHexes.back();
     if (HexPoint{col, row} == end) {
-        const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+        const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
         if (game.routeHexes.empty() && troop && troop->autoMoveFlag) {
             game.ClearAutoMoveRouteMarks();
             ui.Redraw();
@@ -353,17 +353,17 @@ bool MapCommandLogic::PickAttackTarget(VRHCGame& game, int col, int row, int& co
 {
     bool moved = HasMoved(game);
     std::vector<int32_t> list;
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     if (game.GetRuleOption(46) && troop) {
         int range = troop->GetMaxRange(3, moved, 0, 0);
         int distance = HexDistance(commandHex, {col, row});
-        if (range > 1 && game.IsOpenTargetHex(game.actingCountry, col, row, true) && distance > 1 && distance <= range)
+        if (range > 1 && game.IsOpenTargetHex(game.command.actingCountry, col, row, true) && distance > 1 && distance <= range)
             list.push_back(MakePickEntry(PICK_HEX, PackHexWord({col, row})));
     }
     std::vector<TroopRef> troops;
     game.GetHexTroops(col, row, troops);
     for (const TroopRef& target : troops)
-        if (game.CanAttackTarget(game.actingCountry, game.actingSlot, commandHex.col, commandHex.row, target.code,
+        if (game.CanAttackTarget(game.command.actingCountry, game.command.actingSlot, commandHex.col, commandHex.row, target.code,
                                  target.slot, moved, false, nullptr))
             list.push_back(MakePickEntry(target.code, target.slot));
     if (list.empty())
@@ -380,12 +380,12 @@ bool MapCommandLogic::PickAttackTarget(VRHCGame& game, int col, int row, int& co
 
 void MapCommandLogic::PickAutoMoveTarget(VRHCGame& game, int col, int row)
 {
-    int self = game.actingCountry;
+    int self = game.command.actingCountry;
     std::vector<int32_t> list;
     std::vector<TroopRef> troops;
     game.GetHexTroops(col, row, troops);
     for (const TroopRef& troop : troops) {
-        if (troop.code > 8 || (troop.code == self && troop.slot == game.actingSlot) ||
+        if (troop.code > 8 || (troop.code == self && troop.slot == game.command.actingSlot) ||
             (troop.code == self && game.IsTroopInGroup(troop.code, troop.slot)))
             continue;
         if (IsOwnOrAllied(game, self, troop.country) || game.IsTroopVisibleTo(self, troop.code, troop.slot))
@@ -406,7 +406,7 @@ void MapCommandLogic::ConfirmAutoMove(VRHCGame& game, int follow, int code, int 
     game.FinishTroopCommand(0);
     active = false;
     state = MS_NONE;
-    game.commandInProgress = 0;
+    game.command.inProgress = 0;
     game.ClearTroopGroup();
     ui.CommandModeLeft();
     ui.Redraw();
@@ -421,7 +421,7 @@ void MapCommandLogic::OnPick(VRHCGame& game, int kind, int32_t entry)
         if (a == PICK_BUILDING) {
             if (BeginBuildingLaunch(game, b)) {
                 active = true;
-                game.commandInProgress = 1;
+                game.command.inProgress = 1;
             }
         } else if (a < 100 && (game.CanTroopAct(a, b, false) || game.HasOtherCarrierHere(a, b))) {
             SelectTroop(game, a, b);

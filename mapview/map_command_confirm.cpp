@@ -26,7 +26,7 @@ int PactTerritoryOwner(const VRHCGame& game, int self, int col, int row)
 
 void MapCommandLogic::ConfirmAttack(VRHCGame& game, int targetCode, int targetSlot)
 {
-    int self = game.actingCountry;
+    int self = game.command.actingCountry;
     if (targetCode <= 108) {
         int country = targetCode >= MISSILE_CODE_BASE ? targetCode - MISSILE_CODE_BASE : targetCode;
         std::string question;
@@ -53,7 +53,7 @@ void MapCommandLogic::ConfirmAttack(VRHCGame& game, int targetCode, int targetSl
         ui.ShowUnitInPanel(targetCode, targetSlot);
     CombatPairRecord pair{};
     int moved = HasMoved(game) ? 1 : 0;
-    pair.SetAttacker(game, self, game.actingSlot, commandHex.col, commandHex.row, moved);
+    pair.SetAttacker(game, self, game.command.actingSlot, commandHex.col, commandHex.row, moved);
     pair.SetDefender(game, targetCode, targetSlot);
     pair.ChooseWeapons(game);
     pair.ComputeHitRates(game);
@@ -66,9 +66,9 @@ void MapCommandLogic::ConfirmAttack(VRHCGame& game, int targetCode, int targetSl
 
 void MapCommandLogic::ConfirmFire(VRHCGame& game, int col, int row)
 {
-    int country = game.actingCountry;
+    int country = game.command.actingCountry;
     if (state == MS_BUILDING_FIRE_TARGET) {
-        const BuildingRecord* building = game.GetBuilding(game.actingSlot);
+        const BuildingRecord* building = game.GetBuilding(game.command.actingSlot);
         country = building && building->owner ? building->owner - 1 : country;
     }
     std::vector<FireQuestion> questions = ListFireQuestions(game, country, col, row);
@@ -91,7 +91,7 @@ void MapCommandLogic::ConfirmFire(VRHCGame& game, int col, int row)
 
 void MapCommandLogic::ConfirmDestroy(VRHCGame& game, int col, int row)
 {
-    int self = game.actingCountry;
+    int self = game.command.actingCountry;
     std::string question;
     const BuildingRecord* building = game.GetBuildingAt(col, row);
     int pactOwner = PactTerritoryOwner(game, self, col, row);
@@ -151,5 +151,5 @@ void MapCommandLogic::LaunchFromBuilding(VRHCGame& game, int, int col, int row)
     state = MS_NONE;
     game.LaunchMissileFromBuilding(0, col, row, 1);
     game.FinishCommand();
-    game.commandInProgress = 0;
+    game.command.inProgress = 0;
 }

@@ -40,7 +40,7 @@ std::string FormatCountryQuestion(const VRHCGame& game, const char* format, int 
 
 HexPoint MapCommandLogic::TroopHex(const VRHCGame& game) const
 {
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     return troop ? HexPoint{troop->col, troop->row} : HexPoint{-1, -1};
 }
 
@@ -62,7 +62,7 @@ void MapCommandLogic::MarkHexes(VRHCGame& game, const std::vector<HexPoint>& hex
 
 void MapCommandLogic::MarkTargetTroops(VRHCGame& game, const std::vector<TroopRef>& targets)
 {
-    int self = game.actingCountry;
+    int self = game.command.actingCountry;
     for (const TroopRef& target : targets) {
         const TroopRecord* troop = game.GetTroop(target.code, target.slot);
         if (!troop)
@@ -108,7 +108,7 @@ void MapCommandLogic::DispatchAttack(VRHCGame& game)
 {
     bool moved = HasMoved(game);
     state = MS_ATTACK_TARGET;
-    VRHCAttackTargetSearch search(game.actingCountry, game.actingSlot, commandHex.col, commandHex.row, moved);
+    VRHCAttackTargetSearch search(game.command.actingCountry, game.command.actingSlot, commandHex.col, commandHex.row, moved);
     search.Run();
     std::vector<TroopRef> targets;
     for (int32_t packed : search.targets) {
@@ -117,14 +117,14 @@ void MapCommandLogic::DispatchAttack(VRHCGame& game)
         targets.push_back({static_cast<int16_t>(id.code), static_cast<int16_t>(id.slot), static_cast<int16_t>(country)});
     }
     MarkTargetTroops(game, targets);
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     if (game.GetRuleOption(46) && troop) {
         int range = troop->GetMaxRange(3, moved, 0, 0);
         for (int row = commandHex.row - range; row <= commandHex.row + range; ++row)
             for (int col = commandHex.col - range; col <= commandHex.col + range; ++col) {
                 int distance = HexDistance(commandHex, {col, row});
                 if (range > 1 && distance > 1 && distance <= range && game.IsOnMap(col, row) &&
-                    game.IsOpenTargetHex(game.actingCountry, col, row, true))
+                    game.IsOpenTargetHex(game.command.actingCountry, col, row, true))
                     game.SetHexMark(col, row, HM_TARGET);
             }
     }
@@ -133,7 +133,7 @@ void MapCommandLogic::DispatchAttack(VRHCGame& game)
 
 void MapCommandLogic::DispatchFire(VRHCGame& game)
 {
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     std::vector<int> slots;
     if (troop)
         troop->CollectMissileSlots(true, slots, HasMoved(game));
@@ -156,14 +156,14 @@ void MapCommandLogic::DispatchFire(VRHCGame& game)
 
 void MapCommandLogic::BeginFireWithSlot(VRHCGame& game, int slot)
 {
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
     if (!weapon || slot < 0 || slot > 4)
         return;
     fireWeapon = weapon->GetSlotMissileWeaponId(slot);
     fireSlot = slot;
     state = MS_FIRE_TARGET;
-    VRHCMissileTargetSearch search(game.actingCountry, fireWeapon, commandHex.col, commandHex.row, 0);
+    VRHCMissileTargetSearch search(game.command.actingCountry, fireWeapon, commandHex.col, commandHex.row, 0);
     search.markMode = 1;
     search.Run();
     ui.Redraw();
@@ -171,7 +171,7 @@ void MapCommandLogic::BeginFireWithSlot(VRHCGame& game, int slot)
 
 void MapCommandLogic::DispatchCapture(VRHCGame& game)
 {
-    int self = game.actingCountry;
+    int self = game.command.actingCountry;
     const BuildingRecord* building = game.GetBuildingAt(commandHex.col, commandHex.row);
     std::string question;
     if (building && building->owner != 0) {
@@ -194,10 +194,10 @@ void MapCommandLogic::DispatchDestroy(VRHCGame& game)
 {
     bool moved = HasMoved(game);
     std::vector<int> armaments;
-    ListUsableArmaments(game.actingCountry, game.actingSlot, moved ? 0x80 : 0, 0, armaments);
+    ListUsableArmaments(game.command.actingCountry, game.command.actingSlot, moved ? 0x80 : 0, 0, armaments);
     std::vector<int> candidates;
     for (int armament : armaments) {
-        VRHCFirstDestroyTargetSearch search(game.actingCountry, game.actingSlot, armament, commandHex.col,
+        VRHCFirstDestroyTargetSearch search(game.command.actingCountry, game.command.actingSlot, armament, commandHex.col,
                                             commandHex.row, moved);
         if (search.Run() > 0)
             candidates.push_back(armament);
@@ -218,19 +218,19 @@ void MapCommandLogic::BeginDestroyWithArmament(VRHCGame& game, int armament)
     std::vector<HexPoint> targets;
     bool moved = HasMoved(game);
     if (armament >= 0) {
-        VRHCArmamentDestroySearch search(game.actingCountry, game.actingSlot, armament, commandHex.col,
+        VRHCArmamentDestroySearch search(game.command.actingCountry, game.command.actingSlot, armament, commandHex.col,
                                          commandHex.row, moved);
         search.Run();
-        VRHCDestroyAction action(game.actingCountry, game.actingSlot);
+        VRHCDestroyAction action(game.command.actingCountry, game.command.actingSlot);
         HexHitArray& hits = search.GetHits();
         for (int i = 0; i < hits.GetCount(); ++i)
             if (action.CanDestroyAt(hits[i].col, hits[i].row))
                 targets.push_back({hits[i].col, hits[i].row});
     }
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
     if (weapon && (weapon->capabilityFlags & 0x11)) {
-        VRHCDestroyAction action(game.actingCountry, game.actingSlot);
+        VRHCDestroyAction action(game.command.actingCountry, game.command.actingSlot);
         std::vector<HexPoint> own;
         action.ListTargets(own, commandHex.col, commandHex.row);
         targets.insert(targets.end(), own.begin(), own.end());
@@ -248,7 +248,7 @@ void MapCommandLogic::BeginDestroyWithArmament(VRHCGame& game, int armament)
 
 void MapCommandLogic::DispatchJam(VRHCGame& game)
 {
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
     int ecm = troop ? troop->FindEcmSlot() : -1;
     if (!weapon || ecm < 0)
@@ -273,8 +273,8 @@ void MapCommandLogic::DispatchJam(VRHCGame& game)
 
 void MapCommandLogic::DispatchHexList(VRHCGame& game, int code)
 {
-    int country = game.actingCountry;
-    int slot = game.actingSlot;
+    int country = game.command.actingCountry;
+    int slot = game.command.actingSlot;
     std::vector<HexPoint> hexes;
     int nextState = MS_NONE;
     int bits = HM_TARGET_2;
@@ -323,8 +323,8 @@ void MapCommandLogic::DispatchHexList(VRHCGame& game, int code)
 
 void MapCommandLogic::DispatchLoad(VRHCGame& game)
 {
-    int country = game.actingCountry;
-    int slot = game.actingSlot;
+    int country = game.command.actingCountry;
+    int slot = game.command.actingSlot;
     std::vector<int32_t> carriers;
     game.CollectCarriersAt(carriers, country, slot, commandHex.col, commandHex.row);
     if (carriers.size() == 1) {
@@ -363,10 +363,10 @@ void MapCommandLogic::DispatchRearm(VRHCGame& game)
 {
     bool moved = HasMoved(game);
     std::vector<HexPoint> sources;
-    game.ListArmChangeSources(sources, game.actingCountry, game.actingSlot, commandHex.col, commandHex.row, moved);
+    game.ListArmChangeSources(sources, game.command.actingCountry, game.command.actingSlot, commandHex.col, commandHex.row, moved);
     if (sources.size() == 1) {
         std::vector<SupplySourceEntry> suppliers;
-        game.CollectSupplySources(suppliers, game.actingCountry, game.actingSlot, commandHex.col, commandHex.row,
+        game.CollectSupplySources(suppliers, game.command.actingCountry, game.command.actingSlot, commandHex.col, commandHex.row,
                                   sources.front(), !(sources.front() == commandHex));
         if (suppliers.size() == 1) {
             RunRearm(game, suppliers.front().code, suppliers.front().slot);
@@ -381,10 +381,10 @@ void MapCommandLogic::DispatchRearm(VRHCGame& game)
 void MapCommandLogic::RunRearm(VRHCGame& game, int sourceCode, int sourceSlot)
 {
     int pack = 0;
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     if (ui.RunRearmDialog(pack) && game.gameRunning && troop && pack != troop->armamentPack) {
-        int cost = game.ComputeRearmCost(game.actingCountry, game.actingSlot, pack);
-        const CountryRecord& country = game.countries[game.actingCountry & 7];
+        int cost = game.ComputeRearmCost(game.command.actingCountry, game.command.actingSlot, pack);
+        const CountryRecord& country = game.countries[game.command.actingCountry & 7];
         if (sourceCode < 8 || static_cast<int64_t>(country.funds) >= cost) {
             ExecuteCommand(game, CMD_REARM, pack, PackWordPair(sourceCode, sourceSlot));
             return;
@@ -402,7 +402,7 @@ void MapCommandLogic::BeginBridge(VRHCGame& game)
 {
     state = MS_BRIDGE_FIRST;
     std::vector<HexPoint> sites;
-    VRHCBridgeAction(game.actingCountry, game.actingSlot).ListBridgeSites(sites, commandHex.col, commandHex.row);
+    VRHCBridgeAction(game.command.actingCountry, game.command.actingSlot).ListBridgeSites(sites, commandHex.col, commandHex.row);
     MarkHexes(game, sites, HM_TARGET_3);
     ui.Redraw();
 }
@@ -411,15 +411,15 @@ void MapCommandLogic::BeginAirDrop(VRHCGame& game)
 {
     state = MS_AIRDROP_TARGET;
     std::vector<HexPoint> hexes;
-    game.CollectAirDropHexes(game.actingCountry, game.actingSlot, commandHex.col, commandHex.row, hexes);
+    game.CollectAirDropHexes(game.command.actingCountry, game.command.actingSlot, commandHex.col, commandHex.row, hexes);
     MarkHexes(game, hexes, HM_TARGET_3);
     ui.Redraw();
 }
 
 void MapCommandLogic::DispatchSupply(VRHCGame& game)
 {
-    int country = game.actingCountry;
-    int slot = game.actingSlot;
+    int country = game.command.actingCountry;
+    int slot = game.command.actingSlot;
     const TroopRecord* troop = game.GetTroop(country, slot);
     std::vector<HexPoint> suppliers;
     if (troop && !troop->HasFlag(2) && !troop->HasFlag(8) &&
@@ -442,8 +442,8 @@ void MapCommandLogic::DispatchSupply(VRHCGame& game)
 
 void MapCommandLogic::DispatchDisband(VRHCGame& game)
 {
-    int country = game.actingCountry;
-    const TroopRecord* troop = game.GetTroop(country, game.actingSlot);
+    int country = game.command.actingCountry;
+    const TroopRecord* troop = game.GetTroop(country, game.command.actingSlot);
     if (!troop)
         return;
     const char* question = "部隊を解散します。\nよろしいですか？";
@@ -451,7 +451,7 @@ void MapCommandLogic::DispatchDisband(VRHCGame& game)
         question = "部隊を解散します。\n最後の部隊ですがよろしいですか？";
     else if (troop->conditionFlags & 7)
         question = "部隊を解散します。\n勝敗条件が設定されていますがよろしいですか？";
-    else if (game.CargoHasMarkedTroop(country, game.actingSlot))
+    else if (game.CargoHasMarkedTroop(country, game.command.actingSlot))
         question = "部隊を解散します。\n勝敗条件が設定された部隊を搭載していますがよろしいですか？";
     if (Ask(game, question, "解散確認"))
         ExecuteCommand(game, CMD_DISBAND, 0, 0);
@@ -461,8 +461,8 @@ void MapCommandLogic::DispatchDisband(VRHCGame& game)
 
 void MapCommandLogic::DispatchSelfDestruct(VRHCGame& game)
 {
-    int country = game.actingCountry;
-    const TroopRecord* troop = game.GetTroop(country, game.actingSlot);
+    int country = game.command.actingCountry;
+    const TroopRecord* troop = game.GetTroop(country, game.command.actingSlot);
     if (!troop)
         return;
     const char* question = nullptr;
@@ -476,14 +476,14 @@ void MapCommandLogic::DispatchSelfDestruct(VRHCGame& game)
     }
     state = MS_SELF_DESTRUCT_TARGET;
     std::vector<TroopRef> targets;
-    game.CollectAdjacentTargets(targets, country, game.actingSlot, commandHex.col, commandHex.row, true);
+    game.CollectAdjacentTargets(targets, country, game.command.actingSlot, commandHex.col, commandHex.row, true);
     MarkTargetTroops(game, targets);
     ui.Redraw();
 }
 
 void MapCommandLogic::ChooseSelfDestructSlot(VRHCGame& game, int targetCode, int targetSlot)
 {
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     const TroopRecord* target = game.GetTroop(targetCode, targetSlot);
     const WeaponRecord* targetWeapon = target ? game.GetWeapon(target->weaponId) : nullptr;
     std::vector<int> slots;
@@ -511,8 +511,8 @@ void MapCommandLogic::ChooseSelfDestructSlot(VRHCGame& game, int targetCode, int
 
 void MapCommandLogic::ExecuteCommand(VRHCGame& game, int code, int32_t target1, int32_t target2)
 {
-    int country = game.actingCountry;
-    int slot = game.actingSlot;
+    int country = game.command.actingCountry;
+    int slot = game.command.actingSlot;
     if (code == CMD_SELF_DESTRUCT) {
         int target = LowWord(target1);
         int targetCountry = target > 99 ? target - MISSILE_CODE_BASE : target;
@@ -552,7 +552,7 @@ void MapCommandLogic::ExecuteCommand(VRHCGame& game, int code, int32_t target1, 
     if (TroopRecord* troop = game.GetTroop(country, slot); troop && troop->autoMoveFlag)
         troop->ResetRouteBlock();
     ui.RunCommand(game, request);
-    game.commandInProgress = 0;
+    game.command.inProgress = 0;
     ui.CommandModeLeft();
 }
 
@@ -567,7 +567,7 @@ void MapCommandLogic::LeaveCommandMode(VRHCGame& game)
     game.FinishTroopCommand(0);
     active = false;
     state = MS_NONE;
-    game.commandInProgress = 0;
+    game.command.inProgress = 0;
 }
 
 void MapCommandLogic::TakeBackLastLeg(VRHCGame& game)
@@ -593,7 +593,7 @@ void MapCommandLogic::CancelCommandStep(VRHCGame& game)
     case MS_BUILDING_FIRE_TARGET:
         active = false;
         state = MS_NONE;
-        game.commandInProgress = 0;
+        game.command.inProgress = 0;
         game.FinishCommand();
         return;
     case MS_BRIDGE_SECOND:

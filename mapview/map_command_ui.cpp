@@ -113,7 +113,7 @@ void MapCommandController::OpenCommandWindow(int col, int row, bool moved, bool 
     if (!game)
         return;
     POINT at = map.PlaceCommandWindow(col, row);
-    auto* window = new VRHCTroopCommandWindow(&map, *game, at.x, at.y, game->actingCountry, game->actingSlot, col,
+    auto* window = new VRHCTroopCommandWindow(&map, *game, at.x, at.y, game->command.actingCountry, game->command.actingSlot, col,
                                               row, moved, airDrop);
     commandWindow = window->GetHandle();
 }
@@ -150,7 +150,7 @@ bool MapCommandController::PickEntry(int mode, const std::vector<int32_t>& first
 bool MapCommandController::PickSlot(int, const std::vector<int>& slots, int& chosen)
 {
     VRHCGame* game = GetGame();
-    const TroopRecord* troop = game ? game->GetTroop(game->actingCountry, game->actingSlot) : nullptr;
+    const TroopRecord* troop = game ? game->GetTroop(game->command.actingCountry, game->command.actingSlot) : nullptr;
     const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
     if (!weapon)
         return false;

@@ -95,7 +95,7 @@ void MapRenderer::DrawLabels(int x, int y, int col, int row, int pass)
         const TroopRecord* troop = game.GetTroop(it->code, it->slot);
         if (!troop || !(troop->conditionFlags & 7))
             continue;
-        if (hideActing && it->code == game.actingCountry && it->slot == game.actingSlot)
+        if (hideActing && it->code == game.command.actingCountry && it->slot == game.command.actingSlot)
             continue;
         if (game.GetRuleOption(RULE_SIGHT) &&
             (viewer < 0 || viewer >= COUNTRY_COUNT || !game.IsTroopVisibleTo(viewer, it->code, it->slot)))

@@ -75,8 +75,8 @@ void MapRenderer::PaintUnits(int x, int y, int col, int row, bool fogged)
     const int mark = game.GetHexMark(col, row);
     const int troopLayers = game.mapView.layerMasks[MVL_TROOPS];
     const bool stacking = game.GetRuleOption(RULE_STACKING) != 0;
-    const int actingCountry = game.actingCountry;
-    const int actingSlot = game.actingSlot;
+    const int actingCountry = game.command.actingCountry;
+    const int actingSlot = game.command.actingSlot;
     int indicators = 0;
     int drawnCode = -1;
     int drawnSlot = -1;

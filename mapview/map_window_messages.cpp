@@ -109,7 +109,7 @@ void VRHCMapWindow::OnMouseMove(WindowMessageRecord& message)
         EndDrag();
         return;
     }
-    if (game->commandInProgress)
+    if (game->command.inProgress)
         return;
     const int x = static_cast<short>(LOWORD(message.lParam));
     const int y = static_cast<short>(HIWORD(message.lParam));

@@ -6,7 +6,7 @@ namespace {
 
 int ActingCountry(const VRHCGame& game)
 {
-    return game.actingCountry >= 0 && game.actingCountry < COUNTRY_COUNT ? game.actingCountry
+    return game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
                                                                           : game.turnState.currentCountry;
 }
 
@@ -42,10 +42,10 @@ bool IsPickEntryEnabled(const VRHCGame& game, int mode, int32_t entry)
         return false;
     case PK_GROUP: return troop && kind < MISSILE_CODE_BASE && !IsGrouped(game, kind, value);
     case PK_CARRIER: {
-        if (!troop || (kind == game.actingCountry && value == game.actingSlot))
+        if (!troop || (kind == game.command.actingCountry && value == game.command.actingSlot))
             return false;
         const TroopRecord* carrier = game.GetTroop(kind, value);
-        return carrier && carrier->CanLoadTroopAnyHangar(game.actingCountry, game.actingSlot, kind, value);
+        return carrier && carrier->CanLoadTroopAnyHangar(game.command.actingCountry, game.command.actingSlot, kind, value);
     }
     default: return false;
     }
@@ -65,7 +65,7 @@ bool HasPickArrow(const VRHCGame& game, int mode, int32_t entry)
     for (int i = 0; i < 8; ++i) {
         int country = kind;   // a civilian entry names its own
         int slot = troop->GetCarriedTroop(i, country) - 1;
-        if (slot >= 0 && !(slot == game.actingSlot && country == game.actingCountry))
+        if (slot >= 0 && !(slot == game.command.actingSlot && country == game.command.actingCountry))
             return true;
     }
     return false;
@@ -78,7 +78,7 @@ std::vector<int32_t> ListCargoEntries(const VRHCGame& game, int mode, int32_t en
     for (int i = 0; troop && i < 8; ++i) {
         int country = LowWord(entry);   // a civilian entry names its own
         int slot = troop->GetCarriedTroop(i, country) - 1;
-        if (slot < 0 || (mode == PK_CARRIER && country == game.actingCountry && slot == game.actingSlot))
+        if (slot < 0 || (mode == PK_CARRIER && country == game.command.actingCountry && slot == game.command.actingSlot))
             continue;
         out.push_back(MakePickEntry(country, slot));
     }

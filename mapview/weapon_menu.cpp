@@ -62,7 +62,7 @@ void DrawWeaponMenuItem(const VRHCGame& game, const DRAWITEMSTRUCT& item)
     if (HFONT font = game.GetFont(MENU_FONT_14))
         savedFont = SelectObject(dc, font);
     const int slot = static_cast<int>(item.itemData);
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
     if (weapon && slot >= 0 && slot < WEAPON_SLOTS) {
         const std::string name = SlotName(game, *weapon, slot);

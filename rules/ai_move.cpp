@@ -32,7 +32,7 @@ bool QualifiesAsStop(const VRHCGame& game, const TroopRecord& troop, const Weapo
     if (game.IsOtherOccupantOnLayer(hex.col, hex.row, weapon.layer, country, slot))
         return hex == target && CanEnterOccupiedTarget(game, troop, weapon, country, commandCode, target1, target2, hex);
     switch (game.command.aiStopMode) {
-    case AI_STOP_OUT_OF_ZONES: return !game.activeMoveRange->IsInZoneOfControl(hex.col, hex.row);
+    case AI_STOP_OUT_OF_ZONES: return !game.command.activeMoveRange->IsInZoneOfControl(hex.col, hex.row);
     case AI_STOP_NOT_BY_SERVED: return !game.HasServiceableNeighbour(hex.col, hex.row, country, slot);
     case AI_STOP_NOT_BY_SERVER: return !game.HasServingNeighbour(hex.col, hex.row, country, slot);
     default: return true;
@@ -43,14 +43,14 @@ bool QualifiesAsStop(const VRHCGame& game, const TroopRecord& troop, const Weapo
 
 void VRHCGame::MoveAndActForAI(int col, int row, int commandCode, int32_t target1, int32_t target2, int fast)
 {
-    const int country = actingCountry;
-    const int slot = actingSlot;
+    const int country = command.actingCountry;
+    const int slot = command.actingSlot;
     TroopRecord* troop = GetTroop(country, slot);
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
-    if (!weapon || !activeMoveRange)
+    if (!weapon || !command.activeMoveRange)
         return;
     std::vector<HexPoint> path;
-    if (!activeMoveRange->BuildPath(col, row, path, -1))
+    if (!command.activeMoveRange->BuildPath(col, row, path, -1))
         return;
     const int budget = fast == 1 ? troop->GetFastMovePoints() : troop->GetMovePoints();
     const HexPoint start{troop->col, troop->row};
@@ -65,7 +65,7 @@ void VRHCGame::MoveAndActForAI(int col, int row, int commandCode, int32_t target
     } else {
         size_t cut = 0;   // hexes kept
         for (size_t i = 0; i < path.size(); ++i) {
-            int cost = activeMoveRange->GetReachCost(path[i].col, path[i].row, budget);
+            int cost = command.activeMoveRange->GetReachCost(path[i].col, path[i].row, budget);
             if (cost < 0 || cost > budget)
                 break;
             if (QualifiesAsStop(*this, *troop, *weapon, country, slot, commandCode, target1, target2, path[i], target))

@@ -62,8 +62,8 @@ void VRHCGame::RunAutoMoveOrders()
 
 void VRHCGame::ExecuteAutoMoveOrder()
 {
-    int country = actingCountry;
-    int slot = actingSlot;
+    int country = command.actingCountry;
+    int slot = command.actingSlot;
     TroopRecord* troop = GetTroop(country, slot);
     AutoMoveOrder order;
     if (!troop || !UnpackAutoMoveOrder(*troop, order))

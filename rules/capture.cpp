@@ -28,8 +28,8 @@ void AnnounceOccupation(VRHCGame& game, const BuildingRecord& building, const Bu
 
 void VRHCGame::ExecuteCapture()
 {
-    const int country = actingCountry;
-    TroopRecord* troop = GetTroop(country, actingSlot);
+    const int country = command.actingCountry;
+    TroopRecord* troop = GetTroop(country, command.actingSlot);
     int index = troop ? GetBuildingIndexAt(troop->col, troop->row) : -1;
     if (index < 0)
         return;
@@ -47,7 +47,7 @@ void VRHCGame::ExecuteCapture()
         building.occupationPoints =
             static_cast<uint8_t>(std::min<int>(building.occupationPoints + members, terrain->occupationPoints));
         if (history)
-            history->AddOccupation(*this, country, actingSlot, building.occupationPoints, before.occupationPoints,
+            history->AddOccupation(*this, country, command.actingSlot, building.occupationPoints, before.occupationPoints,
                                    before.owner, before.terrainId);
         AnnounceOccupation(*this, building, before, country, -1);
         return;
@@ -56,7 +56,7 @@ void VRHCGame::ExecuteCapture()
     bool complete = !slowCapture || members >= building.occupationPoints;
     building.occupationPoints = complete ? 0 : static_cast<uint8_t>(building.occupationPoints - members);
     if (history)
-        history->AddOccupation(*this, country, actingSlot, building.occupationPoints, before.occupationPoints,
+        history->AddOccupation(*this, country, command.actingSlot, building.occupationPoints, before.occupationPoints,
                                before.owner, before.terrainId);
     AnnounceOccupation(*this, building, before, country, before.owner - 1);
 
@@ -72,7 +72,7 @@ void VRHCGame::ExecuteCapture()
 
     int oldExperience = troop->experience;
     troop->GainExperienceByMembers();
-    ShowLevelChange(country, actingSlot, troop->col, troop->row, oldExperience, troop->experience, true);
+    ShowLevelChange(country, command.actingSlot, troop->col, troop->row, oldExperience, troop->experience, true);
     if (!complete)
         return;
 

@@ -319,7 +319,7 @@ void ActOnDeferredRequests(VRHCGame& game)
 
 bool IsActingTroop(const VRHCGame& game, int code, int slot)
 {
-    return code == game.actingCountry && slot == game.actingSlot;
+    return code == game.command.actingCountry && slot == game.command.actingSlot;
 }
 
 void RemoveFromMap(VRHCGame& game, int code, int slot, bool keep)

@@ -44,7 +44,7 @@ int ListNeighbours(const VRHCGame& game, std::vector<HexPoint>& out, int country
                    int col, int row, Accept accept)
 {
     size_t before = out.size();
-    int budget = game.activeMoveRange ? game.activeMoveRange->budget : 0;
+    int budget = game.command.activeMoveRange ? game.command.activeMoveRange->budget : 0;
     for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
         HexPoint n = game.GetNeighbourHex(col, row, direction);
         if (n.IsNone())
@@ -256,7 +256,7 @@ bool VRHCGame::CanBuildRoadAt(int country, int slot, int col, int row) const
         return false;
     // The range's path leaves out the start; the first segment runs from the troop's own hex.
     std::vector<HexPoint> steps;
-    if (!activeMoveRange || !activeMoveRange->BuildPath(col, row, steps, -1))
+    if (!command.activeMoveRange || !command.activeMoveRange->BuildPath(col, row, steps, -1))
         return false;
     std::vector<HexPoint> path{{t.troop->col, t.troop->row}};
     path.insert(path.end(), steps.begin(), steps.end());

@@ -27,7 +27,7 @@ const char* VRHCGame::RunCommand(const CommandRequest& request)
     bool local = request.source == CommandSource::MapWindow || request.source == CommandSource::UnitWindow ||
                  request.source == CommandSource::Computer;
     bool onTurnThread = !local || request.source == CommandSource::Computer;
-    if (actingCountry != request.country || actingSlot != request.slot) {
+    if (command.actingCountry != request.country || command.actingSlot != request.slot) {
         if (onTurnThread)
             SetCommandTroopOnTurnThread(request.country, request.slot);
         else

@@ -95,7 +95,7 @@ bool VRHCGame::CheckTransportDelivery(int country, int slot)
         if (IsPlayerCountry(country))
             services.mainWindow->RunEventNotice(DNK_TRANSPORT_ARRIVED, country, slot);
         if (history)
-            history->AddTransportDone(*this, actingCountry, actingSlot, country, slot, members,
+            history->AddTransportDone(*this, command.actingCountry, command.actingSlot, country, slot, members,
                                       troop->transportTarget[0], troop->transportTarget[1]);
     }
 

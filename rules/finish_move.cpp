@@ -79,7 +79,7 @@ void LeavePlace(VRHCGame& game, int country, int slot, HexPoint start, int comma
 
 int CostFromMoveRange(const VRHCGame& game, const TroopRecord& troop)
 {
-    int cost = game.activeMoveRange ? game.activeMoveRange->GetReachCost(troop.col, troop.row, -1) : 0;
+    int cost = game.command.activeMoveRange ? game.command.activeMoveRange->GetReachCost(troop.col, troop.row, -1) : 0;
     if (cost < 0)
         cost = 0;
     if (!game.routeLegs.empty())
@@ -177,8 +177,8 @@ void FightAmbush(VRHCGame& game, int ambushCountry, int ambushSlot, int country,
 void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int commandCode, int32_t target1, int32_t target2,
                                     int cost)
 {
-    const int country = actingCountry;
-    const int slot = actingSlot;
+    const int country = command.actingCountry;
+    const int slot = command.actingSlot;
     TroopRecord* acting = GetTroop(country, slot);
     const WeaponRecord* weapon = acting ? GetWeapon(acting->weaponId) : nullptr;
     if (!weapon)
@@ -307,7 +307,7 @@ void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int command
 
 void VRHCGame::CarryOutInPlace(int commandCode, int32_t target1, int32_t target2)
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     if (!troop)
         return;
     switch (commandCode) {
@@ -315,7 +315,7 @@ void VRHCGame::CarryOutInPlace(int commandCode, int32_t target1, int32_t target2
     case CMD_TRANSFORM: ExecuteTransform(); break;
     case CMD_REARM: {
         const WeaponRecord* weapon = GetWeapon(troop->weaponId);
-        if (weapon && !troop->IsOnMap() && IsOccupantOnLayer(troop->col, troop->row, weapon->layer, actingCountry, actingSlot))
+        if (weapon && !troop->IsOnMap() && IsOccupantOnLayer(troop->col, troop->row, weapon->layer, command.actingCountry, command.actingSlot))
             SetOccupant(troop->col, troop->row, weapon->layer, 0, 0);
         ExecuteRearmInPlace(target1, target2);
         break;

@@ -77,7 +77,7 @@ bool VRHCGame::IsHexMarkedAsTarget(int col, int row) const
 
 void VRHCGame::MarkRouteTo(int col, int row, bool straight)
 {
-    const TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    const TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     if (!troop)
         return;
     HexPoint troopHex{troop->col, troop->row};
@@ -92,8 +92,8 @@ void VRHCGame::MarkRouteTo(int col, int row, bool straight)
     std::vector<HexPoint> leg;
     if (straight)
         leg.push_back(target);
-    else if (activeMoveRange)
-        activeMoveRange->BuildPath(col, row, leg, -1);
+    else if (command.activeMoveRange)
+        command.activeMoveRange->BuildPath(col, row, leg, -1);
     if (leg.empty())
         return;
     HexPoint routeEnd = routeLegs.empty() ? troopHex : HexPoint{routeLegs.back().col, routeLegs.back().row};

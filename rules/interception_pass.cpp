@@ -37,14 +37,14 @@ void VRHCGame::RunInterceptionPass(int country)
 {
     if (!GetRuleOption(RO_INTERCEPTION) || country < 0 || country >= COUNTRY_COUNT)
         return;
-    interceptorsFired.clear();
-    actingCountry = country;
+    command.interceptorsFired.clear();
+    command.actingCountry = country;
     const int count = GetTroopCount(country);
     for (int slot = 0; slot < count; ++slot) {
         TroopRecord* troop = GetTroop(country, slot);
         if (!troop || troop->GetStatus() != 1 || troop->HasFlag(TF_IN_PRODUCTION | TF_OFF_MAP | TF_ACTED))
             continue;
-        actingSlot = slot;
+        command.actingSlot = slot;
         if (!IsInterceptedAt(troop->col, troop->row, country, slot))
             continue;
         command.onTurnThread = 1;

@@ -14,8 +14,8 @@ constexpr int UNLIMITED_FLIGHT = 1 << 20;   // a travel budget beyond any map's 
 
 bool VRHCGame::MoveMissileTowards(int col, int row)
 {
-    const int code = MISSILE_CODE_BASE + actingCountry;
-    TroopRecord* missile = GetTroop(code, actingSlot);
+    const int code = MISSILE_CODE_BASE + command.actingCountry;
+    TroopRecord* missile = GetTroop(code, command.actingSlot);
     const WeaponRecord* weapon = missile ? GetWeapon(missile->weaponId) : nullptr;
     if (!weapon)
         return false;
@@ -25,7 +25,7 @@ bool VRHCGame::MoveMissileTowards(int col, int row)
         return true;
     int budget = missile->GetMovePoints();
     std::unique_ptr<VRHCMoveRange> own;
-    const VRHCMoveRange* range = activeMoveRange;
+    const VRHCMoveRange* range = command.activeMoveRange;
     std::vector<HexPoint> path;
     if (!range || !range->BuildPath(col, row, path, -1)) {
         // A range as far as the fuel reaches has no path to a target beyond it; the flight still heads
@@ -53,7 +53,7 @@ bool VRHCGame::MoveMissileTowards(int col, int row)
         return false;
 
     int layer = weapon->layer;
-    if (IsOccupantOnLayer(start.col, start.row, layer, code, actingSlot))
+    if (IsOccupantOnLayer(start.col, start.row, layer, code, command.actingSlot))
         SetOccupant(start.col, start.row, layer, 0, 0);
     missile->flags &= static_cast<uint16_t>(~(TF_ACTED | TF_BIT14));
     HexPoint lastFree = start;
@@ -70,7 +70,7 @@ bool VRHCGame::MoveMissileTowards(int col, int row)
             lastFree = hex;
             lastFreeCost = cost;
         }
-        if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, code, actingSlot) &&
+        if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, code, command.actingSlot) &&
             !WalkThroughInterception(hex, start, hex, CMD_MOVE, walked))
             return false;   // destroyed on the way: the destroyed-during-move flag holds the hex
     }
@@ -78,14 +78,14 @@ bool VRHCGame::MoveMissileTowards(int col, int row)
     if (walked.size() > 1)
         AnimateVisiblePath(walked, weapon->moveSound, CMD_MOVE);
     for (HexPoint hex : passed)
-        MarkTroopSight(hex.col, hex.row, code, actingSlot);
+        MarkTroopSight(hex.col, hex.row, code, command.actingSlot);
     missile->col = static_cast<uint8_t>(lastFree.col);
     missile->row = static_cast<uint8_t>(lastFree.row);
     missile->fuel = static_cast<uint16_t>(std::max(0, missile->fuel - lastFreeCost));
     bool onTarget = lastFree == target;
     if (missile->fuel > 0 || onTarget) {
         if (!HasOccupant(lastFree.col, lastFree.row, layer))
-            SetOccupant(lastFree.col, lastFree.row, layer, PackOccupantCode(code), actingSlot);
+            SetOccupant(lastFree.col, lastFree.row, layer, PackOccupantCode(code), command.actingSlot);
         return onTarget || HexDistance(lastFree, target) == 1;
     }
     // Out of fuel short of its target: it falls out of play.

@@ -158,8 +158,8 @@ void VRHCGame::StepMissile(int country, int slot)
 
 void VRHCGame::ExecuteFire(int col, int row, int missileWeaponId, int armamentSlot)
 {
-    const int country = actingCountry;
-    const int launcherSlot = actingSlot;
+    const int country = command.actingCountry;
+    const int launcherSlot = command.actingSlot;
     TroopRecord* launcher = GetTroop(country, launcherSlot);
     const WeaponRecord* launcherWeapon = launcher ? GetWeapon(launcher->weaponId) : nullptr;
     const WeaponRecord* missileWeapon = GetWeapon(missileWeaponId);
@@ -182,8 +182,8 @@ void VRHCGame::ExecuteFire(int col, int row, int missileWeaponId, int armamentSl
 
     if (!GetRuleOption(RO_MISSILE_PHASE)) {
         ResolveMissileImpact(country, missileSlot);
-        actingCountry = country;
-        actingSlot = launcherSlot;
+        command.actingCountry = country;
+        command.actingSlot = launcherSlot;
     }
 
     ShowLevelChange(country, launcherSlot, at.col, at.row, experienceBefore, launcher->experience, false);
@@ -203,8 +203,8 @@ void VRHCGame::ExecuteFire(int col, int row, int missileWeaponId, int armamentSl
 
 void VRHCGame::LaunchMissileFromBuilding(int, int col, int row, int publish)
 {
-    const int index = actingSlot;
-    if (actingCountry != BUILDING_ACTOR || index < 0 || static_cast<size_t>(index) >= buildings.size() ||
+    const int index = command.actingSlot;
+    if (command.actingCountry != BUILDING_ACTOR || index < 0 || static_cast<size_t>(index) >= buildings.size() ||
         !IsOnMap(col, row))
         return;
     BuildingRecord& building = buildings[static_cast<size_t>(index)];
@@ -223,8 +223,8 @@ void VRHCGame::LaunchMissileFromBuilding(int, int col, int row, int publish)
         history->AddMissileLaunch(*this, HISTORY_BUILDING_PARTY, index, col, row, -1);
     if (!GetRuleOption(RO_MISSILE_PHASE))
         ResolveMissileImpact(owner, missileSlot);
-    actingCountry = BUILDING_ACTOR;
-    actingSlot = index;
+    command.actingCountry = BUILDING_ACTOR;
+    command.actingSlot = index;
     if (publish == 1 && PublishesActions(*this))
         PublishAction({}, index, MA_MISSILE_LAUNCH, col, row, 0, 0);
 }

@@ -17,7 +17,7 @@ void RedrawMap(VRHCGame& game)
 
 HexPoint ActingTroopHex(const VRHCGame& game)
 {
-    const TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     return troop ? HexPoint{troop->col, troop->row} : NO_HEX;
 }
 
@@ -30,22 +30,22 @@ int16_t LegCost(int cost)
 
 int VRHCGame::GetMoveCostTo(int col, int row) const
 {
-    if (!activeMoveRange)
+    if (!command.activeMoveRange)
         return 0;
-    int cost = activeMoveRange->GetReachCost(col, row, -1);
+    int cost = command.activeMoveRange->GetReachCost(col, row, -1);
     return routeLegs.empty() ? cost : cost + routeLegs.back().cost;
 }
 
 void VRHCGame::AppendPathTo(std::vector<HexPoint>& out, int col, int row) const
 {
     std::vector<HexPoint> path;
-    if (activeMoveRange && activeMoveRange->BuildPath(col, row, path, -1))
+    if (command.activeMoveRange && command.activeMoveRange->BuildPath(col, row, path, -1))
         out.insert(out.end(), path.begin(), path.end());
 }
 
 bool VRHCGame::AddRouteLegTo(int col, int row)
 {
-    VRHCMoveRange* range = activeMoveRange;
+    VRHCMoveRange* range = command.activeMoveRange;
     // The order's block holds eight waypoints and the final hex: a tenth leg could not be stored.
     if (!range || routeLegs.size() >= static_cast<size_t>(AUTO_MOVE_LEGS))
         return false;
@@ -109,8 +109,8 @@ void VRHCGame::RemoveLastRouteLeg(int& outCol, int& outRow)
     if (!routeLegs.empty())
         SetHexMark(end.col, end.row, HM_ROUTE);
     SetHexMark(end.col, end.row, HM_TROOP);
-    if (activeMoveRange)
-        activeMoveRange->start = end;
+    if (command.activeMoveRange)
+        command.activeMoveRange->start = end;
     MarkMoveRange(cost);
     outCol = end.col;
     outRow = end.row;
@@ -132,7 +132,7 @@ void VRHCGame::StoreAutoMoveOrders(int follow, int x, int y)
 {
     if (troopGroup.slots.empty())
         return;
-    const TroopRecord* leader = GetTroop(actingCountry, troopGroup.slots.front());
+    const TroopRecord* leader = GetTroop(command.actingCountry, troopGroup.slots.front());
     AutoMoveOrder order;
     // Legs beyond the block's room were refused when planned; a longer list is cut here.
     int legs = std::min(static_cast<int>(routeLegs.size()), AUTO_MOVE_LEGS);
@@ -151,7 +151,7 @@ void VRHCGame::StoreAutoMoveOrders(int follow, int x, int y)
         order.targetB = leader->row;
     }
     for (size_t i = 0; i < troopGroup.slots.size(); ++i) {
-        TroopRecord* troop = GetTroop(actingCountry, troopGroup.slots[i]);
+        TroopRecord* troop = GetTroop(command.actingCountry, troopGroup.slots[i]);
         if (!troop)
             continue;
         order.leaderLink = i == 0 ? 0 : troopGroup.slots.front() + AUTO_MOVE_LEADER_LINK;
@@ -161,12 +161,12 @@ void VRHCGame::StoreAutoMoveOrders(int follow, int x, int y)
 
 void VRHCGame::MarkAutoMoveRoute()
 {
-    const TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    const TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     AutoMoveOrder order;
     if (!troop || !UnpackAutoMoveOrder(*troop, order))
         return;
     // The route as the troop would fly or drive it on an empty map, as far as its fuel reaches.
-    VRHCMoveRange range(actingCountry, actingSlot);
+    VRHCMoveRange range(command.actingCountry, command.actingSlot);
     range.budget = troop->fuel;
     range.markTroops = 0;
     std::vector<HexPoint> points(order.waypoints, order.waypoints + order.waypointCount);
@@ -192,7 +192,7 @@ void VRHCGame::MarkAutoMoveRoute()
     const CountryRecord* record = country < COUNTRY_COUNT ? &countries[country] : nullptr;
     if (followed && record->control != CC_OUT_OF_PLAY && record->status == CS_ALIVE && followed->GetStatus() == 1 &&
         !followed->HasFlag(TF_IN_PRODUCTION) && !followed->HasFlag(TF_BOARDED) &&
-        (IsAllied(actingCountry, country) || IsTroopVisibleTo(actingCountry, country, slot)))
+        (IsAllied(command.actingCountry, country) || IsTroopVisibleTo(command.actingCountry, country, slot)))
         SetHexMark(followed->col, followed->row, HM_AUTO_LEG_END);
 }
 

@@ -222,16 +222,16 @@ void VRHCGame::SupplyTroopFrom(SupplyRequestRecord& request, int supplierSlot)
 
 void VRHCGame::ExecuteSupply()
 {
-    const TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    const TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     if (troop && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION) && !troop->HasFlag(TF_ACTED))
-        RunSupply(*this, actingCountry, actingSlot);
+        RunSupply(*this, command.actingCountry, command.actingSlot);
 }
 
 void VRHCGame::ExecuteSupplyFrom(int, int)
 {
-    const TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    const TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     if (troop && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION) && !troop->HasFlag(TF_ACTED))
-        RunSupplyFromSupplier(*this, actingCountry, actingSlot);
+        RunSupplyFromSupplier(*this, command.actingCountry, command.actingSlot);
 }
 
 void VRHCGame::AutoSupplyCurrentCountry()

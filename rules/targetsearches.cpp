@@ -176,13 +176,13 @@ bool VRHCGame::CanReachTargetClass(int code, int slot, int distance, int layer, 
 
 void VRHCGame::AddInterceptorFired(int code, int slot)
 {
-    interceptorsFired.push_back(PackTroopId({code, slot}));
+    command.interceptorsFired.push_back(PackTroopId({code, slot}));
 }
 
 bool VRHCGame::HasInterceptorFired(int code, int slot) const
 {
     TroopId id{code, slot};
-    for (int32_t entry : interceptorsFired)
+    for (int32_t entry : command.interceptorsFired)
         if (UnpackTroopId(entry) == id)
             return true;
     return false;

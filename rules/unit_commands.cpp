@@ -109,65 +109,65 @@ int StepFuel(int stepCost, bool fast, int cost, int normalMove)
 
 void VRHCGame::ExecuteTransform()
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
-    if (!weapon || IsHexBlockedFor(actingCountry, actingSlot, troop->col, troop->row))
+    if (!weapon || IsHexBlockedFor(command.actingCountry, command.actingSlot, troop->col, troop->row))
         return;
     int oldWeaponId = troop->weaponId;
     int oldLayer = weapon->layer;
     if (const WeaponRecord* form = weapon->GetTransformForm())
         troop->weaponId = form->id;
-    MarkTroopSight(troop->col, troop->row, actingCountry, actingSlot);
+    MarkTroopSight(troop->col, troop->row, command.actingCountry, command.actingSlot);
     bool wasOffMap = troop->HasFlag(TF_HOUSED) || troop->HasFlag(TF_BOARDED);
     if (troop->HasFlag(TF_HOUSED)) {
         int index = GetBuildingIndexAt(troop->col, troop->row);
         if (index >= 0)
-            buildings[static_cast<size_t>(index)].RemoveFromGarrison(actingCountry, actingSlot);
+            buildings[static_cast<size_t>(index)].RemoveFromGarrison(command.actingCountry, command.actingSlot);
         troop->flags &= static_cast<uint16_t>(~TF_HOUSED);
     } else if (troop->HasFlag(TF_BOARDED)) {
         if (TroopRecord* carrier = GetTroop(troop->carrierCountry - 1, troop->carrierSlot - 1))
-            carrier->UnloadTroop(actingCountry, actingSlot);
+            carrier->UnloadTroop(command.actingCountry, command.actingSlot);
         troop->flags &= static_cast<uint16_t>(~TF_BOARDED);
         troop->carrierCountry = 0;
         troop->carrierSlot = 0;
     }
     if (wasOffMap)
-        BecomeOccupant(*this, actingCountry, actingSlot, oldLayer);
+        BecomeOccupant(*this, command.actingCountry, command.actingSlot, oldLayer);
     troop->flags |= TF_ACTED;
     if (hexBitGrid)
         hexBitGrid->SetAll();
     if (history)
-        history->AddTransform(*this, actingCountry, actingSlot, oldWeaponId);
+        history->AddTransform(*this, command.actingCountry, command.actingSlot, oldWeaponId);
 }
 
 void VRHCGame::ExecuteStore()
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     BuildingRecord* building = troop ? GetBuildingAt(troop->col, troop->row) : nullptr;
     if (!building || troop->HasFlag(TF_HOUSED))
         return;
-    if (building->AddToGarrison(actingCountry, actingSlot)) {
+    if (building->AddToGarrison(command.actingCountry, command.actingSlot)) {
         troop->flags |= TF_HOUSED;
-        GiveUpOccupant(*this, actingCountry, actingSlot);
+        GiveUpOccupant(*this, command.actingCountry, command.actingSlot);
     } else {
-        BecomeOccupant(*this, actingCountry, actingSlot, LayerOf(*this, *troop));
+        BecomeOccupant(*this, command.actingCountry, command.actingSlot, LayerOf(*this, *troop));
     }
 }
 
 void VRHCGame::ExecuteLoad(int carrierCountry, int carrierSlot)
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     TroopRecord* carrier = GetTroop(carrierCountry, carrierSlot);
     if (!troop || !carrier || carrier == troop)
         return;
     if (troop->HasFlag(TF_BOARDED) && troop->carrierCountry == carrierCountry + 1 && troop->carrierSlot == carrierSlot + 1)
         return;
-    if (!carrier->LoadTroop(actingCountry, actingSlot, carrierCountry))
+    if (!carrier->LoadTroop(command.actingCountry, command.actingSlot, carrierCountry))
         return;
     troop->flags |= TF_BOARDED;
     troop->carrierCountry = static_cast<uint8_t>(carrierCountry + 1);
     troop->carrierSlot = static_cast<uint16_t>(carrierSlot + 1);
-    GiveUpOccupant(*this, actingCountry, actingSlot);
+    GiveUpOccupant(*this, command.actingCountry, command.actingSlot);
 }
 
 int VRHCGame::ComputeRearmCost(int country, int slot, int pack) const
@@ -195,17 +195,17 @@ namespace {
 // stands on the map. True when the troop was stored.
 bool RearmActingTroop(VRHCGame& game, int pack, int32_t source, bool inPlace)
 {
-    TroopRecord* troop = game.GetTroop(game.actingCountry, game.actingSlot);
+    TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     if (!troop || !game.GetWeapon(troop->weaponId))
         return false;
     int oldPack = troop->armamentPack;
     if (LowWord(source) > BUILDING_SOURCE_FLOOR) {
-        int cost = game.ComputeRearmCost(game.actingCountry, game.actingSlot, pack);
-        if (static_cast<int64_t>(game.countries[game.actingCountry].funds) >= cost) {
-            game.SpendFunds(game.actingCountry, cost);
+        int cost = game.ComputeRearmCost(game.command.actingCountry, game.command.actingSlot, pack);
+        if (static_cast<int64_t>(game.countries[game.command.actingCountry].funds) >= cost) {
+            game.SpendFunds(game.command.actingCountry, cost);
             troop->SelectArmamentPack(pack);
             if (game.history)
-                game.history->AddPackExchange(game, game.actingCountry, game.actingSlot, pack, oldPack);
+                game.history->AddPackExchange(game, game.command.actingCountry, game.command.actingSlot, pack, oldPack);
             if (inPlace)
                 troop->flags |= TF_ACTED;
         } else {
@@ -225,10 +225,10 @@ bool RearmActingTroop(VRHCGame& game, int pack, int32_t source, bool inPlace)
     troop->flags |= TF_ACTED;
     TroopRecord* supplier = game.GetTroop(supplierCountry, supplierSlot);
     if (supplier && supplier->col == troop->col && supplier->row == troop->row &&
-        supplier->CanLoadTroop(game.actingCountry, game.actingSlot, supplierCountry, supplierSlot, troop->col, troop->row, false))
+        supplier->CanLoadTroop(game.command.actingCountry, game.command.actingSlot, supplierCountry, supplierSlot, troop->col, troop->row, false))
         game.ExecuteLoad(supplierCountry, supplierSlot);
     if (game.history)
-        game.history->AddPackExchange(game, game.actingCountry, game.actingSlot, pack, oldPack);
+        game.history->AddPackExchange(game, game.command.actingCountry, game.command.actingSlot, pack, oldPack);
     if (supplier)
         supplier->ConsumeSupplyAmmo(1);
     return false;
@@ -239,9 +239,9 @@ bool RearmActingTroop(VRHCGame& game, int pack, int32_t source, bool inPlace)
 void VRHCGame::ExecuteRearm(int pack, int32_t source)
 {
     bool stored = RearmActingTroop(*this, pack, source, false);
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     if (!stored && troop && troop->IsOnMap())
-        BecomeOccupant(*this, actingCountry, actingSlot, LayerOf(*this, *troop));
+        BecomeOccupant(*this, command.actingCountry, command.actingSlot, LayerOf(*this, *troop));
 }
 
 void VRHCGame::ExecuteRearmInPlace(int pack, int32_t source)
@@ -251,7 +251,7 @@ void VRHCGame::ExecuteRearmInPlace(int pack, int32_t source)
 
 void VRHCGame::ExecuteMerge(int partnerCountry, int partnerSlot, int membersAfter, bool fast, int cost)
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     TroopRecord* partner = GetTroop(partnerCountry, partnerSlot);
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
     if (!weapon || !partner || partner == troop || !partner->IsUsed() || troop->armamentPack >= ARMAMENT_PACKS)
@@ -287,7 +287,7 @@ void VRHCGame::ExecuteMerge(int partnerCountry, int partnerSlot, int membersAfte
     if (history)
         history->AddMerge(*this, partnerCountry, partnerSlot, troop->GetMemberCount());
     MeetMine(*this, partnerCountry, partnerSlot, moved);
-    CrossPactBorder(*this, actingCountry, {troop->col, troop->row}, {partner->col, partner->row});
+    CrossPactBorder(*this, command.actingCountry, {troop->col, troop->row}, {partner->col, partner->row});
     if (partner->GetMemberCount() > 0)
         partner->MarkActed();
     else
@@ -296,8 +296,8 @@ void VRHCGame::ExecuteMerge(int partnerCountry, int partnerSlot, int membersAfte
 
 int VRHCGame::ExecuteSplit(int col, int row, int membersToMove, bool fast, int cost)
 {
-    const int country = actingCountry;
-    TroopRecord* troop = GetTroop(country, actingSlot);
+    const int country = command.actingCountry;
+    TroopRecord* troop = GetTroop(country, command.actingSlot);
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
     if (!weapon || country < 0 || country >= COUNTRY_COUNT || troop->armamentPack >= ARMAMENT_PACKS)
         return -1;
@@ -356,7 +356,7 @@ int VRHCGame::ExecuteSplit(int col, int row, int membersToMove, bool fast, int c
 
 void VRHCGame::ExecuteBuildPillbox()
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     const TerrainRecord* terrain = troop ? GetEffectiveTerrain(troop->col, troop->row) : nullptr;
     int pillboxId = GetSpecialTerrainIndex(SPECIAL_PILLBOX);
     const TerrainRecord* pillbox = GetTerrain(pillboxId);
@@ -367,7 +367,7 @@ void VRHCGame::ExecuteBuildPillbox()
     cell.variant = pillbox->picture;
     int oldExperience = troop->experience;
     troop->GainExperienceByMembers();
-    ShowLevelChange(actingCountry, actingSlot, troop->col, troop->row, oldExperience, troop->experience, true);
+    ShowLevelChange(command.actingCountry, command.actingSlot, troop->col, troop->row, oldExperience, troop->experience, true);
     CampRecord camp{};
     camp.col = troop->col;
     camp.row = troop->row;
@@ -375,12 +375,12 @@ void VRHCGame::ExecuteBuildPillbox()
     camps.push_back(camp);
     troop->ConsumeEngineeringAmmo(PILLBOX_AMMUNITION);
     if (history)
-        history->AddCampBuilt(*this, actingCountry, actingSlot);
+        history->AddCampBuilt(*this, command.actingCountry, command.actingSlot);
 }
 
 void VRHCGame::ExecuteMineClearing(int col, int row, int kind)
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     MapCellRecord* cell = GetCell(col, row);
     if (!troop || !cell)
         return;
@@ -394,20 +394,20 @@ void VRHCGame::ExecuteMineClearing(int col, int row, int kind)
         troop->fatigue = static_cast<uint16_t>(std::min(troop->fatigue + MINE_CLEARING_FATIGUE, MAX_FATIGUE));
     if (hexBitGrid)
         hexBitGrid->Set(col, row);
-    if (cleared && IsPlayerCountry(actingCountry))
+    if (cleared && IsPlayerCountry(command.actingCountry))
         services.mainWindow->RunEventNotice(kind == MINE_LAND ? EN_LAND_MINES_CLEARED : EN_SEA_MINES_CLEARED,
-                                            actingCountry, actingSlot);
+                                            command.actingCountry, command.actingSlot);
     if (history) {
         if (kind == MINE_LAND)
-            history->AddMineRemoval(*this, actingCountry, actingSlot, col, row, cleared ? 1 : 0);
+            history->AddMineRemoval(*this, command.actingCountry, command.actingSlot, col, row, cleared ? 1 : 0);
         else
-            history->AddMineSweep(*this, actingCountry, actingSlot, col, row, cleared ? 1 : 0);
+            history->AddMineSweep(*this, command.actingCountry, command.actingSlot, col, row, cleared ? 1 : 0);
     }
     troop->GainExperienceSmall();
-    LeaveBuildingAndLook(*this, actingCountry, actingSlot);
+    LeaveBuildingAndLook(*this, command.actingCountry, command.actingSlot);
     int layer = LayerOf(*this, *troop);
-    if (!IsOtherOccupantOnLayer(troop->col, troop->row, layer, actingCountry, actingSlot))
-        BecomeOccupant(*this, actingCountry, actingSlot, layer);
+    if (!IsOtherOccupantOnLayer(troop->col, troop->row, layer, command.actingCountry, command.actingSlot))
+        BecomeOccupant(*this, command.actingCountry, command.actingSlot, layer);
     troop->MarkActed();
 }
 
@@ -416,8 +416,8 @@ void VRHCGame::DisbandCurrentTroop()
     command.code = CMD_DISBAND;
     command.secondWord = 0;
     if (history)
-        history->AddDisband(*this, actingCountry, actingSlot);
-    DisbandTroop(actingCountry, actingSlot);
+        history->AddDisband(*this, command.actingCountry, command.actingSlot);
+    DisbandTroop(command.actingCountry, command.actingSlot);
 }
 
 void VRHCGame::DisbandTroop(int country, int slot)

@@ -132,7 +132,7 @@ void VRHCGame::DisposeCapitals(int country)
         int newOwnerCountry = -1;
         switch (turnState.phase) {
         case FASE_MISSILE:
-            newOwnerCountry = OwnerOfCode(actingCountry);
+            newOwnerCountry = OwnerOfCode(command.actingCountry);
             break;
         case FASE_ACTION:
         case FASE_PRODUCT:

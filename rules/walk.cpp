@@ -39,7 +39,7 @@ void PublishCommand(VRHCGame& game, const std::vector<HexPoint>& path, int col, 
         else
             second = game.walk.chosenWeaponSlot;
     }
-    game.PublishAction(path, game.actingSlot, published, col, row, target1, second);
+    game.PublishAction(path, game.command.actingSlot, published, col, row, target1, second);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ bool VRHCGame::GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row)
     }
     // Planned legs come first; the movement range starts at the last leg's end.
     std::vector<HexPoint> rest;
-    if (!activeMoveRange || !activeMoveRange->BuildPath(col, row, rest, -1) || rest.empty())
+    if (!command.activeMoveRange || !command.activeMoveRange->BuildPath(col, row, rest, -1) || rest.empty())
         return false;
     out = routeHexes;
     out.insert(out.end(), rest.begin(), rest.end());
@@ -88,16 +88,16 @@ void VRHCGame::ShowEventNotice(int kind, int country, int value)
 // can no longer go on.
 bool VRHCGame::WalkIntoMine(HexPoint hex, HexPoint lastStop, std::vector<HexPoint>& walked)
 {
-    TroopRecord& troop = *GetTroop(actingCountry, actingSlot);
+    TroopRecord& troop = *GetTroop(command.actingCountry, command.actingSlot);
     const MapCellRecord* cell = GetCell(hex.col, hex.row);
     int kind = cell ? cell->mineKind : 0;
     troop.col = static_cast<uint8_t>(lastStop.col);
     troop.row = static_cast<uint8_t>(lastStop.row);
     AnimateVisiblePath(walked, GetWeapon(troop.weaponId)->moveSound, command.code);
-    if (IsPlayerCountry(actingCountry))
-        ShowEventNotice(kind == MINE_LAND ? EN_LAND_MINES : EN_SEA_MINES, actingCountry, 0);
+    if (IsPlayerCountry(command.actingCountry))
+        ShowEventNotice(kind == MINE_LAND ? EN_LAND_MINES : EN_SEA_MINES, command.actingCountry, 0);
     walked.assign(1, hex);
-    ApplyMineDamage(hex.col, hex.row, actingCountry, actingSlot, 10);
+    ApplyMineDamage(hex.col, hex.row, command.actingCountry, command.actingSlot, 10);
     if (!IsStillFighting(troop))
         return false;
     if (hexBitGrid)
@@ -110,13 +110,13 @@ bool VRHCGame::WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint la
                                        std::vector<HexPoint>& walked)
 {
     // A missile in the missile phase flies from its country's missile list.
-    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + actingCountry : actingCountry;
-    TroopRecord& troop = *GetTroop(code, actingSlot);
+    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + command.actingCountry : command.actingCountry;
+    TroopRecord& troop = *GetTroop(code, command.actingSlot);
     int layer = GetWeapon(troop.weaponId)->layer;
     troop.col = static_cast<uint8_t>(lastStop.col);
     troop.row = static_cast<uint8_t>(lastStop.row);
     std::vector<int32_t> interceptors;
-    if (!FindInterceptors(actingSlot, interceptors))
+    if (!FindInterceptors(command.actingSlot, interceptors))
         return true;
     AnimateVisiblePath(walked, GetWeapon(troop.weaponId)->moveSound, commandCode);
     walked.assign(1, hex);
@@ -126,33 +126,33 @@ bool VRHCGame::WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint la
     bool boarded = (troop.flags & TF_BOARDED) != 0;
     if (housed) {
         if (BuildingRecord* building = GetBuildingAt(start.col, start.row))
-            building->RemoveFromGarrison(code, actingSlot);
+            building->RemoveFromGarrison(code, command.actingSlot);
         troop.flags &= static_cast<uint16_t>(~TF_HOUSED);
     } else if (boarded) {
         if (TroopRecord* carrier = GetTroop(troop.carrierCountry - 1, troop.carrierSlot - 1))
-            carrier->UnloadTroop(code, actingSlot);
+            carrier->UnloadTroop(code, command.actingSlot);
         troop.flags &= static_cast<uint16_t>(~TF_BOARDED);
         troop.carrierCountry = 0;
         troop.carrierSlot = 0;
-    } else if (IsOccupantOnLayer(start.col, start.row, layer, code, actingSlot)) {
+    } else if (IsOccupantOnLayer(start.col, start.row, layer, code, command.actingSlot)) {
         SetOccupant(start.col, start.row, layer, 0, 0);
     }
     bool temporary = lastStop != start;
     if (temporary)
-        SetOccupant(lastStop.col, lastStop.row, layer, PackOccupantCode(code), actingSlot);
+        SetOccupant(lastStop.col, lastStop.row, layer, PackOccupantCode(code), command.actingSlot);
     if (lastStop == start && ((housed && commandCode != CMD_STORE) || (boarded && commandCode != CMD_LOAD)))
-        MarkTroopSight(start.col, start.row, code, actingSlot);
+        MarkTroopSight(start.col, start.row, code, command.actingSlot);
 
-    FightInterceptors(code, actingSlot, commandCode, interceptors);
+    FightInterceptors(code, command.actingSlot, commandCode, interceptors);
 
     if (standing)
-        SetOccupant(start.col, start.row, layer, PackOccupantCode(code), actingSlot);
+        SetOccupant(start.col, start.row, layer, PackOccupantCode(code), command.actingSlot);
     if (!IsStillFighting(troop)) {
         walk.destroyedDuringMove = 1;
         walk.destroyedAt = hex;
         return false;
     }
-    if (temporary && IsOccupantOnLayer(lastStop.col, lastStop.row, layer, code, actingSlot))
+    if (temporary && IsOccupantOnLayer(lastStop.col, lastStop.row, layer, code, command.actingSlot))
         SetOccupant(lastStop.col, lastStop.row, layer, 0, 0);
     if (hexBitGrid)
         hexBitGrid->Set(hex.col, hex.row);
@@ -170,7 +170,7 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
     walk.passed.clear();
     walk.stopReason = WS_PATH_END;
     command.code = static_cast<uint16_t>(commandCode);
-    TroopRecord* moving = GetTroop(actingCountry, actingSlot);
+    TroopRecord* moving = GetTroop(command.actingCountry, command.actingSlot);
     const WeaponRecord* weapon = moving ? GetWeapon(moving->weaponId) : nullptr;
     if (!weapon)
         return;
@@ -199,23 +199,23 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
 
     for (HexPoint hex : path) {
         walked.push_back(hex);
-        if (hex != previous && IsPactBorderCrossing(hex.col, hex.row, previous.col, previous.row, actingCountry)) {
+        if (hex != previous && IsPactBorderCrossing(hex.col, hex.row, previous.col, previous.row, command.actingCountry)) {
             int owner = GetCell(hex.col, hex.row)->territoryOwner - 1;
-            BreakNonAggressionPact(actingCountry, owner);
-            walk.pactCrossings.push_back(PackWordPair(actingCountry, owner));
+            BreakNonAggressionPact(command.actingCountry, owner);
+            walk.pactCrossings.push_back(PackWordPair(command.actingCountry, owner));
         }
-        if (IsOtherOccupantOnLayer(hex.col, hex.row, layer, actingCountry, actingSlot)) {
+        if (IsOtherOccupantOnLayer(hex.col, hex.row, layer, command.actingCountry, command.actingSlot)) {
             ++trailing;
         } else {
             lastStop = hex;
             trailing = 0;
         }
-        if (IsMineHexFor(hex.col, hex.row, actingCountry, actingSlot) && !WalkIntoMine(hex, lastStop, walked)) {
+        if (IsMineHexFor(hex.col, hex.row, command.actingCountry, command.actingSlot) && !WalkIntoMine(hex, lastStop, walked)) {
             walk.stopReason = WS_DESTROYED_BY_MINE;
             stoppedEarly = true;
             break;
         }
-        if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, actingCountry, actingSlot) &&
+        if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, command.actingCountry, command.actingSlot) &&
             !WalkThroughInterception(hex, start, lastStop, commandCode, walked)) {
             ++steps;
             walk.stopReason = WS_DESTROYED_INTERCEPTED;
@@ -237,13 +237,13 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
     if (path.empty() && !troop.IsOnMap()) {
         // Moving from one carrier into another of the same chain (target1, target2 the new carrier).
         int topCountry = -1, topSlot = -1, targetTopCountry = -2, targetTopSlot = -2;
-        bool sameChain = commandCode == CMD_LOAD && GetTopCarrier(actingCountry, actingSlot, topCountry, topSlot) &&
+        bool sameChain = commandCode == CMD_LOAD && GetTopCarrier(command.actingCountry, command.actingSlot, topCountry, topSlot) &&
                          GetTopCarrier(target1, target2, targetTopCountry, targetTopSlot) &&
                          topCountry == targetTopCountry && topSlot == targetTopSlot;
         if (!sameChain) {
-            bool alive = !IsMineHexFor(start.col, start.row, actingCountry, actingSlot) ||
+            bool alive = !IsMineHexFor(start.col, start.row, command.actingCountry, command.actingSlot) ||
                          WalkIntoMine(start, start, walked);
-            if (alive && GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(start.col, start.row, actingCountry, actingSlot))
+            if (alive && GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(start.col, start.row, command.actingCountry, command.actingSlot))
                 WalkThroughInterception(start, start, start, commandCode, walked);
         }
     }
@@ -269,7 +269,7 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
 void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed,
                         int steps, std::vector<HexPoint>& walked, int commandCode, int32_t target1)
 {
-    TroopRecord& troop = *GetTroop(actingCountry, actingSlot);
+    TroopRecord& troop = *GetTroop(command.actingCountry, command.actingSlot);
     const WeaponRecord& weapon = *GetWeapon(troop.weaponId);
     if (walked.size() > 1) {
         AnimateVisiblePath(walked, weapon.moveSound, commandCode);
@@ -286,7 +286,7 @@ void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPo
             walk.ambush = 0;
         }
     }
-    if (IsOccupantOnLayer(start.col, start.row, weapon.layer, actingCountry, actingSlot))
+    if (IsOccupantOnLayer(start.col, start.row, weapon.layer, command.actingCountry, command.actingSlot))
         SetOccupant(start.col, start.row, weapon.layer, 0, 0);
 
     walk.cost = 0;
@@ -296,7 +296,7 @@ void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPo
         for (int i = 0; i < steps && i < static_cast<int>(path.size()); ++i) {
             HexPoint hex = path[static_cast<size_t>(i)];
             walk.passed.push_back(hex);
-            MarkTroopSight(hex.col, hex.row, actingCountry, actingSlot);
+            MarkTroopSight(hex.col, hex.row, command.actingCountry, command.actingSlot);
             walk.cost += GetMoveCost(hex.col, hex.row, weapon.moveType);
             if (commandCode == CMD_ROAD)
                 roadSegment |= BuildRoadSegment(before.col, before.row, hex.col, hex.row);
@@ -308,12 +308,12 @@ void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPo
             troop.col = static_cast<uint8_t>(lastStop.col);
             troop.row = static_cast<uint8_t>(lastStop.row);
             if (history)
-                history->AddRoadBuilt(*this, actingCountry, actingSlot, start.col, start.row);
+                history->AddRoadBuilt(*this, command.actingCountry, command.actingSlot, start.col, start.row);
         }
     }
     if (revealed.col >= 0 && visibilityGrid)
         for (int layer = 0; layer < VRHCVisibilityGrid::LAYERS; ++layer)
-            visibilityGrid->SetVisible(actingCountry, revealed.col, revealed.row, layer);
+            visibilityGrid->SetVisible(command.actingCountry, revealed.col, revealed.row, layer);
 
     troop.col = static_cast<uint8_t>(lastStop.col);
     troop.row = static_cast<uint8_t>(lastStop.row);

@@ -18,12 +18,12 @@ void VRHCGame::AnimateVisiblePath(const std::vector<HexPoint>& walked, int sound
 {
     int density = commandCode == CMD_ROAD ? 0 : settings.troopMoveAnim;
     int viewer = turnState.viewpointCountry;
-    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + actingCountry : actingCountry;
+    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + command.actingCountry : command.actingCountry;
     std::vector<HexPoint> shown;
     int spotted = 0;
     for (size_t i = 0; i < walked.size(); ++i) {
         HexPoint hex = walked[i];
-        if (!IsTroopSpottedAt(viewer, code, actingSlot, hex.col, hex.row))
+        if (!IsTroopSpottedAt(viewer, code, command.actingSlot, hex.col, hex.row))
             continue;
         bool queued = hexBitGrid && hexBitGrid->Test(hex.col, hex.row);
         bool show = density == 0 || (density == 1 && (spotted % 2 == 0 || queued)) || (density == 2 && i == 0);
@@ -85,7 +85,7 @@ bool VRHCGame::BuildRoadSegment(int fromCol, int fromRow, int toCol, int toRow)
 
 void VRHCGame::FinishRoadBuilding()
 {
-    TroopRecord* troop = GetTroop(actingCountry, actingSlot);
+    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
     if (!troop)
         return;
     int rank = troop->GetRank();

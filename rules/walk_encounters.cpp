@@ -186,7 +186,7 @@ bool VRHCGame::IsFreeOfEnemyZoc(int col, int row, int) const
 {
     if (!GetRuleOption(RO_ZOC))
         return true;
-    const TroopRecord* moving = GetTroop(actingCountry, actingSlot);
+    const TroopRecord* moving = GetTroop(command.actingCountry, command.actingSlot);
     const WeaponRecord* weapon = moving ? GetWeapon(moving->weaponId) : nullptr;
     int targetClass = weapon ? weapon->GetTargetClass() : 0;
     std::vector<TroopRef> troops;
@@ -195,7 +195,7 @@ bool VRHCGame::IsFreeOfEnemyZoc(int col, int row, int) const
         troops.clear();
         GetHexTroops(hex.col, hex.row, troops);
         for (const TroopRef& ref : troops) {
-            if (ref.code >= MISSILE_CODE_BASE || ref.code == actingCountry || IsAllied(ref.code, actingCountry))
+            if (ref.code >= MISSILE_CODE_BASE || ref.code == command.actingCountry || IsAllied(ref.code, command.actingCountry))
                 continue;
             const TroopRecord* enemy = GetTroop(ref.code, ref.slot);
             if (enemy && (!GetRuleOption(RO_ZOC_NEEDS_WEAPON) || enemy->CanAttackClass(targetClass)))
@@ -222,7 +222,7 @@ void VRHCGame::CheckAmbushAt(int col, int row)
 {
     walk.ambush = 0;
     walk.splitAmbush = 0;
-    int country = actingCountry;
+    int country = command.actingCountry;
     std::vector<TroopRef> troops;
     for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
         HexPoint hex = GetNeighbourHex(col, row, direction);
@@ -235,7 +235,7 @@ void VRHCGame::CheckAmbushAt(int col, int row)
             if (HasNonAggressionPact(country, ref.code) && IsNeutralOrAlliedTerritory(*this, col, row, country) &&
                 IsNeutralOrAlliedTerritory(*this, hex.col, hex.row, ref.code))
                 continue;
-            if (SelectBestArmament(ref.code, ref.slot, hex.col, hex.row, country, actingSlot, col, row,
+            if (SelectBestArmament(ref.code, ref.slot, hex.col, hex.row, country, command.actingSlot, col, row,
                                    AMBUSH_ARMAMENT_FLAGS, 0, false, nullptr, nullptr) < 0)
                 continue;
             walk.ambush = 1;

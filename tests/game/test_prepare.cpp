@@ -159,11 +159,11 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     EXPECT_FALSE(game().handOffs.IsReleased());
 
     game().turnState.turn = 9;
-    game().commandInProgress = 1;
+    game().command.inProgress = 1;
     game().remotePlay.mailHistoryReplay = 1;
     game().remotePlay.mailHistoryReplaySteps = 2;
     game().ClearMapData();
-    EXPECT_EQ(game().commandInProgress, 0);
+    EXPECT_EQ(game().command.inProgress, 0);
     EXPECT_EQ(game().remotePlay.mailHistoryReplay, 0);
     EXPECT_EQ(game().remotePlay.mailHistoryReplaySteps, 0);
     EXPECT_EQ(game().turnState.turn, 0);

@@ -195,7 +195,7 @@ TEST_F(MapCommandTest, StepsBackTakeTheLastLegThenLeaveCommandMode)
     EXPECT_TRUE(logic.IsActive());
     logic.CancelCommandStep(game);
     EXPECT_FALSE(logic.IsActive());
-    EXPECT_EQ(game.commandInProgress, 0);
+    EXPECT_EQ(game.command.inProgress, 0);
 
     // In place: the window at the troop's own hex, then a target state steps back to route planning.
     fx.PlaceTroop(1, 0, FW_TANK, 2, ROW);
@@ -298,8 +298,8 @@ TEST_F(MapCommandTest, GroupModeRefusesTheTenthWaypoint)
     game.BeginTroopGroup();
     game.AddTroopToGroup(0, 0);
     game.ConfirmTroopGroup();
-    game.actingCountry = 0;
-    game.actingSlot = 0;
+    game.command.actingCountry = 0;
+    game.command.actingSlot = 0;
     logic.BeginCommandForCurrentTroop(game);
     for (int leg = 0; leg < 9; ++leg)
         logic.OnActionClick(game, leg % 2 ? 3 : 2, ROW);
@@ -465,8 +465,8 @@ TEST_F(MapCommandTest, TheSelectionListEnablesRowsByModeAndOffersCargoOnlyWhereI
     fx.PlaceTroop(0, 0, FW_INFANTRY, 1, ROW);
     fx.PlaceTroop(0, 1, FW_INFANTRY, 2, ROW);
     fx.PlaceTroop(1, 0, FW_TANK, 3, ROW);
-    game.actingCountry = 0;
-    game.actingSlot = 0;
+    game.command.actingCountry = 0;
+    game.command.actingSlot = 0;
     const int32_t own = MakePickEntry(0, 1);
     const int32_t enemy = MakePickEntry(1, 0);
     const int32_t header = MakePickEntry(PICK_HEADER, 1);

@@ -93,7 +93,7 @@ protected:
         game.mapView.switches[MVS_BORDERS] = 0;
         game.turnState.viewpointCountry = 0;
         game.specialTerrainIndices[9] = FT_SEA;   // no territory colour on the sea
-        game.actingCountry = game.actingSlot = -1;
+        game.command.actingCountry = game.command.actingSlot = -1;
         fixture.SetRule(3, 0);
         fixture.SetRule(31, 0);
         fixture.SetRule(38, 0);

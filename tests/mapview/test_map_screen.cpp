@@ -306,8 +306,8 @@ TEST_F(MapScreenTest, WeaponMenusAreOwnerDrawn)
             if (const TroopRecord* troop = game.GetTroop(c, s); troop && troop->IsUsed())
                 country = c, slot = s;
     ASSERT_GE(country, 0);
-    game.actingCountry = country;
-    game.actingSlot = slot;
+    game.command.actingCountry = country;
+    game.command.actingSlot = slot;
     game.ClearPopupPairs();
     HMENU menu = PopupMenu::CreateWeaponMenu(game, {0, 1}, 0);
     ASSERT_NE(menu, nullptr);

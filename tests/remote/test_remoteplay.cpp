@@ -346,8 +346,8 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
     // publishes it), draws and ends its phase.
     game().services.network->SendAction(BuildNetAction(game(), {}, 0, MA_ALLIANCE_CHANGE, 0, 1, 1, 1));
     game().ChangeAlliance(true, 0, 1, true, false);
-    game().commandStartCell = 40;
-    game().commandStartOrderRow = 1;
+    game().command.startCell = 40;
+    game().command.startOrderRow = 1;
     game().randomPool.SetPosition(0, 40, 1);
     CommandRequest move;
     move.country = FX_TANK.country;

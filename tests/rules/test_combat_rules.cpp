@@ -265,8 +265,8 @@ TEST_F(CombatRulesTest, TheTroopActingThisCommandIsLeftInItsSlotForItsCaller)
     TroopRecord& acting = Place(0, 1, FW_TARGET, Neighbour(target, DIR_E));
     acting.members[0] = 1;
     acting.members[1] = acting.members[2] = acting.members[3] = 0;
-    fx.game.actingCountry = 0;
-    fx.game.actingSlot = 1;
+    fx.game.command.actingCountry = 0;
+    fx.game.command.actingSlot = 1;
     Aim(1, 0);
     ScriptPool({5, 99, 99, 99, 99, 5, 0, 99, 99, 99, 5, 99, 99, 99, 99});
     fx.game.ResolveCombat();
@@ -274,7 +274,7 @@ TEST_F(CombatRulesTest, TheTroopActingThisCommandIsLeftInItsSlotForItsCaller)
     EXPECT_EQ(fx.Troop({0, 1}).GetMemberCount(), 0);
 
     // An attacker destroyed by the answer stays for its caller, who learns who destroyed it.
-    fx.game.actingSlot = 0;
+    fx.game.command.actingSlot = 0;
     fx.Weapon(FW_TARGET).slots[0] = {};
     Arm(FW_TARGET, 0, {.range = 2, .power = 10, .flags = ATTACK_AND_DEFENCE, .hitRate = 99, .attacks = 3});
     TroopRecord& attacker = Place(0, 0, FW_GUNNER, here);

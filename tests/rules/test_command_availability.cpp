@@ -34,10 +34,10 @@ protected:
         range->budget = budget;
         range->markTroops = 1;
         range->Compute();
-        fx.game.activeMoveRange = range.get();
+        fx.game.command.activeMoveRange = range.get();
         return *range;
     }
-    void TearDown() override { fx.game.activeMoveRange = nullptr; }
+    void TearDown() override { fx.game.command.activeMoveRange = nullptr; }
 
     FixtureGame fx;
     std::unique_ptr<VRHCMoveRange> range;
@@ -109,7 +109,7 @@ TEST_F(CommandTest, MergePartnersWithinTheBudget)
     fx.SetRule(RO_MERGE, 0);
     EXPECT_FALSE(fx.game.CanMergeAt(0, 0, 3, ROW));
     fx.SetRule(RO_MERGE, 1);
-    fx.game.activeMoveRange = nullptr;
+    fx.game.command.activeMoveRange = nullptr;
     EXPECT_FALSE(fx.game.CanMergeAt(0, 0, 3, ROW));
 }
 

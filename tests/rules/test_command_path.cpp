@@ -87,7 +87,7 @@ TEST_F(CommandPathTest, EachSourceFinishesItsOwnWay)
     for (const Case& c : cases) {
         fx.Troop({0, 0}).col = 1;
         fx.Troop({0, 0}).flags = 0;   // a new turn for each source
-        game.actingCountry = game.actingSlot = -1;
+        game.command.actingCountry = game.command.actingSlot = -1;
         ASSERT_EQ(game.RunCommand(Move(c.source, 3)), nullptr);
         EXPECT_EQ(fx.Troop({0, 0}).col, 3);
         EXPECT_EQ(game.command.onTurnThread, c.onTurnThread);
@@ -111,7 +111,7 @@ TEST_F(CommandPathTest, OnlyCommandsOfThisMachineArePublished)
     EXPECT_EQ(record.code, CMD_MOVE);
     EXPECT_EQ(record.small0, 3);
     EXPECT_EQ(record.pathPairs, 2);
-    EXPECT_EQ(+record.randomCell, game.commandStartCell);
+    EXPECT_EQ(+record.randomCell, game.command.startCell);
 
     fx.Troop({0, 0}).col = 1;
     ASSERT_EQ(game.RunCommand(Move(CommandSource::Mail, 3)), nullptr);

@@ -84,15 +84,15 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
     };
     for (const Case& c : cases) {
         game.GetRandom(0, 9);   // moves the pool away from the last snapshot
-        game.commandStartCell = -1;
+        game.command.startCell = -1;
         game.command.code = 77;
-        game.commandInProgress = 9;
+        game.command.inProgress = 9;
         game.command.onTurnThread = 9;
         game.command.extraBytes[1] = 5;
         game.command.pathList.assign(2, HexPoint{1, 1});
-        game.changeFlags = 0x04;
-        game.pendingCommand = 3;
-        game.battleResultsChanged = 1;
+        game.command.changeFlags = 0x04;
+        game.command.pendingCode = 3;
+        game.command.battleResultsChanged = 1;
         game.unchangedSinceSave = 1;
         game.routeLegs.assign(1, VRHCGame::RouteLegRecord{1, 1, 1, 0});
         game.routeHexes.assign(1, HexPoint{1, 1});
@@ -100,24 +100,24 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
 
         c.begin();
         EXPECT_EQ(game.command.code, c.code < 0 ? 77 : c.code) << c.name;
-        EXPECT_EQ(game.commandStartCell, c.snapshot ? game.randomPool.GetCell() : -1) << c.name;
+        EXPECT_EQ(game.command.startCell, c.snapshot ? game.randomPool.GetCell() : -1) << c.name;
         EXPECT_EQ(game.routeLegs.empty(), c.routesEmptied) << c.name;
         EXPECT_EQ(game.routeHexes.empty(), c.routesEmptied) << c.name;
         EXPECT_EQ(game.command.onTurnThread, c.onTurnThread) << c.name;
-        EXPECT_EQ(game.commandInProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
+        EXPECT_EQ(game.command.inProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
         EXPECT_EQ(game.unchangedSinceSave, c.unchangedCleared ? 0 : 1) << c.name;
         EXPECT_EQ(game.command.extraBytes[1], c.extrasKept ? 5 : 0) << c.name;
         // Common to every begin.
-        EXPECT_EQ(game.changeFlags, 0) << c.name;
-        EXPECT_EQ(game.pendingCommand, 0xFF) << c.name;
-        EXPECT_EQ(game.battleResultsChanged, 0) << c.name;
+        EXPECT_EQ(game.command.changeFlags, 0) << c.name;
+        EXPECT_EQ(game.command.pendingCode, 0xFF) << c.name;
+        EXPECT_EQ(game.command.battleResultsChanged, 0) << c.name;
         EXPECT_TRUE(game.command.pathList.empty()) << c.name;
         EXPECT_FALSE(game.HasInterceptorFired(1, 0)) << c.name;
         game.command.ownMoveRange.reset();
-        game.activeMoveRange = nullptr;
+        game.command.activeMoveRange = nullptr;
     }
-    EXPECT_EQ(game.actingCountry, 1);   // the missile flight's acting object
-    EXPECT_EQ(game.actingSlot, FX_MISSILE.slot);
+    EXPECT_EQ(game.command.actingCountry, 1);   // the missile flight's acting object
+    EXPECT_EQ(game.command.actingSlot, FX_MISSILE.slot);
 }
 
 TEST_F(CommandStateTest, ATroopCommandMarksItsRangeAndAskedForItsPanel)
@@ -127,7 +127,7 @@ TEST_F(CommandStateTest, ATroopCommandMarksItsRangeAndAskedForItsPanel)
     EXPECT_EQ(NewMainCalls(), (Calls{"ShowUnitInPanel(0,1)"}));
     EXPECT_EQ(NewMapCalls(), (Calls{"PostRefresh()"}));
     ASSERT_NE(game.command.ownMoveRange, nullptr);
-    EXPECT_EQ(game.activeMoveRange, game.command.ownMoveRange.get());
+    EXPECT_EQ(game.command.activeMoveRange, game.command.ownMoveRange.get());
     EXPECT_EQ(game.GetHexMark(tank.col, tank.row) & (HM_SELECTED | HM_TROOP | HM_MOVE), HM_SELECTED | HM_TROOP | HM_MOVE);
     EXPECT_GT(CountMarked(HM_MOVE), 1);
     EXPECT_EQ(game.command.normalBudget, tank.GetMovePoints());
@@ -151,7 +151,7 @@ TEST_F(CommandStateTest, TheGroupLeaderActsForTheGroup)
     EXPECT_TRUE(game.IsTroopInGroup(5, FX_TANK.slot));   // slots only
     EXPECT_FALSE(game.IsTroopInGroup(0, FX_INFANTRY.slot));
     game.BeginTroopCommand(0, FX_INFANTRY.slot, 1);
-    EXPECT_EQ(game.actingSlot, FX_HEADQUARTERS.slot);
+    EXPECT_EQ(game.command.actingSlot, FX_HEADQUARTERS.slot);
     EXPECT_EQ(game.command.normalBudget, fixture.Troop(FX_HEADQUARTERS).fuel);   // a group moves on its fuel
     EXPECT_TRUE(game.IsCurrentOrGroupTroop(0, FX_HEADQUARTERS.slot));
     int slot = -1;
@@ -203,8 +203,8 @@ TEST_F(CommandStateTest, FinishOperationsSendTheirRefreshRequests)
     for (const Case& c : cases) {
         c.begin();
         game.command.ownMoveRange = std::make_unique<VRHCMoveRange>(0, FX_TANK.slot);
-        game.commandInProgress = game.command.onTurnThread = 1;
-        game.battleResultsChanged = 1;
+        game.command.inProgress = game.command.onTurnThread = 1;
+        game.command.battleResultsChanged = 1;
         game.SetHexMark(1, 1, HM_TARGET | HM_GROUP | HM_MISSILE);
         NewMainCalls();
         NewMapCalls();
@@ -212,10 +212,10 @@ TEST_F(CommandStateTest, FinishOperationsSendTheirRefreshRequests)
         EXPECT_EQ(NewMainCalls(), c.main) << c.name;
         EXPECT_EQ(NewMapCalls(), c.map) << c.name;
         EXPECT_EQ(game.command.ownMoveRange == nullptr, c.ownRangeDeleted) << c.name;
-        EXPECT_EQ(game.activeMoveRange, nullptr) << c.name;
-        EXPECT_EQ(game.commandInProgress, c.inProgressCleared ? 0 : 1) << c.name;
+        EXPECT_EQ(game.command.activeMoveRange, nullptr) << c.name;
+        EXPECT_EQ(game.command.inProgress, c.inProgressCleared ? 0 : 1) << c.name;
         EXPECT_EQ(game.command.onTurnThread, c.inProgressCleared ? 1 : 0) << c.name;
-        EXPECT_EQ(game.battleResultsChanged, 0) << c.name;
+        EXPECT_EQ(game.command.battleResultsChanged, 0) << c.name;
         // The group mark stays; the missile marker goes only with a missile flight.
         int expectedMark = HM_GROUP | (std::string(c.name) == "missile" ? 0 : HM_MISSILE);
         EXPECT_EQ(game.GetHexMark(1, 1), expectedMark) << c.name;
@@ -334,8 +334,8 @@ TEST_F(CommandStateTest, ACommandThatDecidesTheGameEndsThePhase)
             game.RemoveTroop(0, slot, false);
     PhaseWaiter waiter(game);
     game.SetCommandTroopOnUiThread(1, FX_ENEMY_TANK.slot);
-    game.commandInProgress = 1;
-    game.changeFlags = 1;
+    game.command.inProgress = 1;
+    game.command.changeFlags = 1;
     game.victoryRecheckFlags = VRF_TROOP_REMOVED;
     game.FinishCommand();
     game.SignalActionEvent(0);   // a phase the finish did not end ends with "no"

@@ -80,8 +80,8 @@ TEST_F(HexMarkTest, ClearingTargetMarksLeavesMoveMarks)
 TEST_F(HexMarkTest, ARouteToTheTroopsOwnHexBeforeAnyLegMarksOnlyThatHex)
 {
     fx.PlaceTroop(0, 0, FW_INFANTRY, 2, 3);
-    fx.game.actingCountry = 0;
-    fx.game.actingSlot = 0;
+    fx.game.command.actingCountry = 0;
+    fx.game.command.actingSlot = 0;
     fx.game.SetHexMark(2, 3, HM_SELECTED);
     fx.game.MarkRouteTo(2, 3, false);
     EXPECT_EQ(Mark(2, 3), HM_SELECTED | HM_TROOP);
@@ -98,9 +98,9 @@ TEST_F(HexMarkTest, ALegMarksItsPathAndMovesTheTroopMarkerToItsEnd)
     VRHCMoveRange range(0, 0);
     range.budget = 6;
     range.Compute();
-    fx.game.actingCountry = 0;
-    fx.game.actingSlot = 0;
-    fx.game.activeMoveRange = &range;
+    fx.game.command.actingCountry = 0;
+    fx.game.command.actingSlot = 0;
+    fx.game.command.activeMoveRange = &range;
     fx.game.SetHexMark(2, 2, HM_TROOP);
 
     fx.game.MarkRouteTo(5, 4, false);   // path (2,3) (3,3) (4,4) (5,4)
@@ -122,7 +122,7 @@ TEST_F(HexMarkTest, ALegMarksItsPathAndMovesTheTroopMarkerToItsEnd)
     fx.game.MarkRouteTo(8, 0, false);
     EXPECT_EQ(Mark(7, 4), HM_ROUTE | HM_TROOP);
     EXPECT_EQ(Mark(8, 0), 0);
-    fx.game.activeMoveRange = nullptr;
+    fx.game.command.activeMoveRange = nullptr;
 }
 
 TEST_F(HexMarkTest, PopupPairsPackTheLowSixteenBitsOfEachValue)

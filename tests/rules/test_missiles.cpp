@@ -129,8 +129,8 @@ TEST_F(MissileTest, ABuildingLaunchTakesTheFirstFreeMissileRecordAndWaitsItsInte
     EXPECT_EQ(+site.launchesLeft, 1);
     EXPECT_EQ(+site.launchDelay, 3);
     EXPECT_EQ(CountHistory(HK_MISSILE), 1);
-    EXPECT_EQ(game.actingCountry, BUILDING_ACTOR);
-    EXPECT_EQ(game.actingSlot, index);
+    EXPECT_EQ(game.command.actingCountry, BUILDING_ACTOR);
+    EXPECT_EQ(game.command.actingSlot, index);
 }
 
 TEST_F(MissileTest, TheInterceptionPassFightsTroopsStandingInAnEnemyZone)

@@ -51,7 +51,7 @@ TEST_F(RoutePlanTest, LegsAddUpAndTakingThemBackRestoresTheRange)
     game.AppendPathTo(path, 4, 3);
     ASSERT_TRUE(game.AddRouteLegTo(4, 3));
     EXPECT_EQ(game.routeHexes, path);
-    EXPECT_EQ(game.activeMoveRange->start, (HexPoint{4, 3}));
+    EXPECT_EQ(game.command.activeMoveRange->start, (HexPoint{4, 3}));
     EXPECT_EQ(game.GetMoveCostTo(4, 3), first);   // from the new end: nothing more
     EXPECT_NE(Marks(HM_MOVE_MARKS), before);      // remarked with what is left
 
@@ -64,7 +64,7 @@ TEST_F(RoutePlanTest, LegsAddUpAndTakingThemBackRestoresTheRange)
     EXPECT_EQ(game.routeHexes.size(), path.size() + 1);
 
     // Out of reach: no leg.
-    ASSERT_LT(game.activeMoveRange->GetReachCost(13, 7, -1), 0);
+    ASSERT_LT(game.command.activeMoveRange->GetReachCost(13, 7, -1), 0);
     EXPECT_FALSE(game.AddRouteLegTo(13, 7));
     EXPECT_EQ(game.routeLegs.size(), 2u);
 
@@ -80,7 +80,7 @@ TEST_F(RoutePlanTest, LegsAddUpAndTakingThemBackRestoresTheRange)
     EXPECT_TRUE(game.routeHexes.empty());
     EXPECT_EQ(Marks(HM_ROUTE), std::vector<int>(WIDTH * HEIGHT, 0));
     EXPECT_EQ(Mark(TROOP_HEX) & HM_TROOP, HM_TROOP);
-    EXPECT_EQ(game.activeMoveRange->start, TROOP_HEX);
+    EXPECT_EQ(game.command.activeMoveRange->start, TROOP_HEX);
     EXPECT_EQ(Marks(HM_MOVE_MARKS), before);
     game.FinishTroopCommand(0);
 }
@@ -92,7 +92,7 @@ TEST_F(RoutePlanTest, ALegIntoAZoneOfControlLeavesOnlyItsEndMarked)
     fx.PlaceTroop(1, 0, FW_TANK, 6, 3);
     game.visibilityGrid->SetVisible(0, 6, 3, AL_GROUND);
     game.BeginTroopCommand(0, 0, 0);
-    VRHCMoveRange& range = *game.activeMoveRange;
+    VRHCMoveRange& range = *game.command.activeMoveRange;
     ASSERT_FALSE(range.IsOutsideStopZone(5, 3));
     ASSERT_TRUE(game.AddRouteLegTo(5, 3));
     std::vector<int> marks = Marks(HM_MOVE_MARKS);
@@ -172,8 +172,8 @@ TEST_F(RoutePlanTest, AStoredOrderIsMarkedAlongItsWaypointsAndFollowedTroop)
     order.targetA = 9;
     order.targetB = 3;
     PackAutoMoveOrder(order, troop);
-    game.actingCountry = 0;
-    game.actingSlot = 0;
+    game.command.actingCountry = 0;
+    game.command.actingSlot = 0;
     game.MarkAutoMoveRoute();
     EXPECT_EQ(Mark({5, 3}) & (HM_AUTO_ROUTE | HM_AUTO_LEG_END), HM_AUTO_ROUTE | HM_AUTO_LEG_END);
     EXPECT_EQ(Mark({9, 3}) & (HM_AUTO_ROUTE | HM_AUTO_LEG_END), HM_AUTO_ROUTE | HM_AUTO_LEG_END);

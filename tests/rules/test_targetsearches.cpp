@@ -111,7 +111,7 @@ TEST_F(TargetSearchTest, InterceptorsNearestFirstAndOncePerCommand)
     EXPECT_TRUE(run().empty());
 
     // Next to the mover only an armament that may fire at adjacent hexes intercepts.
-    fx.game.interceptorsFired.clear();
+    fx.game.command.interceptorsFired.clear();
     fx.PlaceTroop(1, 3, FW_FIGHTER, 8, ROW);
     EXPECT_EQ(run(), (std::vector<int>{3, 1}));
     fx.Armament(FA_AIR_MISSILE).flags &= static_cast<uint8_t>(~AF_DIRECT);

@@ -272,7 +272,7 @@ TEST_F(VictoryTest, AFallenCapitalGoesToWhoeverTookItAndNeverToANonCountry)
         VictoryWorld t;
         t.game.turnState.phase = c.phase;
         t.game.turnState.currentCountry = static_cast<uint16_t>(c.current);
-        t.game.actingCountry = c.acting;
+        t.game.command.actingCountry = c.acting;
         t.game.victory.destroyer = c.destroyer;
         t.fx.SetRule(RO_CAPITAL_CAPTURE_BUILDINGS, c.ruleCapture);
         BuildingRecord& capital = *t.game.GetBuildingAt(CAPITAL_COL, CAPITAL_ROW);

@@ -115,13 +115,13 @@ TEST_F(WalkTest, AnInterceptorFiresOncePerCommand)
     ASSERT_TRUE(game.IsInterceptedAt(3, ROW, 0, 0));
     ASSERT_TRUE(game.IsInterceptedAt(4, ROW, 0, 0));
     Walk(0, 0, 6);
-    EXPECT_EQ(game.interceptorsFired, (std::vector<int32_t>{PackTroopId({1, 0})}));
+    EXPECT_EQ(game.command.interceptorsFired, (std::vector<int32_t>{PackTroopId({1, 0})}));
     EXPECT_EQ(CountCalls("RunEventNotice(7,0,0)"), 1);
     EXPECT_EQ(CountHistory(HK_COMBAT), 1);
 
     // The next command may be intercepted again.
     game.SetCommandTroopOnUiThread(0, 0);
-    EXPECT_TRUE(game.interceptorsFired.empty());
+    EXPECT_TRUE(game.command.interceptorsFired.empty());
 }
 
 TEST_F(WalkTest, ZonesOfControlEndTheWalk)

@@ -387,11 +387,11 @@ int main(int argc, char** argv)
     if (!options.mask.IsNone()) {
         if (!game.IsOnMap(options.mask.col, options.mask.row))
             Fail("--mask hex off the map");
-        game.activeMoveRange = &range;
+        game.command.activeMoveRange = &range;
         printf("commands at %d,%d\n", options.mask.col, options.mask.row);
         PrintMask("  before a move", game.GetCommandMask(options.country, options.slot, options.mask.col, options.mask.row, false));
         PrintMask("  after a move ", game.GetCommandMaskAfterMove(options.country, options.slot, options.mask.col, options.mask.row));
-        game.activeMoveRange = nullptr;
+        game.command.activeMoveRange = nullptr;
     }
     if (options.sightCountry >= 0)
         PrintSight(game, options.sightCountry, range.layer);
