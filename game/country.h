@@ -51,7 +51,7 @@ struct CountryRecord {
     int32_t troopsDestroyed;
     int32_t troopsLost;
     uint32_t productionSpending;   // since the last income phase
-    uint8_t rulesState106[4];
+    int32_t neutralBuildingsTaken;   // buildings without an owner this country captured
     uint16_t troopsProduced;       // counted against the production limit under rule option 50
     uint16_t productionLimit;   // used while rule option 50 is on
     int32_t withdrawn;          // 1 = dropped from the players of a resumed game, played by the computer
@@ -105,6 +105,7 @@ static_assert(offsetof(CountryRecord, rulesState82) == 82);
 static_assert(offsetof(CountryRecord, troopsDestroyed) == 94);
 static_assert(offsetof(CountryRecord, troopsLost) == 98);
 static_assert(offsetof(CountryRecord, productionSpending) == 102);
+static_assert(offsetof(CountryRecord, neutralBuildingsTaken) == 106);
 static_assert(offsetof(CountryRecord, troopsProduced) == 110);
 static_assert(offsetof(CountryRecord, productionLimit) == 112);
 static_assert(offsetof(CountryRecord, withdrawn) == 114);

@@ -2,6 +2,7 @@
 // second step gives its capital up as a neutral large city.
 #include "game.h"
 #include "building_fall.h"
+#include "foreground.h"
 #include "hexgrids.h"
 #include "history.h"
 #include "mainwindow_services.h"
@@ -20,8 +21,11 @@ void AnnounceOccupation(VRHCGame& game, const BuildingRecord& building, const Bu
     MainWindowServices& mainWindow = *game.services.mainWindow;
     if (!game.settings.showBuildDialog || !mainWindow.IsShownNormally())
         return;
-    if (game.IsPlayerCountry(country) || (formerOwner >= 0 && game.IsPlayerCountry(formerOwner)))
-        mainWindow.GetMapWindow()->RunOccupationNotice(building, before);
+    if (!game.IsPlayerCountry(country) && !(formerOwner >= 0 && game.IsPlayerCountry(formerOwner)))
+        return;
+    mainWindow.GetMapWindow()->RunOccupationNotice(building, before);
+    if (game.command.onTurnThread)
+        BringMainWindowToFront();
 }
 
 } // namespace
@@ -78,6 +82,8 @@ void VRHCGame::ExecuteCapture()
 
     supplyLinesDirty = 1;
     RecordBuildingOwnerChange(country + 1, building.terrainId, before.owner, building.IsIntact(), -1);
+    if (before.owner == 0 && country >= 0 && country < COUNTRY_COUNT)
+        ++countries[country].neutralBuildingsTaken;
     building.owner = static_cast<uint8_t>(country + 1);
     building.occupationPoints = terrain->occupationPoints;
     RemoveGarrisonAndArrivals(*this, index, false, country);

@@ -1,7 +1,9 @@
 // The end of a walk: leaving a building or carrier, the ambush, fuel and fast moves, the command carried
 // out at the stop hex, crashes and running dry, and the air fuel burnt at the end of a country's turn.
 #include "game.h"
+#include "combat_internal.h"
 #include "command_availability.h"
+#include "foreground.h"
 #include "hexactions.h"
 #include "hexgrids.h"
 #include "history.h"
@@ -107,7 +109,14 @@ void FireAtCommandTarget(VRHCGame& game, int32_t target1, int32_t target2)
     game.ExecuteFire(hex.col, hex.row, LowWord(target2), HighWord(target2));
 }
 
-void FightPreparedAttack(VRHCGame& game)
+// In a turn this machine's person handed to the computer, with SelArms on, the person still confirms
+// each attack of their own troops and may pick the armament; outside a remote match only.
+bool IsDelegatedAttackAsked(const VRHCGame& game, int country)
+{
+    return game.turnDelegated && game.settings.selArms && !IsRemoteMatch(game) && game.IsPlayerCountry(country);
+}
+
+void FightPreparedAttack(VRHCGame& game, int country, bool fuelChanged)
 {
     CombatPairRecord& pair = game.combatPair;
     pair.SnapshotMembers(game, 0);
@@ -117,6 +126,15 @@ void FightPreparedAttack(VRHCGame& game)
         const TroopRecord* target = game.GetTroop(pair.sides[1].code, pair.sides[1].slot);
         if (!target || !target->IsUsed())
             return;   // the target died before the fight
+    }
+    if (IsDelegatedAttackAsked(game, country)) {
+        game.walk.attackConfirmed = 1;
+        MapWindowServices& map = *game.services.mainWindow->GetMapWindow();
+        bool accepted = map.RunAttackConfirm(pair, fuelChanged ? 1 : 0, ACM_DELEGATED_ATTACK) == 1;
+        game.walk.chosenWeaponSlot = accepted ? pair.sides[0].armamentSlot : -1;
+        BringMainWindowToFront();
+        if (!accepted)
+            return;
     }
     game.ResolveCombat();
 }
@@ -231,7 +249,7 @@ void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int command
                 command.code = static_cast<uint16_t>(commandCode);
                 SetOccupant(here.col, here.row, weapon->layer, PackOccupantCode(country), slot);
                 switch (commandCode) {
-                case CMD_ATTACK: FightPreparedAttack(*this); break;
+                case CMD_ATTACK: FightPreparedAttack(*this, country, fuelChanged); break;
                 case CMD_FIRE: FireAtCommandTarget(*this, target1, target2); break;
                 case CMD_CAPTURE: ExecuteCapture(); break;
                 case CMD_DESTROY: VRHCDestroyAction(country, slot).Do(target1, target2); break;

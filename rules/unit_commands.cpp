@@ -432,5 +432,9 @@ void VRHCGame::DisbandTroop(int country, int slot)
         if (TroopRecord* carrier = GetTroop(troop->carrierCountry - 1, troop->carrierSlot - 1))
             carrier->UnloadTroop(country, slot);
     }
+    // A disbanded troop is given up, not lost in production: the country loses that exemption of the
+    // annihilation check.
+    if (country >= 0 && country < COUNTRY_COUNT)
+        countries[country].productionLosses = 0;
     RemoveTroopFromHex(*this, country, slot);
 }

@@ -52,11 +52,13 @@ TEST_F(CaptureTest, ThreeMembersTakeEightPointsOverThreeTurns)
         ASSERT_EQ(Capture(0), nullptr);
         EXPECT_EQ(city.occupationPoints, points);
         EXPECT_EQ(city.owner, 0);
+        EXPECT_EQ(+game.countries[0].neutralBuildingsTaken, 0);
     }
     ASSERT_EQ(Capture(0), nullptr);
     EXPECT_EQ(city.owner, 1);
     EXPECT_EQ(city.occupationPoints, 8);   // the new owner holds it at the terrain's points
     EXPECT_EQ(CountHistory(HK_OCCUPY), 3);
+    EXPECT_EQ(+game.countries[0].neutralBuildingsTaken, 1);   // counted when the capture completes
 }
 
 TEST_F(CaptureTest, ACapturedCapitalBecomesALargeCityAndLosesItsGarrison)
@@ -86,6 +88,7 @@ TEST_F(CaptureTest, TakingAnAllysBuildingEndsEveryAllianceOfTheTaker)
     int formerAllyAllies = game.countries[2].allianceMask;
     EXPECT_EQ(takerAllies, 1);
     EXPECT_EQ(formerAllyAllies & 1, 0);
+    EXPECT_EQ(+game.countries[0].neutralBuildingsTaken, 0);   // it had an owner
 }
 
 TEST_F(CaptureTest, SurrenderFirstMarksThenGivesUpTheCapital)

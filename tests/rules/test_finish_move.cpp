@@ -1,5 +1,6 @@
 // The end of a move: fuel for normal, fast and air moves, aircraft running dry at the end of a move and of
-// their turn, an ambush that cancels the command and an attack whose target died before the fight.
+// their turn, an ambush that cancels the command, an attack whose target died before the fight, and the
+// person's confirmation of an attack in a turn handed to the computer.
 #include "command_availability.h"
 #include "command_field.h"
 #include "history.h"
@@ -18,6 +19,22 @@ protected:
             path.push_back({col, troop.row});
         return game.RunCommand(
             MakeCommandRequest(CommandSource::MapWindow, country, slot, code, {toCol, troop.row}, 0, 0, path));
+    }
+
+    // On a fresh field, country 0's tank at (3, ROW) prepared to attack country 1's infantry beside it.
+    void PrepareTankAttack()
+    {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        game.ClearHistory();
+        fx.PlaceTroop(0, 0, FW_TANK, 3, ROW);
+        fx.PlaceTroop(1, 0, FW_INFANTRY, 4, ROW);
+        CombatPairRecord pair{};
+        pair.SetAttacker(game, 0, 0, 3, ROW, 0);
+        pair.SetDefender(game, 1, 0);
+        pair.ChooseWeapons(game);
+        pair.ComputeHitRates(game);
+        pair.sides[1].isTarget = 1;
+        game.combatPair = pair;
     }
 
     int CountCalls(const std::string& call) const
@@ -149,17 +166,7 @@ TEST_F(FinishMoveTest, AnAmbushCancelsTheCommand)
 TEST_F(FinishMoveTest, AnAttackOnATargetThatDiedMeanwhileIsNotFought)
 {
     for (bool died : {false, true}) {
-        MakeOpenField(fx, WIDTH, HEIGHT);
-        game.ClearHistory();
-        fx.PlaceTroop(0, 0, FW_TANK, 3, ROW);
-        fx.PlaceTroop(1, 0, FW_INFANTRY, 4, ROW);
-        CombatPairRecord pair{};
-        pair.SetAttacker(game, 0, 0, 3, ROW, 0);
-        pair.SetDefender(game, 1, 0);
-        pair.ChooseWeapons(game);
-        pair.ComputeHitRates(game);
-        pair.sides[1].isTarget = 1;
-        game.combatPair = pair;
+        PrepareTankAttack();
         if (died)
             memset(game.GetTroop(1, 0), 0, sizeof(TroopRecord));
         int poolBefore = game.randomPool.GetCell();
@@ -167,6 +174,53 @@ TEST_F(FinishMoveTest, AnAttackOnATargetThatDiedMeanwhileIsNotFought)
         game.FinishMoveAndExecute({3, ROW}, {3, ROW}, CMD_ATTACK, 0, 0, 0);
         EXPECT_EQ(CountHistory(HK_COMBAT) > 0, !died) << died;
         EXPECT_EQ(game.randomPool.GetCell() != poolBefore, !died) << died;
+    }
+}
+
+TEST_F(FinishMoveTest, ADelegatedTurnAsksBeforeEachAttackOfThePersonsTroops)
+{
+    struct Case {
+        const char* name;
+        bool delegated;
+        bool selArms;
+        bool mailGame;
+        int control;
+        int answer;        // the person's answer: 1 attack, 0 cancel
+        bool asked;
+        bool fought;
+    } cases[] = {
+        {"accepted", true, true, false, CC_PERSON, 1, true, true},
+        {"cancelled", true, true, false, CC_PERSON, 0, true, false},
+        {"not delegated", false, true, false, CC_PERSON, 0, false, true},
+        {"SelArms off", true, false, false, CC_PERSON, 0, false, true},
+        {"computer's country", true, true, false, CC_COMPUTER, 0, false, true},
+        {"mail game", true, true, true, CC_PERSON, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareTankAttack();
+        game.turnDelegated = c.delegated ? 1 : 0;
+        game.settings.selArms = c.selArms ? 1 : 0;
+        game.gameRunning = c.mailGame ? 1 : 0;
+        game.remotePlay.mailGame = c.mailGame ? 1 : 0;
+        game.countries[0].control = static_cast<uint8_t>(c.control);
+        game.countries[1].control = CC_COMPUTER;
+        mainWindow.mapWindow.attackConfirmAnswer = c.answer;
+        size_t callsBefore = mainWindow.mapWindow.Calls().size();
+        game.walk.attackConfirmed = 0;
+        game.walk.chosenWeaponSlot = -1;
+        game.SetCommandTroopOnUiThread(0, 0);
+        game.FinishMoveAndExecute({3, ROW}, {3, ROW}, CMD_ATTACK, 0, 0, 0);
+
+        std::vector<std::string> calls = mainWindow.mapWindow.Calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(callsBefore));
+        int asked = 0;
+        for (const std::string& call : calls)
+            asked += call == "RunAttackConfirm(0," + std::to_string(ACM_DELEGATED_ATTACK) + ")" ? 1 : 0;
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(game.walk.attackConfirmed, c.asked ? 1 : 0);
+        EXPECT_EQ(game.walk.chosenWeaponSlot, c.asked && c.answer == 1 ? game.combatPair.sides[0].armamentSlot : -1);
+        EXPECT_EQ(CountHistory(HK_COMBAT) > 0, c.fought);
     }
 }
 

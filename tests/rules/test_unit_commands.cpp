@@ -198,7 +198,11 @@ TEST_F(UnitCommandTest, DisbandingRemovesTheTroopFromItsPlace)
 {
     HouseTroop(0, 0, FW_INFANTRY, fx.AddBuilding(FT_CITY, 1, 3, ROW));
     fx.PlaceTroop(0, 1, FW_TANK, 5, ROW);
+    // Troops lost only in production spare a country from annihilation; a disbanded troop ends that.
+    game.countries[0].troopsLost = game.countries[0].productionLosses = 2;
     ASSERT_EQ(Order(CMD_DISBAND, 0, 0, {3, ROW}), nullptr);
+    EXPECT_EQ(+game.countries[0].productionLosses, 0);
+    EXPECT_EQ(+game.countries[0].troopsLost, 2);
     ASSERT_EQ(Order(CMD_DISBAND, 0, 1, {5, ROW}), nullptr);
     EXPECT_FALSE(game.GetTroop(0, 0)->IsUsed());
     EXPECT_FALSE(game.GetTroop(0, 1)->IsUsed());

@@ -8,6 +8,7 @@
 //   maptool.exe --open 20x12 --place 0,0,1,3,5 --place 1,0,2,8,5 --troop 0,0 --budget 8 --second
 //   maptool.exe --troop 0,6 --mask 2,3 --sight 0 --rule 3=1
 //   maptool.exe --map map/medium.dxm --rule 38=1 --roads 0 --road-route 28,28,16,16
+//   maptool.exe --open 12x7 --place 0,0,3,2,3 --place 1,0,2,5,3 --troop 0,0 --move 2,3 --fire 5,3,10,1
 #include "app.h"
 #include "command_availability.h"
 #include "error.h"
@@ -47,6 +48,8 @@ const char USAGE[] =
     "                           # seen, . unseen, and the troops C sees (O own, A allied, E enemy)\n"
     "  --move COL,ROW[,COMMAND] play the troop's command at the hex (default move) through the command path\n"
     "                           and print the hexes walked, where it stopped and why, and the history lines\n"
+    "  --fire COL,ROW,WEAPON,SLOT  the --move command fires (unless it names another) the missile weapon from the\n"
+    "                           armament slot at the hex; the troops there are printed before and after\n"
     "  --roads C                print road searches of country C (0..7) instead of a troop's range:\n"
     "  --road-goals COL,ROW     the supply-connected goals reachable from the hex\n"
     "  --road-route COL,ROW,GOAL_COL,GOAL_ROW  the route steps towards the goal hex's road network\n"
@@ -77,7 +80,10 @@ struct Options {
     HexPoint roadRouteFrom = NO_HEX;
     HexPoint roadRouteGoal = NO_HEX;
     HexPoint move = NO_HEX;
-    int moveCommand = 0;
+    int moveCommand = -1;   // -1: move, or fire with --fire
+    HexPoint fireHex = NO_HEX;
+    int fireWeapon = 0;
+    int fireSlot = 0;
 };
 
 [[noreturn]] void Fail(const std::string& message)
@@ -176,6 +182,13 @@ Options ParseOptions(int argc, char** argv)
                 if (options.moveCommand < 0)
                     Fail(std::string("unknown command for --move: ") + value);
             }
+        } else if (option == "--fire") {
+            std::vector<int> v = ParseNumbers(value, ',', 4, 0, 65535, "--fire");
+            if (v[0] >= MAP_MAX_SIDE || v[1] >= MAP_MAX_SIDE || v[3] >= WEAPON_SLOTS)
+                Fail(std::string("bad value for --fire: ") + value);
+            options.fireHex = {v[0], v[1]};
+            options.fireWeapon = v[2];
+            options.fireSlot = v[3];
         } else if (option == "--path" || option == "--goal") {
             std::vector<int> v = ParseNumbers(value, ',', 2, 0, MAP_MAX_SIDE - 1, option.c_str());
             (option == "--path" ? options.path : options.goal) = {v[0], v[1]};
@@ -336,16 +349,36 @@ int main(int argc, char** argv)
     if (!troop || troop->GetStatus() != 1)
         Fail("no troop " + std::to_string(options.country) + "," + std::to_string(options.slot));
 
+    if (!options.fireHex.IsNone() && options.move.IsNone())
+        Fail("--fire needs --move");
     if (!options.move.IsNone()) {
         if (!game.IsOnMap(options.move.col, options.move.row))
             Fail("--move hex off the map");
-        printf("troop %d,%d at %d,%d: %s to %d,%d\n", options.country, options.slot, troop->col, troop->row,
-               GetCommandName(options.moveCommand), options.move.col, options.move.row);
+        bool fire = !options.fireHex.IsNone();
+        if (fire && !game.IsOnMap(options.fireHex.col, options.fireHex.row))
+            Fail("--fire hex off the map");
+        int command = options.moveCommand >= 0 ? options.moveCommand : fire ? CMD_FIRE : CMD_MOVE;
+        int32_t target1 = fire ? PackHexLong(options.fireHex) : 0;
+        int32_t target2 = fire ? PackWordPair(options.fireWeapon, options.fireSlot) : 0;
+        printf("troop %d,%d at %d,%d: %s to %d,%d", options.country, options.slot, troop->col, troop->row,
+               GetCommandName(command), options.move.col, options.move.row);
+        if (fire)
+            printf(", at %d,%d with weapon %d from slot %d", options.fireHex.col, options.fireHex.row,
+                   options.fireWeapon, options.fireSlot);
+        printf("\n");
+        // The troops at the fire hex, taken before the shot so that the destroyed ones are printed after it.
+        std::vector<TroopRef> targets;
+        if (fire)
+            game.GetHexTroops(options.fireHex.col, options.fireHex.row, targets);
         PrintTroopState("before", game, options.country, options.slot);
+        for (const TroopRef& target : targets)
+            PrintTroopState("target before", game, target.code, target.slot);
         ScriptedMoveResult result =
-            PlayScriptedMove(game, options.country, options.slot, options.move, options.moveCommand, 0, 0);
+            PlayScriptedMove(game, options.country, options.slot, options.move, command, target1, target2);
         printf("%s", DescribeScriptedMove(result).c_str());
         PrintTroopState("after", game, options.country, options.slot);
+        for (const TroopRef& target : targets)
+            PrintTroopState("target after", game, target.code, target.slot);
         return result.refusal ? 1 : 0;
     }
 
