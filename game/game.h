@@ -38,6 +38,7 @@
 #include "list_orders.h"
 #include "troop_group.h"
 #include "references.h"
+#include "route_plan.h"
 #include <memory>
 #include <string>
 
@@ -681,19 +682,9 @@ public:
     void MarkAutoMoveRoute();
     void ClearAutoMoveRouteMarks();
 
-    // One leg of the route being planned: its end, the cost from the troop's hex to it, and the number
-    // of route hexes before it.
-    struct RouteLegRecord {
-        int32_t col;
-        int32_t row;
-        int16_t cost;
-        int16_t hexesBefore;
-    };
     int32_t shotData[2] = {};
     std::vector<int32_t> popupPairs;
-    std::vector<RouteLegRecord> routeLegs;
-    std::vector<HexPoint> routeHexes;                 // the planned path's hexes in walking order
-    std::vector<HexPoint> straightRoute;              // a planned route walked as it stands (automatic moves)
+    RoutePlan route;
 
     // ---- loading, preparing and clearing ----
     // Maps and scenarios, from a file or an image in memory (game_load.cpp). A file that cannot be read

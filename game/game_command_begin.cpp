@@ -41,8 +41,8 @@ void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOption
         state.startOrderRow = randomPool.GetOrderRow();
     }
     if (options.routeLists) {
-        routeLegs.clear();
-        routeHexes.clear();
+        route.legs.clear();
+        route.hexes.clear();
     }
 }
 

@@ -223,7 +223,7 @@ bool MapCommandLogic::ConfirmPactCrossings(VRHCGame& game, int col, int row)
     int self = game.command.actingCountry;
     std::vector<HexPoint> leg;
     game.AppendPathTo(leg, col, row);
-    HexPoint from = game.routeHexes.empty() ? TroopHex(game) : game.routeHexes.back();
+    HexPoint from = game.route.hexes.empty() ? TroopHex(game) : game.route.hexes.back();
     uint16_t crossings = pactCrossings;
     for (HexPoint to : leg) {
         for (int partner = 0; partner < COUNTRY_COUNT; ++partner) {
@@ -250,10 +250,10 @@ void MapCommandLogic::RouteClick(VRHCGame& game, int col, int row)
     ui.ShowUnitInPanel(game.command.actingCountry, game.command.actingSlot);
     if (!ConfirmPactCrossings(game, col, row))
         return;
-    HexPoint end = game.routeHexes.empty() ? TroopHex(game) : game.routeHexes.back();
+    HexPoint end = game.route.hexes.empty() ? TroopHex(game) : game.route.hexes.back();
     if (HexPoint{col, row} == end) {
         const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
-        if (game.routeHexes.empty() && troop && troop->autoMoveFlag) {
+        if (game.route.hexes.empty() && troop && troop->autoMoveFlag) {
             game.ClearAutoMoveRouteMarks();
             ui.Redraw();
         }
@@ -264,7 +264,7 @@ void MapCommandLogic::RouteClick(VRHCGame& game, int col, int row)
         OpenCommandWindowAt(game, col, row);
         return;
     }
-    if (game.troopGroup.mode && game.routeLegs.size() >= static_cast<size_t>(GROUP_WAYPOINT_LIMIT)) {
+    if (game.troopGroup.mode && game.route.legs.size() >= static_cast<size_t>(GROUP_WAYPOINT_LIMIT)) {
         ui.Notify("オート移動では移動経由地点は８地点までしか設定できません。", "注意");
         return;
     }

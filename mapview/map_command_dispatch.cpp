@@ -46,7 +46,7 @@ HexPoint MapCommandLogic::TroopHex(const VRHCGame& game) const
 
 bool MapCommandLogic::HasMoved(const VRHCGame& game) const
 {
-    return !game.routeHexes.empty() || !(commandHex == TroopHex(game));
+    return !game.route.hexes.empty() || !(commandHex == TroopHex(game));
 }
 
 bool MapCommandLogic::Ask(VRHCGame&, const std::string& text, const char* caption)
@@ -529,7 +529,7 @@ void MapCommandLogic::ExecuteCommand(VRHCGame& game, int code, int32_t target1, 
     HexPoint troopHex = TroopHex(game);
     bool moved = HasMoved(game);
     CommandRequest request = MakeCommandRequest(CommandSource::MapWindow, country, slot, code, commandHex, target1,
-                                                target2, game.routeHexes);
+                                                target2, game.route.hexes);
     bool inPlace = code == CMD_TRANSFORM || code == CMD_SUPPLY || code == CMD_DISBAND ||
                    ((code == CMD_FIRE || code == CMD_REARM) && !moved);
     if (inPlace) {
@@ -603,8 +603,8 @@ void MapCommandLogic::CancelCommandStep(VRHCGame& game)
     case MS_ROUTE:
     case MS_COMMAND_WINDOW: {
         ui.CloseCommandWindow();
-        if (!game.routeHexes.empty()) {
-            if (game.routeLegs.size() == 1)
+        if (!game.route.hexes.empty()) {
+            if (game.route.legs.size() == 1)
                 game.MarkAutoMoveRoute();
             TakeBackLastLeg(game);
         } else if (state == MS_COMMAND_WINDOW) {

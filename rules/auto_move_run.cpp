@@ -69,7 +69,7 @@ void VRHCGame::ExecuteAutoMoveOrder()
     if (!troop || !UnpackAutoMoveOrder(*troop, order))
         return;
     int budget = troop->GetMovePoints();
-    straightRoute.clear();
+    route.straight.clear();
 
     const TroopRecord* followed = order.follow ? FindFollowedTroop(*this, country, order) : nullptr;
     bool cancelled = order.follow && !followed;
@@ -125,7 +125,7 @@ void VRHCGame::ExecuteAutoMoveOrder()
                 break;
             pending.push_back(hex);
             if (range.CanStopAt(hex.col, hex.row)) {
-                straightRoute.insert(straightRoute.end(), pending.begin(), pending.end());
+                route.straight.insert(route.straight.end(), pending.begin(), pending.end());
                 pending.clear();
                 lastStop = hex;
             }
@@ -156,7 +156,7 @@ void VRHCGame::ExecuteAutoMoveOrder()
         return;
     }
     PackAutoMoveOrder(order, *troop);
-    if (straightRoute.empty()) {
+    if (route.straight.empty()) {
         if (!order.follow) {
             ShowEventNotice(EN_AUTO_MOVE_BLOCKED, country, slot);
             troop->ResetRouteBlock();
@@ -165,7 +165,7 @@ void VRHCGame::ExecuteAutoMoveOrder()
     }
     SetHexMark(troop->col, troop->row, HM_SELECTED);
     MoveCurrentTroopTo(lastStop.col, lastStop.row, CMD_MOVE, 0, 0, 0);
-    straightRoute.clear();
+    route.straight.clear();
     troop = GetTroop(country, slot);
     if (endAfterMove && troop && troop->IsUsed())
         troop->ResetRouteBlock();

@@ -84,8 +84,8 @@ int CostFromMoveRange(const VRHCGame& game, const TroopRecord& troop)
     int cost = game.command.activeMoveRange ? game.command.activeMoveRange->GetReachCost(troop.col, troop.row, -1) : 0;
     if (cost < 0)
         cost = 0;
-    if (!game.routeLegs.empty())
-        cost += game.routeLegs.back().cost;
+    if (!game.route.legs.empty())
+        cost += game.route.legs.back().cost;
     return cost;
 }
 

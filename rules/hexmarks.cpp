@@ -82,7 +82,7 @@ void VRHCGame::MarkRouteTo(int col, int row, bool straight)
         return;
     HexPoint troopHex{troop->col, troop->row};
     HexPoint target{col, row};
-    if (target == troopHex && routeLegs.empty()) {
+    if (target == troopHex && route.legs.empty()) {
         SetHexMark(col, row, HM_SELECTED);
         SetHexMark(col, row, HM_TROOP);
         RedrawOnMap(*this, troopHex);
@@ -96,7 +96,7 @@ void VRHCGame::MarkRouteTo(int col, int row, bool straight)
         command.activeMoveRange->BuildPath(col, row, leg, -1);
     if (leg.empty())
         return;
-    HexPoint routeEnd = routeLegs.empty() ? troopHex : HexPoint{routeLegs.back().col, routeLegs.back().row};
+    HexPoint routeEnd = route.legs.empty() ? troopHex : HexPoint{route.legs.back().col, route.legs.back().row};
     ClearHexMark(routeEnd.col, routeEnd.row, HM_TROOP);
     SetHexMark(routeEnd.col, routeEnd.row, HM_ROUTE);
     for (HexPoint hex : leg)

@@ -33,7 +33,7 @@ int VRHCGame::GetMoveCostTo(int col, int row) const
     if (!command.activeMoveRange)
         return 0;
     int cost = command.activeMoveRange->GetReachCost(col, row, -1);
-    return routeLegs.empty() ? cost : cost + routeLegs.back().cost;
+    return route.legs.empty() ? cost : cost + route.legs.back().cost;
 }
 
 void VRHCGame::AppendPathTo(std::vector<HexPoint>& out, int col, int row) const
@@ -47,15 +47,15 @@ bool VRHCGame::AddRouteLegTo(int col, int row)
 {
     VRHCMoveRange* range = command.activeMoveRange;
     // The order's block holds eight waypoints and the final hex: a tenth leg could not be stored.
-    if (!range || routeLegs.size() >= static_cast<size_t>(AUTO_MOVE_LEGS))
+    if (!range || route.legs.size() >= static_cast<size_t>(AUTO_MOVE_LEGS))
         return false;
     int reach = range->GetReachCost(col, row, -1);
     if (reach < 0)
         return false;
-    int before = static_cast<int>(routeHexes.size());
-    AppendPathTo(routeHexes, col, row);
-    int cost = reach + (routeLegs.empty() ? 0 : routeLegs.back().cost);
-    routeLegs.push_back({col, row, LegCost(cost), static_cast<int16_t>(std::min(before, 0x7FFF))});
+    int before = static_cast<int>(route.hexes.size());
+    AppendPathTo(route.hexes, col, row);
+    int cost = reach + (route.legs.empty() ? 0 : route.legs.back().cost);
+    route.legs.push_back({col, row, LegCost(cost), static_cast<int16_t>(std::min(before, 0x7FFF))});
     range->start = {col, row};
     if (range->IsOutsideStopZone(col, row)) {
         MarkMoveRange(cost);
@@ -74,7 +74,7 @@ bool VRHCGame::AddRouteLegTo(int col, int row)
 
 void VRHCGame::AddRouteWaypoint(int col, int row)
 {
-    routeHexes.push_back({col, row});
+    route.hexes.push_back({col, row});
     ClearHexMarks(HM_MOVE_MARKS);
     RedrawMap(*this);
 }
@@ -84,29 +84,29 @@ void VRHCGame::RemoveLastRouteLeg(int& outCol, int& outRow)
     HexPoint troopHex = ActingTroopHex(*this);
     outCol = troopHex.col;
     outRow = troopHex.row;
-    if (routeLegs.empty()) {
+    if (route.legs.empty()) {
         SetHexMark(troopHex.col, troopHex.row, HM_TROOP);
         RefreshMoveRange();
         RedrawMap(*this);
         return;
     }
-    const RouteLegRecord last = routeLegs.back();
+    const RouteLegRecord last = route.legs.back();
     ClearHexMark(last.col, last.row, HM_TROOP);
-    size_t first = std::min(static_cast<size_t>(std::max<int>(last.hexesBefore, 0)), routeHexes.size());
-    for (size_t i = first; i < routeHexes.size(); ++i)
-        ClearHexMark(routeHexes[i].col, routeHexes[i].row, HM_ROUTE);
-    routeHexes.resize(first);
-    if (routeLegs.size() == 1)
+    size_t first = std::min(static_cast<size_t>(std::max<int>(last.hexesBefore, 0)), route.hexes.size());
+    for (size_t i = first; i < route.hexes.size(); ++i)
+        ClearHexMark(route.hexes[i].col, route.hexes[i].row, HM_ROUTE);
+    route.hexes.resize(first);
+    if (route.legs.size() == 1)
         ClearHexMark(troopHex.col, troopHex.row, HM_ROUTE);
     else
         SetHexMark(troopHex.col, troopHex.row, HM_ROUTE);
-    for (HexPoint hex : routeHexes)
+    for (HexPoint hex : route.hexes)
         SetHexMark(hex.col, hex.row, HM_ROUTE);
-    routeLegs.pop_back();
+    route.legs.pop_back();
 
-    HexPoint end = routeLegs.empty() ? troopHex : HexPoint{routeLegs.back().col, routeLegs.back().row};
-    int cost = routeLegs.empty() ? 0 : routeLegs.back().cost;
-    if (!routeLegs.empty())
+    HexPoint end = route.legs.empty() ? troopHex : HexPoint{route.legs.back().col, route.legs.back().row};
+    int cost = route.legs.empty() ? 0 : route.legs.back().cost;
+    if (!route.legs.empty())
         SetHexMark(end.col, end.row, HM_ROUTE);
     SetHexMark(end.col, end.row, HM_TROOP);
     if (command.activeMoveRange)
@@ -121,10 +121,10 @@ void VRHCGame::ClearRouteWaypoints()
     HexPoint troopHex = ActingTroopHex(*this);
     ClearHexMark(troopHex.col, troopHex.row, HM_ROUTE);
     SetHexMark(troopHex.col, troopHex.row, HM_TROOP);
-    if (!routeHexes.empty())
-        ClearHexMark(routeHexes.front().col, routeHexes.front().row, HM_ROUTE | HM_TROOP);
+    if (!route.hexes.empty())
+        ClearHexMark(route.hexes.front().col, route.hexes.front().row, HM_ROUTE | HM_TROOP);
     SetHexMark(troopHex.col, troopHex.row, HM_MOVE);
-    routeHexes.clear();
+    route.hexes.clear();
     RedrawMap(*this);
 }
 
@@ -135,17 +135,17 @@ void VRHCGame::StoreAutoMoveOrders(int follow, int x, int y)
     const TroopRecord* leader = GetTroop(command.actingCountry, troopGroup.slots.front());
     AutoMoveOrder order;
     // Legs beyond the block's room were refused when planned; a longer list is cut here.
-    int legs = std::min(static_cast<int>(routeLegs.size()), AUTO_MOVE_LEGS);
+    int legs = std::min(static_cast<int>(route.legs.size()), AUTO_MOVE_LEGS);
     order.waypointCount = std::max(legs - 1, 0);
     for (int i = 0; i < order.waypointCount; ++i)
-        order.waypoints[i] = {routeLegs[static_cast<size_t>(i)].col, routeLegs[static_cast<size_t>(i)].row};
+        order.waypoints[i] = {route.legs[static_cast<size_t>(i)].col, route.legs[static_cast<size_t>(i)].row};
     order.follow = follow == 1;
     if (order.follow) {
         order.targetA = x;
         order.targetB = y;
     } else if (legs > 0) {
-        order.targetA = routeLegs[static_cast<size_t>(legs - 1)].col;
-        order.targetB = routeLegs[static_cast<size_t>(legs - 1)].row;
+        order.targetA = route.legs[static_cast<size_t>(legs - 1)].col;
+        order.targetB = route.legs[static_cast<size_t>(legs - 1)].row;
     } else if (leader) {
         order.targetA = leader->col;
         order.targetB = leader->row;

@@ -47,15 +47,15 @@ void PublishCommand(VRHCGame& game, const std::vector<HexPoint>& path, int col, 
 bool VRHCGame::GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row) const
 {
     out.clear();
-    if (!straightRoute.empty()) {
-        out = straightRoute;
+    if (!route.straight.empty()) {
+        out = route.straight;
         return true;
     }
     // Planned legs come first; the movement range starts at the last leg's end.
     std::vector<HexPoint> rest;
     if (!command.activeMoveRange || !command.activeMoveRange->BuildPath(col, row, rest, -1) || rest.empty())
         return false;
-    out = routeHexes;
+    out = route.hexes;
     out.insert(out.end(), rest.begin(), rest.end());
     return true;
 }

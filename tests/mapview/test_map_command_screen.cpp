@@ -144,7 +144,7 @@ TEST_F(MapCommandScreenTest, ClicksSelectATroopPlanARouteOpenTheCommandWindowAnd
     Click(start.col, start.row);
     ASSERT_TRUE(logic.IsActive());
     Click(goal.col, goal.row);
-    EXPECT_EQ(game.routeLegs.size(), 1u);
+    EXPECT_EQ(game.route.legs.size(), 1u);
     Click(goal.col, goal.row);
     ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
     HWND window = map->Commands().GetCommandWindow();

@@ -156,7 +156,7 @@ TEST_F(MapCommandTest, ARouteOpensTheWindowAtItsEndAndASecondClickThereMovesTheT
     fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
     PlanRoute({1, ROW}, {{3, ROW}});
     EXPECT_EQ(logic.GetState(), MS_ROUTE);
-    EXPECT_EQ(game.routeLegs.size(), 1u);
+    EXPECT_EQ(game.route.legs.size(), 1u);
     EXPECT_FALSE(ui.windowOpen);
 
     logic.OnActionClick(game, 3, ROW);
@@ -188,10 +188,10 @@ TEST_F(MapCommandTest, StepsBackTakeTheLastLegThenLeaveCommandMode)
     logic.CancelCommandStep(game);   // window closed, leg to (3, ROW) taken back
     EXPECT_EQ(logic.GetState(), MS_ROUTE);
     EXPECT_FALSE(ui.windowOpen);
-    EXPECT_EQ(game.routeLegs.size(), 1u);
+    EXPECT_EQ(game.route.legs.size(), 1u);
     EXPECT_EQ(logic.GetCommandHex(), (HexPoint{2, ROW}));
     logic.CancelCommandStep(game);
-    EXPECT_TRUE(game.routeLegs.empty());
+    EXPECT_TRUE(game.route.legs.empty());
     EXPECT_TRUE(logic.IsActive());
     logic.CancelCommandStep(game);
     EXPECT_FALSE(logic.IsActive());
@@ -275,14 +275,14 @@ TEST_F(MapCommandTest, APactBorderIsAskedOncePerPartnerAndANoLeavesTheRouteAlone
     ui.answers = {false};
     logic.OnActionClick(game, 4, ROW);
     EXPECT_EQ(ui.asked, std::vector<std::string>{question});
-    EXPECT_TRUE(game.routeLegs.empty());
+    EXPECT_TRUE(game.route.legs.empty());
     EXPECT_EQ(logic.GetPactCrossings(), 0);
 
     ui.answers = {true};
     logic.OnActionClick(game, 4, ROW);
     logic.OnActionClick(game, 7, ROW);
     EXPECT_EQ(ui.asked.size(), 2u);
-    EXPECT_EQ(game.routeLegs.size(), 2u);
+    EXPECT_EQ(game.route.legs.size(), 2u);
     EXPECT_EQ(logic.GetPactCrossings(), 1 << 1);
 
     // A new selection asks again.
@@ -303,11 +303,11 @@ TEST_F(MapCommandTest, GroupModeRefusesTheTenthWaypoint)
     logic.BeginCommandForCurrentTroop(game);
     for (int leg = 0; leg < 9; ++leg)
         logic.OnActionClick(game, leg % 2 ? 3 : 2, ROW);
-    ASSERT_EQ(game.routeLegs.size(), 9u);
+    ASSERT_EQ(game.route.legs.size(), 9u);
     EXPECT_TRUE(ui.notices.empty());
     logic.OnActionClick(game, 3, ROW);
     EXPECT_EQ(ui.notices, std::vector<std::string>{"オート移動では移動経由地点は８地点までしか設定できません。|注意"});
-    EXPECT_EQ(game.routeLegs.size(), 9u);
+    EXPECT_EQ(game.route.legs.size(), 9u);
 }
 
 TEST_F(MapCommandTest, AnAttackAsksWhatItBreaksShowsTheFightAndHandsThePairToTheRules)

@@ -94,15 +94,15 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
         game.command.pendingCode = 3;
         game.command.battleResultsChanged = 1;
         game.unchangedSinceSave = 1;
-        game.routeLegs.assign(1, VRHCGame::RouteLegRecord{1, 1, 1, 0});
-        game.routeHexes.assign(1, HexPoint{1, 1});
+        game.route.legs.assign(1, RouteLegRecord{1, 1, 1, 0});
+        game.route.hexes.assign(1, HexPoint{1, 1});
         game.AddInterceptorFired(1, 0);
 
         c.begin();
         EXPECT_EQ(game.command.code, c.code < 0 ? 77 : c.code) << c.name;
         EXPECT_EQ(game.command.startCell, c.snapshot ? game.randomPool.GetCell() : -1) << c.name;
-        EXPECT_EQ(game.routeLegs.empty(), c.routesEmptied) << c.name;
-        EXPECT_EQ(game.routeHexes.empty(), c.routesEmptied) << c.name;
+        EXPECT_EQ(game.route.legs.empty(), c.routesEmptied) << c.name;
+        EXPECT_EQ(game.route.hexes.empty(), c.routesEmptied) << c.name;
         EXPECT_EQ(game.command.onTurnThread, c.onTurnThread) << c.name;
         EXPECT_EQ(game.command.inProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
         EXPECT_EQ(game.unchangedSinceSave, c.unchangedCleared ? 0 : 1) << c.name;

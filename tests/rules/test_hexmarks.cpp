@@ -112,7 +112,7 @@ TEST_F(HexMarkTest, ALegMarksItsPathAndMovesTheTroopMarkerToItsEnd)
                                                                      "RedrawHex(4,4)", "RedrawHex(5,4)"}));
 
     // The next leg starts at the last planned leg's end; a straight leg is the one hex.
-    fx.game.routeLegs.push_back({5, 4, 4, 0});
+    fx.game.route.legs.push_back({5, 4, 4, 0});
     fx.game.MarkRouteTo(7, 4, true);
     EXPECT_EQ(Mark(5, 4), HM_ROUTE);
     EXPECT_EQ(Mark(6, 4), 0);

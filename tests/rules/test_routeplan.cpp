@@ -50,7 +50,7 @@ TEST_F(RoutePlanTest, LegsAddUpAndTakingThemBackRestoresTheRange)
     std::vector<HexPoint> path;
     game.AppendPathTo(path, 4, 3);
     ASSERT_TRUE(game.AddRouteLegTo(4, 3));
-    EXPECT_EQ(game.routeHexes, path);
+    EXPECT_EQ(game.route.hexes, path);
     EXPECT_EQ(game.command.activeMoveRange->start, (HexPoint{4, 3}));
     EXPECT_EQ(game.GetMoveCostTo(4, 3), first);   // from the new end: nothing more
     EXPECT_NE(Marks(HM_MOVE_MARKS), before);      // remarked with what is left
@@ -58,26 +58,26 @@ TEST_F(RoutePlanTest, LegsAddUpAndTakingThemBackRestoresTheRange)
     int second = game.GetMoveCostTo(5, 3);
     ASSERT_GT(second, first);
     ASSERT_TRUE(game.AddRouteLegTo(5, 3));
-    ASSERT_EQ(game.routeLegs.size(), 2u);
-    EXPECT_EQ(game.routeLegs[1].cost, second);
-    EXPECT_EQ(game.routeLegs[1].hexesBefore, static_cast<int>(path.size()));
-    EXPECT_EQ(game.routeHexes.size(), path.size() + 1);
+    ASSERT_EQ(game.route.legs.size(), 2u);
+    EXPECT_EQ(game.route.legs[1].cost, second);
+    EXPECT_EQ(game.route.legs[1].hexesBefore, static_cast<int>(path.size()));
+    EXPECT_EQ(game.route.hexes.size(), path.size() + 1);
 
     // Out of reach: no leg.
     ASSERT_LT(game.command.activeMoveRange->GetReachCost(13, 7, -1), 0);
     EXPECT_FALSE(game.AddRouteLegTo(13, 7));
-    EXPECT_EQ(game.routeLegs.size(), 2u);
+    EXPECT_EQ(game.route.legs.size(), 2u);
 
     int col = -1;
     int row = -1;
     game.RemoveLastRouteLeg(col, row);
     EXPECT_EQ((HexPoint{col, row}), (HexPoint{4, 3}));
-    EXPECT_EQ(game.routeHexes, path);
+    EXPECT_EQ(game.route.hexes, path);
     EXPECT_EQ(Mark({4, 3}) & (HM_TROOP | HM_ROUTE), HM_TROOP | HM_ROUTE);
     EXPECT_EQ(Mark({5, 3}) & (HM_TROOP | HM_ROUTE), 0);
     game.RemoveLastRouteLeg(col, row);
     EXPECT_EQ((HexPoint{col, row}), TROOP_HEX);
-    EXPECT_TRUE(game.routeHexes.empty());
+    EXPECT_TRUE(game.route.hexes.empty());
     EXPECT_EQ(Marks(HM_ROUTE), std::vector<int>(WIDTH * HEIGHT, 0));
     EXPECT_EQ(Mark(TROOP_HEX) & HM_TROOP, HM_TROOP);
     EXPECT_EQ(game.command.activeMoveRange->start, TROOP_HEX);
@@ -100,7 +100,7 @@ TEST_F(RoutePlanTest, ALegIntoAZoneOfControlLeavesOnlyItsEndMarked)
     for (int mark : marks)
         marked += mark != 0;
     EXPECT_EQ(marked, 1);
-    EXPECT_EQ(Mark({5, 3}) & HM_MOVE_MARKS, game.routeLegs[0].cost > game.command.normalBudget ? HM_FAST_MOVE : HM_MOVE);
+    EXPECT_EQ(Mark({5, 3}) & HM_MOVE_MARKS, game.route.legs[0].cost > game.command.normalBudget ? HM_FAST_MOVE : HM_MOVE);
     game.FinishTroopCommand(0);
 }
 
@@ -116,7 +116,7 @@ TEST_F(RoutePlanTest, TheBlockTakesNineLegsAndTheOrderGoesToEveryGroupMember)
     for (int leg = 3; leg <= 9; ++leg)
         EXPECT_TRUE(game.AddRouteLegTo(4, 3)) << leg;
     EXPECT_FALSE(game.AddRouteLegTo(4, 3));
-    ASSERT_EQ(game.routeLegs.size(), 9u);
+    ASSERT_EQ(game.route.legs.size(), 9u);
 
     for (int slot : {0, 1, 2})
         game.GetTroop(0, slot)->memberLimit = 0x5A;   // the byte after the block
@@ -142,7 +142,7 @@ TEST_F(RoutePlanTest, TheBlockTakesNineLegsAndTheOrderGoesToEveryGroupMember)
     EXPECT_TRUE(order.follow);
     EXPECT_EQ(order.targetA, 2);
     EXPECT_EQ(order.targetB, 0);
-    game.routeLegs.clear();
+    game.route.legs.clear();
     game.StoreAutoMoveOrders(0, 0, 0);
     ASSERT_TRUE(UnpackAutoMoveOrder(*game.GetTroop(0, 2), order));
     EXPECT_EQ(order.waypointCount, 0);
