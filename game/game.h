@@ -39,6 +39,7 @@
 #include "troop_group.h"
 #include "references.h"
 #include "route_plan.h"
+#include "selection_state.h"
 #include <memory>
 #include <string>
 
@@ -260,6 +261,7 @@ public:
     // The current country's next building after the cursor, wrapping (in the production phase only
     // one it can produce at): shown on the map and panel.
     void SelectNextBuilding();
+    SelectionState selection;
 
     // Rules and relations.
     int GetRuleOption(int option) const;
@@ -312,8 +314,6 @@ public:
     uint8_t gameRunning = 0;
     uint8_t abortRequested = 0;
     std::unique_ptr<VRHCMailActionLog> mailActionLog;
-    int32_t selectedCountry = -1;
-    int32_t selectedSlot = -1;
     MapViewOptions mapView;
     EnvironmentSettings settings{};
     uint8_t mapInputEnabled = 0;
@@ -858,8 +858,6 @@ public:
     TurnThreadFactory* turnThreadFactory;
     int32_t nextCampaignMapIndex = -1;
     uint8_t deploymentFlag = 0;
-    int32_t nextTroopCursor = -1;
-    int32_t nextBuildingCursor = -1;
     uint8_t unchangedSinceSave = 0;
     uint8_t eraseStatisticsFlag = 0;   // erased troops are booked while it is set
     uint8_t computerActing = 0;

@@ -105,7 +105,7 @@ void VRHCGame::PrepareForPlay()
         cache.valid = 0;
     hexBitGrid = std::make_unique<HexBitGrid>(GetMapWidth(), GetMapHeight());
     hexBitGrid->SetAll();
-    nextTroopCursor = nextBuildingCursor = -1;
+    selection.nextTroop = selection.nextBuilding = -1;
 
     if (turnState.turn > 0) {
         // A resumed game is seen from a person's country when there is one.
@@ -230,7 +230,7 @@ void VRHCGame::PrepareForPlay()
 
 void VRHCGame::ClearGame()
 {
-    selectedCountry = selectedSlot = -1;
+    selection.country = selection.slot = -1;
     if (turnThread)
         turnThread->stopRequest = 1;
     // Every wait of the turn thread ends before the join: the slots' events and the registered ones.

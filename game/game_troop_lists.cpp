@@ -53,13 +53,13 @@ int NextAfterCursor(int cursor, int count, Test passes)
 void VRHCGame::SelectNextTroop()
 {
     int country = turnState.currentCountry;
-    int slot = NextAfterCursor(nextTroopCursor, GetTroopCount(country), [&](int index) {
+    int slot = NextAfterCursor(selection.nextTroop, GetTroopCount(country), [&](int index) {
         const TroopRecord* troop = GetTroop(country, index);
         return troop && troop->GetStatus() == 1 && troop->productionTurns == 0 && CanTroopAct(country, index, false);
     });
     if (slot < 0)
         return;
-    nextTroopCursor = slot;
+    selection.nextTroop = slot;
     const TroopRecord& troop = *GetTroop(country, slot);
     MainWindowServices* mainWindow = services.mainWindow;
     mainWindow->GetMapWindow()->CenterAndBlinkHex(troop.col, troop.row);
@@ -72,14 +72,14 @@ void VRHCGame::SelectNextBuilding()
 {
     int country = turnState.currentCountry;
     bool producing = turnState.phase == FASE_PRODUCT;
-    int index = NextAfterCursor(nextBuildingCursor, static_cast<int>(buildings.size()), [&](int candidate) {
+    int index = NextAfterCursor(selection.nextBuilding, static_cast<int>(buildings.size()), [&](int candidate) {
         const BuildingRecord& building = buildings[static_cast<size_t>(candidate)];
         return building.owner == country + 1 &&
                (!producing || GetProductionLayers(building.col, building.row, country, 1) != 0);
     });
     if (index < 0)
         return;
-    nextBuildingCursor = index;
+    selection.nextBuilding = index;
     const BuildingRecord& building = buildings[static_cast<size_t>(index)];
     MainWindowServices* mainWindow = services.mainWindow;
     mainWindow->GetMapWindow()->CenterAndBlinkHex(building.col, building.row);

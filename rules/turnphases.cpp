@@ -102,7 +102,7 @@ void VRHCTurnThread::BeginCountryTurn()
                      ? (game.IsNetworkGame() || game.remotePlay.mailGame ? game.GetLocalPlayerCountry() : country)
                      : state.viewpointCountry;
     window.NotifyCountryTurn(viewer == COUNTRY_COUNT ? -1 : viewer);
-    game.nextTroopCursor = game.nextBuildingCursor = -1;
+    game.selection.nextTroop = game.selection.nextBuilding = -1;
     game.UpdateCapitalPosition(country);
     window.GetMapWindow()->UpdateNightSheets();
     RefreshViews(game);

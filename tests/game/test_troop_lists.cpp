@@ -54,7 +54,7 @@ TEST_F(TroopListsTest, NextTroopSkipsActedTroopsAndWraps)
     for (int slot = 0; slot < count; ++slot)
         game.GetTroop(0, slot)->flags |= TF_ACTED;
     game.SelectNextTroop();
-    EXPECT_EQ(game.nextTroopCursor, -1);   // nobody may act: nothing happens
+    EXPECT_EQ(game.selection.nextTroop, -1);   // nobody may act: nothing happens
     EXPECT_TRUE(mainWindow.Calls().empty());
 
     fixture.Troop(FX_INFANTRY).flags &= static_cast<uint16_t>(~TF_ACTED);
@@ -66,7 +66,7 @@ TEST_F(TroopListsTest, NextTroopSkipsActedTroopsAndWraps)
     } steps[] = {{FX_INFANTRY.slot}, {FX_HEADQUARTERS.slot}, {FX_INFANTRY.slot}};
     for (const Step& step : steps) {
         game.SelectNextTroop();
-        EXPECT_EQ(game.nextTroopCursor, step.cursor);
+        EXPECT_EQ(game.selection.nextTroop, step.cursor);
     }
     const TroopRecord& infantry = fixture.Troop(FX_INFANTRY);
     std::vector<std::string> calls = mainWindow.Calls();
@@ -95,11 +95,11 @@ TEST_F(TroopListsTest, NextBuildingIsTheCountrysOwnAndInProductionOneItCanProduc
         SCOPED_TRACE(testing::Message() << "country " << c.country << " phase " << c.phase);
         game.turnState.currentCountry = static_cast<uint16_t>(c.country);
         game.turnState.phase = static_cast<uint16_t>(c.phase);
-        game.nextBuildingCursor = -1;
+        game.selection.nextBuilding = -1;
         for (int cursor : c.cursors) {
             size_t before = mainWindow.Calls().size();
             game.SelectNextBuilding();
-            EXPECT_EQ(game.nextBuildingCursor, cursor);
+            EXPECT_EQ(game.selection.nextBuilding, cursor);
             std::vector<std::string> calls = mainWindow.Calls();
             if (cursor < 0) {
                 EXPECT_EQ(calls.size(), before);
