@@ -35,8 +35,13 @@ bool IsDreamsComeSet()
 }
 
 VRHCComputerTurn::VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* stopRequest)
+    : VRHCComputerTurn(game, country, stopRequest, ThinkPacing::FromSettings())
+{
+}
+
+VRHCComputerTurn::VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* stopRequest, const ThinkPacing& pacing)
     : game(game), country(country), stance(country < COUNTRY_COUNT ? game.countries[country].aiStance : 2),
-      stopRequest(stopRequest)
+      stopRequest(stopRequest), pacing(pacing)
 {
     game.abortRequested = 0;
     game.services.mainWindow->PostRequest(UM_MAIN_SHOW_AI_PROGRESS, 1, 0);
@@ -49,7 +54,7 @@ VRHCComputerTurn::VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* s
 void VRHCComputerTurn::Pause(DWORD milliseconds) const
 {
     // The pauses let a person follow the turn; a pause time of 0 in the settings turns them off.
-    if (ThinkPacing::FromSettings().time > 0)
+    if (pacing.time > 0)
         Sleep(milliseconds);
 }
 
@@ -65,7 +70,7 @@ int VRHCComputerTurn::Run()
         if (!game.GetRuleOption(RO_SUPPLY_PHASE))
             game.AutoSupplyCurrentCountry();
         RunPlanPrePass(game, country, stance);
-        VRHCThinkLauncher(game, country, stance, stopRequest).Run();
+        VRHCThinkLauncher(game, country, stance, stopRequest, pacing).Run();
     } catch (const VRHCThinkProcActionExp& stop) {
         result = stop.reason;
     }

@@ -1,6 +1,7 @@
 // The computer's action phase for one country: the main enemy, the front ranking, the automatic
 // supply, the planning pre-pass and the think engine, between the AI progress display's hand-offs.
 #pragma once
+#include "think_engine.h"
 #include <windows.h>
 #include <cstdint>
 #include <string>
@@ -12,8 +13,9 @@ inline constexpr int MAIN_ENEMY_MOVE_TYPE = 9;   // 車両A: the main enemy is m
 
 class VRHCComputerTurn {
 public:
-    // Prepares the turn and shows the progress display at 0 %.
+    // Prepares the turn and shows the progress display at 0 %; the pauses as the settings give them.
     VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* stopRequest);
+    VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* stopRequest, const ThinkPacing& pacing);
     // Plays the turn; the ThinkStopReason (0 for a normal end).
     int Run();
     void ChooseMainEnemy();
@@ -29,7 +31,11 @@ private:
     int32_t country;
     int32_t stance;
     volatile BYTE* stopRequest;
+    ThinkPacing pacing;
 };
+
+// The developer's report of troops that are not where the tables say; empty when all is consistent.
+std::string CollectGhostTroopReport(const VRHCGame& game);
 
 // The developer functions: on only when DREAMS_COME is exactly "TRUE".
 bool IsDreamsComeSet();

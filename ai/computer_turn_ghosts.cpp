@@ -93,6 +93,11 @@ void CheckTroop(const VRHCGame& game, std::string& text, int code, int slot)
 
 std::string VRHCComputerTurn::CollectGhostTroopReport() const
 {
+    return ::CollectGhostTroopReport(game);
+}
+
+std::string CollectGhostTroopReport(const VRHCGame& game)
+{
     std::string text;
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
         const CountryRecord& record = game.countries[other];

@@ -102,6 +102,8 @@ public:
     bool IsStuckInMinedHarbour();
     bool FindRoadEdgeOnPath(int col, int row);
     bool ClearBlockingTroop(int blockerSlot);
+    // The troop may go for a target of its own: not an air troop waiting aboard a carrier.
+    bool MayLeaveCarrier();
 
     // ---- the attack choice and its execution (think_attack.cpp) ----
     // Whom to attack, from where and with what; stops at the first hostile country with any candidate.
@@ -122,6 +124,9 @@ public:
     bool IsBestCapturer(int buildingPlusOne, int turns, int cost);
 
     // ---- queries over the standing orders of the country's troops in play ----
+    // The troop's order is of the kind and its partner (field A) is still in play; an order of the kind
+    // whose partner is gone is ended here.
+    bool KeepsPartnerOrder(int kind);
     int FindPlannedCarrier(int troopSlot);                 // slot + 1, 0 = none
     void ClearPartnerOrders(int troopSlot);
     void ClearEscortOrders(int troopSlot);

@@ -2,6 +2,7 @@
 // engine offers the troop the next code of its row.
 #include "think_action_factory.h"
 #include "think_action.h"
+#include "think_advance.h"
 #include "think_approach.h"
 #include "think_capture.h"
 #include "think_escort.h"
@@ -34,7 +35,8 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &Make<VRHCThinkAttackAction>,    // 11
     &Make<VRHCThinkBombBuildingAction>,   // 12
     &Make<VRHCThinkApproachBuildingAction>,   // 13
-    nullptr, nullptr,                // 14, 15
+    &Make<VRHCThinkAdvanceAction>,   // 14
+    nullptr,                         // 15
     &Make<VRHCThinkEscortCapitalShipAction>,   // 16
     &Make<VRHCThinkEscortAirCarrierAction>,    // 17
     &MakeAccompany<0>,               // 18

@@ -227,3 +227,12 @@ bool VRHCThinkAction::ClearBlockingTroop(int blockerSlot)
     const TroopRecord* acting = Troop();
     return acting && acting->IsUsed();
 }
+
+// Ground and sea troops, and air troops not aboard, may leave for a target. Air troops aboard a carrier
+// stay with it: the threat check that would release them is not built.
+bool VRHCThinkAction::MayLeaveCarrier()
+{
+    const TroopRecord* troop = Troop();
+    const WeaponRecord* weapon = Weapon();
+    return troop && weapon && (weapon->layer > 2 || !troop->HasFlag(TF_BOARDED));
+}

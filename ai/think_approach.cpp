@@ -32,15 +32,6 @@ int VRHCThinkApproachBuildingAction::GetCrowdLimit() const
     return CROWD_LIMIT[std::clamp<int>(stance, 0, 2)];
 }
 
-// Ground and sea troops, and air troops not aboard, may leave for a target. Air troops aboard a carrier
-// stay with it: the threat check that would release them is not built.
-bool VRHCThinkApproachBuildingAction::MayLeaveCarrier()
-{
-    const TroopRecord* troop = Troop();
-    const WeaponRecord* weapon = Weapon();
-    return troop && weapon && (weapon->layer > 2 || !troop->HasFlag(TF_BOARDED));
-}
-
 bool VRHCThinkApproachBuildingAction::PlanA()
 {
     ThinkOrder order = ReadThinkOrder(*Troop());

@@ -14,7 +14,4 @@ public:
     // in on one building.
     int GetOrderLifetime() const;
     int GetCrowdLimit() const;
-
-private:
-    bool MayLeaveCarrier();
 };

@@ -89,8 +89,7 @@ bool VRHCThinkPairCapturerAction::IsCaptureTroop(int partnerSlot)
 
 bool VRHCThinkPairCapturerAction::PlanA()
 {
-    ThinkOrder order = ReadThinkOrder(*Troop());
-    return order.kind == TOK_FERRY && IsCaptureTroop(order.a);
+    return KeepsPartnerOrder(TOK_FERRY) && IsCaptureTroop(ReadThinkOrder(*Troop()).a);
 }
 
 bool VRHCThinkPairCapturerAction::PlanB()

@@ -68,14 +68,20 @@ bool IsAcceptableMissileTarget(const VRHCGame& game, int buildingPlusOne, int co
 }
 
 VRHCThinkEngine::VRHCThinkEngine(VRHCGame& game, int country, int stance, volatile BYTE* stopRequest)
-    : pacing(ThinkPacing::FromSettings()), game(game), country(country), stance(stance), stopRequest(stopRequest),
+    : VRHCThinkEngine(game, country, stance, stopRequest, ThinkPacing::FromSettings())
+{
+}
+
+VRHCThinkEngine::VRHCThinkEngine(VRHCGame& game, int country, int stance, volatile BYTE* stopRequest,
+                                 const ThinkPacing& pacing)
+    : pacing(pacing), game(game), country(country), stance(stance), stopRequest(stopRequest),
       rowCount(country < COUNTRY_COUNT ? THINK_SCRIPT_ROWS : 0)
 {
 }
 
 void VRHCThinkLauncher::Run()
 {
-    VRHCThinkEngine engine(game, country, stance, stopRequest);
+    VRHCThinkEngine engine(game, country, stance, stopRequest, pacing);
     engine.Run();
 }
 

@@ -46,6 +46,7 @@ bool IsAcceptableMissileTarget(const VRHCGame& game, int buildingPlusOne, int co
 class VRHCThinkEngine {
 public:
     VRHCThinkEngine(VRHCGame& game, int country, int stance, volatile BYTE* stopRequest);
+    VRHCThinkEngine(VRHCGame& game, int country, int stance, volatile BYTE* stopRequest, const ThinkPacing& pacing);
 
     // The whole pass; throws VRHCThinkProcActionExp when the turn must end early.
     void Run();
@@ -79,8 +80,9 @@ private:
 // Builds the engine on its stack and runs it; the exception passes through to the computer turn.
 class VRHCThinkLauncher {
 public:
-    VRHCThinkLauncher(VRHCGame& game, int country, int stance, volatile BYTE* stopRequest)
-        : game(game), country(country), stance(stance), stopRequest(stopRequest)
+    VRHCThinkLauncher(VRHCGame& game, int country, int stance, volatile BYTE* stopRequest,
+                      const ThinkPacing& pacing = ThinkPacing::FromSettings())
+        : game(game), country(country), stance(stance), stopRequest(stopRequest), pacing(pacing)
     {
     }
     void Run();
@@ -90,4 +92,5 @@ private:
     int32_t country;
     int32_t stance;
     volatile BYTE* stopRequest;
+    ThinkPacing pacing;
 };

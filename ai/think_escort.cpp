@@ -70,8 +70,7 @@ bool VRHCThinkEscortInfantryAction::IsCaptureInfantry(int partnerSlot)
 
 bool VRHCThinkEscortInfantryAction::PlanA()
 {
-    ThinkOrder order = ReadThinkOrder(*Troop());
-    return order.kind == TOK_ESCORT_INFANTRY && IsCaptureInfantry(order.a);
+    return KeepsPartnerOrder(TOK_ESCORT_INFANTRY) && IsCaptureInfantry(ReadThinkOrder(*Troop()).a);
 }
 
 bool VRHCThinkEscortInfantryAction::PlanB()
@@ -142,8 +141,7 @@ int VRHCThinkEscortInfantryAction::Execute()
 
 bool VRHCThinkCloseEscortAction::PlanA()
 {
-    ThinkOrder order = ReadThinkOrder(*Troop());
-    return order.kind == OrderKind() && LivePartner(game, country, order.a) && IsPartner(order.a);
+    return KeepsPartnerOrder(OrderKind()) && IsPartner(ReadThinkOrder(*Troop()).a);
 }
 
 bool VRHCThinkCloseEscortAction::PlanB()
@@ -225,9 +223,9 @@ bool VRHCThinkAccompanyAction::MayStart()
 
 bool VRHCThinkAccompanyAction::PlanA()
 {
-    ThinkOrder order = ReadThinkOrder(*Troop());
-    if (order.kind != TOK_ACCOMPANY)
+    if (!KeepsPartnerOrder(TOK_ACCOMPANY))
         return false;
+    ThinkOrder order = ReadThinkOrder(*Troop());
     TroopRecord* partner = LivePartner(game, country, order.a);
     return partner && AcceptsPartnerType(TypeOf(game, *partner)) && CountFollowers(order.a) <= GetMaxFollowers();
 }

@@ -352,3 +352,15 @@ void VRHCThinkAction::PlanAirDrop()
     else
         give(own, 1);
 }
+
+bool VRHCThinkAction::KeepsPartnerOrder(int kind)
+{
+    TroopRecord* troop = Troop();
+    if (!troop || troop->order.kind != kind)
+        return false;
+    const TroopRecord* partner = game.GetTroop(country, ReadThinkOrder(*troop).a);
+    if (partner && IsTroopInPlay(*partner))
+        return true;
+    ClearThinkOrder(*troop);
+    return false;
+}

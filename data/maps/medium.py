@@ -117,7 +117,9 @@ print('name 四島の海')
 print('comment 海を挟んだ四つの島国が争う中規模の地図。\\n陸・海・空の全兵力を使う。')
 print(f'size {W} {H}')
 print('income 1\nday-night 1\ndifficulty 3\nturn-limit 60\n')
-# Production on (生産), so that the countries build up their forces.
+# Production on (生産), so that the countries build up their forces. A country wins by holding every
+# capital (the capitals are the mission targets); no troop carries a condition mark, so the troop
+# condition stays off (with nothing to destroy it would be met at the first check).
 print('[rules]\npreset 0\noption 33 1\n')
 for country, name in enumerate(NAMES):
     print(f'[country {country}]')
@@ -126,7 +128,7 @@ for country, name in enumerate(NAMES):
     print(f'stance {country % 3}')
     print(f'alliance {country}')
     print(f'production {country}')
-    print('funds 8000\nfunds-cap 200000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 1 0 0 0\n')
+    print('funds 8000\nfunds-cap 200000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 0 0 0 0\n')
 print_grids(terrain, owner)
 road_hexes = [hex for hex in sorted(roads) if hex not in {(c, r) for (c, r, _) in buildings}]
 links = {(c, r): link for (c, r, link, _) in bridges}
@@ -148,7 +150,7 @@ for (c, r, kind, count, known) in MINES:
     print(f'[hex {c} {r}]\nmines {kind} {count} {known}')
 print()
 for number, (name, c, r) in enumerate(places, 1):
-    print(f'[place {number}]\nname {name}\nat {c} {r}')
+    print(f'[place {number}]\nname {name}\nat {c} {r}' + ('\ntarget 1' if name.endswith('都') else ''))
 print()
 UNIT_SIZES = unit_sizes()
 slots = [0] * 4

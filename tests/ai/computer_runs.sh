@@ -2,7 +2,10 @@
 # The computer player in the game runner on the medium map: two runs give the same state hash after
 # every round; the game saved after round 10 and resumed reaches the same hashes in rounds 11..20 (the
 # troops' standing orders and assignments travel in the save, and what the computer keeps only in
-# memory is rebuilt the same way); and every country's production phases add troops to its starting 13.
+# memory is rebuilt the same way). The same 20 rounds are the soak: after every computer turn the
+# runner's turn checks (ghost troops, funds, troops placed, orders of gone partners) report nothing, and
+# the round summaries show every country moving, producing and attacking. The small map's 20 rounds
+# must pass the turn checks too.
 source "$(dirname "$0")/../gamerunner/common.sh"
 
 failed=0
@@ -21,13 +24,26 @@ tail -n 10 "$WORK/first.rounds" >"$WORK/expected-11-20"
 run resumed --load "$(win "$WORK/round10.sav")" --player computer --rounds 20
 expect_same "computer run resumed after round 10" "$WORK/expected-11-20" "$WORK/resumed.rounds"
 
-# "troops a b c d - ..." of round 10: each of the four countries has produced.
-troops=$(sed -n 's/.*troops \([0-9 -]*\), buildings.*/\1/p' "$WORK/first-1-10" | tail -n 1)
-for count in $(echo "$troops" | cut -d' ' -f1-4); do
-  if [ "$count" -le 13 ]; then
-    echo "FAIL: a computer country ends round 10 with $count troops (13 at the start): $troops"
+run small --map small.dxm --player computer --rounds 20
+for name in first second resumed small; do
+  if grep -q '^check:' "$WORK/$name.out"; then
+    echo "FAIL: the turn checks of the $name run report problems"
+    grep '^check:' "$WORK/$name.out"
     failed=1
   fi
+done
+
+# "  actions: moved a b c d - ..., produced ..." summed over the 20 rounds: every country did each.
+for kind in moved produced attacked; do
+  sums=$(sed -n "s/.* $kind \([0-9 ]*\)[ ,-].*/\1/p" "$WORK/first.out" |
+    awk '{for (i = 1; i <= 4; ++i) s[i] += $i} END {print s[1], s[2], s[3], s[4]}')
+  for count in $sums; do
+    if [ "$count" -eq 0 ]; then
+      echo "FAIL: a computer country never $kind in 20 rounds: $kind $sums"
+      failed=1
+    fi
+  done
+  echo "$kind in 20 rounds: $sums"
 done
 
 [ $failed -eq 0 ] && echo "the computer runs agree: $(tail -n 1 "$WORK/first.rounds")"

@@ -1,6 +1,7 @@
 // The game runner's run: loads the master data and the game, attaches the recording fakes and the
 // players, starts the turn thread the way the program does and watches it between phase steps.
 #include "runner_play.h"
+#include "aimapanalysis.h"
 #include "app.h"
 #include "auto_move.h"
 #include "campaign_deployment.h"
@@ -12,6 +13,7 @@
 #include "messagebox.h"
 #include "paired_timing.h"
 #include "ruleterms.h"
+#include "round_activity.h"
 #include "runner_players.h"
 #include "state_hash.h"
 #include "turnthread.h"
@@ -114,7 +116,7 @@ private:
 class RunnerTurnThread : public VRHCTurnThread {
 public:
     RunnerTurnThread(VRHCGame& game, const RunnerOptions& options)
-        : VRHCTurnThread(game), game(game), options(options), seenTurn(game.turnState.turn)
+        : VRHCTurnThread(game), game(game), options(options), seenTurn(game.turnState.turn), activity(game)
     {
         roundStart = BenchSeconds();
     }
@@ -161,6 +163,7 @@ protected:
             saveTimes.push_back(written - roundEnd);
         }
         PrintRoundLine(game, map, ended);
+        activity.PrintAndRestart(game);
         for (const AutoMoveRequest& request : options.autoMoves)
             PrintOrderedTroop(game, request);
         ++roundsReported;
@@ -176,6 +179,7 @@ private:
     VRHCGame& game;
     const RunnerOptions& options;
     int seenTurn;
+    RoundActivity activity;
     double roundStart = 0;
     std::vector<double> roundTimes;
     std::vector<double> saveTimes;
@@ -275,6 +279,8 @@ int PlayRunnerGame(const RunnerOptions& options)
     theApp.game = game.get();
     srand(options.seed);
     AllocateGameBuffers(*game);
+    // As the program's setup does: the computer player reads the map analysis the turn keeps up to date.
+    game->aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
     MessageBoxScript::Begin();
 
     RunnerMainWindow mainWindow(*game);
