@@ -119,7 +119,7 @@ TEST(ThinkEngineTest, CodesWithoutClassesDoNothingButTheEndStateStops)
     NoPauses noPauses;
     ThinkField field(6, 1);
     field.fx.game.countries[1].control = CC_COMPUTER;
-    field.fx.Weapon(FW_TANK).weaponType = 10;   // rows whose codes (9, 29) have no classes yet
+    field.fx.Weapon(FW_TANK).weaponType = 50;   // rows whose codes (9, 29, 49, ...) have no classes yet
     field.fx.PlaceTroop(1, 0, FW_TANK, 2, 0);
     volatile BYTE stop = 0;
     VRHCThinkEngine engine(field.fx.game, 1, 0, &stop);

@@ -163,7 +163,8 @@ protected:
             saveTimes.push_back(written - roundEnd);
         }
         PrintRoundLine(game, map, ended);
-        activity.PrintAndRestart(game);
+        if (options.player == RunnerPlayer::Computer)
+            activity.PrintAndRestart(game);
         for (const AutoMoveRequest& request : options.autoMoves)
             PrintOrderedTroop(game, request);
         ++roundsReported;
