@@ -9,6 +9,7 @@
 #include "error.h"
 #include "game.h"
 #include "map_commands.h"
+#include "shadow_region.h"
 #include "skinbutton.h"
 #include "workarea.h"
 
@@ -89,22 +90,10 @@ bool VRHCTroopCommandWindow::Create()
 
 void VRHCTroopCommandWindow::SetShadowRegion()
 {
-    // The body is opaque; the right and bottom bands show every other pixel as a drop shadow.
-    HRGN region = CreateRectRgn(0, 0, BODY_WIDTH, BODY_HEIGHT);
-    auto addPixel = [&](int px, int py) {
-        HRGN pixel = CreateRectRgn(px, py, px + 1, py + 1);
-        CombineRgn(region, region, pixel, RGN_OR);
-        DeleteObject(pixel);
-    };
-    for (int py = 8; py < BODY_HEIGHT; ++py)
-        for (int px = BODY_WIDTH; px < UNIT_COMMAND_CLIENT_WIDTH; ++px)
-            if ((px + py) % 2 == 0)
-                addPixel(px, py);
-    for (int py = BODY_HEIGHT; py < UNIT_COMMAND_CLIENT_HEIGHT; ++py)
-        for (int px = 8; px < UNIT_COMMAND_CLIENT_WIDTH; ++px)
-            if ((px + py) % 2 == 0)
-                addPixel(px, py);
-    SetWindowRgn(handle, region, TRUE);
+    SetWindowRgn(handle,
+                 CreateDitheredShadowRegion(BODY_WIDTH, BODY_HEIGHT, UNIT_COMMAND_CLIENT_WIDTH,
+                                            UNIT_COMMAND_CLIENT_HEIGHT, 8, 8),
+                 TRUE);
 }
 
 void VRHCTroopCommandWindow::PostToMap(UINT message, WPARAM wParam)

@@ -35,6 +35,10 @@
 #define IDD_DEBRIEFING 108
 #define IDD_VERSION 126
 
+// The environment settings dialog (controls made in code) and the opening movie's popup.
+#define IDD_ENVIRONMENT 116
+#define IDD_MOVIE 148
+
 // Menu commands of the main window.
 #define IDM_TROOP_LIST 40001
 #define IDM_WEAPON_LIST 40002

@@ -74,3 +74,15 @@ HWND OwnerHandle(qfCWindow* owner)
 {
     return owner ? owner->GetHandle() : nullptr;
 }
+
+void BringToForegroundAttached(HWND window)
+{
+    const DWORD ownThread = GetCurrentThreadId();
+    HWND foreground = GetForegroundWindow();
+    const DWORD foregroundThread = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    const bool attached =
+        foregroundThread && foregroundThread != ownThread && AttachThreadInput(ownThread, foregroundThread, TRUE);
+    SetForegroundWindow(window);
+    if (attached)
+        AttachThreadInput(ownThread, foregroundThread, FALSE);
+}

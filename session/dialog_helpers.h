@@ -23,3 +23,6 @@ void SetClientSize(HWND window, int width, int height);
 HWND MakeControl(HWND dialog, const char* className, const char* text, DWORD style, int x, int y, int width,
                  int height, int id, HFONT font);
 HWND OwnerHandle(qfCWindow* owner);
+// Brings the window to the foreground with the current foreground window's thread input attached for
+// the call, so that a window of a program in the background may take the front.
+void BringToForegroundAttached(HWND window);

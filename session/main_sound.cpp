@@ -2,6 +2,7 @@
 #include "main_sound.h"
 #include "datapath.h"
 #include "error.h"
+#include "ignore_errors.h"
 #include "game.h"
 #include "ini.h"
 #include "music.h"
@@ -23,17 +24,6 @@ std::string WavePath(const std::string& fileName)
     std::string path;
     BuildDataPath(path, fileName.c_str(), DF_WAVE);
     return path;
-}
-
-// A device error while playing is dropped: the sound simply does not play.
-template <class Action>
-void Quietly(Action action)
-{
-    try {
-        action();
-    } catch (qfCError* error) {
-        delete error;
-    }
 }
 
 } // namespace
@@ -72,7 +62,7 @@ MainWindowSound::~MainWindowSound()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     CloseSequencer();
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         soundPlayer.reset();
         directMusic.reset();
     });
@@ -122,7 +112,7 @@ void MainWindowSound::CreateFallbackSoundPlayer()
         return;
     soundPlayer = std::make_unique<qfCSoundPlayer>(window);
     for (int n = SOUND_FIRST_EFFECT; n <= SOUND_LAST_EFFECT; ++n)
-        Quietly([&] { soundPlayer->Add(WavePath(SoundEffectFileName(n)).c_str(), n); });
+        IgnoringFrameworkErrors([&] { soundPlayer->Add(WavePath(SoundEffectFileName(n)).c_str(), n); });
     for (int n = SOUND_FIRST_EFFECT; n <= SOUND_LAST_EFFECT; ++n)
         soundPlayer->SetVolume(n, game.settings.seVolume);
     hasPlayer = true;
@@ -140,7 +130,7 @@ void MainWindowSound::CloseSequencer()
 {
     if (!sequencer)
         return;
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         sequencer->SendSimple(MCI_STOP, nullptr);
         sequencer->Close();
     });
@@ -150,7 +140,7 @@ void MainWindowSound::CloseSequencer()
 void MainWindowSound::PlayMidi()
 {
     CloseSequencer();
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         auto device = std::make_unique<qfCMCIDevice>("sequencer", musicFile.c_str());
         device->SetTimeFormat(MCI_FORMAT_MILLISECONDS, nullptr);
         // Without DirectMusic a MIDI file plays once; the end reaches the main window.
@@ -174,7 +164,7 @@ void MainWindowSound::StartStoredMusic()
     } else if (IsMidiFileName(musicFile.c_str())) {
         PlayMidi();
     } else if (soundPlayer) {
-        Quietly([&] {
+        IgnoringFrameworkErrors([&] {
             soundPlayer->Add(musicFile.c_str(), SOUND_MUSIC);
             soundPlayer->SetVolume(SOUND_MUSIC, game.settings.waveVolume);
             soundPlayer->Play(SOUND_MUSIC, musicLoops ? SPM_LOOP : SPM_ONCE);
@@ -186,7 +176,7 @@ void MainWindowSound::PlayMusic(int track, bool loop)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (directMusic || soundPlayer) {
-        Quietly([&] {
+        IgnoringFrameworkErrors([&] {
             if (directMusic)
                 directMusic->UnloadSegment(SOUND_MUSIC);
             else
@@ -206,7 +196,7 @@ void MainWindowSound::PlayMusic(int track, bool loop)
 void MainWindowSound::ReplayMusic()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         if (directMusic)
             directMusic->UnloadSegment(SOUND_MUSIC);
         else if (soundPlayer)
@@ -220,7 +210,7 @@ void MainWindowSound::ReplayMusic()
 void MainWindowSound::StopMusicPlayers()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         if (directMusic)
             directMusic->StopSegment(SOUND_MUSIC);
         if (soundPlayer)
@@ -232,7 +222,7 @@ void MainWindowSound::StopMusicPlayers()
 void MainWindowSound::StopMusic(int n)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         if (directMusic)
             directMusic->UnloadSegment(n);
         else if (soundPlayer)
@@ -259,7 +249,7 @@ bool MainWindowSound::IsMusicBusy()
 void MainWindowSound::PlaySoundEffect(int n)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         if (directMusic)
             directMusic->PlayOnce(EFFECT_PATH, n);
         else if (soundPlayer)
@@ -270,7 +260,7 @@ void MainWindowSound::PlaySoundEffect(int n)
 void MainWindowSound::StopSoundEffect(int n)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         if (directMusic)
             directMusic->StopSegment(n);
         else if (soundPlayer)
@@ -289,6 +279,7 @@ bool MainWindowSound::IsSoundEffectPlaying(int n)
 void MainWindowSound::SetMusicVolume(LONG volume)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    appliedMusicVolume = volume;
     if (directMusic)
         directMusic->SetPathVolume(MUSIC_PATH, volume);
     else if (soundPlayer)
@@ -298,6 +289,7 @@ void MainWindowSound::SetMusicVolume(LONG volume)
 void MainWindowSound::SetEffectVolume(LONG volume)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    appliedEffectVolume = volume;
     if (directMusic) {
         directMusic->SetPathVolume(EFFECT_PATH, volume);
         return;
@@ -334,7 +326,7 @@ void MainWindowSound::StartFanfare()
     if (!game.settings.playSe)
         return;
     const std::string path = WavePath("FANFARE.wav");
-    Quietly([&] {
+    IgnoringFrameworkErrors([&] {
         if (directMusic) {
             directMusic->UnloadSegment(SOUND_FANFARE);
             if (directMusic->LoadSegment(SOUND_FANFARE, path.c_str()))
@@ -362,13 +354,13 @@ void MainWindowSound::CloseSequencerAndSoundPlayer()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     CloseSequencer();
-    Quietly([&] { soundPlayer.reset(); });
+    IgnoringFrameworkErrors([&] { soundPlayer.reset(); });
     hasPlayer = directMusic != nullptr;
 }
 
 void MainWindowSound::DeleteDirectMusic()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Quietly([&] { directMusic.reset(); });
+    IgnoringFrameworkErrors([&] { directMusic.reset(); });
     hasPlayer = soundPlayer != nullptr;
 }

@@ -69,6 +69,9 @@ public:
 
     void SetMusicVolume(LONG volume);
     void SetEffectVolume(LONG volume);
+    // The volumes last handed to the players (the settings' until a preview changes them).
+    LONG AppliedMusicVolume() const { return appliedMusicVolume; }
+    LONG AppliedEffectVolume() const { return appliedEffectVolume; }
     // Blocks while the music falls to the floor in steps of 100 every 50 ms; the setting is kept.
     void FadeOutMusic();
     void ReapplyMusicVolume();
@@ -105,4 +108,6 @@ private:
     BYTE musicLoops = 0;
     BYTE fanfarePlaying = 0;
     int musicTrack = 0;
+    std::atomic<LONG> appliedMusicVolume{0};
+    std::atomic<LONG> appliedEffectVolume{0};
 };

@@ -14,6 +14,7 @@
 #include "remote_play_dialogs.h"
 #include "think_rule_list_dialog.h"
 #include "think_progress_window.h"
+#include "title_window.h"
 #include <cstring>
 
 bool IsRestartCommandLine(const char* commandLine)
@@ -103,11 +104,11 @@ void VRHCMainWindow::StartOpening()
         PostMessageA(handle, WM_COMMAND, IDM_NETWORK_GAME, 0);
         return;
     }
-    // No opening movie yet: the opening ends at once, after setting up the sound as the title would.
-    CreateSoundPlayers();
+    // The opening window deletes itself with its window; it posts UM_MAIN_OPENING_DONE when it ends.
+    if (!VRHCTitleWindow::Current())
+        (new VRHCTitleWindow(this))->Create();
     ShowWindow(handle, SW_SHOW);
     UpdateWindow(handle);
-    PostMessageA(handle, UM_MAIN_OPENING_DONE, 0, 0);
 }
 
 void VRHCMainWindow::BuildMainLayout()
@@ -124,6 +125,8 @@ void VRHCMainWindow::BuildMainLayout()
         new VRHCMapWindow(this);
     ShowWindow(handle, SW_SHOW);
     UpdateWindow(handle);
+    if (VRHCTitleWindow* title = VRHCTitleWindow::Current())
+        DestroyWindow(title->GetHandle());
     layoutBuilt = true;
     PlayMusic(0, true);
 }

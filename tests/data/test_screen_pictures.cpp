@@ -22,7 +22,7 @@ struct Sized {
 
 // Sizes as the windows use them: the announcements' 168-pixel rows for terrain ids 31..51, the
 // end-of-country picture's five 268-pixel rows, the result window's 640 x 520 pages, the booklet's
-// 640 x 480 pages and the title's 800 x 600.
+// 640 x 480 pages, the title's 800 x 600 and the environment dialog's face.
 const Sized kScreens[] = {
     {"occupation.bmp", 224, 21 * 168}, {"destruction.bmp", 224, 21 * 168}, {"repair.bmp", 224, 21 * 168},
     {"reinforcement.bmp", 224, 21 * 168}, {"end_s.bmp", 336, 5 * 268},   {"ejinei.bmp", 608, 477},
@@ -32,7 +32,7 @@ const Sized kScreens[] = {
     {"rank.bmp", 64, 6 * 64},            {"end_camptitle.bmp", 480, 56}, {"end_campt.bmp", 150, 6 * 43},
     {"staff.bmp", 480, 3320},            {"end.bmp", 320, 120},          {"news.bmp", 640, 480},
     {"news2.bmp", 606, 66},              {"mission1.bmp", 640, 480},     {"mission2.bmp", 640, 480},
-    {"title_0.bmp", 800, 600},           {"title_1.bmp", 800, 600},
+    {"title_0.bmp", 800, 600},           {"title_1.bmp", 800, 600},      {"env.bmp", 456, 600},
 };
 
 std::string BmpPath(const std::string& name) { return ProgramFolder() + "bmp\\" + name; }

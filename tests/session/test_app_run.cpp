@@ -80,14 +80,42 @@ struct ShownWindow {
     RECT rect{};
     bool pictureSaved = false;
     bool mapWindow = false;
+    bool titleSeen = false;
 };
 
-// Waits for the main window's game screen, takes its picture, then closes it as a user would.
+struct OwnedPopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK MatchOwnedPopup(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<OwnedPopupSearch*>(data);
+    if (GetWindow(window, GW_OWNER) != search->owner || !IsWindowVisible(window))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The visible window the main window owns (the title while the opening runs), else null.
+HWND FindOwnedPopup(HWND owner)
+{
+    OwnedPopupSearch search{owner, nullptr};
+    EnumWindows(MatchOwnedPopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits for the main window's game screen, clicking the title away when it shows, takes its picture,
+// then closes it as a user would.
 ShownWindow CloseMainWindowWhenShown()
 {
     ShownWindow shown;
     for (int i = 0; i < 1000 && !shown.found; ++i) {
         HWND window = FindWindowA(MAIN_WINDOW_CLASS, nullptr);
+        if (HWND title = window ? FindOwnedPopup(window) : nullptr) {
+            shown.titleSeen = true;
+            PostMessageA(title, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300));
+        }
         RECT rect{};
         if (window && IsWindowVisible(window) && GetWindowRect(window, &rect) && rect.right - rect.left > 0) {
             shown.found = true;
@@ -111,6 +139,7 @@ TEST_F(AppRunTest, AFullStartShowsTheMainWindowAndClosingItWritesTheSettingsBack
     closer.join();
     EXPECT_EQ(Texts(MessageBoxScript::Taken()), "");
     ASSERT_TRUE(shown.found);
+    EXPECT_TRUE(shown.titleSeen);
     EXPECT_EQ(shown.menuItems, 7);
     EXPECT_TRUE(shown.pictureSaved);
     EXPECT_TRUE(shown.mapWindow);

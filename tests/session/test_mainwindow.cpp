@@ -9,6 +9,7 @@
 #include "messagebox.h"
 #include "think_progress_window.h"
 #include "thread.h"
+#include "title_window.h"
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,8 +30,10 @@ protected:
         GameServices services = fixture.game.GetServices();
         services.mainWindow = window;
         fixture.game.AttachServices(services);
-        // The opening ends at once and the game screen is laid out.
-        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(handle) != 0; }, ANSWER_WAIT_MS));
+        // The title is clicked away and the game screen is laid out.
+        ASSERT_TRUE(PumpUntil([&] { return VRHCTitleWindow::Current() != nullptr; }, ANSWER_WAIT_MS));
+        PostMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !VRHCTitleWindow::Current() && IsWindowVisible(handle); }, ANSWER_WAIT_MS));
     }
     void TearDown() override
     {

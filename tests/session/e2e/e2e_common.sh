@@ -28,7 +28,24 @@ start_game() {
   (cd "$GAME" && exec wine hexwar.exe </dev/null >"$OUT/game.log" 2>&1) &
   GAME_PID=$!
   wait_window "Varnhold2.0DX"
+  skip_title
   sleep 1
+}
+
+# The opening's title stands centred on the screen while the main window has no size: a click on it
+# goes to the game screen.
+skip_title() {
+  local until=$((SECONDS + 30)) size screen
+  screen=$(xdotool getdisplaygeometry 2>/dev/null || echo "1024 768")
+  sleep 1
+  shot title
+  while [ "$SECONDS" -lt "$until" ]; do
+    size=$(timeout 20 wine "$GEOM" "Varnhold2.0DX" 0 size | tr -d '\r') || true
+    [ "${size%% *}" -gt 0 ] 2>/dev/null && return 0
+    xdotool mousemove $((${screen%% *} / 2)) $((${screen##* } / 2)) click 1
+    sleep 0.5
+  done
+  fail "the title did not lead to the game screen"
 }
 
 shot() { import -window root "$OUT/$1.png"; }

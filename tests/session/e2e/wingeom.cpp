@@ -5,6 +5,7 @@
 //   wingeom <title> <id> item <text>  the screen centre of the list box item of that text
 //   wingeom <title> <id> text     the item's text, in UTF-8
 //   wingeom <title> 0 close       asks the window to close
+//   wingeom <title> <id> size     the item's client size "width height"
 // The exit code is 1 when the window or the item does not exist or is hidden.
 #include <windows.h>
 #include <cstdio>
@@ -51,6 +52,14 @@ int main()
     }
     if (std::wcscmp(arguments[3], L"close") == 0) {
         PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (std::wcscmp(arguments[3], L"size") == 0) {
+        RECT client{};
+        GetClientRect(item, &client);
+        char text[64];
+        std::snprintf(text, sizeof text, "%ld %ld\n", client.right, client.bottom);
+        Print(text);
         return 0;
     }
     if (std::wcscmp(arguments[3], L"text") == 0) {

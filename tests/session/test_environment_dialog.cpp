@@ -1,0 +1,157 @@
+// The environment settings dialog under Xvfb, driven like a person: the sliders play the volumes and
+// Cancel takes them back, OK stores the clicked controls, the display-method notice, the right click.
+#include "environment_dialog.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "main_sound.h"
+#include "messagebox.h"
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <vector>
+
+namespace {
+
+class EnvironmentDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageBoxScript::Begin(IDOK);
+        fixture.game.settings.waveVolume = -1200;
+        fixture.game.settings.seVolume = -800;
+        fixture.game.settings.showFight = 1;
+        fixture.game.settings.fightOnReal = 0;
+        fixture.game.settings.emulationOnlyDirectDraw = 0;
+        fixture.game.mapInputEnabled = 1;
+        sound.CreateFallbackSoundPlayer();
+    }
+    void TearDown() override { MessageBoxScript::End(); }
+
+    EnvironmentDialogOutcome Run() { return RunEnvironmentSettingsDialog(&window, fixture.game, &sound); }
+
+    FixtureGame fixture;
+    RecordingWindow window{800, 700};
+    MainWindowSound sound{fixture.game, window.GetHandle()};
+};
+
+// The boxes the dialog showed beside those of pictures the test folder lacks.
+std::vector<MessageBoxRecord> Notices()
+{
+    std::vector<MessageBoxRecord> notices;
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        if (box.caption.find(".bmp") == std::string::npos)
+            notices.push_back(box);
+    return notices;
+}
+
+// A person's click on a check box or radio button.
+void Click(HWND dialog, int id)
+{
+    SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+// Page keys on a focused slider, as a person moves it.
+void PageSlider(HWND dialog, int id, UINT key, int times)
+{
+    HWND slider = GetDlgItem(dialog, id);
+    for (int i = 0; i < times; ++i) {
+        PostMessageA(slider, WM_KEYDOWN, key, 0);
+        PostMessageA(slider, WM_KEYUP, key, 0xC0000000);
+    }
+    Sleep(300);
+}
+
+} // namespace
+
+TEST_F(EnvironmentDialogTest, CancelAfterMovingTheSlidersRestoresTheVolumes)
+{
+    std::atomic<LONG> musicWhileOpen{0}, effectWhileOpen{0};
+    std::atomic<bool> mapInputOffWhileOpen{false};
+    DialogDriver driver(ENV_DIALOG_TITLE, [&](HWND dialog) {
+        mapInputOffWhileOpen = fixture.game.mapInputEnabled == 0;
+        PageSlider(dialog, IDC_ENV_MUSIC_VOLUME, VK_NEXT, 2);
+        PageSlider(dialog, IDC_ENV_EFFECT_VOLUME, VK_PRIOR, 3);
+        musicWhileOpen = sound.AppliedMusicVolume();
+        effectWhileOpen = sound.AppliedEffectVolume();
+        ClickDialogButton(dialog, IDC_ENV_CANCEL);
+    });
+    const EnvironmentDialogOutcome outcome = Run();
+    ASSERT_TRUE(driver.FoundDialog());
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_TRUE(mapInputOffWhileOpen);
+    EXPECT_EQ(fixture.game.mapInputEnabled, 1);
+    // The previews played louder music and quieter effects than stored.
+    EXPECT_GT(musicWhileOpen.load(), -1200);
+    EXPECT_LT(effectWhileOpen.load(), -800);
+    EXPECT_EQ(sound.AppliedMusicVolume(), -1200);
+    EXPECT_EQ(sound.AppliedEffectVolume(), -800);
+    EXPECT_EQ(fixture.game.settings.waveVolume, -1200);
+    EXPECT_EQ(fixture.game.settings.seVolume, -800);
+}
+
+TEST_F(EnvironmentDialogTest, OkStoresTheClickedControlsAndTheDisplayMethodAsksForARestartOnce)
+{
+    std::atomic<int> followersEnabled{-1};
+    DialogDriver driver(ENV_DIALOG_TITLE, [&](HWND dialog) {
+        Sleep(1000);   // let it paint
+        SaveWindowPicture(dialog, ExecutableFolder() + "environment_dialog.bmp");
+        Click(dialog, IDC_ENV_SHOW_FIGHT);   // off: the combat choices grey out but keep their states
+        int enabled = 0;
+        for (int id = IDC_ENV_FIGHT_REAL; id <= IDC_ENV_FIGHT_ALL; ++id)
+            enabled += IsWindowEnabled(GetDlgItem(dialog, id)) ? 1 : 0;
+        followersEnabled = enabled;
+        Click(dialog, IDC_ENV_HEL);
+        Click(dialog, IDC_ENV_PANEL_RIGHT);
+        PageSlider(dialog, IDC_ENV_MUSIC_VOLUME, VK_HOME, 1);   // leftmost: silence
+        ClickDialogButton(dialog, IDC_ENV_OK);
+    });
+    const EnvironmentDialogOutcome outcome = Run();
+    ASSERT_TRUE(driver.FoundDialog());
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(followersEnabled, 0);
+    EXPECT_EQ(fixture.game.settings.showFight, 0);
+    EXPECT_EQ(fixture.game.settings.fightOnReal, 0);
+    EXPECT_EQ(fixture.game.settings.emulationOnlyDirectDraw, 1);
+    EXPECT_EQ(fixture.game.settings.leftInfoPanel, 0);
+    EXPECT_EQ(fixture.game.settings.waveVolume, -10000);
+    const auto boxes = Notices();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "注意");
+    EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_NE(boxes[0].text.find("【ファイル】＞【終了】"), std::string::npos);
+}
+
+TEST_F(EnvironmentDialogTest, CancelOrARightClickOnTheFaceKeepsEverySettingAndShowsNoNotice)
+{
+    std::atomic<bool> closedByRightClick{false};
+    for (bool rightClick : {false, true}) {
+        DialogDriver driver(ENV_DIALOG_TITLE, [&](HWND dialog) {
+            Click(dialog, IDC_ENV_HEL);
+            Click(dialog, IDC_ENV_SHOW_FIGHT);
+            if (!rightClick) {
+                ClickDialogButton(dialog, IDC_ENV_CANCEL);
+                return;
+            }
+            // A point of the face with no control on it.
+            POINT at{440, 8};
+            ClientToScreen(dialog, &at);
+            SetForegroundWindow(dialog);
+            SetCursorPos(at.x, at.y);
+            mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+            mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+            for (int i = 0; i < 300 && IsWindow(dialog); ++i)
+                Sleep(10);
+            closedByRightClick = !IsWindow(dialog);
+            if (!closedByRightClick)
+                ClickDialogButton(dialog, IDC_ENV_CANCEL);
+        });
+        const EnvironmentDialogOutcome outcome = Run();
+        ASSERT_TRUE(driver.FoundDialog()) << rightClick;
+        EXPECT_FALSE(outcome.accepted) << rightClick;
+        EXPECT_EQ(fixture.game.settings.emulationOnlyDirectDraw, 0) << rightClick;
+        EXPECT_EQ(fixture.game.settings.showFight, 1) << rightClick;
+    }
+    EXPECT_TRUE(closedByRightClick);
+    EXPECT_TRUE(Notices().empty());
+}
