@@ -4,6 +4,7 @@
 
 // What a click on a tool button asks of the main window.
 enum ToolWindowRequest : UINT {
+    UM_MAIN_OPEN_TOOL = 1141,
     UM_MAIN_CLOSE_TOOL = 1142,
     UM_MAIN_TOGGLE_TROOP_LIST = 1146,
     UM_MAIN_TOGGLE_COUNTRY_INFO = 1147,

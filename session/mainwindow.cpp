@@ -48,6 +48,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddFightHandlers();
     AddSoundHandlers();
     AddInfoPanelHandlers();
+    AddChildWindowHandlers();
     AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);

@@ -2,6 +2,7 @@
 // private messages through which the turn thread and the child windows ask for work on the UI thread,
 // and runs the close sequence.
 #pragma once
+#include "child_window_table.h"
 #include "main_sound.h"
 #include "mainwindow_services.h"
 #include "window.h"
@@ -70,19 +71,19 @@ public:
     void SetFightDoneFlag(volatile LONG* flag) override;
     MapWindowServices* GetMapWindow() override;
     HWND GetOwnerWindow() override { return handle; }
-    void NotifyAiProgressFight() override {}
-    void NotifyCountryTurn(int) override {}
-    void NotifyPhaseChanged() override;   // mainwindow_panel.cpp
-    void NotifyProductionPhase() override {}
-    void NotifyToolWindowAiWait() override {}
+    void NotifyAiProgressFight() override;
+    void NotifyCountryTurn(int country) override;
+    void NotifyPhaseChanged() override;
+    void NotifyProductionPhase() override;
+    void NotifyToolWindowAiWait() override;
     void OnAiProgress(int percent, int flag) override;   // mainwindow_ai_progress.cpp
-    void RefreshAutoMoveWindow() override {}
-    void RefreshBattleResults() override {}
-    void RefreshConditionInfo() override {}
-    void RefreshCountryViews() override {}
-    void RefreshHistory() override {}
+    void RefreshAutoMoveWindow() override;
+    void RefreshBattleResults() override;
+    void RefreshConditionInfo() override;
+    void RefreshCountryViews() override;
+    void RefreshHistory() override;
     void RefreshInfoPanel() override;
-    void RefreshTroopLists(int) override {}
+    void RefreshTroopLists(int flag) override;
     void ResetViewsFromTurnThread() override;
     void ReshowHexInPanel() override;
     void ReshowUnitInPanel() override;
@@ -114,6 +115,17 @@ public:
     MainWindowSound* GetSound() { return sound.get(); }
 
     VRHCGame& game;
+    // The managed child windows (mainwindow_children.cpp): opening raises an open window; closing
+    // writes the window's Show key 0 and forgets it before destroying it.
+    void OpenChildWindow(ChildWindowKind kind);
+    void CloseChildWindow(ChildWindowKind kind);
+    void ToggleChildWindow(ChildWindowKind kind);
+    bool IsChildWindowOpen(ChildWindowKind kind) const { return children.IsOpen(kind); }
+    void OpenInfoWindowsFromSettings();
+    // Any thread: posts to the child window of the kind when it is open.
+    bool PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void PostChatLine(int kind, const char* text, int value);
+
     // The AI progress window while it is open, else null.
     class VRHCThinkProgressWindow* GetAiProgressWindow() const { return aiProgressWindow; }
 
@@ -124,6 +136,10 @@ private:
     void AddFightHandlers();     // mainwindow_fight.cpp
     void AddSoundHandlers();     // mainwindow_sound.cpp
     void AddInfoPanelHandlers(); // mainwindow_panel.cpp
+    void AddChildWindowHandlers(); // mainwindow_children.cpp
+    HWND CreateChildWindow(ChildWindowKind kind);
+    // Tells the tool window whether the window its button mirrors is open.
+    void SyncToolButton(ChildWindowKind kind);
     void CreateInfoPanel();
     void ResizeInfoPanel(int height);
     void StartInfoPanel();
@@ -176,4 +192,5 @@ private:
     int musicVolumeCountdown = 0;
     bool layoutBuilt = false;
     class VRHCThinkProgressWindow* aiProgressWindow = nullptr;   // the only pointer; it deletes itself
+    ChildWindowTable children;
 };

@@ -5,8 +5,10 @@
 
 int VRHCMainWindow::OnShowAiProgress(WindowMessageRecord& message)
 {
-    if (!aiProgressWindow)
+    if (!aiProgressWindow) {
         aiProgressWindow = new VRHCThinkProgressWindow(this, static_cast<int>(message.wParam));
+        children.Set(CWK_AI_PROGRESS, aiProgressWindow->GetHandle());
+    }
     return 1;
 }
 
@@ -15,15 +17,15 @@ int VRHCMainWindow::OnAiProgressReport(WindowMessageRecord& message)
     // Without a window nothing is drawn: the turn thread goes on at once.
     if (aiProgressWindow)
         aiProgressWindow->SetProgressEvent(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
-    else
+    else if (message.lParam > 0)
         game.SignalAiProgressShown();
     return 1;
 }
 
 void VRHCMainWindow::OnAiProgress(int percent, int flag)
 {
-    if (aiProgressWindow)
-        aiProgressWindow->SetProgressEvent(percent, flag);
+    // Called on the turn thread: the window may be closing, so the report goes through the queue.
+    PostMessageA(handle, UM_MAIN_AI_PROGRESS, static_cast<WPARAM>(percent), flag);
 }
 
 void VRHCMainWindow::CloseAiProgress()
@@ -31,6 +33,7 @@ void VRHCMainWindow::CloseAiProgress()
     // The window deletes itself; its destructor releases a report still waiting.
     VRHCThinkProgressWindow* window = aiProgressWindow;
     aiProgressWindow = nullptr;
+    children.Clear(CWK_AI_PROGRESS);
     if (window && window->GetHandle())
         DestroyWindow(window->GetHandle());
 }

@@ -6,22 +6,13 @@
 #include "map_window.h"
 #include "mainwindow.h"
 
-namespace {
-
-// Posts to the panel when it exists; requests of other threads never touch the window object.
-void PostToPanel(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
-        PostMessageA(panel->GetHandle(), message, wParam, lParam);
-}
-
-} // namespace
-
 void VRHCMainWindow::CreateInfoPanel()
 {
     // The panel creates its own window and deletes itself with it.
     if (!VRHCInfoPanelWindow::Current())
         new VRHCInfoPanelWindow(this);
+    if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
+        children.Set(CWK_INFO_PANEL, panel->GetHandle());
 }
 
 void VRHCMainWindow::ResizeInfoPanel(int height)
@@ -30,7 +21,7 @@ void VRHCMainWindow::ResizeInfoPanel(int height)
         panel->SetHeight(height);
 }
 
-void VRHCMainWindow::StartInfoPanel() { PostToPanel(UM_PANEL_START); }
+void VRHCMainWindow::StartInfoPanel() { children.Post(CWK_INFO_PANEL, UM_PANEL_START); }
 void VRHCMainWindow::ShowInfoPanel()
 {
     if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
@@ -41,19 +32,18 @@ void VRHCMainWindow::HideInfoPanel()
     if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
         panel->ShowFloating(false);
 }
-void VRHCMainWindow::RefreshInfoPanel() { PostToPanel(UM_CHILD_REBUILD); }
-void VRHCMainWindow::ReshowHexInPanel() { PostToPanel(UM_PANEL_RESHOW_HEX); }
-void VRHCMainWindow::ReshowUnitInPanel() { PostToPanel(UM_PANEL_RESHOW_UNIT); }
+void VRHCMainWindow::RefreshInfoPanel() { children.Post(CWK_INFO_PANEL, UM_CHILD_REBUILD); }
+void VRHCMainWindow::ReshowHexInPanel() { children.Post(CWK_INFO_PANEL, UM_PANEL_RESHOW_HEX); }
+void VRHCMainWindow::ReshowUnitInPanel() { children.Post(CWK_INFO_PANEL, UM_PANEL_RESHOW_UNIT); }
 void VRHCMainWindow::ShowHexInPanel(int col, int row)
 {
-    PostToPanel(UM_PANEL_SHOW_HEX, static_cast<WPARAM>(col), row);
+    children.Post(CWK_INFO_PANEL, UM_PANEL_SHOW_HEX, static_cast<WPARAM>(col), row);
 }
 void VRHCMainWindow::ShowUnitInPanel(int country, int slot)
 {
-    PostToPanel(UM_PANEL_SHOW_UNIT, static_cast<WPARAM>(country), slot);
+    children.Post(CWK_INFO_PANEL, UM_PANEL_SHOW_UNIT, static_cast<WPARAM>(country), slot);
 }
-void VRHCMainWindow::UpdatePanelDefence(int flag) { PostToPanel(UM_PANEL_DEFENCE_LINE, static_cast<WPARAM>(flag)); }
-void VRHCMainWindow::NotifyPhaseChanged() { PostToPanel(UM_PANEL_HEADER); }
+void VRHCMainWindow::UpdatePanelDefence(int flag) { children.Post(CWK_INFO_PANEL, UM_PANEL_DEFENCE_LINE, static_cast<WPARAM>(flag)); }
 
 void VRHCMainWindow::AddInfoPanelHandlers()
 {
@@ -70,13 +60,13 @@ void VRHCMainWindow::AddInfoPanelHandlers()
         {UM_MAIN_TOGGLE_INTERCEPT_AREA, &game.mapView.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS},
     };
     for (const Toggle& toggle : toggles) {
-        SetMessageHandler(toggle.request, [toggle](WindowMessageRecord& message) {
+        SetMessageHandler(toggle.request, [this, toggle](WindowMessageRecord& message) {
             if (message.wParam < 8) {
                 *toggle.mask ^= static_cast<uint8_t>(1u << message.wParam);
                 if (VRHCMapWindow* map = VRHCMapWindow::Current())
                     map->PostRequest(UM_MAP_REFRESH, 0, 0);
             }
-            PostToPanel(toggle.sync);
+            children.Post(CWK_INFO_PANEL, toggle.sync);
             message.result = 0;
             return 1;
         });

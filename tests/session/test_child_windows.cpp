@@ -1,0 +1,272 @@
+// The main window's child windows: workers post to children while the interface opens and closes
+// them, records carried by posts that cannot be delivered are freed, the weapon detail slots, and the
+// tool window opened, closed and toggled through the main window with its Show key.
+#include "child_window_table.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "ini.h"
+#include "mainwindow.h"
+#include "messagebox.h"
+#include "resource.h"
+#include "tool_window.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr UINT RECORD_MESSAGE = WM_APP + 1;
+std::atomic<long> recordsFreed{0};
+
+void FreeRecord(LPARAM record)
+{
+    delete reinterpret_cast<int*>(record);
+    ++recordsFreed;
+}
+
+// A child that frees the records it receives, as the chat window does.
+LRESULT CALLBACK RecordSinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == RECORD_MESSAGE) {
+        FreeRecord(lParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const char* RecordSinkClass()
+{
+    static const bool registered = [] {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = RecordSinkProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "ChildRecordSink";
+        return RegisterClassA(&windowClass) != 0;
+    }();
+    return registered ? "ChildRecordSink" : "STATIC";
+}
+
+// Dispatches what waits, at most `limit` messages: workers may post faster than windows draw.
+void DispatchWaiting(int limit = 1 << 30)
+{
+    MSG message;
+    for (int n = 0; n < limit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++n)
+        DispatchMessageA(&message);
+}
+
+} // namespace
+
+TEST(ChildWindowTableTest, WorkersPostWhileTheInterfaceOpensAndClosesChildren10000Times)
+{
+    RecordingWindow parent;
+    ChildWindowTable table;
+    table.SetOwnedMessage(CWK_CHAT, RECORD_MESSAGE, FreeRecord);
+    recordsFreed = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<long> allocated{0};
+    std::atomic<long> plainPosts{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 2; ++w) {
+        workers.emplace_back([&, w] {
+            // Paced, so that the interface thread is not starved of the Wine server.
+            for (int n = 0; !stop; ++n) {
+                if (w % 2) {
+                    ++allocated;
+                    table.PostOwned(CWK_CHAT, 0, reinterpret_cast<LPARAM>(new int(w)));
+                } else if (table.Post(CWK_TROOP_LIST, WM_NULL)) {
+                    ++plainPosts;
+                }
+                if (n % 4 == 3)
+                    Sleep(1);
+            }
+        });
+    }
+    for (int i = 0; i < 10000; ++i) {
+        const ChildWindowKind kind = i % 2 ? CWK_CHAT : CWK_TROOP_LIST;
+        HWND child = CreateWindowExA(0, RecordSinkClass(), "", WS_CHILD, 0, 0, 1, 1, parent.GetHandle(), nullptr,
+                                     nullptr, nullptr);
+        ASSERT_NE(child, nullptr);
+        table.Set(kind, child);
+        if (i % 16 == 0)
+            DispatchWaiting();
+        table.Clear(kind);
+        DestroyWindow(child);
+    }
+    stop = true;
+    for (std::thread& worker : workers)
+        worker.join();
+    DispatchWaiting();
+    // Every record was either received, drained when its window closed, or freed at the post.
+    EXPECT_EQ(recordsFreed.load(), allocated.load());
+    EXPECT_GT(allocated.load(), 0);
+    EXPECT_GT(plainPosts.load(), 0);
+}
+
+TEST(ChildWindowTableTest, APostThatCannotBeDeliveredFreesItsRecord)
+{
+    RecordingWindow parent;
+    ChildWindowTable table;
+    table.SetOwnedMessage(CWK_CHAT, RECORD_MESSAGE, FreeRecord);
+    recordsFreed = 0;
+    // No chat window.
+    EXPECT_FALSE(table.PostOwned(CWK_CHAT, 0, reinterpret_cast<LPARAM>(new int(1))));
+    EXPECT_EQ(recordsFreed.load(), 1);
+    // A handle left behind by a window destroyed without clearing its entry.
+    HWND child = CreateWindowExA(0, RecordSinkClass(), "", WS_CHILD, 0, 0, 1, 1, parent.GetHandle(), nullptr, nullptr, nullptr);
+    table.Set(CWK_CHAT, child);
+    DestroyWindow(child);
+    EXPECT_FALSE(table.PostOwned(CWK_CHAT, 0, reinterpret_cast<LPARAM>(new int(2))));
+    EXPECT_EQ(recordsFreed.load(), 2);
+    // Queued but not yet received when the window closes: freed by the close.
+    child = CreateWindowExA(0, RecordSinkClass(), "", WS_CHILD, 0, 0, 1, 1, parent.GetHandle(), nullptr, nullptr, nullptr);
+    table.Set(CWK_CHAT, child);
+    EXPECT_TRUE(table.PostOwned(CWK_CHAT, 0, reinterpret_cast<LPARAM>(new int(3))));
+    EXPECT_TRUE(table.PostOwned(CWK_CHAT, 0, reinterpret_cast<LPARAM>(new int(4))));
+    table.Clear(CWK_CHAT);
+    EXPECT_EQ(recordsFreed.load(), 4);
+    DestroyWindow(child);
+    EXPECT_FALSE(table.Post(static_cast<ChildWindowKind>(CWK_COUNT), WM_APP));
+    EXPECT_FALSE(table.Post(static_cast<ChildWindowKind>(-1), WM_APP));
+}
+
+TEST(WeaponDetailSlotsTest, SlotsAreReusedInOrderAndTwoIsTheLimit)
+{
+    WeaponDetailSlots slots;
+    EXPECT_EQ(slots.FreeSlot(), 0);
+    EXPECT_EQ(slots.SetWeapon(0, 1), 0);   // no entries: 0
+    slots.Add(nullptr, slots.FreeSlot(), 100);
+    slots.Add(nullptr, slots.FreeSlot(), 200);
+    EXPECT_EQ(slots.Entries()[1].slot, 1);
+    EXPECT_TRUE(slots.IsFull());
+    ASSERT_NE(slots.FindWeapon(200), nullptr);
+    EXPECT_EQ(slots.FindWeapon(300), nullptr);
+    // Closing slot 0 while slot 1 is open: the next window takes slot 0 again, after the open one.
+    slots.Remove(0);
+    EXPECT_FALSE(slots.IsFull());
+    EXPECT_EQ(slots.FreeSlot(), 0);
+    slots.Add(nullptr, 0, 300);
+    EXPECT_EQ(slots.Entries()[0].weaponId, 200);
+    EXPECT_EQ(slots.SetWeapon(0, 301), 1);
+    EXPECT_EQ(slots.Entries()[1].weaponId, 301);
+    EXPECT_EQ(slots.SetWeapon(42, 1), 2);   // no such slot: the number of entries
+    // Slots 0..98 all taken: 99.
+    WeaponDetailSlots crowded;
+    for (int slot = 0; slot < 99; ++slot)
+        crowded.Add(nullptr, slot, slot);
+    EXPECT_EQ(crowded.FreeSlot(), 99);
+}
+
+namespace {
+
+class ChildWindowsOfMainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteIniFile();
+        MessageBoxScript::Begin(IDOK);
+        window = new VRHCMainWindow(fixture.game);
+        ASSERT_TRUE(window->Create());
+        handle = window->GetHandle();
+        GameServices services = fixture.game.GetServices();
+        services.mainWindow = window;
+        fixture.game.AttachServices(services);
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(handle) != 0; }, 5000));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(handle))
+            DestroyWindow(handle);
+        PumpMessages(50);
+        MessageBoxScript::End();
+        DeleteIniFile();
+    }
+    HWND Tool() { return FindWindowExA(handle, nullptr, VRHC_TOOLWINDOW_CNAME, nullptr); }
+    std::string ShowTool()
+    {
+        std::string value;
+        qfCIniEntry(INI_ENVIRONMENT, "ShowTool").ReadString(value);
+        return value;
+    }
+    void Send(UINT message) { SendMessageA(handle, message, 0, 0); }
+
+    FixtureGame fixture;
+    VRHCMainWindow* window = nullptr;
+    HWND handle = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChildWindowsOfMainWindowTest, TheToolWindowOpensAtEachRoundUnlessItsKeyIsZero)
+{
+    ASSERT_EQ(Tool(), nullptr);
+    // ShowTool missing from the INI file: the round's start opens it and writes the key.
+    Send(UM_MAIN_OPEN_INFO_WINDOWS);
+    HWND tool = Tool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tool));
+    EXPECT_EQ(ShowTool(), "1");
+    // A second start raises the open one.
+    Send(UM_MAIN_OPEN_INFO_WINDOWS);
+    EXPECT_EQ(Tool(), tool);
+    EXPECT_EQ(FindWindowExA(handle, tool, VRHC_TOOLWINDOW_CNAME, nullptr), nullptr);
+    // The tool window's close box: closed, the key 0, and the next round leaves it closed.
+    SendMessageA(tool, WM_CLOSE, 0, 0);
+    PumpMessages(50);
+    EXPECT_EQ(Tool(), nullptr);
+    EXPECT_FALSE(window->IsChildWindowOpen(CWK_TOOL));
+    EXPECT_EQ(ShowTool(), "0");
+    Send(UM_MAIN_OPEN_INFO_WINDOWS);
+    EXPECT_EQ(Tool(), nullptr);
+    // The menu command toggles it; the open message opens it.
+    SendMessageA(handle, WM_COMMAND, IDM_TOOL, 0);
+    EXPECT_NE(Tool(), nullptr);
+    SendMessageA(handle, WM_COMMAND, IDM_TOOL, 0);
+    EXPECT_EQ(Tool(), nullptr);
+    Send(UM_MAIN_OPEN_TOOL);
+    EXPECT_NE(Tool(), nullptr);
+    EXPECT_EQ(ShowTool(), "1");
+}
+
+TEST_F(ChildWindowsOfMainWindowTest, AToolButtonForAWindowThatCannotOpenShowsReleased)
+{
+    Send(UM_MAIN_OPEN_TOOL);
+    HWND tool = Tool();
+    ASSERT_NE(tool, nullptr);
+    auto* toolWindow = dynamic_cast<VRHCToolWindow*>(qfCWindow::FromHandle(tool));
+    ASSERT_NE(toolWindow, nullptr);
+    // The click flips the look at once; the main window's answer says the troop list is not open.
+    SendMessageA(tool, WM_COMMAND, MAKEWPARAM(TB_TROOP_LIST, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(tool, TB_TROOP_LIST)));
+    EXPECT_TRUE(toolWindow->IsPushed(TB_TROOP_LIST));
+    PumpMessages(50);
+    EXPECT_FALSE(toolWindow->IsPushed(TB_TROOP_LIST));
+    EXPECT_FALSE(window->IsChildWindowOpen(CWK_TROOP_LIST));
+}
+
+TEST_F(ChildWindowsOfMainWindowTest, TheTurnThreadsNotificationsMeetTheToolWindowOpeningAndClosing)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread turnThread([&] {
+        while (!stop) {
+            window->NotifyPhaseChanged();
+            window->NotifyProductionPhase();
+            window->NotifyToolWindowAiWait();
+            window->PostChatLine(0, "line", 1);
+            ++rounds;
+            Sleep(5);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        SendMessageA(handle, WM_COMMAND, IDM_TOOL, 0);
+        DispatchWaiting(200);
+    }
+    stop = true;
+    turnThread.join();
+    PumpMessages(100);
+    EXPECT_GT(rounds.load(), 0);
+    EXPECT_TRUE(IsWindow(handle));
+    EXPECT_EQ(Tool(), nullptr);   // an even number of toggles
+}
