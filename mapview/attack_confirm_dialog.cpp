@@ -4,7 +4,10 @@
 #include "datapath.h"
 #include "game.h"
 #include "hexgeometry.h"
+#include "interfacegraphics.h"
+#include "moverange.h"
 #include "names.h"
+#include "ruleterms.h"
 #include "resource.h"
 #include "skinbutton.h"
 #include <algorithm>
@@ -19,6 +22,8 @@ constexpr COLORREF RED = RGB(255, 64, 64);
 constexpr COLORREF GREEN = RGB(64, 255, 64);
 constexpr COLORREF DARK_GREEN = RGB(32, 128, 32);
 constexpr int TARGET_CLASS_GROUND = 3;
+constexpr int ICON_CELL = 16;
+constexpr COLORREF MAGENTA = RGB(255, 0, 255);
 
 std::string Name(const char* text, size_t size)
 {
@@ -43,6 +48,11 @@ VRHCAttackConfirmDialog::VRHCAttackConfirmDialog(qfCWindow* parent, VRHCGame& ga
       choosingSide(mode == 3 ? 1 : 0), savedMapInput(game.mapInputEnabled)
 {
     game.mapInputEnabled = 0;
+    for (int s = 0; s < 2; ++s) {
+        torpedo[s] = BuildTorpedoOverlay(game, pair, s, moved);
+        const int country = pair.sides[s].country;
+        personSide[s] = country >= 0 && country < COUNTRY_COUNT && game.countries[country].control == CC_PERSON;
+    }
     std::string path;
     LoadPicture(BuildDataPath(path, "panel_fig1.bmp", DF_BMP).c_str(), RECT{0, 0, ATTACK_PANEL_WIDTH, ATTACK_PANEL_HEIGHT},
                 true);
@@ -56,10 +66,39 @@ VRHCAttackConfirmDialog::~VRHCAttackConfirmDialog()
 
 bool VRHCAttackConfirmDialog::CanUseSlot(int side, int slot) const
 {
-    return CanUseAttackSlot(game, pair, side, slot, moved);
+    return CanUseAttackSlot(game, pair, side, slot, moved, torpedo[side].get());
 }
 
-bool CanUseAttackSlot(const VRHCGame& game, const CombatPairRecord& pair, int side, int slot, int moved)
+std::unique_ptr<VRHCMoveRange> BuildTorpedoOverlay(const VRHCGame& game, const CombatPairRecord& pair, int side, int moved)
+{
+    const CombatSideRecord& self = pair.sides[side];
+    const TroopRecord* troop = pair.HasUnit(side) ? game.GetTroop(self.code, self.slot) : nullptr;
+    const int reach = troop ? troop->GetMaxRangeOfArmamentType(AT_TORPEDO, side == 0 && moved) : 0;
+    if (reach <= 0)
+        return nullptr;
+    return VRHCMoveRange::ComputeTravel(self.code, self.col, self.row, TORPEDO_MOVE_TYPE, AL_SEA, reach, false);
+}
+
+bool IsAttackPeerGone(const VRHCGame& game, const CombatPairRecord& pair, const bool personSide[2])
+{
+    if (!game.IsNetworkGame())
+        return false;
+    for (int s = 0; s < 2; ++s) {
+        const int country = pair.sides[s].country;
+        if (country < 0 || country >= COUNTRY_COUNT)
+            continue;
+        const CountryRecord& record = game.countries[country];
+        if (record.status != CS_ALIVE || (personSide[s] && record.control != CC_PERSON))
+            return true;
+        const ParticipantRecord* player = game.remotePlay.participants.FindSideController(country);
+        if (player && player->lineState == PL_LOST)
+            return true;
+    }
+    return false;
+}
+
+bool CanUseAttackSlot(const VRHCGame& game, const CombatPairRecord& pair, int side, int slot, int moved,
+                      const VRHCMoveRange* torpedoReach)
 {
     const CombatSideRecord& self = pair.sides[side];
     const CombatSideRecord& other = pair.sides[1 - side];
@@ -84,6 +123,16 @@ bool CanUseAttackSlot(const VRHCGame& game, const CombatPairRecord& pair, int si
         return false;
     if (!(flags & (side == 0 ? 8 : 16)) || (side == 0 && moved && !(flags & 0x80)) || (distance <= 1 && !(flags & 1)))
         return false;
+    if (weapon->GetSlotArmamentType(slot) == AT_TORPEDO) {
+        std::unique_ptr<VRHCMoveRange> built;
+        if (!torpedoReach) {
+            built = BuildTorpedoOverlay(game, pair, side, moved);
+            torpedoReach = built.get();
+        }
+        const int cost = torpedoReach ? torpedoReach->GetReachCost(other.col, other.row, range) : -1;
+        if (cost < 0 || cost > range)
+            return false;
+    }
     return side == 0 || game.IsTroopSpottedAt(self.country, other.code, other.slot, other.col, other.row);
 }
 
@@ -126,11 +175,16 @@ int VRHCAttackConfirmDialog::OnMessage(WindowMessageRecord& message)
         message.result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         return 1;
     case WM_TIMER:
-        // A dialog must not outlive the game it shows.
+        // A dialog must not outlive the game it shows, nor a player who left it.
         if (!game.gameRunning)
             End(0);
+        else
+            EndIfPeerGone();
         message.result = 0;
         return 1;
+    case WM_PAINT:
+        EndIfPeerGone();
+        break;
     case WM_DESTROY:
         KillTimer(handle, 1);
         SavePlacement("SelAttackArms");
@@ -140,8 +194,20 @@ int VRHCAttackConfirmDialog::OnMessage(WindowMessageRecord& message)
     return VRHCPictureDialog::OnMessage(message);
 }
 
+bool VRHCAttackConfirmDialog::EndIfPeerGone()
+{
+    if (!IsAttackPeerGone(game, pair, personSide))
+        return false;
+    End(0);
+    return true;
+}
+
 int VRHCAttackConfirmDialog::OnCommand(WindowMessageRecord& message, int id, int)
 {
+    if (EndIfPeerGone()) {
+        message.result = 0;
+        return 1;
+    }
     if (id == ATTACK_OK_BUTTON) {
         End(1);
     } else if (id == ATTACK_CANCEL_BUTTON || id == IDCANCEL) {
@@ -199,6 +265,8 @@ void VRHCAttackConfirmDialog::DrawPanel()
                             DT_LEFT | DT_SINGLELINE);
             DrawPictureText(GetWeaponTypeName(weapon->weaponType), RECT{b + 66, 52, b + 186, 66}, font, WHITE,
                             DT_LEFT | DT_SINGLELINE);
+            const int rank = std::clamp(troop->GetRank(), 0, 34);
+            DrawPanelPart(b + 190, 48, 16, 16, (34 - rank) * 16, 16, false);
             for (int i = 0; i < COMBAT_MEMBERS; ++i)
                 if (side.membersBefore[i] > 0) {
                     snprintf(text, sizeof text, "%2d", side.membersBefore[i]);
@@ -217,7 +285,15 @@ void VRHCAttackConfirmDialog::DrawPanel()
                 if (!armament)
                     continue;
                 int y = 152 + 22 * slot;
-                COLORREF colour = troop->ammunition[slot] > 0 && CanUseSlot(s, slot) ? GREEN : DARK_GREEN;
+                const bool usable = troop->ammunition[slot] > 0 && CanUseSlot(s, slot);
+                COLORREF colour = usable ? GREEN : DARK_GREEN;
+                if (usable) {
+                    // The highlight strips are cut per side and slot; the side that does not choose
+                    // marks its usable rows, the one in use apart.
+                    DrawPanelPart(b + 8, y - 5, 284, 22, 284 * s, 392 + 22 * slot, false);
+                    if (s != choosingSide)
+                        DrawPanelPart(b + 12, y - 4, 20, 20, 480, slot == side.armamentSlot ? 92 : 72, false);
+                }
                 DrawPictureText(Name(armament->name, sizeof armament->name).c_str(), RECT{b + 36, y, b + 228, y + 14},
                                 font, colour, DT_LEFT | DT_SINGLELINE);
                 snprintf(text, sizeof text, "%2d", troop->GetHitRate(slot, targetClass));
@@ -317,9 +393,25 @@ void VRHCAttackConfirmDialog::DrawPrediction(int s)
     }
     HFONT font = game.GetFont(6);
     char text[16];
+    const TroopRecord* troop = game.GetTroop(self.code, self.slot);
+    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
+    const int unitSize = troop && weapon ? std::min(troop->GetUnitSize(*weapon), COMBAT_MEMBERS) : 0;
+    const int column = weapon ? weapon->GetWeaponTypeWithForm(true) : 0;
     for (int i = 0; i < COMBAT_MEMBERS; ++i) {
         if (self.membersBefore[i] <= 0)
             continue;
+        if (i < unitSize) {
+            const int iconX = (s == 0 ? 68 : 368) + 44 * (i % 5);
+            const int iconY = 72 + 24 * (i / 5);
+            RestoreFromClean(RECT{iconX, iconY, iconX + ICON_CELL, iconY + ICON_CELL});
+            if (qfCBitmap* icons = game.GetInterfaceBitmap(IB_CATEGORY); icons && !icons->IsEmpty())
+                CopyOntoPicture(icons->GetHandle(),
+                                RECT{column * ICON_CELL, (self.country + 1) * ICON_CELL, (column + 1) * ICON_CELL,
+                                     (self.country + 2) * ICON_CELL},
+                                iconX, iconY);
+            if (i < destroyed[s])
+                DrawPanelPart(iconX, iconY, 16, 16, 428, 56, true);
+        }
         // The predicted strength replaces the member's strength in its place.
         int x = 300 * s + 88 + 44 * (i % 5);
         int y = 76 + 24 * (i / 5);
@@ -328,6 +420,20 @@ void VRHCAttackConfirmDialog::DrawPrediction(int s)
         DrawPictureText(text, RECT{x, y, x + 16, y + 14}, font, members[i] < self.membersBefore[i] ? RED : WHITE,
                         DT_RIGHT | DT_SINGLELINE);
     }
+}
+
+void VRHCAttackConfirmDialog::DrawPanelPart(int x, int y, int width, int height, int sourceX, int sourceY, bool keyed)
+{
+    qfCBitmap* parts = game.GetInterfaceBitmap(IB_PANEL_BUTTONS);
+    if (!parts || parts->IsEmpty())
+        return;
+    const RECT source{sourceX, sourceY, sourceX + width, sourceY + height};
+    DrawOnPicture([&](qfCDC& dc) {
+        if (keyed)
+            dc.DrawBitmapTransparent(x, y, parts->GetHandle(), source, MAGENTA);
+        else
+            dc.DrawBitmap(x, y, parts->GetHandle(), source);
+    });
 }
 
 int RunAttackConfirmDialog(qfCWindow* parent, VRHCGame& game, CombatPairRecord& pair, int moved, int mode)

@@ -4,8 +4,10 @@
 #pragma once
 #include "combatpair.h"
 #include "picture_dialog.h"
+#include <memory>
 
 class VRHCGame;
+class VRHCMoveRange;
 
 inline constexpr int ATTACK_PANEL_WIDTH = 600;
 inline constexpr int ATTACK_PANEL_HEIGHT = 400;
@@ -36,6 +38,9 @@ private:
     void DrawPrediction(int side);
     void ChooseSlot(int slot);
     void OnRightClick() override { End(0); }
+    // In a network game, ends the dialog with 0 once a fighting country has dropped out; true then.
+    bool EndIfPeerGone();
+    void DrawPanelPart(int x, int y, int width, int height, int sourceX, int sourceY, bool keyed);
 
     VRHCGame& game;
     CombatPairRecord& pair;
@@ -44,11 +49,27 @@ private:
     int choosingSide;
     uint8_t savedMapInput;
     int destroyed[2] = {};
+    // Where each side's torpedoes run by sea, for a side with a torpedo armament; else null.
+    std::unique_ptr<VRHCMoveRange> torpedo[2];
+    // The side's country was a person's when the dialog opened.
+    bool personSide[2] = {};
 };
 
 // The side may fire the armament slot at its opponent: loaded, in range, allowed for its role (a moved
-// attacker only after-move armaments), no missile; a defender only at an attacker it sees.
-bool CanUseAttackSlot(const VRHCGame& game, const CombatPairRecord& pair, int side, int slot, int moved);
+// attacker only after-move armaments), no missile, a torpedo only where it runs to the opponent by sea
+// within its range; a defender only at an attacker it sees. Without the side's torpedo overlay one is
+// computed when a torpedo slot asks.
+bool CanUseAttackSlot(const VRHCGame& game, const CombatPairRecord& pair, int side, int slot, int moved,
+                      const VRHCMoveRange* torpedoReach = nullptr);
+
+// The sea a side's torpedoes reach from its hex, budget its longest torpedo range (only after-move
+// armaments for a moved attacker); null when it has none.
+std::unique_ptr<VRHCMoveRange> BuildTorpedoOverlay(const VRHCGame& game, const CombatPairRecord& pair, int side,
+                                                   int moved);
+
+// In a network game: a fighting side's country has died, or was a person's (personSide) and is no
+// longer, or its player's line is lost.
+bool IsAttackPeerGone(const VRHCGame& game, const CombatPairRecord& pair, const bool personSide[2]);
 
 // Runs the dialog modally on the calling thread; 1 accepted, 0 cancelled.
 int RunAttackConfirmDialog(qfCWindow* parent, VRHCGame& game, CombatPairRecord& pair, int moved, int mode);

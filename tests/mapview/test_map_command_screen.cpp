@@ -7,6 +7,7 @@
 #include "game.h"
 #include "gui_support.h"
 #include "hexmarks.h"
+#include "interfacegraphics.h"
 #include "map_command_ui.h"
 #include "map_window.h"
 #include "masterdata_load.h"
@@ -38,6 +39,9 @@ protected:
         std::string path;
         ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
         game.PrepareForPlay();
+        // The sheets the attack confirmation and the unit pictures cut their parts from.
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_PANEL_BUTTONS, "panel_btn.bmp");
     }
     void TearDown() override
     {
@@ -255,6 +259,13 @@ TEST_F(MapCommandScreenTest, TheAttackConfirmationRunsOnAWorkerThreadShowsBothSi
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, ATTACK_PANEL_WIDTH);
     EXPECT_EQ(client.bottom, ATTACK_PANEL_HEIGHT);
+    // The row in use is usable: its highlight strip (framed in light blue) lies under it on each side
+    // that fires.
+    const COLORREF highlightFrame = RGB(90, 170, 220);
+    EXPECT_EQ(ScreenPixel(dialog, 8, 152 + 22 * firstSlot - 5), highlightFrame);
+    const int defenderSlot = pair.sides[1].armamentSlot;
+    if (defenderSlot >= 0)
+        EXPECT_EQ(ScreenPixel(dialog, 308, 152 + 22 * defenderSlot - 5), highlightFrame);
 
     ClickDialogButton(dialog, ATTACK_WEAPON_BUTTON + otherSlot);
     PumpUntil([&] { return pair.sides[0].armamentSlot == otherSlot; }, 3000);
