@@ -46,6 +46,12 @@ enum InfoPanelButtonId {
     IPB_INTERCEPT_FIRST = 1019,   // 1019..1021
 };
 
+class InfoPaneText;
+struct TroopRecord;
+struct WeaponRecord;
+struct TerrainRecord;
+struct BuildingRecord;
+
 class VRHCInfoPanelWindow : public qfCWindow {
 public:
     explicit VRHCInfoPanelWindow(qfCWindow* parent);
@@ -90,6 +96,14 @@ private:
     void ShowUnit(int country, int slot);
     void ShowHex(int col, int row);
     void DrawDefenceLine(bool onlyOnShownHex);
+    void DrawTypeIcon(InfoPaneText& text, const WeaponRecord& weapon, int row, int x, int y);
+    void DrawUnitSummary(InfoPaneText& text, const TroopRecord& troop, const WeaponRecord& weapon, int country, int dy);
+    void DrawUnitMembers(InfoPaneText& text, const TroopRecord& troop, const WeaponRecord& weapon, int country, int dy);
+    void DrawArmamentRows(InfoPaneText& text, const TroopRecord& troop, const WeaponRecord& weapon, bool simple);
+    void DrawStrengthRows(InfoPaneText& text, const TerrainRecord& terrain, const BuildingRecord* building, int col,
+                          int row);
+    // A 64-pixel bar of the parts picture: `filled` pixels of the filled row, then the empty track.
+    void DrawBar(InfoPaneText& text, int x, int y, int filled, int filledRow);
     // Copies the cached clean strip over its place in the back bitmap.
     void BlankStrip(int strip, int top, int bottom);
     void InvalidatePanel(int left, int top, int right, int bottom);

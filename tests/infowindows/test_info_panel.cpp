@@ -1,6 +1,7 @@
 // The information panel beside the map window over the data set under Xvfb: both side by side
 // (screenshot info_panel_beside_map.bmp kept beside the executable), the minimap drag that moves the
 // view only on release, the toggles' requests and the panes.
+#include "bitmap.h"
 #include "datapath.h"
 #include "fixture_game.h"
 #include "game.h"
@@ -26,7 +27,8 @@ protected:
         game.AttachServices(services);
         graphics.CreateGameFont(6, 12, 400);
         for (auto [slot, name] : {std::pair{IB_TERRAIN_32, "land32_base.bmp"}, {IB_HQ1, "hq1.bmp"}, {IB_HQ2, "hq2.bmp"},
-                                  {IB_HQC1, "hqc1.bmp"}, {IB_HQC2, "hqc2.bmp"}, {IB_PANEL_BUTTONS, "panel_btn.bmp"}})
+                                  {IB_HQC1, "hqc1.bmp"}, {IB_HQC2, "hqc2.bmp"}, {IB_PANEL_BUTTONS, "panel_btn.bmp"},
+                                  {IB_CATEGORY, "category.bmp"}, {IB_EXNUM, "exnum.bmp"}})
             graphics.LoadInterfaceBitmap(slot, name);
         game.settings.fixedInfoPanel = 1;
         game.settings.leftInfoPanel = 1;
@@ -185,4 +187,77 @@ TEST_F(InfoPanelTest, ThePanesShowAndBlank)
     SendMessageA(panel->GetHandle(), UM_PANEL_CLEAR, 0, 0);
     EXPECT_EQ(panel->GetMinimapLayout().width, 0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel->GetHandle(), IPB_MODE_FIRST)));
+}
+
+namespace {
+
+// A pixel of the panel's parts picture as the data set holds it.
+COLORREF PartPixel(const VRHCGame& game, int x, int y)
+{
+    const qfCBitmap* parts = game.GetInterfaceBitmap(IB_PANEL_BUTTONS);
+    if (!parts)
+        return CLR_INVALID;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, parts->GetHandle());
+    COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return colour;
+}
+
+} // namespace
+
+TEST_F(InfoPanelTest, TheUnitPaneShowsTheTroopsPicturesBarsAndArmament)
+{
+    int slot = -1;
+    for (int s = 0; s < game.GetTroopCount(0) && slot < 0; ++s)
+        if (const TroopRecord* troop = game.GetTroop(0, s); troop && troop->GetStatus() == 1)
+            slot = s;
+    ASSERT_GE(slot, 0);
+    TroopRecord& troop = *game.GetTroop(0, slot);
+    game.rules.options[12] = 1;
+    troop.experience = 0;
+    SendMessageA(panel->GetHandle(), UM_PANEL_SHOW_UNIT, 0, slot);
+    PumpMessages(50);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_unit.bmp");
+    const HWND window = panel->GetHandle();
+    // The country tag of country 0 (where the layer picture does not cover it) and the empty experience bar.
+    EXPECT_EQ(ScreenPixel(window, 12 + 5, 306 + 3), PartPixel(game, 468 + 5, 3));
+    EXPECT_EQ(ScreenPixel(window, 50 + 32, 390 + 5), PartPixel(game, 444 + 32, 52 + 5));
+    // Halfway to the next rank: the first half of the bar filled.
+    for (troop.experience = 1; GetRankProgressPercent(troop.experience) < 50 && troop.experience < 60000;)
+        ++troop.experience;
+    const int filled = GetRankProgressPercent(troop.experience) * 64 / 100;
+    ASSERT_GT(filled, 4);
+    SendMessageA(window, UM_PANEL_SHOW_UNIT, 0, slot);
+    PumpMessages(50);
+    EXPECT_EQ(ScreenPixel(window, 50 + 2, 390 + 5), PartPixel(game, 444 + 2, 42 + 5));
+    EXPECT_EQ(ScreenPixel(window, 50 + 62, 390 + 5), PartPixel(game, 444 + 62, 52 + 5));
+}
+
+TEST_F(InfoPanelTest, TheTerrainPaneShowsABuildingsDurabilityAndOccupationBars)
+{
+    HexPoint hex{-1, -1};
+    for (int row = 0; row < game.GetMapHeight() && hex.col < 0; ++row)
+        for (int col = 0; col < game.GetMapWidth() && hex.col < 0; ++col)
+            if (game.GetBuildingAt(col, row))
+                hex = {col, row};
+    ASSERT_GE(hex.col, 0);
+    BuildingRecord& building = *game.GetBuildingAt(hex.col, hex.row);
+    const TerrainRecord* terrain = game.GetTerrain(game.GetEffectiveTerrainId(hex.col, hex.row));
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_GT(terrain->durability, 1);
+    game.rules.options[15] = 1;
+    game.rules.options[47] = 0;
+    game.rules.options[5] = 0;
+    building.durability = static_cast<uint8_t>(terrain->durability / 2);
+    const int filled = building.durability * 64 / terrain->durability;
+    SendMessageA(panel->GetHandle(), UM_PANEL_SHOW_HEX, static_cast<WPARAM>(hex.col), hex.row);
+    PumpMessages(50);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_building.bmp");
+    const HWND window = panel->GetHandle();
+    EXPECT_EQ(ScreenPixel(window, 124 + 1, 633 + 5), PartPixel(game, 444 + 1, 42 + 5));
+    EXPECT_EQ(ScreenPixel(window, 124 + filled + 2, 633 + 5), PartPixel(game, 444 + filled + 2, 52 + 5));
+    // Without the occupation rule the occupation bar is full.
+    EXPECT_EQ(ScreenPixel(window, 124 + 62, 613 + 5), PartPixel(game, 444 + 62, 32 + 5));
 }
