@@ -149,9 +149,9 @@ void MainWindowSound::PlayMidi()
     });
 }
 
-void MainWindowSound::StartStoredMusic()
+void MainWindowSound::StartStoredMusic(bool evenWhenMusicIsOff)
 {
-    if (!game.settings.playBgm || !FileExists(musicFile))
+    if ((!game.settings.playBgm && !evenWhenMusicIsOff) || !FileExists(musicFile))
         return;
     if (directMusic) {
         if (directMusic->LoadSegment(SOUND_MUSIC, musicFile.c_str())) {
@@ -174,6 +174,16 @@ void MainWindowSound::StartStoredMusic()
 
 void MainWindowSound::PlayMusic(int track, bool loop)
 {
+    PlayTrack(track, loop, false);
+}
+
+void MainWindowSound::PlayStartJingle()
+{
+    PlayTrack(START_JINGLE_TRACK, false, true);
+}
+
+void MainWindowSound::PlayTrack(int track, bool loop, bool evenWhenMusicIsOff)
+{
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (directMusic || soundPlayer) {
         IgnoringFrameworkErrors([&] {
@@ -184,9 +194,9 @@ void MainWindowSound::PlayMusic(int track, bool loop)
             CloseSequencer();
             game.GetJinglePath(track, musicFile);
             musicLoops = loop ? 1 : 0;
-            if (game.settings.playBgm && FileExists(musicFile)) {
+            if ((game.settings.playBgm || evenWhenMusicIsOff) && FileExists(musicFile)) {
                 musicTrack = track;
-                StartStoredMusic();
+                StartStoredMusic(evenWhenMusicIsOff);
             }
         });
     }

@@ -27,6 +27,8 @@ inline constexpr int SOUND_FIRST_EFFECT = 2;
 inline constexpr int SOUND_LAST_EFFECT = 20;
 inline constexpr int SOUND_EXPLOSION_0 = 12;   // the effect whose file decides DirectMusic
 inline constexpr int SOUND_CHIME = 17;
+// The jingle code of "start.wav".
+inline constexpr int START_JINGLE_TRACK = 11;
 
 // DirectMusic's audio paths.
 inline constexpr int MUSIC_PATH = 0;
@@ -58,6 +60,8 @@ public:
     // Any thread: false when there is no player; otherwise marks the request pending until it is played.
     bool BeginMusicRequest();
     void PlayMusic(int track, bool loop);
+    // The opening's jingle, once, as the music: it plays even with the music switched off.
+    void PlayStartJingle();
     void ReplayMusic();
     void StopMusicPlayers();
     void StopMusic(int n);
@@ -93,7 +97,8 @@ private:
     bool SetUpDirectMusic();
     void CloseSequencer();
     // Starts the stored music file on whichever back end exists, when music is on and the file exists.
-    void StartStoredMusic();
+    void StartStoredMusic(bool evenWhenMusicIsOff = false);
+    void PlayTrack(int track, bool loop, bool evenWhenMusicIsOff);
     void PlayMidi();
 
     VRHCGame& game;

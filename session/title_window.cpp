@@ -16,7 +16,6 @@
 namespace {
 
 VRHCTitleWindow* currentTitle = nullptr;
-constexpr int START_JINGLE = 11;
 
 RECT WorkArea()
 {
@@ -116,7 +115,8 @@ void VRHCTitleWindow::PlayOpeningMovie()
 void VRHCTitleWindow::StartTitle()
 {
     // The start jingle is the music of the opening: IsMusicBusy then tells whether it still plays.
-    mainWindow->PlayMusic(START_JINGLE, false);
+    if (MainWindowSound* sound = mainWindow->GetSound())
+        sound->PlayStartJingle();
     const RECT area = WorkArea();
     MoveInWorkArea((area.right - area.left - TITLE_WIDTH) / 2, (area.bottom - area.top - TITLE_HEIGHT) / 2,
                    TITLE_WIDTH, TITLE_HEIGHT, TRUE, WAF_NONE);

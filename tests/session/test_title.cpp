@@ -9,6 +9,7 @@
 #include "map_window.h"
 #include "mainwindow.h"
 #include "messagebox.h"
+#include "riff_fixture.h"
 #include "tempdir.h"
 #include "title_fade.h"
 #include "title_window.h"
@@ -152,6 +153,9 @@ TEST_F(TitleTest, ANormalStartShowsTheTitleAndAClickGoesToTheGameScreen)
     GetWindowRect(handle, &rect);
     EXPECT_EQ(rect.right - rect.left, area.right - area.left);
     EXPECT_FALSE(IsWindow(title));
+    // Without Opening.mpg the movie is skipped silently.
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        EXPECT_NE(box.caption, "Error") << box.text;
 }
 
 TEST_F(TitleTest, AMidFadePixelDiffersFromBothPicturesAndTheFadeEndsOnTheSecond)
@@ -189,4 +193,38 @@ TEST_F(TitleTest, WithATransitionTooShortOrNegativeTheOpeningStillEndsByItself)
         DestroyWindow(handle);
         PumpMessages(50);
     }
+}
+
+TEST_F(TitleTest, AMovieThatCannotPlayIsReportedAndTheTitleFollows)
+{
+    // Not a movie at all: the device refuses it, the error is shown and the title comes next.
+    dir.Write(OPENING_MOVIE_FILE, std::string(4096, 'Z'));
+    Start(DEFAULT_OPENING_TRANSITION_MS);
+    ASSERT_TRUE(PumpUntil([&] { return TitleShown(); }, 15000));
+    int errors = 0;
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        if (box.caption == "Error" && (box.style & MB_ICONMASK) == MB_ICONERROR && !box.text.empty())
+            ++errors;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(TitleTest, AfterTheHoldTheOpeningWaitsForTheStartJingleEvenWithTheMusicOffAndAClickDoesNot)
+{
+    // A minute of silence at 8000 samples a second, far longer than the first picture and the hold.
+    CreateDirectoryA(dir.File("wave").c_str(), nullptr);
+    dir.Write("wave\\start.wav", Riff(Chunk("fmt ", PcmFormat()) + Chunk("data", std::string(480000, '\x80'))));
+    fixture.game.settings.playBgm = 0;
+    Start(0);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            VRHCTitleWindow* title = VRHCTitleWindow::Current();
+            return title && title->FadeCounter() >= TITLE_HOLD_END;
+        },
+        10000));
+    PumpMessages(500);
+    EXPECT_TRUE(window->IsMusicBusy());
+    EXPECT_EQ(window->GetSound()->MusicTrack(), START_JINGLE_TRACK);
+    ASSERT_FALSE(GameScreenShown());
+    PostMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_TRUE(PumpUntil([&] { return GameScreenShown(); }, 3000));
 }
