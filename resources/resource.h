@@ -34,6 +34,8 @@
 #define IDD_BRIEFING 107
 #define IDD_DEBRIEFING 108
 #define IDD_VERSION 126
+// The game result window (its controls are made in code).
+#define IDD_GAME_RESULT 117
 
 // The environment settings dialog (controls made in code) and the opening movie's popup.
 #define IDD_ENVIRONMENT 116

@@ -178,10 +178,11 @@ Image GraphBackground(Rgb tint) {
 Image EvaluationBackground(Rgb tint) {
     Image image(640, 520);
     FillGradient(image, {0, 0, 640, 520}, Mix(Rgb(20, 24, 36), tint, 0.45), Rgb(6, 8, 12));
+    // One box behind each block of figures (rows from y 126 + 100 i) and its level icon (y 112 + 100 i).
     for (int i = 0; i < 4; ++i) {
-        const int y = 150 + 70 * i;
-        image.FillRect(24, y, 280, 56, Rgb(18, 22, 32));
-        image.FrameRect(24, y, 280, 56, Mix(ui::kFrame, tint, 0.3));
+        const int y = 106 + 100 * i;
+        image.FillRect(24, y, 280, 76, Rgb(18, 22, 32));
+        image.FrameRect(24, y, 280, 76, Mix(ui::kFrame, tint, 0.3));
     }
     image.FrameRect(320, 136, 320, 304, Mix(ui::kFrame, tint, 0.3));
     image.MapColours([](Rgb c) { return c == Rgb(0, 0, 0) ? Rgb(1, 1, 1) : c; });

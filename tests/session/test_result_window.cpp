@@ -1,0 +1,205 @@
+// The game result window driven like a user under Xvfb: the graph revealed by its wipe and a country
+// toggle taking its line away (pixel probes), the page sequence with its buttons, and the ending's
+// cross-fade at the display's depth (run at 16 and at 24 bits).
+#include "booklet_drawing.h"
+#include "fake_windows.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "names.h"
+#include "result_window.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* CAPTION = "戦果報告";
+
+bool Near(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+COLORREF SideColour(int country)
+{
+    const SideColor* colour = GetSideColor(country + 1);
+    return RGB(colour->red, colour->green, colour->blue);
+}
+
+// At 16 bits a colour keeps 5 or 6 bits a channel.
+int Tolerance()
+{
+    HDC screen = GetDC(nullptr);
+    const int bits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    return bits <= 16 ? 8 : 2;
+}
+
+class ResultWindowTest : public ::testing::Test {
+protected:
+    ResultWindowTest()
+    {
+        GameServices services = game().GetServices();
+        services.mainWindow = &mainWindow;
+        game().AttachServices(services);
+        // A won scenario on round 50 of 100: the turn scale is 50, ten pixels a round.
+        game().mapHeader.turnLimit = 100;
+        game().turnState.turn = 50;
+        game().countries[0].endState = ES_WON_BY_CONDITIONS;
+        game().settings.playBgm = 1;
+        std::vector<TurnStatisticsRecord> rows(51);
+        for (TurnStatisticsRecord& row : rows) {
+            row.columns[0][SC_BUILDINGS] = 25;   // height 200 of 400 on the 50 scale
+            row.columns[1][SC_BUILDINGS] = 40;   // height 320
+        }
+        game().turnStatistics.ReplaceRows(rows);
+    }
+    VRHCGame& game() { return fixture.game; }
+    ResultMusic Music()
+    {
+        ResultMusic music;
+        music.fadeOut = [this] { ++fadeOuts; };
+        music.stopPlayers = [this] { ++stops; };
+        return music;
+    }
+    static void Send(HWND window, UINT msg, WPARAM wParam) { SendMessageA(window, msg, wParam, 0); }
+    static void Ticks(HWND window, int timer, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Send(window, WM_TIMER, static_cast<WPARAM>(timer));
+    }
+
+    FixtureGame fixture;
+    FakeMainWindow mainWindow;
+    int fadeOuts = 0;
+    int stops = 0;
+};
+
+TEST_F(ResultWindowTest, TheWipeRevealsTheWholeGraphAndAToggleTakesALineAway)
+{
+    VRHCGameResultDialog dialog(nullptr, game(), Music());
+    // Window points of the two lines at plot x 100 and 400.
+    const int y0 = 36 + 200, y1 = 36 + 80;
+    COLORREF halfLeft = 0, halfRight = 0, fullRight = 0, otherLine = 0, toggledOff = 0, toggledOther = 0;
+    bool wipeStopped = false, toggleShown = false;
+    DialogDriver driver(CAPTION, [&](HWND window) {
+        Send(window, WM_COMMAND, RC_NEXT);   // the first graph: buildings
+        toggleShown = IsWindowVisible(GetDlgItem(window, RC_FIRST_COUNTRY)) != 0;
+        Ticks(window, RT_WIPE, 50);          // half of the 500 pixels
+        halfLeft = ScreenPixel(window, 71 + 100, y0);
+        halfRight = ScreenPixel(window, 71 + 400, y0);
+        Ticks(window, RT_WIPE, 50);
+        fullRight = ScreenPixel(window, 71 + 400, y0);
+        otherLine = ScreenPixel(window, 71 + 400, y1);
+        wipeStopped = dialog.WipePosition() == 500 && !dialog.IsTimerRunning(RT_WIPE);
+        Send(window, WM_COMMAND, RC_FIRST_COUNTRY + 0);
+        toggledOff = ScreenPixel(window, 71 + 400, y0);
+        toggledOther = ScreenPixel(window, 71 + 400, y1);
+        SaveWindowPicture(window, ExecutableFolder() + "result_graph.bmp");
+        PostMessageA(window, WM_RBUTTONDOWN, 0, 0);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    const int tolerance = Tolerance();
+    EXPECT_TRUE(toggleShown);
+    EXPECT_TRUE(Near(halfLeft, SideColour(0), tolerance)) << std::hex << halfLeft;
+    EXPECT_FALSE(Near(halfRight, SideColour(0), tolerance)) << "not yet revealed";
+    EXPECT_TRUE(Near(fullRight, SideColour(0), tolerance)) << std::hex << fullRight;
+    EXPECT_TRUE(Near(otherLine, SideColour(1), tolerance)) << std::hex << otherLine;
+    EXPECT_TRUE(wipeStopped);
+    EXPECT_FALSE(Near(toggledOff, SideColour(0), tolerance)) << std::hex << toggledOff;
+    EXPECT_TRUE(Near(toggledOther, SideColour(1), tolerance));
+    EXPECT_EQ(dialog.Selection() & 1, 0);
+    EXPECT_EQ(dialog.GetResult(), 0);   // a right click closes like WM_CLOSE
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(ResultWindowTest, NextWalksThePagesAndCloseLeavesWithOne)
+{
+    VRHCGameResultDialog dialog(nullptr, game(), Music());
+    std::string seen;
+    bool backDisabledFirst = false;
+    DialogDriver driver(CAPTION, [&](HWND window) {
+        backDisabledFirst = IsWindowEnabled(GetDlgItem(window, RC_BACK)) == 0;
+        Send(window, WM_COMMAND, RC_BACK);   // nothing on page 0
+        seen += std::to_string(dialog.Page());
+        for (int i = 0; i < 9; ++i) {
+            Send(window, WM_COMMAND, RC_NEXT);
+            seen += " " + std::to_string(dialog.Page());
+            if (IsWindowVisible(GetDlgItem(window, RC_CLOSE)))
+                seen += "*";
+        }
+        Send(window, WM_COMMAND, RC_BACK);   // from the ending straight to the evaluation, drawn at once
+        seen += " " + std::to_string(dialog.Page());
+        seen += dialog.IsTimerRunning(RT_EVALUATION) ? "a" : "";
+        Send(window, WM_COMMAND, RC_NEXT);
+        Send(window, WM_COMMAND, RC_CLOSE);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(backDisabledFirst);
+    EXPECT_EQ(seen, "0 1 2 3 4 5 6 7 8 10* 8");
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_EQ(dialog.Evaluation().slots[EvaluationRecord::TURNS_LEFT], 50);
+    const std::vector<std::string> calls = mainWindow.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "PostPlayMusic(9,1)"), calls.end());
+}
+
+TEST_F(ResultWindowTest, EndingCrossFadesFromTheEvaluationToItsBackground)
+{
+    HBITMAP background = LoadBookletPicture("end1_bg1.bmp");
+    ASSERT_NE(background, nullptr) << "the data set's pictures beside the test";
+    const POINT probe{40, 40};
+    COLORREF target = 0;
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, background);
+        target = GetPixel(dc, probe.x, probe.y);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(background);
+    }
+    VRHCGameResultDialog dialog(nullptr, game(), Music());
+    COLORREF before = 0, middle = 0, after = 0;
+    int phase = -1, bits = 0;
+    DialogDriver driver(CAPTION, [&](HWND window) {
+        for (int i = 0; i < 8; ++i)
+            Send(window, WM_COMMAND, RC_NEXT);
+        Ticks(window, RT_EVALUATION, 90);    // the whole evaluation animation
+        SaveWindowPicture(window, ExecutableFolder() + "result_evaluation.bmp");
+        Send(window, WM_COMMAND, RC_NEXT);   // the ending
+        before = ScreenPixel(window, probe.x, probe.y);
+        Ticks(window, RT_ENDING, 8);
+        middle = ScreenPixel(window, probe.x, probe.y);
+        Ticks(window, RT_ENDING, 8);
+        after = ScreenPixel(window, probe.x, probe.y);
+        Ticks(window, RT_ENDING, 1);
+        phase = dialog.EndingPhase();
+        HDC screen = GetDC(window);
+        bits = GetDeviceCaps(screen, BITSPIXEL);
+        ReleaseDC(window, screen);
+        SaveWindowPicture(window, ExecutableFolder() + "result_ending.bmp");
+        Send(window, WM_COMMAND, RC_CLOSE);
+    });
+    dialog.ShowModal();
+    if (const char* expected = std::getenv("RESULT_TEST_DEPTH")) {
+        EXPECT_EQ(bits, std::atoi(expected)) << "the display's depth";
+    }
+    const int tolerance = Tolerance();
+    ASSERT_FALSE(Near(before, target, 16)) << "the probe must differ before and after";
+    auto mix = [&](int a, int b) { return (a * 8 + b * 8) / 16; };
+    const COLORREF expectedMiddle = RGB(mix(GetRValue(before), GetRValue(target)),
+                                        mix(GetGValue(before), GetGValue(target)),
+                                        mix(GetBValue(before), GetBValue(target)));
+    EXPECT_TRUE(Near(middle, expectedMiddle, tolerance)) << std::hex << middle << " " << expectedMiddle;
+    EXPECT_TRUE(Near(after, target, tolerance)) << std::hex << after << " " << target;
+    EXPECT_EQ(phase, 1);   // the staff roll follows
+    EXPECT_EQ(fadeOuts, 1);
+    const std::vector<std::string> calls = mainWindow.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "PostPlayMusic(12,1)"), calls.end());
+    EXPECT_EQ(dialog.GetResult(), 1);
+}
+
+} // namespace
