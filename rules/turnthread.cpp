@@ -122,7 +122,7 @@ void VRHCTurnThread::Run()
         if (game.nextCampaignMapIndex == -1)
             break;
         if (!game.LoadNextCampaignMap()) {
-            game.services.mainWindow->PostRequest(UM_MAIN_CLOSE_FINISHED_GAME, 0, 0);
+            game.services.mainWindow->PostRequest(UM_MAIN_GAME_OVER_FROM_THREAD, 0, 0);
             break;
         }
         game.services.mainWindow->PostRequest(UM_MAIN_REBUILD_CHILDREN, 0, 0);

@@ -49,6 +49,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddSoundHandlers();
     AddInfoPanelHandlers();
     AddChildWindowHandlers();
+    AddGameEndHandlers();
     AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
@@ -344,7 +345,9 @@ int VRHCMainWindow::OnSysCommand(WindowMessageRecord& message)
 int VRHCMainWindow::OnTimer(WindowMessageRecord& message)
 {
     if (message.wParam == MAIN_TIMER_GAME_END) {
+        // The end of a game waited for the window to be restored: its screens are shown now.
         KillTimer(handle, MAIN_TIMER_GAME_END);
+        OnGameEnd(message);
         message.result = 0;
         return 1;
     }

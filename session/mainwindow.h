@@ -34,6 +34,9 @@ enum MainWindowTimer : UINT_PTR {
 
 // Registers the event the next notice handler sets (income, game end, replay and defeat notices).
 void SetPendingUiEvent(qfCEvent* event);
+// The registered event, taken out of the slot (null when none); and setting an event when there is one.
+qfCEvent* TakePendingUiEvent();
+void SetEventRecord(qfCEvent* event);
 
 // Only the whole command line "restart" (the one a mode switch starts the program with) counts.
 bool IsRestartCommandLine(const char* commandLine);
@@ -92,7 +95,7 @@ public:
     void UpdatePanelDefence(int flag) override;
     void ShowInfoPanel() override;
     void HideInfoPanel() override;
-    void UpdateTitle() override {}
+    void UpdateTitle() override;   // mainwindow_game_end.cpp
     void PlaySoundEffect(int effect) override;
     bool IsSoundEffectPlaying(int effect) override;
     void PlayTurnStartSound() override;
@@ -140,6 +143,7 @@ private:
     HWND CreateChildWindow(ChildWindowKind kind);
     // Tells the tool window whether the window its button mirrors is open.
     void SyncToolButton(ChildWindowKind kind);
+    void AddGameEndHandlers();   // mainwindow_game_end.cpp
     void CreateInfoPanel();
     void ResizeInfoPanel(int height);
     void StartInfoPanel();
@@ -170,13 +174,19 @@ private:
     void CloseAiProgress();
     int OnFillDialog(WindowMessageRecord& message);
     int OnSupplyDialog(WindowMessageRecord& message);
-    int OnGameEnd(WindowMessageRecord& message);
     int OnReplayNotice(WindowMessageRecord& message);
     int OnDefeatNotice(WindowMessageRecord& message);
     int OnBeginDeployment(WindowMessageRecord& message);
     int OnEndDeployment(WindowMessageRecord& message);
     int OnAskProduction(WindowMessageRecord& message);
     int OnPhaseNotice(WindowMessageRecord& message);
+
+    // The end of a game (mainwindow_game_end.cpp).
+    int OnGameEnd(WindowMessageRecord& message);
+    int OnGameOver(WindowMessageRecord& message);
+    // Closes the views of the game that ended; the pending event is set, the title updated.
+    void CloseGameViews(bool restartMusic, bool skipWeaponListRefresh);
+    void RefreshProductionList();
 
     // Fight hand-off (mainwindow_fight.cpp).
     int OnPlayFight(WindowMessageRecord& message);

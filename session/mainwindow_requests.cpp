@@ -17,18 +17,6 @@ namespace {
 // The one event registered by SetPendingUiEvent for the next notice handler.
 qfCEvent* volatile pendingUiEvent = nullptr;
 
-qfCEvent* TakePendingUiEvent()
-{
-    void* volatile* slot = reinterpret_cast<void* volatile*>(&pendingUiEvent);
-    return static_cast<qfCEvent*>(InterlockedExchangePointer(slot, nullptr));
-}
-
-void SetEventRecord(qfCEvent* event)
-{
-    if (event && event->handle)
-        SetEvent(event->handle);
-}
-
 qfCEvent* EventFrom(WPARAM value)
 {
     return reinterpret_cast<qfCEvent*>(value);
@@ -47,6 +35,18 @@ private:
 };
 
 } // namespace
+
+qfCEvent* TakePendingUiEvent()
+{
+    void* volatile* slot = reinterpret_cast<void* volatile*>(&pendingUiEvent);
+    return static_cast<qfCEvent*>(InterlockedExchangePointer(slot, nullptr));
+}
+
+void SetEventRecord(qfCEvent* event)
+{
+    if (event && event->handle)
+        SetEvent(event->handle);
+}
 
 void SetPendingUiEvent(qfCEvent* event)
 {
@@ -70,7 +70,6 @@ void VRHCMainWindow::AddRequestHandlers()
         {UM_MAIN_HIDE_AI_PROGRESS, &VRHCMainWindow::OnHideAiProgress},
         {UM_MAIN_FILL_DIALOG, &VRHCMainWindow::OnFillDialog},
         {UM_MAIN_SUPPLY_DIALOG, &VRHCMainWindow::OnSupplyDialog},
-        {UM_MAIN_GAME_END, &VRHCMainWindow::OnGameEnd},
         {UM_MAIN_REPLAY_NOTICE, &VRHCMainWindow::OnReplayNotice},
         {UM_MAIN_DEFEAT_NOTICE, &VRHCMainWindow::OnDefeatNotice},
         {UM_MAIN_BEGIN_DEPLOYMENT, &VRHCMainWindow::OnBeginDeployment},
@@ -126,12 +125,6 @@ void VRHCMainWindow::RunEventNotice(int kind, int country, int value)
 {
     VRHCEventDialog notice(this, game, kind, country, value);
     notice.ShowModal();
-}
-
-int VRHCMainWindow::OnGameEnd(WindowMessageRecord&)
-{
-    EventSetter done(TakePendingUiEvent());
-    return 1;
 }
 
 int VRHCMainWindow::OnReplayNotice(WindowMessageRecord&)

@@ -19,7 +19,7 @@ enum MainWindowMessage : UINT {
     UM_MAIN_FILL_DIALOG = 1164,           // wParam: FillRequestRecord*, lParam: event
     UM_MAIN_SUPPLY_DIALOG = 1165,         // wParam: SupplyRequestRecord*, lParam: event
     UM_MAIN_GAME_END = 1171,              // event in the pending slot
-    UM_MAIN_CLOSE_FINISHED_GAME_AGAIN = 1172,
+    UM_MAIN_GAME_OVER = 1172,                // clears the finished game once the turn thread has ended
     UM_MAIN_REPLAY_NOTICE = 1178,         // event in the pending slot
     UM_MAIN_DEFEAT_NOTICE = 1180,         // event in the pending slot
     UM_MAIN_PLAY_FIGHT = 1189,            // wParam: the two fight records, lParam: PlaySE
@@ -31,7 +31,7 @@ enum MainWindowMessage : UINT {
     UM_MAIN_FANFARE_START = 1212,         // from the end-of-country notice when it opens
     UM_MAIN_FANFARE_END = 1213,           // and when it is destroyed
     UM_MAIN_ASK_PRODUCTION = 1215,        // wParam: event; its tag receives IDYES or IDNO
-    UM_MAIN_CLOSE_FINISHED_GAME = 1217,
+    UM_MAIN_GAME_OVER_FROM_THREAD = 1217,   // the next campaign map could not be started
     UM_MAIN_NET_GAME_ENDED = 1218,
     UM_MAIN_REBUILD_CHILDREN = 1223,
     UM_MAIN_REDRAW_CHILDREN = 1224,

@@ -86,6 +86,11 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
     std::vector<int> tags;
     // The phase notice is a modal dialog: its OK is clicked the way a user's click arrives.
     DialogDriver driver("行動フェイズ", [](HWND dialog) { ClickDialogButton(dialog, 1001); });
+    // The end of the game shows its result window (closed at once); the campaign goes on, so the
+    // game is not cleared under the later requests.
+    fixture.game.nextCampaignMapIndex = 0;
+    fixture.game.remotePlay.mailGame = 1;   // and writes no end-of-game save
+    DialogDriver result("戦果報告", [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); });
     // The income, fill and supply dialogs have no caption; each is closed as soon as it shows.
     std::atomic<bool> finished{false};
     std::thread closer([&] {
@@ -123,6 +128,7 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
     closer.join();
     EXPECT_TRUE(unanswered.empty()) << unanswered.front();
     EXPECT_TRUE(driver.FoundDialog());
+    EXPECT_TRUE(result.FoundDialog());
     ASSERT_EQ(tags.size(), std::size(requests));
     EXPECT_EQ(tags[7], IDNO);   // the production question answered No
     EXPECT_EQ(tags[0], -1);     // the others leave the tag alone
@@ -139,6 +145,54 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
     EXPECT_EQ(boxes[2].text, "部隊の生産指示を行いますか？");
     // The map ignored input while the boxes were shown and has it back afterwards.
     EXPECT_EQ(fixture.game.mapInputEnabled, 1);
+}
+
+TEST_F(MainWindowTest, TheEndOfAGameWaitsForTheRestoredWindowThenShowsTheResultAndClearsTheGame)
+{
+    const std::string folder = ExecutableFolder() + "save\\autosave\\";
+    CreateDirectoryA((ExecutableFolder() + "save").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string autosave = folder + "gameend." + fixture.game.GetSaveExtension(fixture.game.turnState.gameKind);
+    DeleteFileA(autosave.c_str());
+    fixture.game.gameRunning = 1;
+    fixture.game.countries[0].endState = ES_WON_BY_CONDITIONS;
+    window->UpdateTitle();
+    char title[128] = "";
+    GetWindowTextA(handle, title, sizeof title);
+    EXPECT_EQ(std::string(title).rfind("Varnhold2.0DX [", 0), 0u) << title;
+
+    ShowWindow(handle, SW_MINIMIZE);
+    qfCEvent event(-1, FALSE);
+    window->SetPendingUiEvent(&event);
+    ASSERT_TRUE(window->PostRequest(UM_MAIN_GAME_END, 0, 0));
+    auto resultShown = [] {
+        HWND dialog = FindWindowA("#32770", "戦果報告");
+        return dialog && IsWindowVisible(dialog);
+    };
+    // Minimised: no screens, no save, and the turn thread keeps waiting.
+    EXPECT_FALSE(PumpUntil(resultShown, 1500));
+    EXPECT_EQ(WaitForSingleObject(event.handle, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(GetFileAttributesA(autosave.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A won scenario with a debriefing: the debriefing first, then the result window.
+    fixture.game.scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
+    std::atomic<bool> debriefingGone{false};
+    DialogDriver debriefing("デブリーフィング", [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, 1002, 0); });
+    DialogDriver result("戦果報告", [&](HWND dialog) {
+        debriefingGone = FindWindowA("#32770", "デブリーフィング") == nullptr;
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    });
+    ShowWindow(handle, SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(event.handle, 0) == WAIT_OBJECT_0; }, ANSWER_WAIT_MS));
+    EXPECT_TRUE(debriefing.FoundDialog());
+    EXPECT_TRUE(result.FoundDialog());
+    EXPECT_TRUE(debriefingGone);
+    EXPECT_NE(GetFileAttributesA(autosave.c_str()), INVALID_FILE_ATTRIBUTES) << autosave;
+    // No next campaign map: the game is cleared and the title is the program's name alone.
+    EXPECT_TRUE(PumpUntil([&] { return fixture.game.gameRunning == 0; }, ANSWER_WAIT_MS));
+    GetWindowTextA(handle, title, sizeof title);
+    EXPECT_STREQ(title, "Varnhold2.0DX");
+    DeleteFileA(autosave.c_str());
 }
 
 TEST_F(MainWindowTest, AFightHandedOverEndsItsWaitAndLeavesCloseUsable)

@@ -4,12 +4,14 @@
 #include "campaign_branches.h"
 #include "fixture_game.h"
 #include "game_end_plan.h"
+#include "game_end_title.h"
 #include "result_evaluation.h"
 #include "result_graph.h"
 #include "result_pages.h"
 #include "result_roll.h"
 #include <gtest/gtest.h>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -476,6 +478,23 @@ TEST(GameEndPlan, StepsByKindOfGame)
     EXPECT_FALSE(PlanGameEnd(game, false).debriefing);
     game.nextCampaignMapIndex = -1;
     EXPECT_TRUE(PlanGameEnd(game, false).postGameOver);
+}
+
+TEST(GameEndTitle, NameMapAndHowTheGameIsKept)
+{
+    FixtureGame fixture;
+    VRHCGame& game = fixture.game;
+    game.gameRunning = 0;
+    EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX");
+    game.gameRunning = 1;
+    std::memset(game.mapHeader.mapName, ' ', sizeof game.mapHeader.mapName);
+    std::memcpy(game.mapHeader.mapName, "M", 1);
+    game.currentSavePath.clear();
+    EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX [M]-新規ゲーム");
+    game.currentSavePath = "C:\\save\\a.gxm";
+    EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX [M]-C:\\save\\a.gxm");
+    game.remotePlay.mailGame = 1;
+    EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX [M]-メール対戦");
 }
 
 } // namespace
