@@ -37,27 +37,36 @@ wine_prefix_ready() {
   echo "$want" > "$stamp"
 }
 
+# Starts Xvfb on a free display of the given depth (24 by default); sets DISPLAY and XVFB_PID.
+start_xvfb() {
+  local depth=${1:-24} n
+  XVFB_PID=
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      local i
+      for i in $(seq 1 50); do
+        # Another run may have taken the display at the same moment: then ours has ended.
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        if [ -e "/tmp/.X11-unix/X$n" ]; then
+          export DISPLAY=":$n"
+          return 0
+        fi
+        sleep 0.1
+      done
+      kill -0 "$XVFB_PID" 2>/dev/null && { kill "$XVFB_PID"; echo "Xvfb did not start on :$n" >&2; return 1; }
+    fi
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
 # Starts Xvfb on a free display when none is given; sets XVFB_PID.
 start_xvfb_if_needed() {
   XVFB_PID=
   if [ -n "${DISPLAY:-}" ]; then
     return 0
   fi
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      local i
-      for i in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
-        sleep 0.1
-      done
-      echo "Xvfb did not start on :$n" >&2
-      return 1
-    fi
-  done
-  echo "no free X display" >&2
-  return 1
+  start_xvfb 24
 }
