@@ -33,7 +33,7 @@ void VRHCGameResultDialog::DrawRollLine(HDC dc, int32_t entry, int y)
         if (j == 0 || j > 3 || !rollHeaders)
             return;
         const int top = 43 * layer + 20 * j - 20;
-        CopyBitmap(dc, 221, y, rollHeaders, RECT{0, top, 150, top + (j == 3 ? 23 : 20)});
+        CopyBitmap(dc, 221, y, rollHeaders, RECT{0, top, 150, top + (j == 3 ? 3 : 20)});
         return;
     }
     const TroopRecord* troop = GetRollTroop(game, entry);

@@ -2,6 +2,7 @@
 // toggle taking its line away (pixel probes), the page sequence with its buttons, and the ending's
 // cross-fade at the display's depth (run at 16 and at 24 bits).
 #include "booklet_drawing.h"
+#include "campaign_branches.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "game.h"
@@ -85,12 +86,14 @@ TEST_F(ResultWindowTest, TheWipeRevealsTheWholeGraphAndAToggleTakesALineAway)
     const int y0 = 36 + 200, y1 = 36 + 80;
     COLORREF halfLeft = 0, halfRight = 0, fullRight = 0, otherLine = 0, toggledOff = 0, toggledOther = 0;
     bool wipeStopped = false, toggleShown = false;
+    int halfPosition = 0;
     DialogDriver driver(CAPTION, [&](HWND window) {
         Send(window, WM_COMMAND, RC_NEXT);   // the first graph: buildings
         toggleShown = IsWindowVisible(GetDlgItem(window, RC_FIRST_COUNTRY)) != 0;
-        Ticks(window, RT_WIPE, 50);          // half of the 500 pixels
+        Ticks(window, RT_WIPE, 50);          // half of the 500 pixels (the real timer may add a few)
         halfLeft = ScreenPixel(window, 71 + 100, y0);
-        halfRight = ScreenPixel(window, 71 + 400, y0);
+        halfRight = ScreenPixel(window, 71 + 490, y0);
+        halfPosition = dialog.WipePosition();
         Ticks(window, RT_WIPE, 50);
         fullRight = ScreenPixel(window, 71 + 400, y0);
         otherLine = ScreenPixel(window, 71 + 400, y1);
@@ -106,6 +109,7 @@ TEST_F(ResultWindowTest, TheWipeRevealsTheWholeGraphAndAToggleTakesALineAway)
     const int tolerance = Tolerance();
     EXPECT_TRUE(toggleShown);
     EXPECT_TRUE(Near(halfLeft, SideColour(0), tolerance)) << std::hex << halfLeft;
+    ASSERT_LT(halfPosition, 490) << "the wipe ran ahead of the probe";
     EXPECT_FALSE(Near(halfRight, SideColour(0), tolerance)) << "not yet revealed";
     EXPECT_TRUE(Near(fullRight, SideColour(0), tolerance)) << std::hex << fullRight;
     EXPECT_TRUE(Near(otherLine, SideColour(1), tolerance)) << std::hex << otherLine;
@@ -163,19 +167,29 @@ TEST_F(ResultWindowTest, EndingCrossFadesFromTheEvaluationToItsBackground)
     }
     VRHCGameResultDialog dialog(nullptr, game(), Music());
     COLORREF before = 0, middle = 0, after = 0;
-    int phase = -1, bits = 0;
+    int phase = -1, bits = 0, beforeStep = -1, middleStep = -1;
     DialogDriver driver(CAPTION, [&](HWND window) {
         for (int i = 0; i < 8; ++i)
             Send(window, WM_COMMAND, RC_NEXT);
         Ticks(window, RT_EVALUATION, 90);    // the whole evaluation animation
         SaveWindowPicture(window, ExecutableFolder() + "result_evaluation.bmp");
         Send(window, WM_COMMAND, RC_NEXT);   // the ending
-        before = ScreenPixel(window, probe.x, probe.y);
-        Ticks(window, RT_ENDING, 8);
-        middle = ScreenPixel(window, probe.x, probe.y);
-        Ticks(window, RT_ENDING, 8);
+        // The real timers tick too: a pixel counts with the step read before and after it.
+        auto probeAt = [&](COLORREF& pixel, int& step) {
+            for (;;) {
+                const int first = dialog.EndingCounter();
+                pixel = ScreenPixel(window, probe.x, probe.y);
+                if (dialog.EndingCounter() == first && dialog.EndingPhase() == 0) {
+                    step = first;
+                    return;
+                }
+            }
+        };
+        probeAt(before, beforeStep);
+        Ticks(window, RT_ENDING, 7);
+        probeAt(middle, middleStep);
+        Ticks(window, RT_ENDING, 16);   // the fade's 16 steps are done, the staff roll follows
         after = ScreenPixel(window, probe.x, probe.y);
-        Ticks(window, RT_ENDING, 1);
         phase = dialog.EndingPhase();
         HDC screen = GetDC(window);
         bits = GetDeviceCaps(screen, BITSPIXEL);
@@ -189,7 +203,11 @@ TEST_F(ResultWindowTest, EndingCrossFadesFromTheEvaluationToItsBackground)
     }
     const int tolerance = Tolerance();
     ASSERT_FALSE(Near(before, target, 16)) << "the probe must differ before and after";
-    auto mix = [&](int a, int b) { return (a * 8 + b * 8) / 16; };
+    EXPECT_EQ(beforeStep, 0);
+    ASSERT_GT(middleStep, 0);
+    ASSERT_LT(middleStep, 16);
+    const int w = middleStep;
+    auto mix = [&](int a, int b) { return (a * (16 - w) + b * w) / 16; };
     const COLORREF expectedMiddle = RGB(mix(GetRValue(before), GetRValue(target)),
                                         mix(GetGValue(before), GetGValue(target)),
                                         mix(GetBValue(before), GetBValue(target)));
@@ -199,6 +217,73 @@ TEST_F(ResultWindowTest, EndingCrossFadesFromTheEvaluationToItsBackground)
     EXPECT_EQ(fadeOuts, 1);
     const std::vector<std::string> calls = mainWindow.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "PostPlayMusic(12,1)"), calls.end());
+    EXPECT_EQ(dialog.GetResult(), 1);
+}
+
+TEST_F(ResultWindowTest, ADefeatShowsDashesOnlyAndTheAnimationEndsAfterTheBuildings)
+{
+    game().countries[0].endState = ES_ANNIHILATED;
+    game().settings.playBgm = 0;
+    VRHCGameResultDialog dialog(nullptr, game(), Music());
+    int stageAfterBuildings = -1;
+    bool closeOnEvaluation = false, imagesKept = true;
+    DialogDriver driver(CAPTION, [&](HWND window) {
+        for (int i = 0; i < 8; ++i)
+            Send(window, WM_COMMAND, RC_NEXT);
+        closeOnEvaluation = IsWindowVisible(GetDlgItem(window, RC_CLOSE)) && !IsWindowVisible(GetDlgItem(window, RC_NEXT));
+        // 17 fade steps and the change, four blocks of ten and their changes, then the emblem stage,
+        // which a defeat passes at once, and the release.
+        Ticks(window, RT_EVALUATION, 18 + 4 * 11 + 2);
+        stageAfterBuildings = dialog.EvaluationStage();
+        imagesKept = dialog.IsTimerRunning(RT_EVALUATION);
+        SaveWindowPicture(window, ExecutableFolder() + "result_defeat.bmp");
+        Send(window, WM_COMMAND, RC_CLOSE);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(closeOnEvaluation);
+    EXPECT_EQ(stageAfterBuildings, 7);
+    EXPECT_FALSE(imagesKept);
+    for (int32_t slot : dialog.Evaluation().slots)
+        EXPECT_EQ(slot, -1);
+    EXPECT_EQ(dialog.GetResult(), 1);   // Close on page 8 ends the sequence
+    const std::vector<std::string> calls = mainWindow.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "PostPlayMusic(10,1)"), calls.end());
+}
+
+TEST_F(ResultWindowTest, TheCampaignRollScrollsAndStartsOverAfterItsLastLine)
+{
+    // The campaign ends with this map when it is won: its troops are rolled before the ending.
+    game().campaignState.inCampaign = 1;
+    game().campaignState.country = 0;
+    game().campaignState.mapNumber = 1;
+    game().campaignState.record[CAMPAIGN_BRANCH_TABLE] = CB_END;
+    game().settings.playBgm = 0;
+    VRHCGameResultDialog dialog(nullptr, game(), Music());
+    const int length = dialog.Roll().scrollLength;
+    int page = -1, restarted = -1, afterWrap = -1;
+    DialogDriver driver(CAPTION, [&](HWND window) {
+        for (int i = 0; i < 9; ++i)
+            Send(window, WM_COMMAND, RC_NEXT);
+        page = dialog.Page();
+        Ticks(window, RT_ROLL, 120);
+        SaveWindowPicture(window, ExecutableFolder() + "result_roll.bmp");
+        restarted = 0;
+        for (int i = 0; i < length && restarted != -1; ++i) {
+            Ticks(window, RT_ROLL, 1);
+            restarted = dialog.RollPosition();
+        }
+        Ticks(window, RT_ROLL, 1);
+        afterWrap = dialog.RollPosition();
+        Send(window, WM_COMMAND, RC_NEXT);   // the ending
+        Send(window, WM_COMMAND, RC_CLOSE);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(page, RP_ROLL);
+    EXPECT_GT(length, 400);
+    EXPECT_EQ(restarted, -1);   // past the last line: the next tick starts over
+    EXPECT_GE(afterWrap, 0);
+    EXPECT_LT(afterWrap, 10);
+    EXPECT_EQ(fadeOuts, 0);     // no music to fade
     EXPECT_EQ(dialog.GetResult(), 1);
 }
 
