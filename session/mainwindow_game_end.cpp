@@ -14,6 +14,7 @@ namespace {
 
 constexpr UINT MAP_END_GAME = 1141;   // the map window shows its empty background
 constexpr UINT GAME_END_RETRY_MS = 500;
+constexpr UINT WEAPON_LIST_REBUILD = 1132;   // the weapon list rebuilds its production list itself
 
 } // namespace
 
@@ -63,6 +64,15 @@ void VRHCMainWindow::CloseGameViews(bool restartMusic, bool skipWeaponListRefres
         PostMessageA(panel->GetHandle(), UM_PANEL_CLEAR, 0, 0);
     if (!skipWeaponListRefresh)
         RefreshProductionList();
+    // The windows of the game that ended go; their show keys stay for the next game.
+    for (ChildWindowKind kind : {CWK_TROOP_LIST, CWK_DESTROYED_TROOPS, CWK_COUNTRY_INFO, CWK_TOOL, CWK_AUTO_MOVE,
+                                 CWK_CONDITION_INFO, CWK_BATTLE_RESULTS, CWK_RULE_INFO, CWK_VICTORY_CONDITIONS,
+                                 CWK_HISTORY}) {
+        if (HWND window = children.Get(kind)) {
+            children.Clear(kind);
+            DestroyWindow(window);
+        }
+    }
     SetEventRecord(TakePendingUiEvent());
     if (restartMusic) {
         StopMusicPlayers();
@@ -73,6 +83,10 @@ void VRHCMainWindow::CloseGameViews(bool restartMusic, bool skipWeaponListRefres
 
 void VRHCMainWindow::RefreshProductionList()
 {
+    if (children.IsOpen(CWK_WEAPON_LIST)) {
+        PostToChild(CWK_WEAPON_LIST, WEAPON_LIST_REBUILD, 0, 0);
+        return;
+    }
     game.BuildProductionList(game.lists.productionType);
     game.SortProductionList(game.lists.productionSortKey, false);
 }
