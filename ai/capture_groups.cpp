@@ -1,5 +1,6 @@
 // The home reserve pre-pass, the capture group stage and the capture estimates.
 #include "capture_groups.h"
+#include "carrier_meeting.h"
 #include "aimapanalysis.h"
 #include "frontevaluator.h"
 #include "game.h"
@@ -102,6 +103,9 @@ VRHCCapturePlan::VRHCCapturePlan(VRHCGame& game, int country, int slot) : game(g
     range->aiScope = 1;
     range->Compute();
     range->MarkStopHexes(false);
+    carrier = VRHCThinkAction(game, country, slot, 2).FindPlannedCarrier(slot) - 1;
+    if (carrier >= 0)
+        carrierRange = MakeCarrierPlanRange(country, carrier);
 }
 
 VRHCCapturePlan::~VRHCCapturePlan() = default;
@@ -124,8 +128,17 @@ bool VRHCCapturePlan::Estimate(int building, int& turns, int& cost)
         turns = (distance + move - 1) / move;
         cost = distance;
     }
-    // Riding a planned carrier is not estimated yet: the troop's own way counts.
-    return distance >= 0;
+    if (carrier < 0 || !carrierRange)
+        return distance >= 0;
+    if (distance >= 0 && turns <= 1)
+        return true;
+    // The planned carrier counts where its meeting plan gets there sooner, or the troop cannot alone.
+    VRHCCarrierMeetingPlan meeting(game, country, carrier, slot, building, *carrierRange);
+    if (meeting.Run() && meeting.turns >= 0 && (distance == -1 || meeting.turns < turns)) {
+        turns = meeting.turns;
+        cost = meeting.cost;
+    }
+    return true;
 }
 
 VRHCCaptureGroupStage::VRHCCaptureGroupStage(VRHCGame& game, int country, int stance)

@@ -50,7 +50,9 @@ private:
     VRHCGame& game;
     int country;
     int slot;
+    int carrier = -1;   // the planned carrier's slot, -1 for none
     std::unique_ptr<VRHCMoveRange> range;
+    std::unique_ptr<VRHCMoveRange> carrierRange;
 };
 
 class VRHCCaptureGroupStage {

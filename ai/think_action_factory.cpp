@@ -28,7 +28,9 @@ std::unique_ptr<VRHCThinkAction> MakeAccompany(VRHCGame& game, int country, int 
 // Indexed by code; null where no class is bound (0, 36, and the groups still to come).
 const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                         // 0
-    nullptr, nullptr, nullptr, nullptr,   // 1..4
+    nullptr, nullptr,                // 1, 2
+    &Make<VRHCThinkAssignedCaptureAction>,   // 3
+    nullptr,                         // 4
     &Make<VRHCThinkPairCapturerAction>,   // 5
     &Make<VRHCThinkEscortInfantryAction>,   // 6
     nullptr, nullptr, nullptr, nullptr,   // 7..10

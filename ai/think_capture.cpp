@@ -1,6 +1,9 @@
 // Capture think actions: the nearest capture of this turn, and the pairing of carriers with the capture
 // infantry they ferry.
 #include "think_capture.h"
+#include "carrier_meeting.h"
+#include "think_reach.h"
+#include "think_shared_actions.h"
 #include "think_engine.h"
 #include "think_orders.h"
 #include "think_terms.h"
@@ -11,6 +14,7 @@
 namespace {
 
 constexpr int NO_COST = 10000;
+constexpr int NO_MOVE_TURNS = 999;   // the turns of a troop without move points
 
 bool HasCaptureFlag(const WeaponRecord* weapon)
 {
@@ -77,6 +81,106 @@ int VRHCThinkNearestCaptureAction::Execute()
     if (!reach.scoped->CanStopAt(target.col, target.row))
         return 0;
     return MoveAndAct(target.col, target.row, AP_CAPTURE, 0, 0);
+}
+
+// ---- capture of the assigned building ----
+
+VRHCThinkAssignedCaptureAction::VRHCThinkAssignedCaptureAction(VRHCGame& game, int country, int slot, int stance)
+    : VRHCThinkAction(game, country, slot, stance)
+{
+}
+
+VRHCThinkAssignedCaptureAction::~VRHCThinkAssignedCaptureAction() = default;
+
+bool VRHCThinkAssignedCaptureAction::PlanA()
+{
+    TroopRecord* troop = Troop();
+    const int assigned = troop ? GetAssignedBuilding(*troop) : 0;
+    const BuildingRecord* building = game.GetBuilding(assigned - 1);
+    if (!building)
+        return false;
+    ThinkOrder order;
+    order.kind = TOK_CAPTURE;
+    order.col = static_cast<uint16_t>(building->col);
+    order.row = static_cast<uint16_t>(building->row);
+    order.a = static_cast<uint16_t>(assigned);
+    WriteThinkOrder(*troop, order);
+    return true;
+}
+
+void VRHCThinkAssignedCaptureAction::RebuildReach()
+{
+    ownReach = std::make_unique<ThinkReachSet>();
+    ownReach->Build(country, slot);
+    SetReachMaps(ownReach->Maps());
+}
+
+bool VRHCThinkAssignedCaptureAction::CarrierStandsOn(int carrier, HexPoint hex) const
+{
+    const TroopRecord* troop = game.GetTroop(country, carrier);
+    return troop && IsTroopInPlay(*troop) && troop->col == hex.col && troop->row == hex.row;
+}
+
+// Moves the carrier; a troop aboard moves with it, so its ranges are built again from the new hex.
+void VRHCThinkAssignedCaptureAction::MoveCarrier(int carrier, HexPoint to)
+{
+    const TroopRecord* troop = Troop();
+    const HexPoint before{troop->col, troop->row};
+    ThinkReachSet carrierReach;
+    carrierReach.Build(country, carrier);
+    VRHCThinkMoveAction move(game, country, carrier, stance);
+    move.SetReachMaps(carrierReach.Maps());
+    move.target = to;
+    move.Run();
+    troop = Troop();
+    if (troop && !(HexPoint{troop->col, troop->row} == before))
+        RebuildReach();
+}
+
+int VRHCThinkAssignedCaptureAction::Execute()
+{
+    const TroopRecord* troop = Troop();
+    const WeaponRecord* weapon = Weapon();
+    const BuildingRecord* building = troop ? game.GetBuilding(ReadThinkOrder(*troop).a - 1) : nullptr;
+    if (!weapon || !building)
+        return 0;
+    const int pack = troop->armamentPack < ARMAMENT_PACKS ? troop->armamentPack : 0;
+    const int move = weapon->packs[pack].normalMove;
+    const int cost = reach.scoped->GetReachCost(building->col, building->row, -1);
+    const int turns = cost >= 0 && move > 0 ? (cost + move - 1) / move : NO_MOVE_TURNS;
+    if (cost >= 0 && (turns <= 1 || (turns == 2 && !troop->HasFlag(TF_BOARDED))))
+        return MoveAndAct(building->col, building->row, AP_CAPTURE, 0, 0);
+    const int carrier = FindPlannedCarrier(slot) - 1;
+    if (carrier < 0)
+        return MoveAndAct(building->col, building->row, AP_CAPTURE, 0, 0);
+    return RideCarrier(carrier, ReadThinkOrder(*troop).a - 1);
+}
+
+int VRHCThinkAssignedCaptureAction::RideCarrier(int carrier, int index)
+{
+    const BuildingRecord& building = *game.GetBuilding(index);
+    std::unique_ptr<VRHCMoveRange> carrierRange = MakeCarrierPlanRange(country, carrier);
+    VRHCCarrierMeetingPlan plan(game, country, carrier, slot, index, *carrierRange);
+    if (!plan.Run())
+        return MoveAndAct(building.col, building.row, AP_CAPTURE, 0, 0);
+    if (plan.meeting.IsNone()) {
+        if (!CarrierStandsOn(carrier, plan.drop))
+            MoveCarrier(carrier, plan.drop);
+        if (!CarrierStandsOn(carrier, plan.drop))
+            return 0;
+        return MoveAndAct(building.col, building.row, AP_CAPTURE, 0, 0);
+    }
+    if (!CarrierStandsOn(carrier, plan.meeting))
+        MoveCarrier(carrier, plan.meeting);
+    if (!CarrierStandsOn(carrier, plan.meeting))
+        return MoveAndAct(plan.meeting.col, plan.meeting.row, AP_MOVE, 0, 0);
+    MoveAndAct(plan.meeting.col, plan.meeting.row, AP_BOARD, country, carrier);
+    const TroopRecord* troop = Troop();
+    const TroopRecord* ferry = game.GetTroop(country, carrier);
+    if (troop && ferry && troop->HasFlag(TF_BOARDED) && troop->carrierSlot == carrier + 1 &&
+        !ferry->HasFlag(TF_ACTED))
+        MoveCarrier(carrier, plan.drop);
+    return 0;
 }
 
 // ---- carriers paired with capture infantry ----

@@ -3,6 +3,10 @@
 #pragma once
 #include "references.h"
 #include "think_action.h"
+#include <memory>
+
+class ThinkReachSet;
+struct BuildingRecord;
 
 // Capture troops: the assigned building when reachable this turn, else the cheapest acceptable building
 // reachable this turn; an own troop standing on it is moved away first.
@@ -16,6 +20,24 @@ public:
 
 private:
     bool IsReachableThisTurn(int col, int row) const;
+};
+
+// Capture troops with a building from the capture group stage (code 3): near buildings are captured
+// at once; farther ones by riding the planned carrier (meet it, board, be set down near the building).
+class VRHCThinkAssignedCaptureAction : public VRHCThinkAction {
+public:
+    VRHCThinkAssignedCaptureAction(VRHCGame& game, int country, int slot, int stance);
+    ~VRHCThinkAssignedCaptureAction() override;
+    bool PlanA() override;
+    int Execute() override;
+
+private:
+    int RideCarrier(int carrier, int building);
+    void MoveCarrier(int carrier, HexPoint to);
+    bool CarrierStandsOn(int carrier, HexPoint hex) const;
+    void RebuildReach();
+
+    std::unique_ptr<ThinkReachSet> ownReach;   // the ranges after the carrier moved the troop
 };
 
 // Carriers without the capture ability pair with capture infantry (order 5): the first they carry,

@@ -126,3 +126,42 @@ TEST(ThinkPairCapturerTest, CarrierPairsWithCaptureInfantry)
     field.fx.PlaceTroop(0, 1, FW_INFANTRY, 2, 0);
     EXPECT_FALSE(MakeAction<VRHCThinkPairCapturerAction>(field, 0, 0)->PlanB());
 }
+
+// The assigned building two turns away: a troop on foot walks for it at once; a troop aboard its
+// planned carrier rides it to the drop hex by the building (shallows a landing ship may stop on) and
+// goes ashore from there.
+TEST(ThinkAssignedCaptureTest, TwoTurnsAwayWalksOrRides)
+{
+    for (bool aboard : {false, true}) {
+        SCOPED_TRACE(aboard);
+        ThinkField field(12, 3);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 7; ++col)
+                field.fx.Cell(col, row).terrainId = !aboard ? FT_PLAINS : col < 6 ? FT_SEA : FT_SHALLOWS;
+        for (CountryCostCache& cache : field.fx.game.costCaches)
+            cache.Reset();
+        field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
+        field.fx.AddBuilding(FT_CITY, 0, aboard ? 8 : 6, 1);
+        if (aboard) {
+            field.fx.Weapon(FW_TRANSPORT).capabilityFlags |= WCF_LANDING;   // it sets troops down on shallows
+            ThinkOrder ferry{TOK_FERRY};
+            ferry.a = 1;
+            WriteThinkOrder(field.fx.PlaceTroop(0, 0, FW_TRANSPORT, 1, 1), ferry);
+            field.fx.PlaceTroop(0, 1, FW_INFANTRY, 1, 1);
+            ASSERT_TRUE(field.fx.Board(0, 0, 1));
+        } else {
+            field.fx.PlaceTroop(0, 1, FW_INFANTRY, 1, 1);
+        }
+        field.fx.game.GetTroop(0, 1)->orderTarget = 1;
+        auto action = MakeAction<VRHCThinkAssignedCaptureAction>(field, 0, 1);
+        ASSERT_TRUE(action->PlanA());
+        EXPECT_EQ(ReadThinkOrder(*field.fx.game.GetTroop(0, 1)).kind, TOK_CAPTURE);
+        action->Execute();
+        const TroopRecord& infantry = *field.fx.game.GetTroop(0, 1);
+        EXPECT_GT(infantry.col, 1);
+        if (aboard) {
+            EXPECT_EQ(field.At(0, 0), (HexPoint{6, 1}));
+            EXPECT_GE(infantry.col, 6);
+        }
+    }
+}

@@ -1,6 +1,8 @@
 // Escort and accompany: who pairs with whom, a third follower refused, an escort waiting for its
 // partner, and an escort of infantry staying back where its side already holds the block.
 #include "think_escort.h"
+#include "plan_stages.h"
+#include "hexgeometry.h"
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"
@@ -156,5 +158,47 @@ TEST(ThinkEscortTest, HelicopterEscortsOnlyHelicopters)
         // Not carrying, no partner at all.
         field.fx.game.GetTroop(0, 0)->flags &= static_cast<uint16_t>(~TF_CARRYING);
         EXPECT_FALSE(action->PlanB());
+    }
+}
+
+// Before an escorted troop moves, its escorts that can still act go next to its stop hex (never onto
+// it); an escort of another troop, or one that has acted, stays. A helicopter keeps to ring 1, a
+// main battle tank may take ring 2.
+TEST(EscortFollowUpTest, EscortsGoNextToTheStopHex)
+{
+    struct Case {
+        const char* name;
+        int weapon;
+        int type;
+        int escorted;   // the slot its order names
+        bool acted;
+        int farthest;   // 0: stays where it is
+    } cases[] = {
+        {"helicopter", FW_HELICOPTER, 13, 0, false, 1},
+        {"main battle tank", FW_TANK, MAIN_BATTLE_TANK, 0, false, 2},
+        {"another troop's escort", FW_TANK, MAIN_BATTLE_TANK, 2, false, 0},
+        {"acted", FW_TANK, MAIN_BATTLE_TANK, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThinkField field(14, 5);
+        field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
+        field.fx.Weapon(c.weapon).weaponType = static_cast<uint8_t>(c.type);
+        field.fx.PlaceTroop(0, 0, FW_INFANTRY, 1, 2);
+        TroopRecord& escort = field.fx.PlaceTroop(0, 1, c.weapon, 1, 4);
+        field.fx.PlaceTroop(0, 2, FW_INFANTRY, 1, 0);
+        GiveOrder(field, 1, c.weapon == FW_HELICOPTER ? TOK_ESCORT_AIR_CARRIER : TOK_ESCORT_INFANTRY, c.escorted);
+        if (c.acted)
+            escort.MarkActed();
+        const HexPoint stop{4, 2};
+        RunEscortFollowUp(field.fx.game, 0, 0, {6, 2}, stop);
+        const HexPoint at = field.At(0, 1);
+        if (c.farthest == 0) {
+            EXPECT_EQ(at, (HexPoint{1, 4}));
+            continue;
+        }
+        EXPECT_NE(at, stop);
+        EXPECT_GE(HexDistance(at, stop), 1);
+        EXPECT_LE(HexDistance(at, stop), c.farthest);
     }
 }
