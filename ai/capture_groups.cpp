@@ -95,17 +95,10 @@ VRHCCapturePlan::VRHCCapturePlan(VRHCGame& game, int country, int slot) : game(g
     const TroopRecord* troop = game.GetTroop(country, slot);
     if (!troop)
         return;
-    range = std::make_unique<VRHCMoveRange>(country, slot);
-    range->budget = troop->fuel;
-    range->markTroops = 1;
-    range->minesImpassable = 1;
-    range->secondGrid = 1;
-    range->aiScope = 1;
-    range->Compute();
-    range->MarkStopHexes(false);
+    range = MakePlanRange(country, slot);
     carrier = VRHCThinkAction(game, country, slot, 2).FindPlannedCarrier(slot) - 1;
     if (carrier >= 0)
-        carrierRange = MakeCarrierPlanRange(country, carrier);
+        carrierRange = MakePlanRange(country, carrier);
 }
 
 VRHCCapturePlan::~VRHCCapturePlan() = default;

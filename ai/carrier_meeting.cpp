@@ -6,12 +6,12 @@
 #include "moverange.h"
 #include "ruleoption.h"
 
-std::unique_ptr<VRHCMoveRange> MakeCarrierPlanRange(int country, int carrierSlot)
+std::unique_ptr<VRHCMoveRange> MakePlanRange(int country, int slot)
 {
     const VRHCGame* game = GetGame();
-    const TroopRecord* carrier = game ? game->GetTroop(country, carrierSlot) : nullptr;
-    auto range = std::make_unique<VRHCMoveRange>(country, carrierSlot);
-    range->budget = carrier ? carrier->fuel : 0;
+    const TroopRecord* troop = game ? game->GetTroop(country, slot) : nullptr;
+    auto range = std::make_unique<VRHCMoveRange>(country, slot);
+    range->budget = troop ? troop->fuel : 0;
     range->markTroops = 1;
     range->minesImpassable = 1;
     range->secondGrid = 1;

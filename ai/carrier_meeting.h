@@ -8,9 +8,9 @@
 class VRHCGame;
 class VRHCMoveRange;
 
-// The carrier's range for the plans: its fuel as budget, troops, zones and interception areas marked,
-// known mines impassable, the AI scope only, the second cost grid, stop hexes marked.
-std::unique_ptr<VRHCMoveRange> MakeCarrierPlanRange(int country, int carrierSlot);
+// A troop's range for the capture and carrier plans: its fuel as budget, troops, zones and interception
+// areas marked, known mines impassable, the AI scope only, the second cost grid, stop hexes marked.
+std::unique_ptr<VRHCMoveRange> MakePlanRange(int country, int slot);
 
 class VRHCCarrierMeetingPlan {
 public:

@@ -159,7 +159,7 @@ int VRHCThinkAssignedCaptureAction::Execute()
 int VRHCThinkAssignedCaptureAction::RideCarrier(int carrier, int index)
 {
     const BuildingRecord& building = *game.GetBuilding(index);
-    std::unique_ptr<VRHCMoveRange> carrierRange = MakeCarrierPlanRange(country, carrier);
+    std::unique_ptr<VRHCMoveRange> carrierRange = MakePlanRange(country, carrier);
     VRHCCarrierMeetingPlan plan(game, country, carrier, slot, index, *carrierRange);
     if (!plan.Run())
         return MoveAndAct(building.col, building.row, AP_CAPTURE, 0, 0);
