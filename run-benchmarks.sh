@@ -26,3 +26,8 @@ RUNNER_OUT="$BUILD_DIR/gamerunner-bench"
 rm -rf "$RUNNER_OUT"
 (cd "$BUILD_DIR/bin" && timeout 600 wine gamerunner.exe --map medium.dxm --rounds 30 --bench \
    --out "$(winepath -w "../gamerunner-bench" 2>/dev/null)" </dev/null | grep '^game runner')
+# The computer player on the medium map, pauses off: a country turn beside one movement range per
+# troop of that country.
+rm -rf "$RUNNER_OUT"
+(cd "$BUILD_DIR/bin" && timeout 600 wine gamerunner.exe --map medium.dxm --player computer --rounds 10 --bench \
+   --out "$(winepath -w "../gamerunner-bench" 2>/dev/null)" </dev/null | grep '^game runner: computer')

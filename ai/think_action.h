@@ -108,6 +108,8 @@ public:
     // ---- the attack choice and its execution (think_attack.cpp) ----
     // Whom to attack, from where and with what; stops at the first hostile country with any candidate.
     bool EvaluateAttack(int& targetCountry, int& targetSlot, int& col, int& row, int& armament);
+    // Attacks when the evaluation finds a target worth it; true when it attacked.
+    bool AttackIfWorthIt();
     // Always false: the outcome shows in the troop's flags.
     bool ExecuteAttack(int targetCountry, int targetSlot, int col, int row, int armament);
     // Expected damage dealt minus damage taken at the distance (-10 without an armament).

@@ -431,6 +431,15 @@ VRHCMoveRange* VRHCThinkAction::ChooseAttackRange(int col, int row)
     return reach.free;
 }
 
+bool VRHCThinkAction::AttackIfWorthIt()
+{
+    AttackChoice choice;
+    if (!EvaluateAttack(choice.targetCountry, choice.targetSlot, choice.col, choice.row, choice.armament))
+        return false;
+    ExecuteAttack(choice.targetCountry, choice.targetSlot, choice.col, choice.row, choice.armament);
+    return true;
+}
+
 bool VRHCThinkAction::ExecuteAttack(int targetCountry, int targetSlot, int col, int row, int armament)
 {
     const WeaponRecord* weapon = Weapon();

@@ -96,6 +96,9 @@ int VRHCThinkEscortInfantryAction::Execute()
     const WeaponRecord* weapon = Weapon();
     if (!troop || !weapon)
         return 0;
+    // Guarding a threatened building would come next; that step is not built.
+    if (AttackIfWorthIt())
+        return 0;
     int partnerSlot = troop->order.values[2];
     TroopRecord* partner = LivePartner(game, country, partnerSlot);
     if (!partner || partner->HasFlag(TF_IN_PRODUCTION))
@@ -162,7 +165,7 @@ bool VRHCThinkCloseEscortAction::PlanB()
 int VRHCThinkCloseEscortAction::Execute()
 {
     TroopRecord* troop = Troop();
-    if (!troop)
+    if (!troop || AttackIfWorthIt())
         return 0;
     TroopRecord* partner = LivePartner(game, country, troop->order.values[2]);
     if (!partner || partner->HasFlag(TF_IN_PRODUCTION))

@@ -5,6 +5,8 @@
 #include "ruleoption.h"
 #include "think_action_factory.h"
 #include "think_field.h"
+#include "think_escort.h"
+#include "think_terms.h"
 #include "think_fire_actions.h"
 #include "think_orders.h"
 #include <gtest/gtest.h>
@@ -291,5 +293,33 @@ TEST(AttackChoiceSearchTest, AnAttackHexFoundOnlyByTheRelaxedSearchCountsATenth)
             << "bay " << bay;
         EXPECT_EQ(choice.targetCountry, 1);
         EXPECT_EQ(choice.targetSlot, bay ? 1 : 0) << "bay " << bay;
+    }
+}
+
+// An escort attacks first when the evaluation finds a target; without one it waits for its partner,
+// which has not acted yet.
+TEST_F(AttackChoiceTest, AnEscortAttacksBeforeItFollows)
+{
+    for (bool enemy : {true, false}) {
+        SCOPED_TRACE(enemy);
+        field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
+        field.fx.PlaceTroop(0, 1, FW_INFANTRY, 0, 2);
+        if (enemy)
+            field.fx.PlaceTroop(1, 0, FW_INFANTRY, 4, 1);
+        else if (field.fx.game.GetTroop(1, 0))
+            field.fx.game.RemoveTroop(1, 0, false);
+        TroopRecord& tank = *field.fx.game.GetTroop(0, 0);
+        tank.flags &= static_cast<uint16_t>(~TF_ACTED);
+        ThinkOrder escort{TOK_ESCORT_INFANTRY};
+        escort.a = 1;
+        WriteThinkOrder(tank, escort);
+        field.reach.Build(0, 0);
+        VRHCThinkEscortInfantryAction action(field.fx.game, 0, 0, 0);
+        action.SetReachMaps(field.reach.Maps());
+        action.SetRunState(&field.state);
+        ASSERT_TRUE(action.PlanA());
+        action.Execute();
+        EXPECT_EQ(tank.HasFlag(TF_ACTED), enemy);
+        EXPECT_EQ(action.done, enemy ? 0 : 1);
     }
 }

@@ -287,7 +287,7 @@ int PlayRunnerGame(const RunnerOptions& options)
     RunnerMainWindow mainWindow(*game);
     std::unique_ptr<ComputerPlayer> player;
     if (options.player == RunnerPlayer::Computer) {
-        player = CreateComputerPlayer(*game);
+        player = CreateComputerPlayer(*game, options.bench);
         if (!player) {
             fprintf(stderr, "gamerunner: this build has no computer player; use --player scripted\n");
             return 1;
@@ -338,6 +338,8 @@ int PlayRunnerGame(const RunnerOptions& options)
            state.gameOver ? "the game is decided" : thread->gameEnded ? "the turn limit is reached" : "stopped",
            thread->roundsReported);
     thread->ReportBench();
+    if (options.bench && options.player == RunnerPlayer::Computer)
+        ReportComputerTurnBench(*player);
     bool saveFailed = thread->saveFailed;
     game->ClearGame();
     PrintBoxes();

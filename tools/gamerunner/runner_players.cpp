@@ -2,7 +2,11 @@
 #include "runner_players.h"
 #include "computer_player_turns.h"
 #include "game.h"
+#include "moverange.h"
+#include "paired_timing.h"
+#include "think_terms.h"
 #include <cstdio>
+#include <vector>
 
 int ScriptedPlayer::RunActionPhase(int, volatile BYTE*)
 {
@@ -15,7 +19,78 @@ int ScriptedPlayer::RunProduction(int)
     return 0;
 }
 
-std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game)
+namespace {
+
+// --bench: a country turn of the computer with the pauses off, and as its baseline one movement range
+// (the think engine's scoped kind) for every troop of that country, measured before the turn in every
+// other pair and after it in the rest.
+class TimedComputerPlayer : public ComputerPlayer {
+public:
+    TimedComputerPlayer(VRHCGame& game, std::unique_ptr<VRHCComputerPlayer> inner)
+        : game(game), inner(std::move(inner))
+    {
+    }
+    int RunActionPhase(int country, volatile BYTE* stopRequest) override
+    {
+        const bool rangesFirst = turnTimes.size() % 2 == 1;
+        double ranges = rangesFirst ? TimeRanges(country) : 0;
+        const double start = BenchSeconds();
+        const int result = inner->RunActionPhase(country, stopRequest);
+        turnTimes.push_back(BenchSeconds() - start);
+        if (!rangesFirst)
+            ranges = TimeRanges(country);
+        rangeTimes.push_back(ranges);
+        return result;
+    }
+    int RunProduction(int country) override { return inner->RunProduction(country); }
+
+    void Report() const
+    {
+        if (turnTimes.empty())
+            return;
+        std::vector<double> ratios;
+        for (size_t index = 0; index < turnTimes.size(); ++index)
+            ratios.push_back(rangeTimes[index] > 0 ? turnTimes[index] / rangeTimes[index] : 0);
+        PairedTiming timing{Quantile(turnTimes, 0.5), Quantile(rangeTimes, 0.5), Quantile(ratios, 0.5),
+                            Quantile(ratios, 0.25), Quantile(ratios, 0.75), static_cast<int>(ratios.size())};
+        ReportPairs("game runner: computer country turn", "turn", "ranges", timing);
+    }
+
+private:
+    double TimeRanges(int country)
+    {
+        const double start = BenchSeconds();
+        for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
+            const TroopRecord* troop = game.GetTroop(country, slot);
+            if (!troop || !IsTroopActive(*troop))
+                continue;
+            VRHCMoveRange range(country, slot);
+            range.budget = troop->fuel;
+            range.markTroops = 1;
+            range.minesImpassable = 1;
+            range.secondGrid = 1;
+            range.aiScope = 1;
+            range.Compute();
+            range.MarkStopHexes(false);
+        }
+        return BenchSeconds() - start;
+    }
+
+    VRHCGame& game;
+    std::unique_ptr<VRHCComputerPlayer> inner;
+    std::vector<double> turnTimes;
+    std::vector<double> rangeTimes;
+};
+
+} // namespace
+
+void ReportComputerTurnBench(ComputerPlayer& player)
+{
+    if (const auto* timed = dynamic_cast<const TimedComputerPlayer*>(&player))
+        timed->Report();
+}
+
+std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game, bool bench)
 {
     // No pauses, and the turn checks after every computer turn: each problem is a "check:" line.
     auto player = std::make_unique<VRHCComputerPlayer>(game);
@@ -31,5 +106,7 @@ std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game)
         }
         fflush(stdout);
     };
+    if (bench)
+        return std::make_unique<TimedComputerPlayer>(game, std::move(player));
     return player;
 }

@@ -17,5 +17,8 @@ private:
     VRHCGame& game;
 };
 
-// The computer player of ai/.
-std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game);
+// The computer player of ai/; with bench, each country turn is timed beside one movement range per
+// troop of that country.
+std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game, bool bench);
+// Prints the timing of the computer's country turns when the player was made with bench.
+void ReportComputerTurnBench(ComputerPlayer& player);
