@@ -2,6 +2,7 @@
 #include "runner_players.h"
 #include "computer_player_turns.h"
 #include "game.h"
+#include "carrier_meeting.h"
 #include "moverange.h"
 #include "paired_timing.h"
 #include "think_terms.h"
@@ -64,14 +65,7 @@ private:
             const TroopRecord* troop = game.GetTroop(country, slot);
             if (!troop || !IsTroopActive(*troop))
                 continue;
-            VRHCMoveRange range(country, slot);
-            range.budget = troop->fuel;
-            range.markTroops = 1;
-            range.minesImpassable = 1;
-            range.secondGrid = 1;
-            range.aiScope = 1;
-            range.Compute();
-            range.MarkStopHexes(false);
+            MakePlanRange(country, slot);
         }
         return BenchSeconds() - start;
     }
