@@ -27,13 +27,6 @@ bool IsCountryInPlay(const CountryRecord& record)
 
 } // namespace
 
-bool IsDreamsComeSet()
-{
-    std::string value;
-    qfCIniEntry(INI_ENVIRONMENT, "DREAMS_COME").ReadString(value);
-    return value == "TRUE";
-}
-
 VRHCComputerTurn::VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* stopRequest)
     : VRHCComputerTurn(game, country, stopRequest, ThinkPacing::FromSettings())
 {

@@ -1,6 +1,7 @@
 // The computer's action phase for one country: the main enemy, the front ranking, the automatic
 // supply, the planning pre-pass and the think engine, between the AI progress display's hand-offs.
 #pragma once
+#include "developer_switch.h"
 #include "think_engine.h"
 #include <windows.h>
 #include <cstdint>
@@ -36,6 +37,3 @@ private:
 
 // The developer's report of troops that are not where the tables say; empty when all is consistent.
 std::string CollectGhostTroopReport(const VRHCGame& game);
-
-// The developer functions: on only when DREAMS_COME is exactly "TRUE".
-bool IsDreamsComeSet();

@@ -817,6 +817,9 @@ public:
     int GetProductionLayers(int col, int row, int country, int neighbourFlag) const;
     // The slot of the new troop, -1 when refused (nothing changes then); slot -1 takes any free slot.
     int CreateTroop(int col, int row, int country, int weaponId, int members, int inBuilding, int slot);
+    // The developer placement: a full troop of the weapon at no cost; false at the troop limit, on terrain
+    // its move type cannot enter, or with a full troop table.
+    bool PlaceNewTroop(int col, int row, int country, int weaponId);
     int FindFreeTroopSlot(int country) const;        // -1 when none
     int FindFreeTroopNumber(int country) const;      // 1..troop limit, -1 when all are used
     int FindFreePoolTroopNumber() const;             // 1..1000 in the campaign pool, -1 when none

@@ -41,6 +41,10 @@
 #define IDD_ENVIRONMENT 116
 #define IDD_MOVIE 148
 
+// The map's production (and developer placement) dialog and its merge and split dialog.
+#define IDD_PRODUCTION 109
+#define IDD_MERGE 118
+
 // Menu commands of the main window.
 #define IDM_TROOP_LIST 40001
 #define IDM_WEAPON_LIST 40002

@@ -208,6 +208,36 @@ int VRHCGame::CreateTroop(int col, int row, int country, int weaponId, int membe
     return slot;
 }
 
+bool VRHCGame::PlaceNewTroop(int col, int row, int country, int weaponId)
+{
+    const WeaponRecord* weapon = GetWeapon(weaponId);
+    TroopTable* table = IsCountryIndex(country) ? &troops[country] : nullptr;
+    if (!weapon || !table || !table->records || !IsOnMap(col, row))
+        return false;
+    if (CountActiveTroops(country) >= countries[country].troopLimit || GetMoveCost(col, row, weapon->moveType) == 0)
+        return false;
+    const int slot = std::max(table->count, 0);
+    if (slot >= TROOP_SLOTS)
+        return false;
+    TroopRecord troop;
+    memset(&troop, 0, sizeof troop);
+    troop.SetStatus(1);
+    CopyTextField(troop.name, sizeof troop.name, weapon->name);
+    troop.weaponId = static_cast<uint16_t>(weaponId);
+    for (int member = 0; member < std::min<int>(weapon->unitSize, TROOP_MEMBERS); ++member)
+        troop.members[member] = weapon->memberDurability;
+    troop.col = static_cast<uint8_t>(col);
+    troop.row = static_cast<uint8_t>(row);
+    troop.SelectArmamentPack(weapon->initialPack);
+    troop.SetExperience(0, true);
+    troop.memberLimit = weapon->unitSize;
+    troop.troopNumber = static_cast<uint16_t>(std::max(FindFreeTroopNumber(country), 0));
+    table->records[slot] = troop;
+    table->count = slot + 1;
+    SetOccupant(col, row, weapon->layer, country + 1, slot);
+    return true;
+}
+
 int VRHCGame::FindFreeTroopSlot(int country) const
 {
     if (!IsCountryIndex(country) || !troops[country].records)
