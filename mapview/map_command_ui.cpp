@@ -3,6 +3,8 @@
 #include "game.h"
 #include "mainwindow_services.h"
 #include "map_window.h"
+#include "command_availability.h"
+#include "merge_dialog.h"
 #include "messagebox.h"
 #include "unit_command_window.h"
 #include "unit_pick_dialog.h"
@@ -14,6 +16,19 @@ bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
     return game && game->gameRunning && game->mapInputEnabled && map.IsMapActive() &&
            game->turnState.phase == FASE_ACTION;
+}
+
+// A person's production phase while the game waits for input; a remote game only for the local player.
+bool AcceptsProductionClicks(const VRHCGame* game, const VRHCMapWindow& map)
+{
+    if (!game || !game->gameRunning || !game->mapInputEnabled || !map.IsMapActive() ||
+        game->turnState.phase != FASE_PRODUCT || !game->command.waitingForPhase)
+        return false;
+    const int country = game->turnState.currentCountry;
+    if (!game->IsPlayerCountry(country) || game->turnDelegated)
+        return false;
+    const bool remote = game->IsNetworkGame() || game->remotePlay.mailGame;
+    return !remote || country == game->GetLocalPlayerCountry();
 }
 
 } // namespace
@@ -30,7 +45,13 @@ void MapCommandController::AddHandlers()
 {
     map.SetMessageHandler(WM_LBUTTONDOWN, [this](WindowMessageRecord& message) {
         VRHCGame* game = GetGame();
-        if (AcceptsActionClicks(game, map)) {
+        map.HideQuickInfo(false);
+        if (AcceptsProductionClicks(game, map)) {
+            HexPoint hex = map.HexFromPoint(static_cast<short>(LOWORD(message.lParam)),
+                                            static_cast<short>(HIWORD(message.lParam)));
+            if (game->IsOnMap(hex.col, hex.row))
+                map.OnProductionClick(hex.col, hex.row);
+        } else if (AcceptsActionClicks(game, map)) {
             HexPoint hex = map.HexFromPoint(static_cast<short>(LOWORD(message.lParam)),
                                             static_cast<short>(HIWORD(message.lParam)));
             logic.OnActionClick(*game, hex.col, hex.row);
@@ -177,12 +198,18 @@ int MapCommandController::RunAttackDialog(CombatPairRecord& pair, int moved)
     return map.RunAttackConfirm(pair, moved, 0);
 }
 
-// The merge, split and armament change dialogs are not part of this window yet: they close unchosen.
-bool MapCommandController::RunMemberDialog(int, HexPoint, int, int&)
+bool MapCommandController::RunMemberDialog(int code, HexPoint partner, int partnerSlot, int& members)
 {
-    return false;
+    VRHCGame* game = GetGame();
+    if (!game)
+        return false;
+    const HexPoint commandHex = logic.GetCommandHex();
+    if (code == CMD_MERGE)
+        return RunMergeDialog(&map, *game, game->actingCountry, game->actingSlot, partnerSlot, commandHex, members);
+    return RunSplitDialog(&map, *game, game->actingCountry, game->actingSlot, commandHex, partner, members);
 }
 
+// The armament change dialog is not part of the program yet: the command closes unchosen.
 bool MapCommandController::RunRearmDialog(int&)
 {
     return false;

@@ -105,6 +105,21 @@ public:
     // Set while one of the command logic's list popups is open: its items are wider.
     void SetListPopupOpen(bool open) { listPopupOpen = open; }
 
+    // ---- the mouse outside command states (map_window_input.cpp) ----
+    // Hover: a new hex under the pointer arms the quick-info popup beside it.
+    void OnHoverMove(int x, int y);
+    void OnHoverTimer();
+    void BuildQuickInfo(int col, int row);
+    // Hides a shown popup; the view is rendered again unless the screen is kept.
+    void HideQuickInfo(bool keepScreen);
+    bool IsQuickInfoShown() const { return quickInfoShown; }
+    POINT GetQuickInfoPlace() const { return quickInfoAt; }
+    // The production phase's click on a hex; true when troops were made.
+    bool OnProductionClick(int col, int row);
+    // Shift and the right button with the developer switch on; false when the popup is not for now.
+    bool OpenDeveloperPopup(int x, int y, WPARAM keys);
+    void OnDeveloperCommand(int command);
+
     // ---- the seam the model calls (map_window_services.cpp, map_animations.cpp) ----
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
     void AnimateExplosionAtHex(int col, int row, int sound, int large) override;
@@ -184,6 +199,12 @@ private:
     BYTE updatingScrollBars = 0;
     qfCDirectDraw* surfaces = nullptr;
     std::unique_ptr<qfCBitmap> quickInfoPicture;
+    HexPoint hoverHex{-1, -1};
+    bool hoverTimerRunning = false;
+    bool quickInfoShown = false;
+    POINT quickInfoAt{};
+    POINT developerPoint{};
+    void DrawQuickInfoPopup();
     int sheetFailureReports = 0;
     HMENU weaponPopups[3] = {};
     bool listPopupOpen = false;

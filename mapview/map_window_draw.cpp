@@ -101,6 +101,7 @@ void VRHCMapWindow::Present(bool lockHeld)
         // A lost surface comes back on the next blit.
         delete error;
     }
+    DrawQuickInfoPopup();
 }
 
 void VRHCMapWindow::Refresh()

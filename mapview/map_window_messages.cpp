@@ -103,6 +103,8 @@ void VRHCMapWindow::EndDrag()
 void VRHCMapWindow::OnMouseMove(WindowMessageRecord& message)
 {
     VRHCGame* game = GetGame();
+    if (mapActive && game && !dragging)
+        OnHoverMove(static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam)));
     if (!mapActive || !game || !dragging)
         return;
     if (!(message.wParam & MK_RBUTTON)) {
@@ -361,6 +363,11 @@ int VRHCMapWindow::OnMessage(WindowMessageRecord& message)
         message.result = 0;
         return 1;
     case WM_RBUTTONDOWN:
+        if (OpenDeveloperPopup(static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam)),
+                               message.wParam)) {
+            message.result = 0;
+            return 1;
+        }
         if (mapActive)
             BeginDrag(static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam)));
         message.result = 0;
@@ -374,6 +381,13 @@ int VRHCMapWindow::OnMessage(WindowMessageRecord& message)
         return qfCWindow::OnMessage(message);
     case WM_MOUSEMOVE:
         OnMouseMove(message);
+        return qfCWindow::OnMessage(message);
+    case WM_TIMER:
+        if (message.wParam == 2) {
+            OnHoverTimer();
+            message.result = 0;
+            return 1;
+        }
         return qfCWindow::OnMessage(message);
     case WM_MEASUREITEM:
     case WM_DRAWITEM:

@@ -1,0 +1,291 @@
+// The map's production phase, hover popup and merge dialog on the data set's medium map under Xvfb:
+// a click opens the production dialog, a double click on a weapon makes the troop and the map draws
+// it; the pointer resting on a hex shows the quick-info popup; the merge dialog's arrows move members.
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "map_window.h"
+#include "masterdata_load.h"
+#include "merge_dialog.h"
+#include "messagebox.h"
+#include "production_dialog.h"
+#include "production_order.h"
+#include "quick_info_layout.h"
+#include "thread.h"
+#include "ruleoption.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProductionScreenTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        AllocateGameBuffers(game);
+        ASSERT_TRUE(LoadMasterData(game, false));
+        game.settings.fixedInfoPanel = 0;
+        game.settings.leftInfoPanel = 0;
+        game.settings.mapOnLabel = 0;
+        game.settings.mapOnWinLabel = 0;
+        game.settings.troopMoveAnim = 2;
+        game.mapView.zoomSize = 1;
+        game.mapView.layerMasks[0] = game.mapView.layerMasks[1] = 0xFF;   // every layer's troops shown
+        std::string path;
+        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
+        game.PrepareForPlay();
+        // As a turn's start does: which buildings reach their owners' supply lines.
+        game.RefreshSupplyLines();
+    }
+    void TearDown() override
+    {
+        if (map && IsWindow(map->GetHandle()))
+            DestroyWindow(map->GetHandle());
+        game.ClearGame();
+        DataFolderTest::TearDown();
+    }
+
+    // A person's phase of the country with the view on the hex.
+    void StartPhase(int phase, int country, HexPoint hex)
+    {
+        game.countries[country].control = CC_PERSON;
+        game.turnState.currentCountry = static_cast<uint16_t>(country);
+        game.turnState.viewpointCountry = static_cast<int8_t>(country);
+        game.turnState.phase = static_cast<uint8_t>(phase);
+        game.gameRunning = 1;
+        game.mapInputEnabled = 1;
+        game.command.waitingForPhase = 1;
+        game.viewCol = std::max(0, hex.col - 6);
+        game.viewRow = std::max(0, hex.row - 5);
+        map = new VRHCMapWindow(&parent);
+        qfCEvent done(0, TRUE);
+        map->SetResetDoneEvent(&done);
+        PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
+        PumpMessages(100);
+    }
+    // A hex where the country may produce ground troops.
+    bool FindProductionHex(int& country, HexPoint& hex)
+    {
+        for (country = 0; country < 8; ++country)
+            for (int row = 2; row < game.GetMapHeight() - 2; ++row)
+                for (int col = 2; col < game.GetMapWidth() - 8; ++col)
+                    if ((game.GetProductionLayers(col, row, country, 1) & (1 << AL_GROUND)) &&
+                        !ListProducibleWeapons(game, col, row, country).empty()) {
+                        hex = {col, row};
+                        return true;
+                    }
+        return false;
+    }
+    POINT HexCentre(HexPoint hex) const
+    {
+        const MapViewGeometry view = map->Geometry();
+        ViewPixel at = view.HexToPoint(hex.col, hex.row);
+        return {at.x + view.d / 2, at.y + view.d / 2};
+    }
+    std::vector<COLORREF> HexPixels(HexPoint hex) const
+    {
+        const MapViewGeometry view = map->Geometry();
+        ViewPixel at = view.HexToPoint(hex.col, hex.row);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < view.d; y += 2)
+            for (int x = 0; x < view.d; x += 2)
+                pixels.push_back(ScreenPixel(map->GetHandle(), at.x + x, at.y + y));
+        return pixels;
+    }
+
+    RecordingWindow parent{800, 600};
+    VRHCMapWindow* map = nullptr;
+};
+
+// Presses the left button twice on a row of a list box, as a double click arrives.
+void DoubleClickRow(HWND list, int index)
+{
+    RECT item{};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
+} // namespace
+
+TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOnTheMap)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex)) << "no hex to produce at on the medium map";
+    // Troops stand on the map at once: no housing, no production turns.
+    game.rules.options[RO_HOUSING] = 0;
+    game.rules.options[RO_PRODUCTION_COUNT] = 0;
+    game.countries[country].funds = 1000000;
+    game.countries[country].troopLimit = 500;
+    StartPhase(FASE_PRODUCT, country, hex);
+    const std::vector<COLORREF> before = HexPixels(hex);
+    const int troops = game.CountActiveTroops(country);
+    const size_t producible = ListProducibleWeapons(game, hex.col, hex.row, country).size();
+
+    std::atomic<int> listed{0};
+    DialogDriver driver("生 産", [&](HWND dialog) {
+        Sleep(300);
+        SaveWindowPicture(dialog, ExecutableFolder() + "production_dialog.bmp");
+        HWND list = GetDlgItem(dialog, PRODUCTION_WEAPON_LIST);
+        listed = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        RECT client{};
+        GetClientRect(dialog, &client);
+        if (client.right != 588 || client.bottom != 322)
+            listed = -client.right;
+        DoubleClickRow(list, 0);
+    });
+    const POINT centre = HexCentre(hex);
+    PostMessageA(map->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    PostMessageA(map->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    ASSERT_TRUE(PumpUntil([&] { return game.CountActiveTroops(country) == troops + 1; }, 10000));
+    PumpMessages(300);
+    EXPECT_TRUE(driver.FoundDialog());
+    EXPECT_EQ(static_cast<size_t>(listed.load()), producible);
+    EXPECT_TRUE(MessageBoxScript::Taken().empty());
+    EXPECT_EQ(FindWindowA("#32770", "生 産"), nullptr) << "the dialog closes after a troop is made";
+
+    std::vector<TroopRef> here;
+    game.GetHexTroops(hex.col, hex.row, here);
+    ASSERT_FALSE(here.empty());
+    EXPECT_LT(static_cast<int>(game.countries[country].funds), 1000000) << "the real funds are charged";
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "production_done.bmp");
+    EXPECT_NE(HexPixels(hex), before) << "the new troop is not drawn";
+    EXPECT_EQ(game.mapInputEnabled, 1) << "the map takes input again";
+}
+
+TEST_F(ProductionScreenTest, ARefusalKeepsTheDialogOpenAndCancelMakesNothing)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    game.rules.options[RO_HOUSING] = 0;
+    game.countries[country].funds = 0;
+    StartPhase(FASE_PRODUCT, country, hex);
+    const int troops = game.CountActiveTroops(country);
+    std::atomic<bool> stillOpen{false};
+    DialogDriver driver("生 産", [&](HWND dialog) {
+        Sleep(200);
+        DoubleClickRow(GetDlgItem(dialog, PRODUCTION_WEAPON_LIST), 0);
+        Sleep(500);
+        stillOpen = IsWindowVisible(dialog) != FALSE;
+        PostMessageA(dialog, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    });
+    EXPECT_FALSE(map->OnProductionClick(hex.col, hex.row));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(game.CountActiveTroops(country), troops);
+    std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "兵器を購入するための軍資金が足りません。");
+    EXPECT_EQ(boxes[0].caption, "警告");
+}
+
+TEST_F(ProductionScreenTest, ThePointerRestingOnAHexShowsTheQuickInfoPopupBesideIt)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    game.settings.showQuickTroop = 1;
+    game.settings.showQuickLand = 1;
+    game.settings.showTimeQuickInfo = 5;
+    StartPhase(FASE_ACTION, country, hex);
+    const POINT centre = HexCentre(hex);
+    POINT screen = centre;
+    ClientToScreen(map->GetHandle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+    ASSERT_TRUE(PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000));
+    PumpMessages(100);
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "quick_info.bmp");
+
+    // Right of the hex, and drawn there: the popup's frame matches its picture.
+    const MapViewGeometry view = map->Geometry();
+    const ViewPixel corner = view.HexToPoint(hex.col, hex.row);
+    RECT client{};
+    GetClientRect(map->GetHandle(), &client);
+    const QuickInfoPlace expected = PlaceQuickInfo(corner.x, corner.y, view.d, client.right, client.bottom);
+    const POINT place = map->GetQuickInfoPlace();
+    EXPECT_EQ(place.x, expected.x);
+    EXPECT_EQ(place.y, expected.y);
+    std::string path;
+    HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, "quickland.bmp", DF_BMP).c_str(),
+                                                      IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_NE(picture, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    int matching = 0;
+    int probes = 0;
+    for (int x = 2; x < QUICK_INFO_WIDTH - 2; x += 37) {
+        COLORREF expectedPixel = GetPixel(memory, x, 1);
+        if (expectedPixel == RGB(255, 0, 255))
+            continue;
+        ++probes;
+        matching += ScreenPixel(map->GetHandle(), place.x + x, place.y + 1) == expectedPixel ? 1 : 0;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    EXPECT_GT(probes, 0);
+    EXPECT_EQ(matching, probes) << "the popup's top row is not drawn at its place";
+
+    // A click hides it again.
+    PostMessageA(map->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    PostMessageA(map->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    PumpMessages(200);
+    EXPECT_FALSE(map->IsQuickInfoShown());
+}
+
+TEST_F(ProductionScreenTest, TheMergeDialogsArrowsMoveMembersAndOkReturnsThePartnersCount)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    const std::vector<int32_t> weapons = ListProducibleWeapons(game, hex.col, hex.row, country);
+    int weaponId = -1;
+    for (int32_t id : weapons)
+        if (game.GetWeapon(id)->unitSize >= 4)
+            weaponId = id;
+    ASSERT_GE(weaponId, 0) << "no weapon of four members";
+    StartPhase(FASE_ACTION, country, hex);
+    TroopRecord& a = PlaceFullTroop(game, country, 900, weaponId, 1, 1);
+    TroopRecord& b = PlaceFullTroop(game, country, 901, weaponId, 2, 1);
+    memset(b.members + 1, 0, sizeof b.members - 1);   // one member: three places free
+    const int unitSize = game.GetWeapon(weaponId)->unitSize;
+    ASSERT_EQ(a.GetMemberCount(), unitSize);
+
+    std::atomic<bool> startDisabled{false};
+    std::atomic<bool> okAfterArrow{false};
+    DialogDriver driver("合流", [&](HWND dialog) {
+        Sleep(200);
+        startDisabled = !IsWindowEnabled(GetDlgItem(dialog, MERGE_OK)) && !IsWindowEnabled(GetDlgItem(dialog, MERGE_TO_A));
+        for (int i = 0; i < 3; ++i) {
+            ClickDialogButton(dialog, MERGE_TO_B);
+            Sleep(100);
+        }
+        ClickDialogButton(dialog, MERGE_TO_A);
+        Sleep(200);
+        okAfterArrow = IsWindowEnabled(GetDlgItem(dialog, MERGE_OK)) != FALSE;
+        SaveWindowPicture(dialog, ExecutableFolder() + "merge_dialog.bmp");
+        ClickDialogButton(dialog, MERGE_OK);
+    });
+    int members = 0;
+    ASSERT_TRUE(RunMergeDialog(map, game, country, 900, 901, {1, 1}, members));
+    EXPECT_TRUE(startDisabled);
+    EXPECT_TRUE(okAfterArrow);
+    EXPECT_EQ(members, 3) << "1 of its own, 3 given, 1 taken back";
+    EXPECT_EQ(b.GetMemberCount(), 1) << "the dialog changes only copies";
+
+    // A right click cancels.
+    DialogDriver cancel("合流", [&](HWND dialog) {
+        Sleep(100);
+        PostMessageA(dialog, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    });
+    EXPECT_FALSE(RunMergeDialog(map, game, country, 900, 901, {1, 1}, members));
+}
