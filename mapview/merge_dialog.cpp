@@ -14,7 +14,6 @@ namespace {
 
 constexpr int CLIENT_WIDTH = 438;
 constexpr int CLIENT_HEIGHT = 127;
-constexpr UINT_PTR POLL_TIMER = 1;
 
 std::string Text(const char* field, size_t size)
 {
@@ -25,8 +24,7 @@ std::string Text(const char* field, size_t size)
 
 VRHCMergeDialog::VRHCMergeDialog(qfCWindow* parent, VRHCGame& game, std::unique_ptr<MemberTransfer> transfer,
                                  bool split)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_MERGE), parent, nullptr), game(game), transfer(std::move(transfer)),
-      split(split)
+    : VRHCMapModalDialog(IDD_MERGE, parent, game), transfer(std::move(transfer)), split(split)
 {
 }
 
@@ -41,12 +39,8 @@ int VRHCMergeDialog::OnInitDialog()
     new VRHCMergeButton(this, 0, MERGE_TO_A, 170, 70);
     new VRHCMergeButton(this, 1, MERGE_TO_B, 244, 70);
     UpdateButtons();
-    CenterOnOwner(handle, OwnerHandle(parent));
-    RECT frame{};
-    GetWindowRect(handle, &frame);
-    ClampRectToWorkArea(frame);
-    SetWindowPos(handle, nullptr, frame.left, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetTimer(handle, POLL_TIMER, 100, nullptr);
+    PlaceOnOwner();
+    StartGamePoll();
     return 0;
 }
 
@@ -113,12 +107,6 @@ void VRHCMergeDialog::Paint(HDC dc)
     SelectObject(dc, oldFont);
 }
 
-void VRHCMergeDialog::Close(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 int VRHCMergeDialog::OnCommand(WindowMessageRecord& message, int id, int)
 {
     message.result = 0;
@@ -152,27 +140,9 @@ int VRHCMergeDialog::OnMessage(WindowMessageRecord& message)
     case WM_ERASEBKGND:
         message.result = 1;
         return 1;
-    case WM_TIMER:
-        if (message.wParam == POLL_TIMER && !game.gameRunning)
-            Close(0);
-        message.result = 0;
-        return 1;
-    case WM_CLOSE:
-    case WM_RBUTTONDOWN:
-        Close(0);
-        message.result = 0;
-        return 1;
-    case WM_MOVING:
-        if (auto* rect = reinterpret_cast<RECT*>(message.lParam)) {
-            ClampRectToWorkArea(*rect);
-            message.result = TRUE;
-            return 1;
-        }
-        break;
-    case WM_DESTROY: KillTimer(handle, POLL_TIMER); break;
     default: break;
     }
-    return qfCModalDialog::OnMessage(message);
+    return VRHCMapModalDialog::OnMessage(message);
 }
 
 namespace {

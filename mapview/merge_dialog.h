@@ -2,7 +2,7 @@
 // stand side by side with their members as icons; ← and → move one member. The dialog only decides the
 // number; MemberTransfer does the arithmetic on copies.
 #pragma once
-#include "dialog.h"
+#include "map_modal_dialog.h"
 #include "member_transfer.h"
 #include <memory>
 
@@ -13,7 +13,7 @@ inline constexpr int MERGE_CANCEL = 1001;
 inline constexpr int MERGE_TO_A = 1002;
 inline constexpr int MERGE_TO_B = 1003;
 
-class VRHCMergeDialog : public qfCModalDialog {
+class VRHCMergeDialog : public VRHCMapModalDialog {
 public:
     VRHCMergeDialog(qfCWindow* parent, VRHCGame& game, std::unique_ptr<MemberTransfer> transfer, bool split);
     ~VRHCMergeDialog() override;
@@ -26,9 +26,7 @@ public:
 private:
     void UpdateButtons();
     void Paint(HDC dc);
-    void Close(int answer);
 
-    VRHCGame& game;
     std::unique_ptr<MemberTransfer> transfer;
     bool split;
 };

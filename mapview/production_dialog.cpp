@@ -24,7 +24,6 @@ namespace {
 constexpr UINT UM_MAIN_OPEN_WEAPON_DETAIL = 1174;
 constexpr int WEAPON_ROW_HEIGHT = 17;
 constexpr int HOUSED_ROW_HEIGHT = 33;
-constexpr UINT_PTR POLL_TIMER = 1;
 
 enum ProductionControl {
     PC_TERRAIN_NAME = 1002,
@@ -122,8 +121,7 @@ void DrawWeaponListRow(const VRHCGame& game, const DRAWITEMSTRUCT& item, int wea
 // ---- the production dialog ----
 
 VRHCProductionDialog::VRHCProductionDialog(qfCWindow* parent, VRHCGame& game, int col, int row)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_PRODUCTION), parent, nullptr), game(game),
-      order(game, col, row, game.turnState.currentCountry)
+    : VRHCMapModalDialog(IDD_PRODUCTION, parent, game), order(game, col, row, game.turnState.currentCountry)
 {
     savedMapInput = game.mapInputEnabled;
     game.mapInputEnabled = 0;
@@ -219,12 +217,8 @@ int VRHCProductionDialog::OnInitDialog()
     FillHousedList(-1);
     ShowCounters();
     UpdateButtons();
-    CenterOnOwner(handle, OwnerHandle(parent));
-    RECT frame{};
-    GetWindowRect(handle, &frame);
-    ClampRectToWorkArea(frame);
-    SetWindowPos(handle, nullptr, frame.left, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetTimer(handle, POLL_TIMER, 100, nullptr);
+    PlaceOnOwner();
+    StartGamePoll();
     return 0;
 }
 
@@ -377,12 +371,6 @@ void VRHCProductionDialog::ShowWeaponDetail()
     game.services.mainWindow->PostRequest(UM_MAIN_OPEN_WEAPON_DETAIL, static_cast<WPARAM>(weaponId), 0);
 }
 
-void VRHCProductionDialog::Close(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 int VRHCProductionDialog::OnCommand(WindowMessageRecord& message, int id, int code)
 {
     message.result = 0;
@@ -420,32 +408,6 @@ int VRHCProductionDialog::OnCommand(WindowMessageRecord& message, int id, int co
     case IDCANCEL: Close(0); return 1;
     default: return 0;
     }
-}
-
-int VRHCProductionDialog::OnMessage(WindowMessageRecord& message)
-{
-    switch (message.msg) {
-    case WM_DESTROY: KillTimer(handle, POLL_TIMER); break;
-    case WM_CLOSE:
-    case WM_RBUTTONDOWN:
-        Close(0);
-        message.result = 0;
-        return 1;
-    case WM_TIMER:
-        if (message.wParam == POLL_TIMER && !game.gameRunning)
-            Close(0);
-        message.result = 0;
-        return 1;
-    case WM_MOVING:
-        if (auto* rect = reinterpret_cast<RECT*>(message.lParam)) {
-            ClampRectToWorkArea(*rect);
-            message.result = TRUE;
-            return 1;
-        }
-        break;
-    default: break;
-    }
-    return qfCModalDialog::OnMessage(message);
 }
 
 void VRHCProductionDialog::DrawWeaponRow(const DRAWITEMSTRUCT& item)
@@ -528,8 +490,7 @@ bool RunProductionDialog(qfCWindow* parent, VRHCGame& game, int col, int row)
 // ---- the developer placement dialog ----
 
 VRHCPlacementDialog::VRHCPlacementDialog(qfCWindow* parent, VRHCGame& game, int col, int row, int country)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_PRODUCTION), parent, nullptr), game(game), col(col), row(row),
-      country(country)
+    : VRHCMapModalDialog(IDD_PRODUCTION, parent, game), col(col), row(row), country(country)
 {
 }
 
@@ -555,7 +516,7 @@ int VRHCPlacementDialog::OnInitDialog()
                 PC_TERRAIN_NAME, font);
     MakeControl(handle, "BUTTON", "OK", WS_TABSTOP, 340, 268, 96, 24, PRODUCTION_OK, font);
     MakeControl(handle, "BUTTON", "ｷｬﾝｾﾙ", WS_TABSTOP, 452, 268, 96, 24, PRODUCTION_CANCEL, font);
-    CenterOnOwner(handle, OwnerHandle(parent));
+    PlaceOnOwner();
     return 0;
 }
 
@@ -573,12 +534,6 @@ void VRHCPlacementDialog::Place()
     ShowMessageBox(handle, "この地点に兵器を配置することができませんでした。", "警告", MB_OK);
 }
 
-void VRHCPlacementDialog::Close(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 int VRHCPlacementDialog::OnCommand(WindowMessageRecord& message, int id, int code)
 {
     message.result = 0;
@@ -591,16 +546,6 @@ int VRHCPlacementDialog::OnCommand(WindowMessageRecord& message, int id, int cod
         return 1;
     }
     return id == PRODUCTION_WEAPON_LIST ? 1 : 0;
-}
-
-int VRHCPlacementDialog::OnMessage(WindowMessageRecord& message)
-{
-    if (message.msg == WM_CLOSE || message.msg == WM_RBUTTONDOWN) {
-        Close(0);
-        message.result = 0;
-        return 1;
-    }
-    return qfCModalDialog::OnMessage(message);
 }
 
 bool RunPlacementDialog(qfCWindow* parent, VRHCGame& game, int col, int row, int country)

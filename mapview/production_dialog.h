@@ -3,7 +3,7 @@
 // "OK". VRHCPlacementDialog, on the same template, places any weapon of the catalogue for the hidden
 // developer mode. Both only show and forward choices: ProductionOrder decides.
 #pragma once
-#include "dialog.h"
+#include "map_modal_dialog.h"
 #include "production_order.h"
 #include <vector>
 
@@ -20,13 +20,12 @@ inline constexpr int PRODUCTION_PACK = 1019;
 inline constexpr int PRODUCTION_DETAIL = 1020;
 inline constexpr int PRODUCTION_MEMBERS = 1024;
 
-class VRHCProductionDialog : public qfCModalDialog {
+class VRHCProductionDialog : public VRHCMapModalDialog {
 public:
     VRHCProductionDialog(qfCWindow* parent, VRHCGame& game, int col, int row);
     ~VRHCProductionDialog() override;
 
     int OnInitDialog() override;
-    int OnMessage(WindowMessageRecord& message) override;
     int OnCommand(WindowMessageRecord& message, int id, int code) override;
 
     const ProductionOrder& Order() const { return order; }
@@ -48,11 +47,9 @@ private:
     void CommitQueue();
     void ShowWeaponDetail();
     void Warn(const char* text);
-    void Close(int answer);
     void DrawWeaponRow(const DRAWITEMSTRUCT& item);
     void DrawHousedRow(const DRAWITEMSTRUCT& item);
 
-    VRHCGame& game;
     ProductionOrder order;
     ProductionListOrder listOrder;
     std::vector<int32_t> weaponIds;
@@ -61,19 +58,16 @@ private:
     int width = 0;
 };
 
-class VRHCPlacementDialog : public qfCModalDialog {
+class VRHCPlacementDialog : public VRHCMapModalDialog {
 public:
     VRHCPlacementDialog(qfCWindow* parent, VRHCGame& game, int col, int row, int country);
 
     int OnInitDialog() override;
-    int OnMessage(WindowMessageRecord& message) override;
     int OnCommand(WindowMessageRecord& message, int id, int code) override;
 
 private:
     void Place();
-    void Close(int answer);
 
-    VRHCGame& game;
     int col;
     int row;
     int country;

@@ -11,6 +11,7 @@
 #include "map_command_ui.h"
 #include "map_window.h"
 #include "masterdata_load.h"
+#include "medium_map_screen.h"
 #include "thread.h"
 #include "unit_command_window.h"
 #include "unit_pick_dialog.h"
@@ -22,33 +23,15 @@
 
 namespace {
 
-class MapCommandScreenTest : public DataFolderTest {
+class MapCommandScreenTest : public MediumMapScreenTest {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
-        AllocateGameBuffers(game);
-        ASSERT_TRUE(LoadMasterData(game, false));
-        game.settings.fixedInfoPanel = 0;
-        game.settings.leftInfoPanel = 0;
-        game.settings.mapOnLabel = 0;
-        game.settings.mapOnWinLabel = 0;
-        game.settings.troopMoveAnim = 2;
+        MediumMapScreenTest::SetUp();
         game.settings.troopCommandFix = 0;
-        game.mapView.zoomSize = 1;
-        std::string path;
-        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
-        game.PrepareForPlay();
         // The sheets the attack confirmation and the unit pictures cut their parts from.
         game.GetServices().graphics->LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
         game.GetServices().graphics->LoadInterfaceBitmap(IB_PANEL_BUTTONS, "panel_btn.bmp");
-    }
-    void TearDown() override
-    {
-        if (map && IsWindow(map->GetHandle()))
-            DestroyWindow(map->GetHandle());
-        game.ClearGame();
-        DataFolderTest::TearDown();
     }
 
     // The first troop on the map that may act, with free ground around it.
@@ -64,30 +47,8 @@ protected:
         return false;
     }
 
-    void StartActionPhase(int country, const TroopRecord& troop)
-    {
-        game.turnState.currentCountry = static_cast<uint16_t>(country);
-        game.turnState.viewpointCountry = static_cast<int8_t>(country);
-        game.turnState.phase = FASE_ACTION;
-        game.gameRunning = 1;
-        game.mapInputEnabled = 1;
-        game.command.waitingForPhase = 1;
-        game.viewCol = std::max(0, troop.col - 6);
-        game.viewRow = std::max(0, troop.row - 5);
-        map = new VRHCMapWindow(&parent);
-        qfCEvent done(0, TRUE);
-        map->SetResetDoneEvent(&done);
-        PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
-        PumpMessages(100);
-    }
+    void StartActionPhase(int country, const TroopRecord& troop) { StartPhase(FASE_ACTION, country, {troop.col, troop.row}); }
 
-    POINT HexCentre(int col, int row) const
-    {
-        const MapViewGeometry view = map->Geometry();
-        ViewPixel at = view.HexToPoint(col, row);
-        return {at.x + view.d / 2, at.y + view.d / 2};
-    }
     void Click(int col, int row, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP)
     {
         POINT at = HexCentre(col, row);
@@ -95,20 +56,6 @@ protected:
         PostMessageA(map->GetHandle(), up, 0, MAKELPARAM(at.x, at.y));
         PumpMessages(150);
     }
-    // The hex's box as drawn, every other pixel.
-    std::vector<COLORREF> HexPixels(int col, int row) const
-    {
-        const MapViewGeometry view = map->Geometry();
-        ViewPixel at = view.HexToPoint(col, row);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < view.d; y += 2)
-            for (int x = 0; x < view.d; x += 2)
-                pixels.push_back(ScreenPixel(map->GetHandle(), at.x + x, at.y + y));
-        return pixels;
-    }
-
-    RecordingWindow parent{800, 600};
-    VRHCMapWindow* map = nullptr;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui_support.h"
 #include "map_window.h"
 #include "masterdata_load.h"
+#include "medium_map_screen.h"
 #include "merge_dialog.h"
 #include "messagebox.h"
 #include "production_dialog.h"
@@ -20,52 +21,21 @@
 
 namespace {
 
-class ProductionScreenTest : public DataFolderTest {
+class ProductionScreenTest : public MediumMapScreenTest {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
-        AllocateGameBuffers(game);
-        ASSERT_TRUE(LoadMasterData(game, false));
-        game.settings.fixedInfoPanel = 0;
-        game.settings.leftInfoPanel = 0;
-        game.settings.mapOnLabel = 0;
-        game.settings.mapOnWinLabel = 0;
-        game.settings.troopMoveAnim = 2;
-        game.mapView.zoomSize = 1;
+        MediumMapScreenTest::SetUp();
         game.mapView.layerMasks[0] = game.mapView.layerMasks[1] = 0xFF;   // every layer's troops shown
-        std::string path;
-        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
-        game.PrepareForPlay();
         // As a turn's start does: which buildings reach their owners' supply lines.
         game.RefreshSupplyLines();
     }
-    void TearDown() override
-    {
-        if (map && IsWindow(map->GetHandle()))
-            DestroyWindow(map->GetHandle());
-        game.ClearGame();
-        DataFolderTest::TearDown();
-    }
 
     // A person's phase of the country with the view on the hex.
-    void StartPhase(int phase, int country, HexPoint hex)
+    void StartPersonPhase(int phase, int country, HexPoint hex)
     {
         game.countries[country].control = CC_PERSON;
-        game.turnState.currentCountry = static_cast<uint16_t>(country);
-        game.turnState.viewpointCountry = static_cast<int8_t>(country);
-        game.turnState.phase = static_cast<uint8_t>(phase);
-        game.gameRunning = 1;
-        game.mapInputEnabled = 1;
-        game.command.waitingForPhase = 1;
-        game.viewCol = std::max(0, hex.col - 6);
-        game.viewRow = std::max(0, hex.row - 5);
-        map = new VRHCMapWindow(&parent);
-        qfCEvent done(0, TRUE);
-        map->SetResetDoneEvent(&done);
-        PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
-        PumpMessages(100);
+        StartPhase(phase, country, hex);
     }
     // A hex where the country may produce ground troops.
     bool FindProductionHex(int& country, HexPoint& hex)
@@ -80,25 +50,6 @@ protected:
                     }
         return false;
     }
-    POINT HexCentre(HexPoint hex) const
-    {
-        const MapViewGeometry view = map->Geometry();
-        ViewPixel at = view.HexToPoint(hex.col, hex.row);
-        return {at.x + view.d / 2, at.y + view.d / 2};
-    }
-    std::vector<COLORREF> HexPixels(HexPoint hex) const
-    {
-        const MapViewGeometry view = map->Geometry();
-        ViewPixel at = view.HexToPoint(hex.col, hex.row);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < view.d; y += 2)
-            for (int x = 0; x < view.d; x += 2)
-                pixels.push_back(ScreenPixel(map->GetHandle(), at.x + x, at.y + y));
-        return pixels;
-    }
-
-    RecordingWindow parent{800, 600};
-    VRHCMapWindow* map = nullptr;
 };
 
 // Presses the left button twice on a row of a list box, as a double click arrives.
@@ -125,8 +76,8 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
     game.rules.options[RO_PRODUCTION_COUNT] = 0;
     game.countries[country].funds = 1000000;
     game.countries[country].troopLimit = 500;
-    StartPhase(FASE_PRODUCT, country, hex);
-    const std::vector<COLORREF> before = HexPixels(hex);
+    StartPersonPhase(FASE_PRODUCT, country, hex);
+    const std::vector<COLORREF> before = HexPixels(hex.col, hex.row);
     const int troops = game.CountActiveTroops(country);
     const size_t producible = ListProducibleWeapons(game, hex.col, hex.row, country).size();
 
@@ -142,7 +93,7 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
             listed = -client.right;
         DoubleClickRow(list, 0);
     });
-    const POINT centre = HexCentre(hex);
+    const POINT centre = HexCentre(hex.col, hex.row);
     PostMessageA(map->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
     PostMessageA(map->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
     ASSERT_TRUE(PumpUntil([&] { return game.CountActiveTroops(country) == troops + 1; }, 10000));
@@ -157,7 +108,7 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
     ASSERT_FALSE(here.empty());
     EXPECT_LT(static_cast<int>(game.countries[country].funds), 1000000) << "the real funds are charged";
     SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "production_done.bmp");
-    EXPECT_NE(HexPixels(hex), before) << "the new troop is not drawn";
+    EXPECT_NE(HexPixels(hex.col, hex.row), before) << "the new troop is not drawn";
     EXPECT_EQ(game.mapInputEnabled, 1) << "the map takes input again";
 }
 
@@ -168,7 +119,7 @@ TEST_F(ProductionScreenTest, ARefusalKeepsTheDialogOpenAndCancelMakesNothing)
     ASSERT_TRUE(FindProductionHex(country, hex));
     game.rules.options[RO_HOUSING] = 0;
     game.countries[country].funds = 0;
-    StartPhase(FASE_PRODUCT, country, hex);
+    StartPersonPhase(FASE_PRODUCT, country, hex);
     const int troops = game.CountActiveTroops(country);
     std::atomic<bool> stillOpen{false};
     DialogDriver driver("生 産", [&](HWND dialog) {
@@ -195,8 +146,8 @@ TEST_F(ProductionScreenTest, ThePointerRestingOnAHexShowsTheQuickInfoPopupBeside
     game.settings.showQuickTroop = 1;
     game.settings.showQuickLand = 1;
     game.settings.showTimeQuickInfo = 5;
-    StartPhase(FASE_ACTION, country, hex);
-    const POINT centre = HexCentre(hex);
+    StartPersonPhase(FASE_ACTION, country, hex);
+    const POINT centre = HexCentre(hex.col, hex.row);
     POINT screen = centre;
     ClientToScreen(map->GetHandle(), &screen);
     SetCursorPos(screen.x, screen.y);
@@ -253,7 +204,7 @@ TEST_F(ProductionScreenTest, TheMergeDialogsArrowsMoveMembersAndOkReturnsThePart
         if (game.GetWeapon(id)->unitSize >= 4)
             weaponId = id;
     ASSERT_GE(weaponId, 0) << "no weapon of four members";
-    StartPhase(FASE_ACTION, country, hex);
+    StartPersonPhase(FASE_ACTION, country, hex);
     TroopRecord& a = PlaceFullTroop(game, country, 900, weaponId, 1, 1);
     TroopRecord& b = PlaceFullTroop(game, country, 901, weaponId, 2, 1);
     memset(b.members + 1, 0, sizeof b.members - 1);   // one member: three places free

@@ -1,0 +1,67 @@
+// The map's modal dialogs: placement, dragging, cancelling and the game poll.
+#include "map_modal_dialog.h"
+#include "dialog_helpers.h"
+#include "game.h"
+
+namespace {
+
+constexpr UINT_PTR POLL_TIMER = 1;
+
+} // namespace
+
+VRHCMapModalDialog::VRHCMapModalDialog(int templateId, qfCWindow* parent, VRHCGame& game)
+    : qfCModalDialog(MAKEINTRESOURCEA(templateId), parent, nullptr), game(game)
+{
+}
+
+void VRHCMapModalDialog::PlaceOnOwner()
+{
+    CenterOnOwner(handle, OwnerHandle(parent));
+    RECT frame{};
+    GetWindowRect(handle, &frame);
+    ClampRectToWorkArea(frame);
+    SetWindowPos(handle, nullptr, frame.left, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void VRHCMapModalDialog::StartGamePoll()
+{
+    polling = SetTimer(handle, POLL_TIMER, 100, nullptr) != 0;
+}
+
+void VRHCMapModalDialog::Close(int answer)
+{
+    result = answer;
+    Destroy();
+}
+
+int VRHCMapModalDialog::OnMessage(WindowMessageRecord& message)
+{
+    switch (message.msg) {
+    case WM_DESTROY:
+        if (polling)
+            KillTimer(handle, POLL_TIMER);
+        polling = false;
+        break;
+    case WM_CLOSE:
+    case WM_RBUTTONDOWN:
+        Close(0);
+        message.result = 0;
+        return 1;
+    case WM_TIMER:
+        if (message.wParam != POLL_TIMER)
+            break;
+        if (!game.gameRunning)
+            Close(0);
+        message.result = 0;
+        return 1;
+    case WM_MOVING:
+        if (auto* rect = reinterpret_cast<RECT*>(message.lParam)) {
+            ClampRectToWorkArea(*rect);
+            message.result = TRUE;
+            return 1;
+        }
+        break;
+    default: break;
+    }
+    return qfCModalDialog::OnMessage(message);
+}
