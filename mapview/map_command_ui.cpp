@@ -205,8 +205,8 @@ bool MapCommandController::RunMemberDialog(int code, HexPoint partner, int partn
         return false;
     const HexPoint commandHex = logic.GetCommandHex();
     if (code == CMD_MERGE)
-        return RunMergeDialog(&map, *game, game->actingCountry, game->actingSlot, partnerSlot, commandHex, members);
-    return RunSplitDialog(&map, *game, game->actingCountry, game->actingSlot, commandHex, partner, members);
+        return RunMergeDialog(&map, *game, game->command.actingCountry, game->command.actingSlot, partnerSlot, commandHex, members);
+    return RunSplitDialog(&map, *game, game->command.actingCountry, game->command.actingSlot, commandHex, partner, members);
 }
 
 // The armament change dialog is not part of the program yet: the command closes unchosen.
