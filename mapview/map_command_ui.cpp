@@ -3,9 +3,12 @@
 #include "game.h"
 #include "mainwindow_services.h"
 #include "map_window.h"
+#include "arm_change_dialog.h"
 #include "command_availability.h"
 #include "merge_dialog.h"
 #include "messagebox.h"
+#include "panel_pick.h"
+#include "weapon_menu.h"
 #include "unit_command_window.h"
 #include "unit_pick_dialog.h"
 #include <cstdio>
@@ -31,6 +34,19 @@ bool AcceptsProductionClicks(const VRHCGame* game, const VRHCMapWindow& map)
     return !remote || country == game->GetLocalPlayerCountry();
 }
 
+// The weapon menu's title: the shot's weapon for a missile shot, the weapon used otherwise.
+int WeaponMenuTitleKind(int pickKind)
+{
+    return pickKind == PK_FIRE_SLOT ? 0 : pickKind == PK_DESTROY_ARMAMENT ? 1 : 2;
+}
+
+// A click of the person whose turn it is, on a map in play.
+bool AcceptsPersonClicks(const VRHCGame* game, const VRHCMapWindow& map)
+{
+    return game && game->gameRunning && game->mapInputEnabled && map.IsMapActive() &&
+           game->IsPlayerCountry(game->turnState.currentCountry) && !game->turnDelegated;
+}
+
 } // namespace
 
 MapCommandController::MapCommandController(VRHCMapWindow& map) : map(map) {}
@@ -46,6 +62,19 @@ void MapCommandController::AddHandlers()
     map.SetMessageHandler(WM_LBUTTONDOWN, [this](WindowMessageRecord& message) {
         VRHCGame* game = GetGame();
         map.HideQuickInfo(false);
+        const bool placing = map.IsPlacementMode();
+        if (game && (placing || AcceptsPersonClicks(game, map))) {
+            HexPoint hex = map.HexFromPoint(static_cast<short>(LOWORD(message.lParam)),
+                                            static_cast<short>(HIWORD(message.lParam)));
+            const int state = logic.IsActive() && !placing ? logic.GetState() : MS_NONE;
+            if (game->IsOnMap(hex.col, hex.row) && state != MS_ROUTE && state != MS_COMMAND_WINDOW)
+                ShowClickInPanel(*game, hex, state != MS_NONE);
+            if (placing) {
+                if (game->IsOnMap(hex.col, hex.row))
+                    map.OnPlacementClick(hex.col, hex.row);
+                return 0;
+            }
+        }
         if (AcceptsProductionClicks(game, map)) {
             HexPoint hex = map.HexFromPoint(static_cast<short>(LOWORD(message.lParam)),
                                             static_cast<short>(HIWORD(message.lParam)));
@@ -168,28 +197,30 @@ bool MapCommandController::PickEntry(int mode, const std::vector<int32_t>& first
     return RunUnitPickDialog(&map, *game, mode, POINT{cursor.x - 130, cursor.y}, first, second, chosen);
 }
 
-bool MapCommandController::PickSlot(int, const std::vector<int>& slots, int& chosen)
+bool MapCommandController::PickSlot(int kind, const std::vector<int>& slots, int& chosen)
 {
     VRHCGame* game = GetGame();
-    const TroopRecord* troop = game ? game->GetTroop(game->command.actingCountry, game->command.actingSlot) : nullptr;
-    const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
-    if (!weapon)
+    if (!game || slots.empty())
         return false;
-    HMENU menu = CreatePopupMenu();
-    for (int slot : slots) {
-        if (slot < 0 || slot >= 5)
-            continue;
-        const ArmamentRecord* armament = game->GetArmament(weapon->slots[slot].armamentId);
-        std::string name = armament ? std::string(armament->name, strnlen(armament->name, sizeof armament->name)) : "";
-        AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(slot + 1), name.c_str());
+    // The owner-drawn weapon menu: the map window measures and draws its items and frees it when the
+    // menu loop ends.
+    game->ClearPopupPairs();
+    HMENU menu = PopupMenu::CreateWeaponMenu(*game, slots, WeaponMenuTitleKind(kind));
+    if (!menu)
+        return false;
+    if (!map.AddWeaponPopup(menu)) {
+        DestroyMenu(menu);
+        return false;
     }
     POINT cursor{};
     GetCursorPos(&cursor);
-    int picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, map.GetHandle(), nullptr);
-    DestroyMenu(menu);
-    if (picked < 1)
+    const int picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, map.GetHandle(), nullptr);
+    int code = 0;
+    int slot = 0;
+    if (picked < static_cast<int>(POPUP_PAIR_FIRST_ID) ||
+        !game->GetPopupPair(picked - static_cast<int>(POPUP_PAIR_FIRST_ID), code, slot))
         return false;
-    chosen = picked - 1;
+    chosen = slot;
     return true;
 }
 
@@ -209,10 +240,25 @@ bool MapCommandController::RunMemberDialog(int code, HexPoint partner, int partn
     return RunSplitDialog(&map, *game, game->command.actingCountry, game->command.actingSlot, commandHex, partner, members);
 }
 
-// The armament change dialog is not part of the program yet: the command closes unchosen.
-bool MapCommandController::RunRearmDialog(int&)
+bool MapCommandController::RunRearmDialog(int& pack)
 {
-    return false;
+    VRHCGame* game = GetGame();
+    return game && RunArmChangeDialog(&map, *game, game->command.actingCountry, game->command.actingSlot, -1, pack);
+}
+
+void MapCommandController::ShowClickInPanel(VRHCGame& game, HexPoint hex, bool commandActive)
+{
+    std::vector<TroopRef> troops;
+    game.GetHexTroops(hex.col, hex.row, troops);
+    MainWindowServices& main = *game.services.mainWindow;
+    if (!troops.empty() || !commandActive) {
+        TroopRef shown = ChoosePanelTroop(game, hex.col, hex.row, panelTroop, game.turnState.viewpointCountry,
+                                          game.mapView.layerMasks[0]);
+        panelTroop = shown;
+        main.ShowUnitInPanel(shown.code, shown.slot);
+    }
+    main.ShowHexInPanel(hex.col, hex.row);
+    main.UpdatePanelDefence(1);
 }
 
 void MapCommandController::ShowUnitInPanel(int code, int slot)

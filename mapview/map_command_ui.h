@@ -31,6 +31,8 @@ public:
     bool RunMemberDialog(int code, HexPoint partner, int partnerSlot, int& members) override;
     bool RunRearmDialog(int& pack) override;
     void ShowUnitInPanel(int code, int slot) override;
+    // The clicked hex's next troop (and the hex) in the information panel.
+    void ShowClickInPanel(VRHCGame& game, HexPoint hex, bool commandActive);
 
 private:
     int Box(const std::string& text, const char* caption, UINT style);
@@ -38,4 +40,5 @@ private:
     VRHCMapWindow& map;
     MapCommandLogic logic{*this};
     HWND commandWindow = nullptr;
+    TroopRef panelTroop{-1, -1, -1};   // the troop the panel was last asked to show
 };

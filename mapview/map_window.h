@@ -33,6 +33,7 @@ enum MapWindowPrivateMessage : UINT {
     UM_MAP_SET_ZOOM = 1151,             // wParam: zoom 0..2
     UM_MAP_PANEL_SIDE = 1152,
     UM_MAP_KEY_SCROLL = 1153,           // wParam: virtual key
+    UM_MAP_BEGIN_PLACEMENT = 1148,      // wParam: the campaign pool index
     UM_MAP_PRESENT = 1154,
 };
 
@@ -120,6 +121,13 @@ public:
     bool OpenDeveloperPopup(int x, int y, WPARAM keys);
     void OnDeveloperCommand(int command);
 
+    // ---- the campaign deployment's placement mode (map_window_placement.cpp) ----
+    void BeginPlacement(int poolIndex);
+    void OnPlacementClick(int col, int row);
+    // Leaves the mode and tells the deployment window the result (1 placed or tried, 0 given up).
+    void EndPlacement(int result);
+    bool IsPlacementMode() const { return placementMode; }
+
     // ---- the seam the model calls (map_window_services.cpp, map_animations.cpp) ----
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
     void AnimateExplosionAtHex(int col, int row, int sound, int large) override;
@@ -204,6 +212,8 @@ private:
     bool quickInfoShown = false;
     POINT quickInfoAt{};
     POINT developerPoint{};
+    bool placementMode = false;
+    int placementIndex = 0;
     void DrawQuickInfoPopup();
     int sheetFailureReports = 0;
     HMENU weaponPopups[3] = {};

@@ -274,7 +274,7 @@ bool VRHCMapWindow::OnProductionClick(int col, int row)
 bool VRHCMapWindow::OpenDeveloperPopup(int x, int y, WPARAM keys)
 {
     VRHCGame* game = GetGame();
-    if (!game || !mapActive || !(keys & MK_SHIFT) || game->command.inProgress || HasWeaponPopup() || !IsDreamsComeSet())
+    if (!game || !mapActive || placementMode || !(keys & MK_SHIFT) || game->command.inProgress || HasWeaponPopup() || !IsDreamsComeSet())
         return false;
     static const char* const countries[] = {"青国部隊", "赤国部隊", "緑国部隊", "黄国部隊",
                                             "紫国部隊", "水国部隊", "橙国部隊", "桃国部隊"};

@@ -322,6 +322,9 @@ int VRHCMapWindow::OnPrivateMessage(WindowMessageRecord& message)
     case UM_MAP_PRESENT:
         Present();
         return 1;
+    case UM_MAP_BEGIN_PLACEMENT:
+        BeginPlacement(static_cast<int>(w));
+        return 1;
     case UM_MAP_UPDATE_SCROLLBARS:
         EnterCriticalSection(&drawingLock);
         UpdateScrollBars();
@@ -363,6 +366,11 @@ int VRHCMapWindow::OnMessage(WindowMessageRecord& message)
         message.result = 0;
         return 1;
     case WM_RBUTTONDOWN:
+        if (placementMode) {
+            EndPlacement(0);
+            message.result = 0;
+            return 1;
+        }
         if (OpenDeveloperPopup(static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam)),
                                message.wParam)) {
             message.result = 0;

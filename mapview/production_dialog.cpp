@@ -1,5 +1,6 @@
 // The production dialog and the developer placement dialog: controls, list drawing and commands.
 #include "production_dialog.h"
+#include "arm_change_dialog.h"
 #include "control.h"
 #include "developer_switch.h"
 #include "dialog_helpers.h"
@@ -328,9 +329,14 @@ void VRHCProductionDialog::Produce()
             Warn("この地点に兵器を生産することができませんでした。");
             break;
         }
-        // The armament choice of a weapon with several packs is not offered yet: the troop keeps its
-        // initial pack.
-        ProductionOrder::Publish(game, slot, false, outcome.members);
+        const WeaponRecord* weapon = game.GetWeapon(weaponId);
+        int pack = 0;
+        if (weapon && weapon->HasSeveralPacks() && RunArmChangeDialog(this, game, order.country, slot, -1, pack) &&
+            game.gameRunning)
+            if (TroopRecord* troop = game.GetTroop(order.country, slot))
+                troop->SelectArmamentPack(pack);
+        if (game.gameRunning)
+            ProductionOrder::Publish(game, slot, false, outcome.members);
         Close(1);
         return;
     }
@@ -351,6 +357,23 @@ void VRHCProductionDialog::CancelQueued()
     FillHousedList(position);
     ShowCounters();
     UpdateButtons();
+}
+
+void VRHCProductionDialog::SelectPack()
+{
+    HWND housed = GetDlgItem(handle, PRODUCTION_HOUSED_LIST);
+    const int position = static_cast<int>(SendMessageA(housed, LB_GETCURSEL, 0, 0));
+    if (position < 0 || position >= static_cast<int>(order.housed.size()) || position >= PRODUCTION_QUEUE_PACKS)
+        return;
+    const int32_t entry = order.housed[static_cast<size_t>(position)];
+    const WeaponRecord* weapon = IsQueuedEntry(entry) ? game.GetWeapon(QueuedWeapon(entry)) : nullptr;
+    if (!weapon || !weapon->HasSeveralPacks())
+        return;
+    int pack = 0;
+    if (RunArmChangeDialog(this, game, -1, QueuedWeapon(entry), order.packs[static_cast<size_t>(position)], pack))
+        order.packs[static_cast<size_t>(position)] = pack;
+    if (!game.gameRunning)
+        Close(0);
 }
 
 void VRHCProductionDialog::CommitQueue()
@@ -403,7 +426,7 @@ int VRHCProductionDialog::OnCommand(WindowMessageRecord& message, int id, int co
     case PRODUCTION_UNQUEUE: CancelQueued(); return 1;
     case PRODUCTION_OK: CommitQueue(); return 1;
     case PRODUCTION_DETAIL: ShowWeaponDetail(); return 1;
-    case PRODUCTION_PACK: return 1;   // the armament choice dialog is not part of the program yet
+    case PRODUCTION_PACK: SelectPack(); return 1;
     case PRODUCTION_CANCEL:
     case IDCANCEL: Close(0); return 1;
     default: return 0;

@@ -44,6 +44,7 @@ private:
     int ChosenMembers() const;
     void Produce();
     void CancelQueued();
+    void SelectPack();
     void CommitQueue();
     void ShowWeaponDetail();
     void Warn(const char* text);

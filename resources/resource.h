@@ -44,6 +44,9 @@
 // The map's production (and developer placement) dialog and its merge and split dialog.
 #define IDD_PRODUCTION 109
 #define IDD_MERGE 118
+#define IDD_ARM_CHANGE 115
+#define IDD_PLACE_OR_STORE 144
+#define IDC_PLACE_OR_STORE_TEXT 1000
 
 // Menu commands of the main window.
 #define IDM_TROOP_LIST 40001

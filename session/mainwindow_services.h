@@ -89,6 +89,8 @@ public:
     virtual void ReshowHexInPanel() = 0;
     virtual void ReshowUnitInPanel() = 0;
     virtual void ShowHexInPanel(int col, int row) = 0;
+    // The campaign deployment window learns how the map's placement ended (1 placed, 0 given up).
+    virtual void NotifyDeploymentWindow(int) {}
     virtual void ShowUnitInPanel(int country, int slot) = 0;
     virtual void UpdatePanelDefence(int flag) = 0;
     virtual void UpdateTitle() = 0;

@@ -83,6 +83,7 @@ public:
     void ReshowHexInPanel() override;
     void ReshowUnitInPanel() override;
     void ShowHexInPanel(int col, int row) override;
+    void NotifyDeploymentWindow(int value) override;
     void ShowUnitInPanel(int country, int slot) override;
     void UpdatePanelDefence(int flag) override;
     void UpdateTitle() override;

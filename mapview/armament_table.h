@@ -1,0 +1,12 @@
+// The per-slot armament table of a weapon's pack (the attack table by target class), drawn into a
+// device context; shared by the armament choice dialog and the weapon detail windows.
+#pragma once
+#include <windows.h>
+
+class VRHCGame;
+struct WeaponRecord;
+
+// Row s (0..4) has its bottom at 522 + yOffset + 16 s. A slot with ammunition in the pack gets the
+// highlight strip (highlightX, highlightY + 16 s) of the sheet; one without is written in grey.
+void DrawArmamentTable(const VRHCGame& game, HDC dc, int pack, const WeaponRecord& weapon, HBITMAP highlightSheet,
+                       int highlightX, int highlightY, int yOffset);
