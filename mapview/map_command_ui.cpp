@@ -246,6 +246,30 @@ bool MapCommandController::RunRearmDialog(int& pack)
     return game && RunArmChangeDialog(&map, *game, game->command.actingCountry, game->command.actingSlot, -1, pack);
 }
 
+void MapCommandController::CommandModeEntered()
+{
+    if (VRHCGame* game = GetGame())
+        game->services.mainWindow->NotifyCommandModeEntered();
+}
+
+void MapCommandController::CommandModeLeft()
+{
+    if (VRHCGame* game = GetGame())
+        game->services.mainWindow->NotifyCommandModeLeft();
+}
+
+void MapCommandController::GroupSelectionCancelled()
+{
+    if (VRHCGame* game = GetGame())
+        game->services.mainWindow->PostRequest(UM_MAIN_CANCEL_GROUP, 0, 0);
+}
+
+void MapCommandController::PostFollowTarget(int follow, int32_t entry)
+{
+    if (VRHCGame* game = GetGame())
+        game->services.mainWindow->PostRequest(UM_MAIN_GROUP_TARGET, static_cast<WPARAM>(follow), static_cast<LPARAM>(entry));
+}
+
 void MapCommandController::ShowClickInPanel(VRHCGame& game, HexPoint hex, bool commandActive)
 {
     std::vector<TroopRef> troops;

@@ -31,6 +31,10 @@ public:
     bool RunMemberDialog(int code, HexPoint partner, int partnerSlot, int& members) override;
     bool RunRearmDialog(int& pack) override;
     void ShowUnitInPanel(int code, int slot) override;
+    void CommandModeEntered() override;
+    void CommandModeLeft() override;
+    void GroupSelectionCancelled() override;
+    void PostFollowTarget(int follow, int32_t entry) override;
     // The clicked hex's next troop (and the hex) in the information panel.
     void ShowClickInPanel(VRHCGame& game, HexPoint hex, bool commandActive);
 

@@ -1,7 +1,9 @@
 // The merge and split dialog: the two troops side by side, the arrow buttons and the result.
 #include "merge_dialog.h"
 #include "dialog_helpers.h"
+#include "bitmap.h"
 #include "game.h"
+#include "interfacegraphics.h"
 #include "names.h"
 #include "resource.h"
 #include "skinbutton.h"
@@ -83,6 +85,16 @@ void VRHCMergeDialog::Paint(HDC dc)
             DrawTypeIcon16(game, dc, iconX, 72, troop.weaponId, country);
         }
         const int x0 = side == 0 ? 72 : 286;
+        // The rank badge; a rank outside the sheet draws nothing.
+        qfCBitmap* badges = game.GetInterfaceBitmap(IB_INFO_BUTTONS);
+        const int rank = troop.GetRank();
+        if (badges && !badges->IsEmpty() && rank >= 0 && rank <= 20) {
+            HDC source = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(source, badges->GetHandle());
+            BitBlt(dc, x0, 6, 16, 16, source, (20 - rank) * 16, 54, SRCCOPY);
+            SelectObject(source, old);
+            DeleteDC(source);
+        }
         const int percent = GetRankProgressPercent(troop.experience);
         const SideColor* colour = GetSideColor(country + 1);
         HBRUSH bar = CreateSolidBrush(colour ? RGB(colour->red, colour->green, colour->blue) : RGB(255, 255, 255));

@@ -26,6 +26,8 @@ enum MainWindowMessage : UINT {
     UM_MAIN_ALLIANCE_PROPOSAL = 1198,
     UM_MAIN_ALLIANCE_REPORT = 1199,
     UM_MAIN_STOP_NETWORK_GAME = 1200,
+    UM_MAIN_GROUP_TARGET = 1203,          // wParam: 1 follow a troop, 0 a hex; lParam: the picked entry
+    UM_MAIN_CANCEL_GROUP = 1204,
     UM_MAIN_BEGIN_DEPLOYMENT = 1205,
     UM_MAIN_END_DEPLOYMENT = 1206,
     UM_MAIN_FANFARE_START = 1212,         // from the end-of-country notice when it opens
@@ -91,6 +93,9 @@ public:
     virtual void ShowHexInPanel(int col, int row) = 0;
     // The campaign deployment window learns how the map's placement ended (1 placed, 0 given up).
     virtual void NotifyDeploymentWindow(int) {}
+    // The map entered or left a person's command mode (the tool and auto-move windows follow it).
+    virtual void NotifyCommandModeEntered() {}
+    virtual void NotifyCommandModeLeft() {}
     virtual void ShowUnitInPanel(int country, int slot) = 0;
     virtual void UpdatePanelDefence(int flag) = 0;
     virtual void UpdateTitle() = 0;

@@ -3,6 +3,7 @@
 // the move carried out and drawn, and a right click stepping back.
 #include "attack_confirm_dialog.h"
 #include "command_availability.h"
+#include "fake_windows.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
@@ -29,9 +30,19 @@ protected:
     {
         MediumMapScreenTest::SetUp();
         game.settings.troopCommandFix = 0;
+        GameServices services = game.GetServices();
+        services.mainWindow = &mainWindow;
+        game.AttachServices(services);
         // The sheets the attack confirmation and the unit pictures cut their parts from.
         game.GetServices().graphics->LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
         game.GetServices().graphics->LoadInterfaceBitmap(IB_PANEL_BUTTONS, "panel_btn.bmp");
+    }
+    void TearDown() override
+    {
+        MediumMapScreenTest::TearDown();
+        GameServices services = game.GetServices();
+        services.mainWindow = nullptr;   // the fake goes before the game
+        game.AttachServices(services);
     }
 
     // The first troop on the map that may act, with free ground around it.
@@ -46,6 +57,8 @@ protected:
             }
         return false;
     }
+
+    FakeMainWindow mainWindow;
 
     void StartActionPhase(int country, const TroopRecord& troop) { StartPhase(FASE_ACTION, country, {troop.col, troop.row}); }
 
@@ -88,6 +101,9 @@ TEST_F(MapCommandScreenTest, ClicksSelectATroopPlanARouteOpenTheCommandWindowAnd
     // Leaving command mode clears the range: the same hex is drawn without its mark.
     Click(start.col, start.row, WM_RBUTTONDOWN, WM_RBUTTONUP);
     EXPECT_FALSE(logic.IsActive());
+    const std::vector<std::string> calls = mainWindow.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NotifyCommandModeEntered()"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NotifyCommandModeLeft()"), 1);
     EXPECT_FALSE(game.IsHexMarkedForMove(goal.col, goal.row));
     const std::vector<COLORREF> goalPlain = HexPixels(goal.col, goal.row);
     EXPECT_NE(goalMarked, goalPlain) << "the range mark is not drawn";

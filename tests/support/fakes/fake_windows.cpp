@@ -306,6 +306,8 @@ void FakeMainWindow::ReshowHexInPanel() { Record(CallText("ReshowHexInPanel")); 
 void FakeMainWindow::ReshowUnitInPanel() { Record(CallText("ReshowUnitInPanel")); }
 void FakeMainWindow::ShowHexInPanel(int col, int row) { Record(CallText("ShowHexInPanel", {col, row})); }
 void FakeMainWindow::NotifyDeploymentWindow(int value) { Record(CallText("NotifyDeploymentWindow", {value})); }
+void FakeMainWindow::NotifyCommandModeEntered() { Record(CallText("NotifyCommandModeEntered")); }
+void FakeMainWindow::NotifyCommandModeLeft() { Record(CallText("NotifyCommandModeLeft")); }
 void FakeMainWindow::ShowUnitInPanel(int country, int slot) { Record(CallText("ShowUnitInPanel", {country, slot})); }
 void FakeMainWindow::UpdatePanelDefence(int flag) { Record(CallText("UpdatePanelDefence", {flag})); }
 void FakeMainWindow::UpdateTitle() { Record(CallText("UpdateTitle")); }

@@ -84,6 +84,8 @@ public:
     void ReshowUnitInPanel() override;
     void ShowHexInPanel(int col, int row) override;
     void NotifyDeploymentWindow(int value) override;
+    void NotifyCommandModeEntered() override;
+    void NotifyCommandModeLeft() override;
     void ShowUnitInPanel(int country, int slot) override;
     void UpdatePanelDefence(int flag) override;
     void UpdateTitle() override;
