@@ -2,6 +2,7 @@
 // the map loaded, the window made for a person's phase, and hex positions and pixels as drawn.
 #pragma once
 #include "game.h"
+#include "interfacegraphics.h"
 #include "gui_support.h"
 #include "map_window.h"
 #include "masterdata_load.h"
@@ -27,6 +28,10 @@ protected:
         std::string path;
         ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
         game.PrepareForPlay();
+        // The sheets the dialogs and the unit pictures cut their parts from.
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_PANEL_BUTTONS, "panel_btn.bmp");
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_INFO_BUTTONS, "info_btn.bmp");
     }
     void TearDown() override
     {

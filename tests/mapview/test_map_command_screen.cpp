@@ -33,9 +33,6 @@ protected:
         GameServices services = game.GetServices();
         services.mainWindow = &mainWindow;
         game.AttachServices(services);
-        // The sheets the attack confirmation and the unit pictures cut their parts from.
-        game.GetServices().graphics->LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
-        game.GetServices().graphics->LoadInterfaceBitmap(IB_PANEL_BUTTONS, "panel_btn.bmp");
     }
     void TearDown() override
     {
