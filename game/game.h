@@ -243,6 +243,11 @@ public:
     void PostAiProgress(int percent, qfCEvent* event);
     void SignalAiProgressShown();
     void ShowAiProgressAndWait(int percent);
+    // Map requests (game_map_requests.cpp): the event waits in one slot until the map window has
+    // centred (and blinked) the hex; outside a running game, or without a map window, it is set at once.
+    void RequestBlinkHex(int col, int row, qfCEvent* event);
+    void RequestCenterHex(int col, int row, qfCEvent* event);
+    void SignalMapRequestDone();
     void SortDestroyedUnits(int side);
     int GetQuickInfoMode() const;
     ThinkProgressBlock thinkProgress;

@@ -230,6 +230,8 @@ int VRHCMapWindow::OnPrivateMessage(WindowMessageRecord& message)
     case UM_MAP_BLINK_HEX: {
         const HexPoint hex = UnpackHexParameter(w);
         CenterAndBlinkHex(hex.col, hex.row);
+        if (game)
+            game->SignalMapRequestDone();
         return 1;
     }
     case UM_MAP_SCROLL_TO:
@@ -273,6 +275,9 @@ int VRHCMapWindow::OnPrivateMessage(WindowMessageRecord& message)
     case UM_MAP_CENTER_HEX:
         if (surfaces && mapActive)
             CenterOnHex(static_cast<int>(w), static_cast<int>(l), false);
+        // The turn thread waits for this on every path, a view that cannot scroll included.
+        if (game)
+            game->SignalMapRequestDone();
         return 1;
     case UM_MAP_RELOAD_SHEETS:
         EnterCriticalSection(&drawingLock);
@@ -427,5 +432,7 @@ void VRHCMapWindow::ReleasePendingRequests()
             SignalRequestEvent(reinterpret_cast<qfCEvent*>(pending.lParam));
         else if (pending.message == UM_MAP_RESET)
             SignalRequestEvent(TakeResetDoneEvent());
+        else if ((pending.message == UM_MAP_CENTER_HEX || pending.message == UM_MAP_BLINK_HEX) && GetGame())
+            GetGame()->SignalMapRequestDone();
     }
 }

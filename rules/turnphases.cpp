@@ -106,6 +106,9 @@ void VRHCTurnThread::BeginCountryTurn()
     game.UpdateCapitalPosition(country);
     window.GetMapWindow()->UpdateNightSheets();
     RefreshViews(game);
+    HexPoint home = game.GetHomeHex(country);
+    if (home.col != -1)
+        WaitForMapRequest(game, false, home);
     while (window.IsSoundEffectPlaying(SE_TURN_START) && !IsStopRequested())
         Sleep(CHIME_POLL_MS);
     window.PostPlayMusic(country + 1, 1);

@@ -301,6 +301,15 @@ TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
              fx.game.turnState.currentCountry = 2;
          },
          handled(UM_MAIN_GAME_END)},
+        {"map centred on the home hex",
+         [](FixtureGame& fx, FakeMainWindow& window) {
+             window.mapWindow.answerMapRequests = false;
+             window.mapWindow.answerGame = &fx.game;
+             fx.game.turnState.phase = FASE_START;
+         },
+         [](VRHCGame&, FakeMainWindow& window) {
+             return window.mapWindow.PostedCount(UM_MAP_CENTER_HEX) > 0;
+         }},
         {"phase notice",
          [](FixtureGame& fx, FakeMainWindow& window) {
              window.unanswered = {UM_MAIN_PHASE_NOTICE};
@@ -421,5 +430,48 @@ TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
         EXPECT_EQ(fx.game.turnEvents.incomeForDialog, c.shown ? fx.game.GetBuildingIncome(c.country) : -1);
         EXPECT_EQ(+fx.game.turnState.phase, FASE_SUPPLY);
         fx.game.services.mainWindow = &mainWindow;
+    }
+}
+
+// The start phase centres the map on the country's home hex (its headquarters here) and goes on only
+// once the map window has done so; a country without a home hex asks nothing.
+TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
+{
+    fx.game.gameRunning = 1;
+    mainWindow.mapWindow.answerGame = &fx.game;
+    fx.game.turnState.turn = 1;
+    fx.game.turnState.currentCountry = 0;
+    fx.game.turnState.phase = FASE_START;
+    thread.BeginCountryTurn();
+    ASSERT_EQ(mainWindow.mapWindow.PostedCount(UM_MAP_CENTER_HEX), 1);
+    const PostedMessage centre = mainWindow.mapWindow.posted.back();
+    EXPECT_EQ(centre.wParam, 4u);
+    EXPECT_EQ(centre.lParam, 2);
+    EXPECT_EQ(+fx.game.turnState.phase, FASE_MISSILE);
+    EXPECT_EQ(fx.game.turnEvents.mapRequest, nullptr);
+
+    // Country 2 has no headquarters and no capital building.
+    fx.game.turnState.currentCountry = 2;
+    fx.game.turnState.phase = FASE_START;
+    thread.BeginCountryTurn();
+    EXPECT_EQ(mainWindow.mapWindow.PostedCount(UM_MAP_CENTER_HEX), 1);
+    EXPECT_EQ(+fx.game.turnState.phase, FASE_MISSILE);
+}
+
+// Without a map window, or outside a running game, a map request never waits.
+TEST(MapRequestTest, ARequestNobodyCanAnswerIsSetAtOnce)
+{
+    for (bool running : {true, false}) {
+        FixtureGame fx;
+        FakeMainWindow window;
+        FakeComputerPlayer computer;
+        Attach(fx.game, window, computer);
+        window.hasMapWindow = !running;   // running: no map window; not running: a map window that never answers
+        window.mapWindow.answerMapRequests = false;
+        fx.game.gameRunning = running ? 1 : 0;
+        std::future<void> waiting = std::async(std::launch::async, [&fx] { WaitForMapRequest(fx.game, true, {3, 4}); });
+        ASSERT_EQ(waiting.wait_for(std::chrono::milliseconds(SAFETY_WAIT_MS)), std::future_status::ready) << running;
+        EXPECT_EQ(fx.game.turnEvents.mapRequest, nullptr);
+        EXPECT_EQ(window.mapWindow.PostedCount(UM_MAP_BLINK_HEX), 0);
     }
 }

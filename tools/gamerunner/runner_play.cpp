@@ -200,12 +200,21 @@ private:
     const RunnerOptions& options;
 };
 
+void PrintBoxes()
+{
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        fprintf(stderr, "gamerunner: box %s: %s\n", box.caption.c_str(), box.text.c_str());
+    MessageBoxScript::ClearTaken();
+}
+
 bool LoadMasterData(VRHCGame& game)
 {
     try {
         LoadDataSetMasterData(game);
     } catch (qfCError* error) {
-        fprintf(stderr, "gamerunner: the master data cannot be read: %s\n", error->GetCaption().c_str());
+        std::string text = error->GetMessageText(nullptr);
+        PrintBoxes();
+        fprintf(stderr, "gamerunner: the master data cannot be read%s%s\n", text.empty() ? "" : ": ", text.c_str());
         delete error;
         return false;
     }
@@ -265,24 +274,37 @@ bool LoadGameSource(VRHCGame& game, const RunnerOptions& options)
     return game.LoadMapFile(MapPath(options.mapFile).c_str());
 }
 
-void PrintBoxes()
-{
-    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
-        fprintf(stderr, "gamerunner: box %s: %s\n", box.caption.c_str(), box.text.c_str());
-    MessageBoxScript::ClearTaken();
-}
+
+// The runner's game is the program's game while the run lasts. Every way out, early failures
+// included, gives it back before the game is deleted: the application object must never be left
+// with a deleted game (it deletes its game once more at exit).
+class InstalledGame {
+public:
+    explicit InstalledGame(VRHCGame& game)
+    {
+        theApp.game = &game;
+        MessageBoxScript::Begin();
+    }
+    ~InstalledGame()
+    {
+        PrintBoxes();
+        MessageBoxScript::End();
+        theApp.game = nullptr;
+    }
+    InstalledGame(const InstalledGame&) = delete;
+    InstalledGame& operator=(const InstalledGame&) = delete;
+};
 
 } // namespace
 
 int PlayRunnerGame(const RunnerOptions& options)
 {
     auto game = std::make_unique<VRHCGame>();
-    theApp.game = game.get();
+    InstalledGame installed(*game);
     srand(options.seed);
     AllocateGameBuffers(*game);
     // As the program's setup does: the computer player reads the map analysis the turn keeps up to date.
     game->aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
-    MessageBoxScript::Begin();
 
     RunnerMainWindow mainWindow(*game);
     std::unique_ptr<ComputerPlayer> player;
@@ -306,7 +328,9 @@ int PlayRunnerGame(const RunnerOptions& options)
     RunnerThreadFactory factory(options);
     game->AttachTurnThreadFactory(&factory);
 
-    if (!LoadMasterData(*game) || !LoadGameSource(*game, options)) {
+    if (!LoadMasterData(*game))
+        return 1;
+    if (!LoadGameSource(*game, options)) {
         PrintBoxes();
         fprintf(stderr, "gamerunner: cannot load the game%s%s\n", game->GetLastLoadError().empty() ? "" : ": ",
                 game->GetLastLoadError().c_str());
@@ -342,9 +366,6 @@ int PlayRunnerGame(const RunnerOptions& options)
         ReportComputerTurnBench(*player);
     bool saveFailed = thread->saveFailed;
     game->ClearGame();
-    PrintBoxes();
-    MessageBoxScript::End();
-    theApp.game = nullptr;
     if (saveFailed) {
         fprintf(stderr, "gamerunner: the save after round %d failed\n", options.saveAtRound);
         return 1;

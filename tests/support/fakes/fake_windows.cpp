@@ -42,7 +42,17 @@ bool FakeMapWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)
         SetEventWithTag(reinterpret_cast<qfCEvent*>(lParam), 0);
     else if (message == UM_MAP_REFRESH)
         SetEventWithTag(reinterpret_cast<qfCEvent*>(wParam), 0);
+    else if ((message == UM_MAP_CENTER_HEX || message == UM_MAP_BLINK_HEX) && answerMapRequests)
+        if (VRHCGame* game = answerGame ? answerGame : GetGame())
+            game->SignalMapRequestDone();
     return true;
+}
+
+int FakeMapWindow::PostedCount(UINT message) const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return static_cast<int>(std::count_if(posted.begin(), posted.end(),
+                                          [message](const PostedMessage& entry) { return entry.message == message; }));
 }
 
 void FakeMapWindow::AnimateExplosionAtHex(int col, int row, int sound, int large)

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+class VRHCGame;
+
 struct PostedMessage {
     UINT message;
     WPARAM wParam;
@@ -42,8 +44,13 @@ public:
     void RunOccupationNotice(const BuildingRecord& captured, const BuildingRecord& before) override;
 
     std::vector<std::string> Calls() const;
+    int PostedCount(UINT message) const;
 
     int attackConfirmAnswer = 1;   // what RunAttackConfirm answers
+    // Centre and blink requests are acknowledged to answerGame (null: the program's game), unless
+    // answerMapRequests is false.
+    bool answerMapRequests = true;
+    VRHCGame* answerGame = nullptr;
     POINT viewOrigin{0, 0};
     SIZE viewSize{20, 15};
     std::vector<PostedMessage> posted;
