@@ -174,6 +174,35 @@ TEST_F(MapScreenTest, ResetAndRefreshEventsAreSetOnEveryPath)
     EXPECT_EQ(WaitForSingleObject(reset.handle, 0), WAIT_OBJECT_0);
 }
 
+// The turn thread's centre and blink requests are acknowledged through the game's map-request slot
+// on every path: before a map is shown, with the map shown, and when the window closes with one queued.
+TEST_F(MapScreenTest, CentreAndBlinkRequestsAreAcknowledgedOnEveryPath)
+{
+    map = new VRHCMapWindow(&parent);
+    auto answered = [this](UINT message, WPARAM w, LPARAM l) {
+        qfCEvent done(0, TRUE);
+        game.turnEvents.mapRequest = &done;
+        PostMessageA(map->GetHandle(), message, w, l);
+        bool set = PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000);
+        game.turnEvents.mapRequest = nullptr;
+        return set;
+    };
+    EXPECT_TRUE(answered(UM_MAP_CENTER_HEX, 10, 10));   // no map yet: nothing to scroll
+    EXPECT_TRUE(answered(UM_MAP_BLINK_HEX, PackHexLong({10, 10}), 0));
+    LoadMedium();
+    Reset();
+    EXPECT_TRUE(answered(UM_MAP_CENTER_HEX, 30, 20));
+    EXPECT_TRUE(answered(UM_MAP_BLINK_HEX, PackHexLong({31, 21}), 0));
+    EXPECT_TRUE(answered(UM_MAP_CENTER_HEX, 5000, 5000));   // off the map
+    qfCEvent queued(0, TRUE);
+    game.turnEvents.mapRequest = &queued;
+    PostMessageA(map->GetHandle(), UM_MAP_CENTER_HEX, 30, 20);
+    DestroyWindow(map->GetHandle());
+    map = nullptr;
+    EXPECT_EQ(WaitForSingleObject(queued.handle, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(game.turnEvents.mapRequest, nullptr);
+}
+
 // A size whose pictures cannot be read keeps the view at its size with its sheets, and is reported once.
 TEST_F(MapScreenTest, AFailedRebuildIsReportedOnceAndKeepsTheSheets)
 {
