@@ -70,6 +70,7 @@ struct SupplySourceEntry {
 static_assert(sizeof(SupplySourceEntry) == 6);
 class VRHCMailActionLog;
 struct MailSlotRecord;
+struct MailAddressEntry;
 class qfCFile;
 class VRHCMoveRange;
 class VRHCNetSession;
@@ -712,7 +713,8 @@ public:
 
     // The weapons a map or save carries (game_carried.cpp). The block is read whole before anything
     // is installed: false, with the reason, leaves the carried range as it was.
-    bool ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, int version, std::string& error);
+    bool ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, int version, std::string& error,
+                                      size_t* consumed = nullptr);
     // Empties the carried range and deletes its pictures, icons and descriptions from the unit folder.
     void ClearCarriedWeapons();
     void ClearCarriedRange();   // the records and their id entries only
@@ -725,7 +727,8 @@ public:
     void WriteGame(qfCFile& file, bool network);   // throws qfCFileError
     bool LoadGame(const char* path, bool network);  // false without a message when the file is missing
     bool LoadGameImage(const uint8_t* data, size_t size, bool network);
-    bool ReadGame(const uint8_t* data, size_t size, bool network, std::string& error);
+    // consumed (optional): the bytes the save body took, for files that carry more after it.
+    bool ReadGame(const uint8_t* data, size_t size, bool network, std::string& error, size_t* consumed = nullptr);
     bool ReadSaveSummaryFile(const char* path, SaveSummaryRecord& summary, bool network);
     bool ReadSaveSummary(const uint8_t* data, size_t size, SaveSummaryRecord& summary, bool network);
     const char* GetSaveExtension(int gameKind) const;
@@ -932,6 +935,20 @@ public:
     void WriteMailMatchGame(qfCFile& file);
     int ChooseLocalMailCountry() const;
     void BeginMailGame(int slot, const char* matchName, int32_t password, bool keepPassword);
+    // A missing slot file reads as a free slot (all zero); a stored size above the record reads the record.
+    void ReadMailSlot(int slot, MailSlotRecord& out);
+    bool HasMailMatchRoles() const;
+    void ClearMailTurnPending();
+    // Warns and answers false when weapon, land or armament type data differ from the match creator's.
+    bool CheckOpponentMasterData();
+    // adrinfo.dat appended to out; a missing file adds nothing. Throws qfCFileError.
+    void LoadMailAddressBook(std::vector<MailAddressEntry>& out);
+    // Turn files (remote/mailturnfiles.cpp). The writers throw qfCFileError; an import that fails has
+    // shown why and answers false.
+    void SaveMailTurn(int final, int post, int roundEnded);
+    void WriteMailTurnFile(int slot, int final, int roundEnded);
+    void WriteMailConversionFile(int slot, int final);
+    bool ImportMailMatch(int slot, const char* path, int32_t password, bool saveFlag, bool forNetwork);
 
     RemotePlayBlock remotePlay;
 

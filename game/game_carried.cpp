@@ -30,6 +30,7 @@ public:
     BlockParser(const uint8_t* image, size_t size, int version) : reader(image, size), version(version) {}
 
     bool Parse(CarriedWeaponsImage& block, std::string& error);
+    size_t Consumed() const { return reader.GetPosition(); }
 
 private:
     bool Fail(std::string& error, const char* what)
@@ -138,7 +139,8 @@ void DeleteMatchingFiles(const char* pattern, int kind)
 
 } // namespace
 
-bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, int version, std::string& error)
+bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, int version, std::string& error,
+                                            size_t* consumed)
 {
     CarriedWeaponsImage block;
     BlockParser parser(image, size, version);
@@ -147,6 +149,8 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
             error = "携行兵器データがありません。";
         return false;
     }
+    if (consumed)
+        *consumed = parser.Consumed();
 
     std::vector<ArmamentRecord>& carriedArmaments = armaments[CR_CARRIED];
     size_t armamentBase = carriedArmaments.size();

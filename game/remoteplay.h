@@ -115,6 +115,7 @@ struct RemotePlayBlock {
     int32_t mailMatchKind = 0;
     uint8_t mailConverted = 0;
     int32_t mailSenderCode = 0;
+    int32_t mailNextSide = 8;     // the side the last turn file went to; 8 = none
     // Why the latest actions from peers or mail files were refused, the newest last; the receive thread
     // and the turn thread both note refusals, under refusalLock. Bounded: a peer sending nothing but
     // refused records cannot grow it.

@@ -312,7 +312,7 @@ void VRHCGame::ClearLoadedGame()
     campaignPoolCount = 0;
 }
 
-bool VRHCGame::ReadGame(const uint8_t* data, size_t size, bool network, std::string& error)
+bool VRHCGame::ReadGame(const uint8_t* data, size_t size, bool network, std::string& error, size_t* consumed)
 {
     auto image = std::make_unique<SaveImage>();
     SaveParser parser(data, size, network);
@@ -324,10 +324,14 @@ bool VRHCGame::ReadGame(const uint8_t* data, size_t size, bool network, std::str
     }
     InstallSaveImage(*image);
     ClearCarriedRange();
-    if (!ReadCarriedWeaponsFromMemory(data + image->carriedOffset, size - image->carriedOffset, image->version, error)) {
+    size_t carriedSize = 0;
+    if (!ReadCarriedWeaponsFromMemory(data + image->carriedOffset, size - image->carriedOffset, image->version, error,
+                                      &carriedSize)) {
         ClearLoadedGame();
         return false;
     }
+    if (consumed)
+        *consumed = image->carriedOffset + carriedSize;
     RebuildAfterLoad();
     return true;
 }

@@ -152,9 +152,9 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     }
     remotePlay.mailMatchState.passwordChecks[local] = ScrambleMailPassword(password);
     std::string path;
-    ComputeFileChecksum(BuildDataPath(path, "weapon.dat", DF_ROOT).c_str(), remotePlay.mailMatchState.weaponChecksum);
-    ComputeFileChecksum(BuildDataPath(path, "land.dat", DF_ROOT).c_str(), remotePlay.mailMatchState.landChecksum);
-    ComputeFileChecksum(BuildDataPath(path, "warm.dat", DF_ROOT).c_str(), remotePlay.mailMatchState.armamentChecksum);
+    ComputeFileChecksum(BuildDataPath(path, "weapon.dat", DF_DATA).c_str(), remotePlay.mailMatchState.weaponChecksum);
+    ComputeFileChecksum(BuildDataPath(path, "land.dat", DF_DATA).c_str(), remotePlay.mailMatchState.landChecksum);
+    ComputeFileChecksum(BuildDataPath(path, "warm.dat", DF_DATA).c_str(), remotePlay.mailMatchState.armamentChecksum);
 
     BuildMailSlotDataPath(slot, path);
     if (!WriteFileReplacing(path.c_str(), [this](qfCFile& file) { WriteMailMatchGame(file); }))

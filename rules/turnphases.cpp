@@ -4,6 +4,7 @@
 #include "turnthread.h"
 #include "aimapanalysis.h"
 #include "computer_player.h"
+#include "error.h"
 #include "game.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
@@ -348,26 +349,63 @@ void VRHCTurnThread::EndCountryTurn()
     }
     if (game.IsNetworkGame())
         SyncPhaseWithPeers();
+    bool mail = game.remotePlay.mailGame != 0;
     // Another country's turn ended in a mail match: its actions go to a new slot of the log.
-    if (game.remotePlay.mailGame && !replayActive && state.currentCountry != game.GetLocalPlayerCountry())
+    if (mail && !replayActive && state.currentCountry != game.GetLocalPlayerCountry())
         game.StartMailRound();
+    // The local mail side's turn is over when its own turn ended or the scan passes it out of play.
+    int localMail = state.localMailCountry;
+    int remembered = state.currentCountry;
     int position = state.FindOrderPosition(state.currentCountry);
-    for (int i = position + 1; i < PLAY_ORDER_LENGTH; ++i) {
+    bool found = false;
+    for (int i = position + 1; i < PLAY_ORDER_LENGTH && !found; ++i) {
         int next = state.roundOrder[i];
-        if (!IsCountryInPlay(next))
+        if (!IsCountryInPlay(next)) {
+            if (next == localMail)
+                remembered = next;
             continue;
+        }
+        found = true;
         state.currentCountry = static_cast<uint16_t>(next);
         state.phase = FASE_START;
         bool anyHuman = false;
         for (const CountryRecord& record : game.countries)
             anyHuman = anyHuman || (IsCountryActive(record) && record.control == CC_PERSON);
-        if (game.remotePlay.mailGame)
+        if (mail)
             state.viewpointCountry = static_cast<int8_t>(game.GetLocalPlayerCountry());
         else if (game.IsNetworkGame())
             state.viewpointCountry = static_cast<int8_t>(IsCountryInPlay(game.GetLocalPlayerCountry()) ? game.GetLocalPlayerCountry() : next);
         else if (game.countries[next].control == CC_PERSON || !anyHuman)
             state.viewpointCountry = static_cast<int8_t>(next);
-        return;
     }
-    NextRound();
+    bool roundWrapped = false;
+    if (!found) {
+        if (NextRound())
+            return;   // the game ended
+        roundWrapped = true;
+        for (int i = 0; i < PLAY_ORDER_LENGTH && !IsCountryInPlay(state.roundOrder[i]); ++i)
+            if (state.roundOrder[i] == localMail)
+                remembered = localMail;
+    }
+    if (mail && remembered == localMail)
+        EndLocalMailTurn(roundWrapped);
+}
+
+void VRHCTurnThread::EndLocalMailTurn(bool roundWrapped)
+{
+    int localMail = game.turnState.localMailCountry;
+    if (IsCountryInPlay(localMail)) {
+        try {
+            game.SaveMailTurn(0, 1, roundWrapped ? 1 : 0);
+        } catch (qfCError* error) {
+            // Said once; the turn thread ends as it would after the save.
+            error->Show(game.services.mainWindow->GetOwnerWindow(), nullptr);
+            delete error;
+        }
+    } else {
+        game.ClearMailTurnPending();
+        game.UpdateLastStatistics();
+        EndGame(false);
+    }
+    stopRequest = 1;
 }

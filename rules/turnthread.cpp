@@ -3,6 +3,7 @@
 #include "turnthread.h"
 #include "campaign_branches.h"
 #include "game.h"
+#include "hexgrids.h"
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
 #include "network_link.h"
@@ -91,6 +92,8 @@ void VRHCTurnThread::Run()
             EndMailReplay();
 
         bool runs = true;
+        if (remote.mailGame && remote.mailMatchKind == 2)
+            runs = MayRunMailStateMatch();
         if (!remote.mailGame && state.gameOver) {
             EndGame(true);
             runs = false;
@@ -133,6 +136,33 @@ void VRHCTurnThread::Run()
     if (!endPosted)
         game.services.network->StopSession();
     game.services.mainWindow->PostRequest(UM_MAIN_REDRAW_CHILDREN, 0, 0);
+}
+
+bool VRHCTurnThread::MayRunMailStateMatch()
+{
+    TurnStateRecord& state = game.turnState;
+    int local = state.localMailCountry;
+    if (IsCountryInPlay(local) && !state.gameOver)
+        return true;
+    if (!IsCountryInPlay(local)) {
+        // The received game shows this side beaten: everything is shown, and the defeat said.
+        if (game.hexBitGrid)
+            game.hexBitGrid->SetAll();
+        MainWindowServices& window = *game.services.mainWindow;
+        window.GetMapWindow()->PostRefresh(nullptr);
+        window.RefreshInfoPanel();
+        window.ReshowUnitInPanel();
+        window.RefreshTroopLists(0);
+        window.ReshowHexInPanel();
+        window.RefreshCountryViews();
+        window.RefreshConditionInfo();
+        window.RefreshBattleResults();
+        WaitForPendingRequest(UM_MAIN_DEFEAT_NOTICE);
+    }
+    game.ClearMailTurnPending();
+    EndGame(false);
+    stopRequest = 1;
+    return false;
 }
 
 bool VRHCTurnThread::IsMailReplayPending() const

@@ -62,6 +62,11 @@ private:
     // The mail match's replay goes back one step; the steps left (0: the replay ends).
     int StepMailReplayBack();
     void EndMailReplay();
+    // The local side of a mail match ended its turn: the turn file is written (or its lost game ended)
+    // and the thread stops.
+    void EndLocalMailTurn(bool roundWrapped);
+    // Whether a mail match of the state kind can run for the local side (turnthread.cpp).
+    bool MayRunMailStateMatch();
     bool IsMailReplayPending() const;
     // The phase word moves on, after the network barrier in a network game.
     void AdvancePhase(uint16_t next);
