@@ -84,11 +84,16 @@ bool VerifyFileChecksum(const char* path)
         delete error;
         return false;
     }
-    if (bytes.size() < sizeof(FileChecksumRecord))
+    return HasValidChecksumTrailer(bytes.data(), bytes.size());
+}
+
+bool HasValidChecksumTrailer(const uint8_t* bytes, size_t size)
+{
+    if (size < sizeof(FileChecksumRecord))
         return false;
-    uint32_t bodySize = static_cast<uint32_t>(bytes.size() - sizeof(FileChecksumRecord));
-    FileChecksumRecord expected = ComputeChecksumRecord(bytes.data(), bodySize);
-    return memcmp(&expected, bytes.data() + bodySize, sizeof expected) == 0;
+    uint32_t bodySize = static_cast<uint32_t>(size - sizeof(FileChecksumRecord));
+    FileChecksumRecord expected = ComputeChecksumRecord(bytes, bodySize);
+    return memcmp(&expected, bytes + bodySize, sizeof expected) == 0;
 }
 
 int32_t ScrambleMailPassword(int32_t number)

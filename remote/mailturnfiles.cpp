@@ -61,11 +61,7 @@ std::vector<uint8_t> ReadWholeFile(const char* path)
 
 bool HasValidTrailer(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.size() < sizeof(FileChecksumRecord))
-        return false;
-    uint32_t body = static_cast<uint32_t>(bytes.size() - sizeof(FileChecksumRecord));
-    FileChecksumRecord expected = ComputeChecksumRecord(bytes.data(), body);
-    return memcmp(&expected, bytes.data() + body, sizeof expected) == 0;
+    return HasValidChecksumTrailer(bytes.data(), bytes.size());
 }
 
 bool IsSide(int side)

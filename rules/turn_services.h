@@ -10,3 +10,6 @@ void ArriveProducedTroops(VRHCGame& game, int country);
 void ClearStaleCargo(VRHCGame& game, int country);
 // Fill phase: the launch delays of the country's troops and launching buildings fall by one turn.
 void CountDownLaunchDelays(VRHCGame& game, int country);
+// The view refresh after a change the windows must show; without the history window when the
+// history did not change.
+void RefreshViews(VRHCGame& game, bool withHistory = true);

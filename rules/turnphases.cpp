@@ -55,7 +55,9 @@ void FlyMissiles(VRHCGame& game, int country)
     }
 }
 
-void RefreshViews(VRHCGame& game)
+} // namespace
+
+void RefreshViews(VRHCGame& game, bool withHistory)
 {
     MainWindowServices& window = *game.services.mainWindow;
     window.GetMapWindow()->PostRefresh(nullptr);
@@ -66,10 +68,9 @@ void RefreshViews(VRHCGame& game)
     window.RefreshCountryViews();
     window.RefreshConditionInfo();
     window.RefreshBattleResults();
-    window.RefreshHistory();
+    if (withHistory)
+        window.RefreshHistory();
 }
-
-} // namespace
 
 void VRHCTurnThread::BeginCountryTurn()
 {

@@ -8,6 +8,7 @@
 #include "mapwindow_services.h"
 #include "network_link.h"
 #include "ruleterms.h"
+#include "turn_services.h"
 #include <cstdio>
 #include <string>
 
@@ -148,15 +149,7 @@ bool VRHCTurnThread::MayRunMailStateMatch()
         // The received game shows this side beaten: everything is shown, and the defeat said.
         if (game.hexBitGrid)
             game.hexBitGrid->SetAll();
-        MainWindowServices& window = *game.services.mainWindow;
-        window.GetMapWindow()->PostRefresh(nullptr);
-        window.RefreshInfoPanel();
-        window.ReshowUnitInPanel();
-        window.RefreshTroopLists(0);
-        window.ReshowHexInPanel();
-        window.RefreshCountryViews();
-        window.RefreshConditionInfo();
-        window.RefreshBattleResults();
+        RefreshViews(game, false);
         WaitForPendingRequest(UM_MAIN_DEFEAT_NOTICE);
     }
     game.ClearMailTurnPending();
