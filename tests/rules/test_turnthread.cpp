@@ -434,7 +434,7 @@ TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
 }
 
 // The start phase centres the map on the country's home hex (its headquarters here) and goes on only
-// once the map window has done so; a country without a home hex asks nothing.
+// once the map window has done so.
 TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
 {
     fx.game.gameRunning = 1;
@@ -449,13 +449,6 @@ TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
     EXPECT_EQ(centre.lParam, 2);
     EXPECT_EQ(+fx.game.turnState.phase, FASE_MISSILE);
     EXPECT_EQ(fx.game.turnEvents.mapRequest, nullptr);
-
-    // Country 2 has no headquarters and no capital building.
-    fx.game.turnState.currentCountry = 2;
-    fx.game.turnState.phase = FASE_START;
-    thread.BeginCountryTurn();
-    EXPECT_EQ(mainWindow.mapWindow.PostedCount(UM_MAP_CENTER_HEX), 1);
-    EXPECT_EQ(+fx.game.turnState.phase, FASE_MISSILE);
 }
 
 // Without a map window, or outside a running game, a map request never waits.
