@@ -50,7 +50,7 @@ void VRHCGame::Setup()
     ClearRestartRequest();
 
     // 3. A lobby start always runs in normal mode.
-    netSession = std::make_unique<VRHCNetSession>();
+    netSession = std::make_unique<VRHCNetSession>(this);
     remotePlay.lobbyLaunched = VRHCNetSession::IsLobbyLaunched() ? 1 : 0;
     if (remotePlay.lobbyLaunched)
         simpleMode = 0;

@@ -8,6 +8,12 @@ void NetParticipantTable::Reset()
 {
     resumedSave = dataReady = sessionActive = isHost = 0;
     phase = hostPlayerId = ownPlayerId = gameOver = 0;
+    ResetRecords();
+    readyMask = 0;
+}
+
+void NetParticipantTable::ResetRecords()
+{
     for (ParticipantRecord& record : records)
         record = ParticipantRecord{};
 }
@@ -19,9 +25,33 @@ int NetParticipantTable::AddParticipant(const ParticipantRecord& record)
             continue;
         records[slot] = record;
         records[slot].slotIndex = slot;
+        tableFull = 0;
         return slot;
     }
+    tableFull = 1;
     return PARTICIPANT_SLOTS;
+}
+
+int NetParticipantTable::AddParticipant(const ParticipantRecord& record, const std::string& name, int32_t localPlayerId)
+{
+    int slot = AddParticipant(record);
+    if (slot == PARTICIPANT_SLOTS)
+        return slot;
+    {
+        std::lock_guard<std::mutex> guard(nameLock);
+        names[slot] = name.substr(0, 12);
+    }
+    if (record.playerId != 0 && record.playerId == localPlayerId)
+        ownPlayerId = record.playerId;
+    return slot;
+}
+
+int NetParticipantTable::CountParticipants() const
+{
+    int count = 0;
+    for (const ParticipantRecord& record : records)
+        count += record.slotIndex != -1;
+    return count;
 }
 
 const ParticipantRecord* NetParticipantTable::FindByPlayer(int32_t playerId) const
@@ -32,6 +62,61 @@ const ParticipantRecord* NetParticipantTable::FindByPlayer(int32_t playerId) con
         if (record.playerId == playerId)
             return &record;
     return nullptr;
+}
+
+ParticipantRecord* NetParticipantTable::FindByPlayer(int32_t playerId)
+{
+    return const_cast<ParticipantRecord*>(static_cast<const NetParticipantTable*>(this)->FindByPlayer(playerId));
+}
+
+void NetParticipantTable::ClearRecord(ParticipantRecord& record)
+{
+    record = ParticipantRecord{};
+}
+
+void NetParticipantTable::SetReadyBit(int32_t playerId, bool on)
+{
+    const ParticipantRecord* record = FindByPlayer(playerId);
+    if (!record || record->slotIndex < 0 || record->slotIndex >= PARTICIPANT_SLOTS)
+        return;
+    uint16_t bit = static_cast<uint16_t>(1u << record->slotIndex);
+    readyMask = static_cast<uint16_t>(on ? readyMask | bit : readyMask & ~bit);
+}
+
+int NetParticipantTable::CountReady() const
+{
+    int count = 0;
+    for (int slot = 0; slot < PARTICIPANT_SLOTS; ++slot)
+        count += IsReady(slot);
+    return count;
+}
+
+std::string NetParticipantTable::GetName(int32_t playerId) const
+{
+    const ParticipantRecord* record = FindByPlayer(playerId);
+    if (!record)
+        return std::string();
+    std::lock_guard<std::mutex> guard(nameLock);
+    return names[record - records];
+}
+
+void NetParticipantTable::FormatPlayerName(int slot, std::string& out) const
+{
+    static const char* const marks[PARTICIPANT_SLOTS] = {"★", "①", "②", "③", "④", "⑤", "⑥", "⑦"};
+    if (slot < 0 || slot >= PARTICIPANT_SLOTS)
+        return;
+    const ParticipantRecord& record = records[slot];
+    const char* mark = record.playerId != 0 && record.playerId == hostPlayerId ? "★"
+                       : phase < NSP_STARTED                                 ? marks[slot]
+                                                                              : "";
+    std::lock_guard<std::mutex> guard(nameLock);
+    out = std::string(mark) + names[slot];
+}
+
+void NetParticipantTable::FormatPlayerNameById(int32_t playerId, std::string& out) const
+{
+    if (const ParticipantRecord* record = FindByPlayer(playerId))
+        FormatPlayerName(static_cast<int>(record - records), out);
 }
 
 const ParticipantRecord* NetParticipantTable::FindSideController(int side) const

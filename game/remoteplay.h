@@ -49,36 +49,72 @@ enum ParticipantLineState : uint8_t {
 // One participant of the network session: its player id, the side it plays and its line.
 struct ParticipantRecord {
     int32_t slotIndex = -1;   // its position while used; -1 = free
-    int32_t playerId = 0;     // 0 = none
-    uint8_t state = 0;        // 2 = its side settings are done
+    int32_t playerId = 0;     // 0 = none; kept by a record freed for a lost line
+    uint8_t state = 0;        // ParticipantState
     uint8_t side = 8;         // country 0..7; 8 = none
     uint8_t lineState = PL_CONNECTED;
+    int32_t lastPing = 0;     // the tick of the host's last ping from this player
 };
 
 inline constexpr int PARTICIPANT_SLOTS = 8;
+inline constexpr uint8_t PS_WAITING = 0;
+inline constexpr uint8_t PS_SETTING_UP = 1;
 inline constexpr uint8_t PS_SETUP_DONE = 2;
+inline constexpr uint8_t NO_PARTICIPANT_SIDE = 8;
 
-// What the game needs to know of the network session's participants.
+// The phases a network session passes through (the table's phase).
+enum NetSessionPhase : int32_t {
+    NSP_LOBBY = 0,
+    NSP_SETUP = 2,
+    NSP_RECEIVING = 3,
+    NSP_DATA_READY = 4,
+    NSP_STARTED = 5,
+};
+
+// What this program knows of the network session: its flags and phase, and the eight participant
+// slots. The receive thread writes it while the other threads read; the names are guarded.
 struct NetParticipantTable {
     uint8_t resumedSave = 0;
     uint8_t dataReady = 0;
     uint8_t sessionActive = 0;   // 1 while this program plays in a network session
     uint8_t isHost = 0;          // 1 when this machine hosts the session
-    int32_t phase = 0;
+    int32_t phase = 0;           // NetSessionPhase
     int32_t hostPlayerId = 0;
     int32_t ownPlayerId = 0;
     ParticipantRecord records[PARTICIPANT_SLOTS];
+    uint16_t readyMask = 0;      // bit per slot: announced ready
+    uint8_t tableFull = 0;       // the last add found no free slot
     int32_t gameOver = 0;        // 1 once the turn thread ended the game
 
+    // Flags, phase and ids cleared, every record free, ready mask 0; the table-full flag stays.
     void Reset();
-    // The first free record takes it; its slot, or PARTICIPANT_SLOTS when the table is full.
+    void ResetRecords();
+    // The first free record takes it; its slot, or PARTICIPANT_SLOTS when the table is full. A record
+    // of localPlayerId makes it the own player.
     int AddParticipant(const ParticipantRecord& record);
+    int AddParticipant(const ParticipantRecord& record, const std::string& name, int32_t localPlayerId);
+    int CountParticipants() const;
     ParticipantRecord& GetEntry(int slot) { return records[slot]; }
     const ParticipantRecord* FindByPlayer(int32_t playerId) const;
+    ParticipantRecord* FindByPlayer(int32_t playerId);
     const ParticipantRecord* FindOwnEntry() const { return FindByPlayer(ownPlayerId); }
     const ParticipantRecord* FindHostEntry() const { return FindByPlayer(hostPlayerId); }
     // The participant whose settings are done and who plays the side; null for a computer's side.
     const ParticipantRecord* FindSideController(int side) const;
+    // Frees the record and forgets its player.
+    void ClearRecord(ParticipantRecord& record);
+    void SetReadyBit(int32_t playerId, bool on);
+    bool IsReady(int slot) const { return slot >= 0 && slot < PARTICIPANT_SLOTS && (readyMask >> slot & 1); }
+    int CountReady() const;
+    // The player's name as the wire brought it (at most 12 bytes); empty for an unknown player.
+    std::string GetName(int32_t playerId) const;
+    // The display name: the host's "★", else the slot's mark before the game starts, then the name.
+    void FormatPlayerName(int slot, std::string& out) const;
+    void FormatPlayerNameById(int32_t playerId, std::string& out) const;
+
+private:
+    mutable std::mutex nameLock;
+    std::string names[PARTICIPANT_SLOTS];
 };
 
 // The received actions in arrival order. The receive thread appends while the turn thread takes,
@@ -134,6 +170,8 @@ struct RemotePlayBlock {
     int32_t mailHistoryReplaySteps = 0;       // steps of the mail history still to replay
     ReceivedReplayData receivedReplay;        // the opponents' actions of a received turn file
     uint8_t allianceProposals[2] = {};
+    uint8_t allianceAnswer = 0;               // NM_ALLIANCE_ANSWER: 1 accepted
+    volatile uint8_t allianceAnswerArrived = 0;
     uint8_t bytes[4] = {};
 };
 

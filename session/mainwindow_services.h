@@ -24,6 +24,8 @@ enum MainWindowMessage : UINT {
     UM_MAIN_DEFEAT_NOTICE = 1180,         // event in the pending slot
     UM_MAIN_PLAY_FIGHT = 1189,            // wParam: the two fight records, lParam: PlaySE
     UM_MAIN_MAIL_SEND_PROMPT = 1190,      // a turn file was written: offer to send it
+    UM_MAIN_DESTROY_CHAT = 1194,
+    UM_MAIN_STOP_NET_KEEPALIVE = 1197,
     UM_MAIN_ALLIANCE_PROPOSAL = 1198,
     UM_MAIN_ALLIANCE_REPORT = 1199,
     UM_MAIN_STOP_NETWORK_GAME = 1200,

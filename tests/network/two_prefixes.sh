@@ -8,14 +8,7 @@ WORK=${2:-$(dirname "$PEER")/network-test}
 source "$(dirname "$0")/../../tools/wine-env.sh"
 mkdir -p "$WORK"
 
-prepare() {   # a prefix of its own for each peer, booted once and kept between runs
-  WINEPREFIX="$WORK/prefix-$1" WINE_PREFIX_DIR="$WORK/prefix-$1" bash -c \
-    "source '$REPO_DIR/tools/wine-env.sh' && wine_prefix_ready" >"$WORK/prepare-$1.log" 2>&1
-}
-prepare a & PA=$!
-prepare b & PB=$!
-wait $PA || { echo "prefix a failed"; cat "$WORK/prepare-a.log"; exit 1; }
-wait $PB || { echo "prefix b failed"; cat "$WORK/prepare-b.log"; exit 1; }
+source "$(dirname "$0")/prefixes.sh"
 
 HOST_OUT="$WORK/host.out"
 CLIENT_OUT="$WORK/client.out"
