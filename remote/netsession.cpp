@@ -5,6 +5,7 @@
 #include "directplay.h"
 #include "game.h"
 #include "mainwindow_services.h"
+#include "messagebox.h"
 #include "netprotocol.h"
 #include "netreceive.h"
 #include <dplobby.h>
@@ -149,6 +150,15 @@ void VRHCNetSession::SendNotify(WPARAM code, LPARAM player)
     DWORD_PTR result = 0;
     if (notifyWindow)
         SendMessageTimeoutA(notifyWindow, UM_NET_NOTIFY, code, player, SMTO_NORMAL, 30000, &result);
+}
+
+void VRHCNetSession::ReportLineLost(int32_t player, const char* extra)
+{
+    std::string name;
+    if (owner)
+        owner->remotePlay.participants.FormatPlayerNameById(player, name);
+    std::string text = name + "さんの回線が切断されました。" + (extra ? extra : "");
+    ShowMessageBox(notifyWindow ? notifyWindow : GetActiveWindow(), text.c_str(), "報告", MB_OK);
 }
 
 bool VRHCNetSession::IsLobbyLaunched()

@@ -31,6 +31,8 @@ public:
     void PostNotify(WPARAM code, LPARAM player);
     // Blocks until the notify window's thread handled it.
     void SendNotify(WPARAM code, LPARAM player);
+    // "報告": the player's line was lost, with the extra text; owned by the notify window (or the active one).
+    void ReportLineLost(int32_t player, const char* extra);
 
     qfCDirectPlay* GetDirectPlay() { return directPlay.get(); }
     VRHCNetReceiveThread* GetReceiveThread() { return receiveThread.get(); }

@@ -3,6 +3,7 @@
 // short, out-of-range and forged ones ignored with the table and the game unchanged.
 #include "fixture_game.h"
 #include "game.h"
+#include "messagebox.h"
 #include "netprotocol.h"
 #include "netreceive.h"
 #include "netsession.h"
@@ -278,4 +279,19 @@ TEST_F(NetReceiveTest, SystemMessagesKeepTheTable)
     shortCreate[0] = DPSYS_CREATEPLAYERORGROUP;
     System(shortCreate);
     EXPECT_EQ(table.CountParticipants(), 2);
+}
+
+// The lost player is named as the table shows it; the box never blocks an unattended run.
+TEST_F(NetReceiveTest, ALostLineIsReportedWithThePlayersDisplayName)
+{
+    MessageBoxScript::Begin(IDOK);
+    table.phase = NSP_SETUP;
+    session.ReportLineLost(HOST, "対戦を終了します。");
+    session.ReportLineLost(CLIENT, "");
+    std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    MessageBoxScript::End();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "報告");
+    EXPECT_EQ(boxes[0].text, "★hostさんの回線が切断されました。対戦を終了します。");
+    EXPECT_EQ(boxes[1].text, "①clientさんの回線が切断されました。");
 }
