@@ -949,6 +949,10 @@ public:
     void WriteMailTurnFile(int slot, int final, int roundEnded);
     void WriteMailConversionFile(int slot, int final);
     bool ImportMailMatch(int slot, const char* path, int32_t password, bool saveFlag, bool forNetwork);
+    // The address book's own address into the slot's turn file, under a new trailer.
+    void StampSenderAddress(int slot);
+    // The load dialogs' preview of a turn file that opens a match (modes 1, 3, 5); false for the others.
+    bool ReadMailMatchHeader(const char* path, SaveSummaryRecord& summary);
 
     RemotePlayBlock remotePlay;
 

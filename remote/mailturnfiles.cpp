@@ -627,3 +627,47 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
         return false;
     }
 }
+
+// ---- what the slot and load dialogs ask of a turn file ----
+
+void VRHCGame::StampSenderAddress(int slot)
+{
+    std::vector<MailAddressEntry> book;
+    LoadMailAddressBook(book);
+    if (book.empty())
+        return;
+    MailSlotRecord record;
+    ReadMailSlot(slot, record);
+    if (!IsSide(record.sideInCharge))
+        return;
+    std::string path = MailFilePath(record.matchName, "mxs");
+    std::vector<uint8_t> bytes = ReadWholeFile(path.c_str());
+    if (bytes.size() < sizeof(MailTurnHeader) + sizeof(FileChecksumRecord))
+        throw new qfCFileError(FE_READ, path.c_str());
+    bytes.resize(bytes.size() - sizeof(FileChecksumRecord));
+    auto* header = reinterpret_cast<MailTurnHeader*>(bytes.data());
+    CopyText(header->sides[record.sideInCharge].address, sizeof(MailSideEntry), book[0].second);
+    WriteWithTrailer(*this, path, [&bytes](qfCFile& file) { WriteAll(file, bytes.data(), bytes.size()); });
+}
+
+bool VRHCGame::ReadMailMatchHeader(const char* path, SaveSummaryRecord& summary)
+{
+    OpenedTurnFile opened;
+    if (!path || !OpenTurnFile(path, opened))
+        return false;
+    size_t at = sizeof(MailTurnHeader) + sizeof(int32_t);
+    switch (opened.mode) {
+    case MTM_HISTORY_NEW:
+        at += 16;   // the embedded data file's signature
+        break;
+    case MTM_STATE_NEW:
+        break;
+    case MTM_CONVERTED_NEW:
+        at += sizeof(int32_t);   // the sender code
+        break;
+    default:
+        return false;
+    }
+    size_t end = opened.bytes.size() - sizeof(FileChecksumRecord);
+    return at <= end && ReadSaveSummary(opened.bytes.data() + at, end - at, summary, false);
+}

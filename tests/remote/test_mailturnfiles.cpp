@@ -13,6 +13,7 @@
 #include "mailfiles.h"
 #include "mailturnfiles.h"
 #include "messagebox.h"
+#include "savegame.h"
 #include "tempdir.h"
 #include "text.h"
 #include "turnthread.h"
@@ -321,4 +322,39 @@ TEST_F(MailTurnFileTest, AStateKindMatchThatEndedForTheLocalSideDoesNotRun)
             defeatTold = defeatTold || message.message == UM_MAIN_DEFEAT_NOTICE;
         EXPECT_EQ(defeatTold, beaten);
     }
+}
+
+// The preview reads the game a match-opening file carries; a file that continues a slot has none.
+TEST_F(MailTurnFileTest, TheLoadPreviewReadsTheGameOfAFileThatOpensAMatch)
+{
+    for (int history : {1, 0}) {
+        SCOPED_TRACE(history);
+        sender.game.settings.mailVsHistory = static_cast<uint8_t>(history);
+        EndFirstTurn();
+        SaveSummaryRecord summary{};
+        ASSERT_TRUE(sender.game.ReadMailMatchHeader(dir.File("mail\\決戦.mxs").c_str(), summary));
+        SaveSummaryRecord conversion{};
+        EXPECT_TRUE(sender.game.ReadMailMatchHeader(dir.File("mail\\決戦.mx_").c_str(), conversion));
+    }
+    std::string continuing = dir.Read("mail\\決戦.mxs");
+    continuing = continuing.substr(0, continuing.size() - sizeof(FileChecksumRecord));
+    continuing.replace(378, 4, Int32Bytes(MTM_STATE));
+    dir.Write("mail\\next.mxs", WithTrailer(continuing));
+    SaveSummaryRecord summary{};
+    EXPECT_FALSE(sender.game.ReadMailMatchHeader(dir.File("mail\\next.mxs").c_str(), summary));
+}
+
+// The sender's own address goes into its side's entry of the turn file, which keeps a valid trailer.
+TEST_F(MailTurnFileTest, TheSendersAddressIsStampedIntoTheTurnFile)
+{
+    EndFirstTurn();
+    std::string book(2 * sizeof(MailAddressEntry), '\0');
+    memcpy(&book[0], "私", strlen("私"));
+    memcpy(&book[41], "me@example.org", 14);
+    dir.Write("mslot\\adrinfo.dat", book);
+    sender.game.StampSenderAddress(0);
+    ASSERT_TRUE(VerifyFileChecksum(dir.File("mail\\決戦.mxs").c_str()));
+    std::string turn = dir.Read("mail\\決戦.mxs");
+    EXPECT_STREQ(turn.c_str() + 34, "me@example.org");   // side 0's entry
+    EXPECT_EQ(turn[34 + 42], 0);                         // side 1's stays empty
 }
