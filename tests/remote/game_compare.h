@@ -20,12 +20,13 @@ inline std::string SavedBytes(VRHCGame& game)
 }
 
 // Where two games' saves first differ (-1 when they agree), so a failure names a place, not megabytes.
-// The local mail country and the turns of the last alliance changes are each machine's own record of
-// its player: the receiver's are taken from the sender before the comparison.
+// The local mail country, the viewpoint and the turns of the last alliance changes are each machine's
+// own record of its player: the receiver's are taken from the sender before the comparison.
 inline long FirstDifference(VRHCGame& sender, VRHCGame& receiver)
 {
     TurnStateRecord own = receiver.turnState;
     receiver.turnState.localMailCountry = sender.turnState.localMailCountry;
+    receiver.turnState.viewpointCountry = sender.turnState.viewpointCountry;
     memcpy(receiver.turnState.lastAllianceChange, sender.turnState.lastAllianceChange,
            sizeof own.lastAllianceChange);
     std::string left = SavedBytes(sender);
