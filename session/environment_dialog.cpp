@@ -344,6 +344,15 @@ void VRHCEnvironmentDialog::Paint()
         qfCDC(dc).DrawBitmap(0, 0, face.GetHandle(), RECT{0, 0, size.cx, size.cy});
     }
     EndPaint(handle, &paint);
+    // The face is drawn under the controls too (the window does not clip them), so the transparent
+    // controls it covered draw themselves again on top.
+    for (HWND child = GetWindow(handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT area{}, covered{};
+        GetWindowRect(child, &area);
+        MapWindowPoints(nullptr, handle, reinterpret_cast<POINT*>(&area), 2);
+        if (IntersectRect(&covered, &area, &paint.rcPaint))
+            InvalidateRect(child, nullptr, FALSE);
+    }
 }
 
 void VRHCEnvironmentDialog::EraseBackground(HDC dc)

@@ -50,6 +50,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddInfoPanelHandlers();
     AddChildWindowHandlers();
     AddGameEndHandlers();
+    AddEnvironmentCommand();
     AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);

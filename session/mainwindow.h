@@ -106,6 +106,10 @@ public:
     void RunBriefing(int mode) override;   // briefing_dialog.cpp
     void ShowCaptionedMessage(const char* text, const char* caption, int flag) override;
 
+    // Menu command 40015: the environment settings dialog, then its changes applied to the map, the
+    // panels and the music (mainwindow_environment.cpp).
+    void RunEnvironmentDialog();
+
     // Sound and music (mainwindow_sound.cpp); the players exist from CreateSoundPlayers on.
     void CreateSoundPlayers();
     void PlayMusic(int track, bool loop);
@@ -140,6 +144,7 @@ private:
     void AddSoundHandlers();     // mainwindow_sound.cpp
     void AddInfoPanelHandlers(); // mainwindow_panel.cpp
     void AddChildWindowHandlers(); // mainwindow_children.cpp
+    void AddEnvironmentCommand();  // mainwindow_environment.cpp
     HWND CreateChildWindow(ChildWindowKind kind);
     // Tells the tool window whether the window its button mirrors is open.
     void SyncToolButton(ChildWindowKind kind);

@@ -4,7 +4,11 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
+#include "info_panel_window.h"
 #include "main_sound.h"
+#include "mainwindow.h"
+#include "resource.h"
+#include "title_window.h"
 #include "messagebox.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -154,4 +158,45 @@ TEST_F(EnvironmentDialogTest, CancelOrARightClickOnTheFaceKeepsEverySettingAndSh
     }
     EXPECT_TRUE(closedByRightClick);
     EXPECT_TRUE(Notices().empty());
+}
+
+TEST(EnvironmentCommand, TheMenuCommandRunsTheDialogOverTheMainWindowAndMovesThePanelToTheChosenSide)
+{
+    MessageBoxScript::Begin(IDOK);
+    FixtureGame fixture;
+    fixture.game.settings.fixedInfoPanel = 1;
+    fixture.game.settings.leftInfoPanel = 1;
+    auto* window = new VRHCMainWindow(fixture.game);
+    ASSERT_TRUE(window->Create());
+    HWND handle = window->GetHandle();
+    ASSERT_TRUE(PumpUntil([&] { return VRHCTitleWindow::Current() != nullptr; }, 5000));
+    PostMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !VRHCTitleWindow::Current() && VRHCInfoPanelWindow::Current(); }, 5000));
+    auto panelLeft = [&] {
+        RECT rect{};
+        GetWindowRect(VRHCInfoPanelWindow::Current()->GetHandle(), &rect);
+        MapWindowPoints(nullptr, handle, reinterpret_cast<POINT*>(&rect), 2);
+        return rect.left;
+    };
+    ASSERT_EQ(panelLeft(), 0);
+
+    std::atomic<bool> ownedByMainWindow{false};
+    DialogDriver driver(ENV_DIALOG_TITLE, [&](HWND dialog) {
+        ownedByMainWindow = GetWindow(dialog, GW_OWNER) == handle;
+        Click(dialog, IDC_ENV_PANEL_RIGHT);
+        ClickDialogButton(dialog, IDC_ENV_OK);
+    });
+    PostMessageA(handle, WM_COMMAND, IDM_ENVIRONMENT, 0);
+    RECT client{};
+    GetClientRect(handle, &client);
+    EXPECT_TRUE(PumpUntil([&] { return panelLeft() == client.right - VRHCGame::GetInfoPanelWidth(); }, 5000));
+    EXPECT_TRUE(driver.FoundDialog());
+    EXPECT_TRUE(ownedByMainWindow);
+    EXPECT_EQ(fixture.game.settings.leftInfoPanel, 0);
+    // The keyboard is the game's again.
+    EXPECT_EQ(GetActiveWindow(), handle);
+    EXPECT_EQ(GetForegroundWindow(), handle);
+    DestroyWindow(handle);
+    PumpMessages(50);
+    MessageBoxScript::End();
 }

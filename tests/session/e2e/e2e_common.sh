@@ -55,7 +55,7 @@ fail() {
   shot failure || true
   # The program's own close, so that no window of it stays on the display for the next suite.
   local title
-  for title in "ブリーフィング" "新規ゲーム" "マップ設定変更" "名前を付けてｹﾞｰﾑを保存" "ゲーム再開" "Varnhold2.0DX"; do
+  for title in "環境設定" "ブリーフィング" "新規ゲーム" "マップ設定変更" "名前を付けてｹﾞｰﾑを保存" "ゲーム再開" "Varnhold2.0DX"; do
     timeout 20 wine "$GEOM" "$title" 0 close >/dev/null 2>&1 || true
   done
   sleep 2

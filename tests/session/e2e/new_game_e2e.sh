@@ -1,8 +1,8 @@
 #!/bin/bash
 # The program driven like a person under Xvfb: a new game on the data set's small map from the menu
-# through the new-game and game-conditions dialogs to the map window, saved under a new name, then
-# resumed from the resume dialog with its preview. Click positions come from the program's own
-# windows (wingeom). Screenshots go to the output folder.
+# through the new-game and game-conditions dialogs to the map window, a look at the environment
+# settings, saved under a new name, then resumed from the resume dialog with its preview. Click
+# positions come from the program's own windows (wingeom). Screenshots go to the output folder.
 #   new_game_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.sh"
@@ -22,6 +22,18 @@ click "マップ設定変更" 1395          # OK
 wait_window "マップ設定変更" gone
 sleep 2
 shot map_window
+
+# The environment settings: ﾌｧｲﾙ(&F), 環境設定(&E). Its face shows over the game; Cancel closes it.
+xdotool key alt+f; sleep 0.5; xdotool key e
+wait_window "環境設定"
+sleep 2
+shot environment_dialog
+click "環境設定" 1001                # キャンセル
+wait_window "環境設定" gone
+# Under Wine the X keyboard focus leaves with a window that had a shape (the dialog's shadow); a click
+# on the main window's caption gives the keys back, as a person would do.
+xdotool mousemove "$(xdotool getdisplaygeometry | cut -d' ' -f1 | awk '{print int($1 / 2)}')" 8 click 1
+sleep 0.5
 
 # Save as: ﾌｧｲﾙ(&F), 名前を付けてｹﾞｰﾑ保存(&A).
 xdotool key alt+f; sleep 0.5; xdotool key a
