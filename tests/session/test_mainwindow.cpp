@@ -253,6 +253,35 @@ TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
     EXPECT_EQ(fixture.game.gameRunning, 0);
 }
 
+TEST_F(MainWindowTest, GameOverClearsTheGameOnlyOnceTheTurnThreadHasEnded)
+{
+    auto* thread = new HeldTurnThread();
+    HANDLE release = thread->release;
+    fixture.game.turnThread = thread;
+    thread->Start();
+    fixture.game.gameRunning = 1;
+    // While the thread runs the game stays and the window answers; then the thread is let go.
+    std::atomic<bool> keptWhileRunning{false};
+    std::atomic<bool> answeredWhileRunning{false};
+    std::thread helper([&] {
+        Sleep(300);
+        keptWhileRunning = fixture.game.gameRunning == 1;
+        DWORD_PTR answer = 0;
+        answeredWhileRunning = SendMessageTimeoutA(handle, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ANSWER_WAIT_MS, &answer) != 0;
+        SetEvent(release);
+    });
+    ASSERT_TRUE(window->PostRequest(UM_MAIN_GAME_OVER_FROM_THREAD, 0, 0));
+    const bool cleared = PumpUntil([&] { return fixture.game.gameRunning == 0; }, 4 * ANSWER_WAIT_MS);
+    helper.join();
+    EXPECT_TRUE(keptWhileRunning.load());
+    EXPECT_TRUE(answeredWhileRunning.load());
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(fixture.game.turnThread, nullptr);
+    char title[64] = "";
+    GetWindowTextA(handle, title, sizeof title);
+    EXPECT_STREQ(title, "Varnhold2.0DX");
+}
+
 TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutItsWindow)
 {
     struct Case {

@@ -274,7 +274,8 @@ TEST_F(ResultWindowTest, TheCampaignRollScrollsAndStartsOverAfterItsLastLine)
         }
         Ticks(window, RT_ROLL, 1);
         afterWrap = dialog.RollPosition();
-        Send(window, WM_COMMAND, RC_NEXT);   // the ending
+        Send(window, WM_COMMAND, RC_NEXT);   // the ending: its first step starts the jingle
+        Ticks(window, RT_ENDING, 2);
         Send(window, WM_COMMAND, RC_CLOSE);
     });
     dialog.ShowModal();
@@ -283,7 +284,9 @@ TEST_F(ResultWindowTest, TheCampaignRollScrollsAndStartsOverAfterItsLastLine)
     EXPECT_EQ(restarted, -1);   // past the last line: the next tick starts over
     EXPECT_GE(afterWrap, 0);
     EXPECT_LT(afterWrap, 10);
-    EXPECT_EQ(fadeOuts, 0);     // no music to fade
+    EXPECT_EQ(fadeOuts, 0);     // with the music off there is nothing to fade
+    const std::vector<std::string> calls = mainWindow.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "PostPlayMusic(12,1)"), calls.end());
     EXPECT_EQ(dialog.GetResult(), 1);
 }
 
