@@ -30,7 +30,7 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                         // 0
     nullptr, nullptr,                // 1, 2
     &Make<VRHCThinkAssignedCaptureAction>,   // 3
-    nullptr,                         // 4
+    &Make<VRHCThinkFerryCapturerAction>,     // 4
     &Make<VRHCThinkPairCapturerAction>,   // 5
     &Make<VRHCThinkEscortInfantryAction>,   // 6
     nullptr, nullptr, nullptr, nullptr,   // 7..10

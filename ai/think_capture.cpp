@@ -10,6 +10,10 @@
 #include "game.h"
 #include "hexgeometry.h"
 #include "moverange.h"
+#include "aisearch_stops.h"
+#include "ruleoption.h"
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -229,4 +233,143 @@ bool VRHCThinkPairCapturerAction::PlanB()
     order.a = static_cast<uint16_t>(partner);
     WriteThinkOrder(*troop, order);
     return true;
+}
+
+// ---- carriers that ferry capture infantry ----
+
+int VRHCThinkFerryCapturerAction::Execute()
+{
+    TroopRecord* troop = Troop();
+    if (!troop || !reach.scoped)
+        return 0;
+    int partner = ReadThinkOrder(*troop).a;
+    const TroopRecord* passenger = game.GetTroop(country, partner);
+    if (!passenger)
+        return 0;
+    const int assigned = GetAssignedBuilding(*passenger);
+    if (game.GetBuilding(assigned - 1))
+        return MeetForAssignedBuilding(partner, assigned - 1);
+
+    HexPoint target{passenger->col, passenger->row};
+    if (troop->HasFlag(TF_CARRYING)) {
+        if (!troop->CarriesTroop(country, partner, true)) {
+            // Serve the capture troop already aboard instead.
+            int aboard = -1;
+            for (int entry = 0; entry < CARRIED_ENTRIES && aboard < 0; ++entry) {
+                int cargoCountry = country;
+                int cargo = troop->GetCarriedTroop(entry, cargoCountry) - 1;
+                if (cargo >= 0 && cargoCountry == country && IsCaptureTroop(cargo))
+                    aboard = cargo;
+            }
+            if (aboard >= 0) {
+                partner = aboard;
+                ThinkOrder boarded{TOK_BOARD_FOR_CAPTURE};
+                boarded.a = static_cast<uint16_t>(slot);
+                WriteThinkOrder(*game.GetTroop(country, partner), boarded);
+                ThinkOrder ferry{TOK_FERRY};
+                ferry.a = static_cast<uint16_t>(partner);
+                WriteThinkOrder(*troop, ferry);
+            }
+        }
+        const TroopRecord* carried = game.GetTroop(country, partner);
+        const ThinkOrder order = ReadThinkOrder(*carried);
+        const BuildingRecord* building = order.kind == TOK_BOARD_FOR_CAPTURE ? game.GetBuilding(order.c - 1) : nullptr;
+        if (building && (building->owner == 0 || game.IsEnemy(country, building->owner - 1)))
+            target = {building->col, building->row};
+        else
+            target = ChooseDropOff(partner);
+        if (target.IsNone())
+            return 0;
+    }
+    const TroopRecord* carried = game.GetTroop(country, partner);
+    const WeaponRecord* weapon = Weapon();
+    VRHCBasingHexSearch basing(country, partner, target.col, target.row, carried->fuel, *weapon);
+    basing.Run(target.col, target.row, carried->fuel);
+    HexPoint to = target;
+    for (int i = 0; i < basing.GetHits().GetCount(); ++i) {
+        HexPoint hit;
+        basing.GetHitPos(i, hit.col, hit.row);
+        if (reach.scoped->CanStopAt(hit.col, hit.row)) {
+            to = hit;
+            break;
+        }
+    }
+    const bool carrying = troop->HasFlag(TF_CARRYING);
+    MoveAndAct(to.col, to.row, AP_MOVE, 0, 0);
+    troop = Troop();
+    TroopRecord* delivered = game.GetTroop(country, partner);
+    if (carrying && troop && delivered && troop->col == to.col && troop->row == to.row &&
+        delivered->order.kind == TOK_BOARD_FOR_CAPTURE)
+        delivered->order.values[3] = 1;   // B: delivered
+    return 0;
+}
+
+int VRHCThinkFerryCapturerAction::MeetForAssignedBuilding(int partner, int building)
+{
+    const TroopRecord* troop = Troop();
+    std::unique_ptr<VRHCMoveRange> range = MakePlanRange(country, slot);
+    VRHCCarrierMeetingPlan plan(game, country, slot, partner, building, *range);
+    plan.Run();
+    const HexPoint to = !plan.meeting.IsNone() ? plan.meeting : plan.drop;
+    if (to.IsNone() || (!plan.meeting.IsNone() && plan.meeting == HexPoint{troop->col, troop->row}))
+        return 0;
+    return MoveAndAct(to.col, to.row, AP_MOVE, 0, 0);
+}
+
+// A building that does not refuel the carrier (owned, wrecked or of another service) is a drop-off
+// only where the carrier keeps more than half its fuel and can still reach a building that refuels it.
+bool VRHCThinkFerryCapturerAction::MayStayOutAt(HexPoint hex, const BuildingRecord& building)
+{
+    const TroopRecord* troop = Troop();
+    const WeaponRecord* weapon = Weapon();
+    const int domain = GetWeaponDomainClass(*weapon);
+    if (building.owner == 0 && building.IsIntact() && building.CanRefuel(country, domain))
+        return true;
+    const int pack = troop->armamentPack < ARMAMENT_PACKS ? troop->armamentPack : 0;
+    const int fuelLeft = troop->fuel - reach.scoped->GetReachCost(hex.col, hex.row, -1);
+    if (fuelLeft * 2 <= weapon->packs[pack].fuel)
+        return false;
+    VRHCMoveRange back(country, slot);
+    back.start = hex;
+    back.budget = fuelLeft;
+    back.Compute();
+    for (const BuildingRecord& base : game.buildings)
+        if (back.GetReachCost(base.col, base.row, -1) >= 0 && base.CanRefuel(country, domain))
+            return true;
+    return false;
+}
+
+HexPoint VRHCThinkFerryCapturerAction::ChooseDropOff(int partner)
+{
+    const TroopRecord* troop = Troop();
+    const TroopRecord* passenger = game.GetTroop(country, partner);
+    std::vector<std::pair<int, int>> candidates;   // (distance, building index)
+    for (size_t i = 0; i < game.buildings.size(); ++i) {
+        const BuildingRecord& building = game.buildings[i];
+        const bool open = building.owner == 0 || game.IsEnemy(country, building.owner - 1);
+        if (open && !IsCaptureTargetTaken(static_cast<int>(i) + 1))
+            candidates.emplace_back(HexDistance({troop->col, troop->row}, {building.col, building.row}),
+                                    static_cast<int>(i));
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, index] : candidates) {
+        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+        VRHCMoveRange fromBuilding(country, partner);
+        fromBuilding.start = {building.col, building.row};
+        fromBuilding.budget = passenger->fuel;
+        fromBuilding.Compute();
+        VRHCMeetingHexSearch search(country, slot, country, partner, *reach.scoped, fromBuilding);
+        if (!game.GetRuleOption(RO_STACK))
+            search.minimumRing = 1;
+        search.Run(building.col, building.row, passenger->fuel);
+        if (search.best.IsNone() || !MayStayOutAt(search.best, building))
+            continue;
+        ThinkOrder boarded{TOK_BOARD_FOR_CAPTURE};
+        boarded.a = static_cast<uint16_t>(slot);
+        boarded.c = static_cast<uint16_t>(index + 1);
+        WriteThinkOrder(*game.GetTroop(country, partner), boarded);
+        return search.best;
+    }
+    return NO_HEX;
 }

@@ -51,3 +51,16 @@ public:
 protected:
     bool IsCaptureTroop(int partnerSlot);
 };
+
+// Code 4: the paired carrier also serves its capture troop: it meets it on the way to its assigned
+// building, or carries it to the nearest building it may take and sets it down there.
+class VRHCThinkFerryCapturerAction : public VRHCThinkPairCapturerAction {
+public:
+    using VRHCThinkPairCapturerAction::VRHCThinkPairCapturerAction;
+    int Execute() override;
+
+private:
+    int MeetForAssignedBuilding(int partner, int building);
+    HexPoint ChooseDropOff(int partner);
+    bool MayStayOutAt(HexPoint hex, const BuildingRecord& building);
+};

@@ -165,3 +165,54 @@ TEST(ThinkAssignedCaptureTest, TwoTurnsAwayWalksOrRides)
         }
     }
 }
+
+// A carrier with capture infantry aboard and no assigned building takes it to the nearest building
+// no other capture troop is after (a building that does not refuel it only while an own port stays in
+// reach): the infantry's order names the carrier and the building, and the carrier heads for the
+// shallows by it. With that building taken, or no port to return to, there is nowhere to go.
+TEST(ThinkFerryCapturerTest, CarriesItsInfantryToTheNearestFreeBuilding)
+{
+    struct Case {
+        bool taken;
+        bool port;
+        bool goes;
+    } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.taken << c.port);
+        const bool taken = c.taken;
+        ThinkField field(12, 3);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 7; ++col)
+                field.fx.Cell(col, row).terrainId = col < 6 ? FT_SEA : FT_SHALLOWS;
+        for (CountryCostCache& cache : field.fx.game.costCaches)
+            cache.Reset();
+        field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
+        field.fx.Weapon(FW_TRANSPORT).capabilityFlags |= WCF_LANDING;
+        field.fx.AddBuilding(FT_CITY, 0, 8, 1);
+        if (c.port)
+            field.fx.AddBuilding(FT_PORT, 1, 0, 1);   // the city does not refuel ships: the own port does
+        ThinkOrder ferry{TOK_FERRY};
+        ferry.a = 1;
+        WriteThinkOrder(field.fx.PlaceTroop(0, 0, FW_TRANSPORT, 1, 1), ferry);
+        field.fx.PlaceTroop(0, 1, FW_INFANTRY, 1, 1);
+        ASSERT_TRUE(field.fx.Board(0, 0, 1));
+        if (taken) {
+            ThinkOrder capture{TOK_CAPTURE};
+            capture.a = 1;
+            WriteThinkOrder(field.fx.PlaceTroop(0, 2, FW_INFANTRY, 10, 0), capture);
+        }
+        auto action = MakeAction<VRHCThinkFerryCapturerAction>(field, 0, 0);
+        ASSERT_TRUE(action->PlanA());
+        action->Execute();
+        const ThinkOrder order = ReadThinkOrder(*field.fx.game.GetTroop(0, 1));
+        if (!c.goes) {
+            EXPECT_EQ(order.kind, TOK_NONE);
+            EXPECT_EQ(field.At(0, 0), (HexPoint{1, 1}));
+            continue;
+        }
+        EXPECT_EQ(order.kind, TOK_BOARD_FOR_CAPTURE);
+        EXPECT_EQ(order.a, 0);
+        EXPECT_EQ(order.c, 1);
+        EXPECT_GT(field.At(0, 0).col, 1);
+    }
+}
