@@ -28,23 +28,6 @@ bool IsTroopPlaced(const VRHCGame& game, const TroopRecord& troop)
 
 } // namespace
 
-int GetOrderPartnerSlot(const ThinkOrder& order)
-{
-    switch (order.kind) {
-    case TOK_BOARD_FOR_CAPTURE:
-    case TOK_FERRY:
-    case TOK_ESCORT_INFANTRY:
-    case TOK_ESCORT_CAPITAL_SHIP:
-    case TOK_ESCORT_AIR_CARRIER:
-    case TOK_ACCOMPANY:
-    case TOK_BOARD_TRANSPORT:
-    case TOK_SUPPLY_TROOP:
-        return order.a;
-    default:
-        return -1;
-    }
-}
-
 void ComputerTurnChecks::Before(const VRHCGame& game, int country)
 {
     staleOrders.clear();

@@ -7,10 +7,6 @@
 #include <vector>
 
 class VRHCGame;
-struct ThinkOrder;
-
-// The own troop slot a standing order names as its partner (carrier, escorted troop, ...); -1 for none.
-int GetOrderPartnerSlot(const ThinkOrder& order);
 
 class ComputerTurnChecks {
 public:

@@ -28,7 +28,8 @@ std::unique_ptr<VRHCThinkAction> MakeAccompany(VRHCGame& game, int country, int 
 // Indexed by code; null where no class is bound (0, 36, and the groups still to come).
 const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                         // 0
-    nullptr, nullptr,                // 1, 2
+    nullptr,                         // 1
+    &Make<VRHCThinkInfantryCaptureAction>,   // 2
     &Make<VRHCThinkAssignedCaptureAction>,   // 3
     &Make<VRHCThinkFerryCapturerAction>,     // 4
     &Make<VRHCThinkPairCapturerAction>,   // 5

@@ -1,6 +1,10 @@
 // Capture think actions: the nearest capture of this turn, and the pairing of carriers with the capture
 // infantry they ferry.
 #include "think_capture.h"
+#include "aisearch_buildings.h"
+#include "aimapanalysis.h"
+#include "blockvisitors.h"
+#include "capture_groups.h"
 #include "carrier_meeting.h"
 #include "think_reach.h"
 #include "think_shared_actions.h"
@@ -85,6 +89,232 @@ int VRHCThinkNearestCaptureAction::Execute()
     if (!reach.scoped->CanStopAt(target.col, target.row))
         return 0;
     return MoveAndAct(target.col, target.row, AP_CAPTURE, 0, 0);
+}
+
+// ---- infantry capture ----
+
+bool VRHCThinkInfantryCaptureAction::MayTake(int buildingPlusOne) const
+{
+    const BuildingRecord* building = game.GetBuilding(buildingPlusOne - 1);
+    return building && (building->owner == 0 || !game.IsAllied(country, building->owner - 1));
+}
+
+bool VRHCThinkInfantryCaptureAction::IsReachableThisTurn(HexPoint hex) const
+{
+    const TroopRecord* troop = Troop();
+    const int cost = reach.scoped->GetReachCost(hex.col, hex.row, -1);
+    return troop && cost >= 0 && cost <= troop->GetMovePoints();
+}
+
+// Turns for the troop over the range; 999 without move points or a way there.
+int VRHCThinkInfantryCaptureAction::TurnsTo(const VRHCMoveRange& range, int troopSlot, HexPoint hex) const
+{
+    const TroopRecord* troop = game.GetTroop(country, troopSlot);
+    const int move = troop ? troop->GetMovePoints() : 0;
+    const int cost = range.GetReachCost(hex.col, hex.row, -1);
+    return move > 0 && cost >= 0 ? (cost + move - 1) / move : NO_MOVE_TURNS;
+}
+
+// The carrier the troop can ride now: its planned one, else the aircraft or ground carrier it is
+// aboard; only one whose hex it may stop on and reach this turn, and that can load it. -1 for none.
+int VRHCThinkInfantryCaptureAction::FindRideCarrier()
+{
+    const TroopRecord* troop = Troop();
+    int carrier = FindPlannedCarrier(slot) - 1;
+    if (carrier < 0 && troop->HasFlag(TF_BOARDED) && troop->carrierCountry == country + 1) {
+        const TroopRecord* aboard = game.GetTroop(country, troop->carrierSlot - 1);
+        const WeaponRecord* weapon = aboard ? game.GetWeapon(aboard->weaponId) : nullptr;
+        if (weapon && (weapon->layer == AL_LOW || weapon->layer == AL_GROUND))
+            carrier = troop->carrierSlot - 1;
+    }
+    const TroopRecord* ride = game.GetTroop(country, carrier);
+    if (!ride || !IsTroopInPlay(*ride) || !reach.scoped->CanStopAt(ride->col, ride->row) ||
+        !IsReachableThisTurn({ride->col, ride->row}) || !ride->CanLoad(country, troop->weaponId))
+        return -1;
+    return carrier;
+}
+
+void VRHCThinkInfantryCaptureAction::WriteOrder(HexPoint hex, int buildingPlusOne, int carrier, bool byCarrier)
+{
+    ThinkOrder order;
+    if (byCarrier) {
+        const TroopRecord* ride = game.GetTroop(country, carrier);
+        order.kind = TOK_BOARD_FOR_CAPTURE;
+        order.col = static_cast<uint16_t>(ride->col);
+        order.row = static_cast<uint16_t>(ride->row);
+        order.a = static_cast<uint16_t>(carrier);
+        order.c = static_cast<uint16_t>(buildingPlusOne);
+    } else {
+        order.kind = TOK_CAPTURE;
+        order.col = static_cast<uint16_t>(hex.col);
+        order.row = static_cast<uint16_t>(hex.row);
+        order.a = static_cast<uint16_t>(buildingPlusOne);
+    }
+    WriteThinkOrder(*Troop(), order);
+}
+
+// With a capture order: boarding the planned carrier replaces walking when the carrier gets there
+// in fewer turns.
+void VRHCThinkInfantryCaptureAction::RideIfQuicker()
+{
+    const TroopRecord* troop = Troop();
+    const int carrier = FindPlannedCarrier(slot) - 1;
+    const TroopRecord* ride = game.GetTroop(country, carrier);
+    if (!ride || !reach.scoped->CanStopAt(ride->col, ride->row) || !IsReachableThisTurn({ride->col, ride->row}) ||
+        !ride->CanLoad(country, troop->weaponId) || ride->GetMovePoints() <= 0)
+        return;
+    const ThinkOrder order = ReadThinkOrder(*troop);
+    const HexPoint hex{order.col, order.row};
+    std::unique_ptr<VRHCMoveRange> carrierRange = MakePlanRange(country, carrier);
+    if (TurnsTo(*carrierRange, carrier, hex) < TurnsTo(*reach.scoped, slot, hex))
+        WriteOrder(hex, order.a, carrier, true);
+}
+
+bool VRHCThinkInfantryCaptureAction::PlanA()
+{
+    TroopRecord* troop = Troop();
+    if (!troop || troop->fuel <= 0 || !HasCaptureFlag(Weapon()))
+        return false;
+    const ThinkOrder order = ReadThinkOrder(*troop);
+    if (order.kind == TOK_CAPTURE) {
+        if (IsBuildingAssigned(order.a))
+            return false;
+        int turns = 0;
+        int cost = 0;
+        if (!VRHCCapturePlan(game, country, slot).Estimate(order.a - 1, turns, cost) ||
+            !IsBestCapturer(order.a, turns, cost) || !MayTake(order.a))
+            return false;
+        RideIfQuicker();
+        return true;
+    }
+    if (!KeepsPartnerOrder(TOK_BOARD_FOR_CAPTURE))
+        return false;
+    if (troop->HasFlag(TF_BOARDED))
+        return troop->carrierCountry == country + 1 && troop->carrierSlot == order.a + 1 && MayTake(order.c);
+    const TroopRecord* carrier = game.GetTroop(country, order.a);
+    const WeaponRecord* weapon = Weapon();
+    return carrier && IsTroopInPlay(*carrier) && carrier->CanLoad(country, troop->weaponId) &&
+           carrier->HasFreeHangar(weapon->boardingClass, troop->GetMemberCount(), country);
+}
+
+bool VRHCThinkInfantryCaptureAction::PlanB()
+{
+    TroopRecord* troop = Troop();
+    if (!troop || !reach.scoped || troop->fuel <= 0 || !HasCaptureFlag(Weapon()))
+        return false;
+    const int assigned = GetAssignedBuilding(*troop);
+    if (const BuildingRecord* building = game.GetBuilding(assigned - 1)) {
+        WriteOrder({building->col, building->row}, assigned, -1, false);
+        return true;
+    }
+    const int carrier = FindRideCarrier();
+    std::unique_ptr<VRHCMoveRange> carrierRange = carrier >= 0 ? MakePlanRange(country, carrier) : nullptr;
+
+    // Every acceptable hit rewrites the order: the last one in score order stands.
+    VRHCBuildingScoreSearch search(country, slot, -1, reach.scoped);
+    search.Run(troop->col, troop->row, troop->fuel / 3);
+    bool written = false;
+    for (int i = 0; i < search.GetHits().GetCount(); ++i) {
+        const HexSearchHit& hit = search.GetHits()[i];
+        if (IsCaptureTargetTaken(hit.extra) || !IsAcceptableMissileTarget(game, hit.extra, country, delegated != 0))
+            continue;
+        const HexPoint hex{hit.col, hit.row};
+        const bool byCarrier = carrierRange && TurnsTo(*carrierRange, carrier, hex) < TurnsTo(*reach.scoped, slot, hex);
+        WriteOrder(hex, hit.extra, carrier, byCarrier);
+        written = true;
+    }
+    return written || PlanBlockBuilding(carrier, carrierRange.get());
+}
+
+// The blocks with buildings not on the country's side, ring by ring from the troop's block; in the
+// first that has one, its cheapest building by turns, then cost.
+bool VRHCThinkInfantryCaptureAction::PlanBlockBuilding(int carrier, const VRHCMoveRange* carrierRange)
+{
+    const TroopRecord* troop = Troop();
+    if (!game.aiMapAnalysis)
+        return false;
+    const VRHCAiMapAnalysis& analysis = *game.aiMapAnalysis;
+    const HexPoint home = VRHCAiMapAnalysis::GetBlockOf(troop->col, troop->row);
+    VRHCBuildingShareRingVisitor blocks(game, analysis, 1, 14);
+    blocks.Run(home.col, home.row, 0, 100);
+    for (const BlockVisitHit& block : blocks.hits) {
+        const HexPoint at = UnpackBlockHit(block.packed);
+        VRHCBuildingsByOwnerVisitor buildings(game, analysis, country);
+        buildings.acceptUnowned = 1;
+        buildings.acceptOther = 1;
+        buildings.Run(at.col, at.row);
+        struct Candidate {
+            uint32_t value;
+            int building;
+            HexPoint hex;
+            bool byCarrier;
+        };
+        std::vector<Candidate> candidates;
+        for (const BlockVisitHit& hit : buildings.hits) {
+            const HexPoint hex = UnpackBlockHit(hit.packed);
+            int turns = TurnsTo(*reach.scoped, slot, hex);
+            int cost = reach.scoped->GetReachCost(hex.col, hex.row, -1);
+            bool byCarrier = false;
+            if (carrierRange && TurnsTo(*carrierRange, carrier, hex) < turns) {
+                turns = TurnsTo(*carrierRange, carrier, hex);
+                cost = carrierRange->GetReachCost(hex.col, hex.row, -1);
+                byCarrier = true;
+            }
+            const int value = turns < 1 ? -1 : cost + turns * 1000;
+            candidates.push_back({static_cast<uint32_t>(value), hit.extra, hex, byCarrier});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.value < b.value; });
+        for (const Candidate& candidate : candidates) {
+            if (candidate.value == 0xFFFFFFFFu || IsCaptureTargetTaken(candidate.building) ||
+                !IsAcceptableMissileTarget(game, candidate.building, country, delegated != 0))
+                continue;
+            WriteOrder(candidate.hex, candidate.building, carrier, candidate.byCarrier);
+            return true;
+        }
+    }
+    return false;
+}
+
+int VRHCThinkInfantryCaptureAction::Execute()
+{
+    TroopRecord* troop = Troop();
+    if (!troop)
+        return 0;
+    const ThinkOrder order = ReadThinkOrder(*troop);
+    const HexPoint hex{order.col, order.row};
+    if (order.kind == TOK_BOARD_FOR_CAPTURE) {
+        const TroopRecord* carrier = game.GetTroop(country, order.a);
+        if (troop->HasFlag(TF_BOARDED) && troop->carrierCountry == country + 1 && troop->carrierSlot == order.a + 1) {
+            const BuildingRecord* building = game.GetBuilding(order.c - 1);
+            if (building && (order.b == 1 || IsReachableThisTurn({building->col, building->row}))) {
+                WriteOrder({building->col, building->row}, order.c, -1, false);
+                return MoveAndAct(building->col, building->row, AP_CAPTURE, 0, 0);
+            }
+            HoldPosition(*this);
+            return 0;
+        }
+        if (carrier && IsTroopInPlay(*carrier) && carrier->col == hex.col && carrier->row == hex.row &&
+            carrier->CanLoad(country, troop->weaponId))
+            return MoveAndAct(hex.col, hex.row, AP_BOARD, country, order.a);
+        return MoveAndAct(hex.col, hex.row, AP_MOVE, 0, 0);
+    }
+    if (order.kind != TOK_CAPTURE)
+        return 0;
+    const int building = game.GetBuildingIndexAt(hex.col, hex.row);
+    if (troop->HasFlag(TF_BOARDED) && troop->carrierCountry == country + 1 && building >= 0 &&
+        (!reach.scoped->CanStopAt(hex.col, hex.row) || !IsReachableThisTurn(hex))) {
+        // Aboard and not yet near: stay aboard until the carrier is at its drop hex.
+        const int carrier = troop->carrierSlot - 1;
+        std::unique_ptr<VRHCMoveRange> carrierRange = MakePlanRange(country, carrier);
+        VRHCCarrierMeetingPlan plan(game, country, carrier, slot, building, *carrierRange);
+        plan.Run();
+        if (!(plan.drop == HexPoint{troop->col, troop->row})) {
+            HoldPosition(*this);
+            return 0;
+        }
+    }
+    return MoveAndAct(hex.col, hex.row, AP_CAPTURE, 0, 0);
 }
 
 // ---- capture of the assigned building ----

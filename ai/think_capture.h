@@ -22,6 +22,26 @@ private:
     bool IsReachableThisTurn(int col, int row) const;
 };
 
+// Infantry that captures (code 2): keeps its capture order while no other troop is assigned the
+// building or gets there sooner, boards its planned carrier when that is quicker, else picks the
+// worthiest building in reach or the nearest one of a block with buildings not on its side.
+class VRHCThinkInfantryCaptureAction : public VRHCThinkAction {
+public:
+    using VRHCThinkAction::VRHCThinkAction;
+    bool PlanA() override;
+    bool PlanB() override;
+    int Execute() override;
+
+private:
+    bool MayTake(int buildingPlusOne) const;   // unowned, or its owner is not allied
+    bool IsReachableThisTurn(HexPoint hex) const;
+    int TurnsTo(const VRHCMoveRange& range, int troopSlot, HexPoint hex) const;
+    int FindRideCarrier();
+    void RideIfQuicker();
+    bool PlanBlockBuilding(int carrier, const VRHCMoveRange* carrierRange);
+    void WriteOrder(HexPoint hex, int buildingPlusOne, int carrier, bool byCarrier);
+};
+
 // Capture troops with a building from the capture group stage (code 3): near buildings are captured
 // at once; farther ones by riding the planned carrier (meet it, board, be set down near the building).
 class VRHCThinkAssignedCaptureAction : public VRHCThinkAction {

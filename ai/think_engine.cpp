@@ -3,6 +3,7 @@
 #include "think_engine.h"
 #include "think_action.h"
 #include "think_action_factory.h"
+#include "think_orders.h"
 #include "think_reach.h"
 #include "think_script.h"
 #include "think_terms.h"
@@ -140,6 +141,12 @@ int VRHCThinkEngine::CheckFuelReturn(int slot, const VRHCMoveRange& fuelReach)
 
 void VRHCThinkEngine::RunTroop(int row, int slot)
 {
+    // An order whose partner is gone ends before the troop plans, whichever of its actions runs first.
+    TroopRecord* troop = game.GetTroop(country, slot);
+    const int partner = troop ? GetOrderPartnerSlot(ReadThinkOrder(*troop)) : -1;
+    const TroopRecord* partnerTroop = partner >= 0 ? game.GetTroop(country, partner) : nullptr;
+    if (partner >= 0 && (!partnerTroop || !IsTroopInPlay(*partnerTroop)))
+        ClearThinkOrder(*troop);
     ThinkReachSet reach;
     reach.Build(country, slot);
     runState.fuelReturnState = CheckFuelReturn(slot, *reach.Maps().fuel);

@@ -80,3 +80,21 @@ inline int GetAssignedBuilding(const TroopRecord& troop)
 {
     return troop.orderTarget;
 }
+
+// The own troop slot a standing order names as its partner (carrier, escorted troop, ...); -1 for none.
+inline int GetOrderPartnerSlot(const ThinkOrder& order)
+{
+    switch (order.kind) {
+    case TOK_BOARD_FOR_CAPTURE:
+    case TOK_FERRY:
+    case TOK_ESCORT_INFANTRY:
+    case TOK_ESCORT_CAPITAL_SHIP:
+    case TOK_ESCORT_AIR_CARRIER:
+    case TOK_ACCOMPANY:
+    case TOK_BOARD_TRANSPORT:
+    case TOK_SUPPLY_TROOP:
+        return order.a;
+    default:
+        return -1;
+    }
+}

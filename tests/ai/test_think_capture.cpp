@@ -1,6 +1,7 @@
 // Capture actions: the cheapest building reachable this turn, the assigned building first, an own
 // troop moved off the target; carriers pairing with capture infantry.
 #include "think_capture.h"
+#include "aisearch_buildings.h"
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"
@@ -215,4 +216,43 @@ TEST(ThinkFerryCapturerTest, CarriesItsInfantryToTheNearestFreeBuilding)
         EXPECT_EQ(order.c, 1);
         EXPECT_GT(field.At(0, 0).col, 1);
     }
+}
+
+// Action 2 keeps its capture order only while the capture stage has assigned the building to no
+// troop; with no order it plans the last acceptable building in score order, the lowest-scored one.
+TEST(ThinkInfantryCaptureTest, AssignedElsewhereDropsTheOrderAndTheLastScoredHitStands)
+{
+    for (bool assignedElsewhere : {false, true}) {
+        SCOPED_TRACE(assignedElsewhere);
+        ThinkField field(12, 3);
+        field.fx.AddBuilding(FT_CITY, 0, 5, 1);
+        ThinkOrder capture{TOK_CAPTURE};
+        capture.col = 5;
+        capture.row = 1;
+        capture.a = 1;
+        WriteThinkOrder(field.fx.PlaceTroop(0, 0, FW_INFANTRY, 1, 1), capture);
+        if (assignedElsewhere)
+            field.fx.PlaceTroop(0, 1, FW_INFANTRY, 9, 1).orderTarget = 1;
+        EXPECT_EQ(MakeAction<VRHCThinkInfantryCaptureAction>(field, 0, 0)->PlanA(), !assignedElsewhere);
+    }
+
+    ThinkField field(12, 3);
+    field.fx.game.countries[0].mainEnemy = 1;
+    field.fx.game.countries[1].capitalCol = 11;
+    field.fx.game.countries[1].capitalRow = 1;
+    for (CountryCostCache& cache : field.fx.game.costCaches)
+        cache.Reset();
+    field.fx.AddBuilding(FT_CITY, 0, 3, 1);
+    field.fx.AddBuilding(FT_AIRPORT, 0, 4, 2);
+    field.fx.PlaceTroop(0, 0, FW_INFANTRY, 1, 1);
+    auto action = MakeAction<VRHCThinkInfantryCaptureAction>(field, 0, 0);
+    VRHCBuildingScoreSearch scores(0, 0, -1, field.reach.Maps().scoped);
+    scores.Run(1, 1, field.fx.game.GetTroop(0, 0)->fuel / 3);
+    ASSERT_EQ(scores.GetHits().GetCount(), 2);
+    ASSERT_TRUE(action->PlanB());
+    const ThinkOrder order = ReadThinkOrder(*field.fx.game.GetTroop(0, 0));
+    EXPECT_EQ(order.kind, TOK_CAPTURE);
+    EXPECT_EQ(order.a, scores.GetHits()[1].extra);
+    action->Execute();
+    EXPECT_NE(field.At(0, 0), (HexPoint{1, 1}));
 }
