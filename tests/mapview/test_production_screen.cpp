@@ -240,3 +240,62 @@ TEST_F(ProductionScreenTest, TheMergeDialogsArrowsMoveMembersAndOkReturnsThePart
     });
     EXPECT_FALSE(RunMergeDialog(map, game, country, 900, 901, {1, 1}, members));
 }
+
+TEST_F(ProductionScreenTest, WithHousingTheQueueIsMadeInsideTheBuildingOnOk)
+{
+    game.rules.options[RO_HOUSING] = 1;
+    game.rules.options[RO_PRODUCTION_COUNT] = 0;
+    int country = -1;
+    HexPoint hex;
+    for (const BuildingRecord& building : game.buildings) {
+        const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
+        const int owner = building.owner - 1;
+        if (owner < 0 || !terrain || terrain->housingCapacity == 0 || building.CountGarrison() >= terrain->housingCapacity)
+            continue;
+        if (game.GetProductionLayers(building.col, building.row, owner, 1) &&
+            !ListProducibleWeapons(game, building.col, building.row, owner).empty()) {
+            country = owner;
+            hex = {building.col, building.row};
+            break;
+        }
+    }
+    ASSERT_GE(country, 0) << "no building to produce in on the medium map";
+    game.countries[country].funds = 1000000;
+    game.countries[country].troopLimit = 500;
+    StartPersonPhase(FASE_PRODUCT, country, hex);
+    const int housed = game.GetBuildingAt(hex.col, hex.row)->CountGarrison();
+    const int troops = game.CountActiveTroops(country);
+
+    std::atomic<int> queued{0};
+    std::atomic<bool> cancelEnabled{false};
+    std::atomic<int> width{0};
+    DialogDriver driver("生 産", [&](HWND dialog) {
+        Sleep(200);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        width = client.right;
+        DoubleClickRow(GetDlgItem(dialog, PRODUCTION_WEAPON_LIST), 0);
+        Sleep(300);
+        HWND list = GetDlgItem(dialog, PRODUCTION_HOUSED_LIST);
+        queued = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(queued - 1), 0);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRODUCTION_HOUSED_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        Sleep(200);
+        cancelEnabled = IsWindowEnabled(GetDlgItem(dialog, PRODUCTION_UNQUEUE)) != FALSE;
+        SaveWindowPicture(dialog, ExecutableFolder() + "production_housing.bmp");
+        ClickDialogButton(dialog, PRODUCTION_OK);
+    });
+    EXPECT_TRUE(map->OnProductionClick(hex.col, hex.row));
+    EXPECT_EQ(width, 836);
+    EXPECT_EQ(queued, housed + 1) << "the building's troops, then the queued entry";
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_EQ(game.GetBuildingAt(hex.col, hex.row)->CountGarrison(), housed + 1);
+    EXPECT_EQ(game.CountActiveTroops(country), troops + 1);
+    std::vector<TroopRef> inside;
+    game.GetBuildingOccupants(hex.col, hex.row, inside);
+    int housedFlags = 0;
+    for (const TroopRef& ref : inside)
+        housedFlags += game.GetTroop(ref.code, ref.slot)->HasFlag(TF_HOUSED) ? 1 : 0;
+    EXPECT_EQ(housedFlags, housed + 1);
+    EXPECT_TRUE(MessageBoxScript::Taken().empty());
+}
