@@ -40,6 +40,7 @@
 #include "references.h"
 #include "route_plan.h"
 #include "selection_state.h"
+#include "view_state.h"
 #include <memory>
 #include <string>
 
@@ -309,8 +310,6 @@ public:
     std::unique_ptr<HistoryStore> history;
     TurnStatisticsTable turnStatistics;
     uint8_t statisticsChanged = 0;
-    int32_t viewCol = 0;
-    int32_t viewRow = 0;
     CountryCostCache costCaches[COUNTRY_COUNT];
     std::string currentSavePath;
     CombatPairRecord combatPair{};
@@ -320,9 +319,8 @@ public:
     uint8_t gameRunning = 0;
     uint8_t abortRequested = 0;
     std::unique_ptr<VRHCMailActionLog> mailActionLog;
-    MapViewOptions mapView;
+    ViewState view;
     EnvironmentSettings settings{};
-    uint8_t mapInputEnabled = 0;
     uint16_t programVersion = 0;
     FileChecksumRecord dataFingerprints[3] = {};      // warm.dat, weapon.dat, land.dat
     std::unique_ptr<CustomColorTable> customColors;
@@ -688,8 +686,6 @@ public:
     void MarkAutoMoveRoute();
     void ClearAutoMoveRouteMarks();
 
-    int32_t shotData[2] = {};
-    std::vector<int32_t> popupPairs;
     RoutePlan route;
 
     // ---- loading, preparing and clearing ----

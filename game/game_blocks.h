@@ -201,14 +201,6 @@ struct CountryCostCache {
     }
 };
 
-// Display choices of the map window.
-struct MapViewOptions {
-    int32_t zoomSize = 0;
-    uint8_t switches[3] = {};
-    uint8_t layerMasks[2] = {};   // 8-bit masks
-    uint8_t smallMasks[2] = {};   // 3-bit masks
-};
-
 // A country's troop table or missile table: always 1000 records; a slot is free when its status is 0.
 struct TroopTable {
     int32_t count = 0;                        // slots in use up to the highest one

@@ -54,7 +54,7 @@ int OccupantCountry(int code)
 
 void VRHCGame::ClearMapData()
 {
-    viewCol = viewRow = 0;
+    view.col = view.row = 0;
     memset(&scenarioText, 0, sizeof scenarioText);
     if (mapCells)
         memset(mapCells.get(), 0, MAP_MAX_HEXES * sizeof(MapCellRecord));

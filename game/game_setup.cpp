@@ -173,14 +173,14 @@ void VRHCGame::Setup()
     CreateFolders();
 
     // 22.
-    mapView.zoomSize = 1;
-    mapView.switches[0] = 0;
-    mapView.switches[1] = 1;
-    mapView.switches[2] = 1;
-    mapView.layerMasks[0] = mapView.layerMasks[1] = 0xFF;
-    mapView.smallMasks[0] = mapView.smallMasks[1] = 7;
+    view.options.zoomSize = 1;
+    view.options.switches[0] = 0;
+    view.options.switches[1] = 1;
+    view.options.switches[2] = 1;
+    view.options.layerMasks[0] = view.options.layerMasks[1] = 0xFF;
+    view.options.smallMasks[0] = view.options.smallMasks[1] = 7;
     command.actionPhaseHandOff = 0;
-    mapInputEnabled = 1;
+    view.inputEnabled = 1;
 
     // 23.
     remotePlay.receivedReplay.Clear();

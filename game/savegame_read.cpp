@@ -403,8 +403,8 @@ void VRHCGame::InstallSaveImage(const SaveImage& image)
     interceptGrid = std::make_unique<VRHCInterceptGrid>(*this, width, height);
     ecmGrid = std::make_unique<VRHCEcmGrid>(width, height);
 
-    viewCol = image.view[0];
-    viewRow = image.view[1];
+    view.col = image.view[0];
+    view.row = image.view[1];
     std::copy(image.productionTypes, image.productionTypes + COUNTRY_COUNT, countryProductionTypes);
     std::fill(campaignPool.get(), campaignPool.get() + TROOP_SLOTS, TroopRecord{});
     std::copy(image.campaignPool.begin(), image.campaignPool.end(), campaignPool.get());

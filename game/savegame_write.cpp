@@ -129,14 +129,14 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
         }
     }
 
-    viewCol = viewRow = 0;
+    view.col = view.row = 0;
     POINT origin{};
     SIZE size{};
     services.mainWindow->GetMapWindow()->GetView(origin, size);
-    viewCol = origin.x;
-    viewRow = origin.y;
-    const uint16_t view[2] = {static_cast<uint16_t>(viewCol), static_cast<uint16_t>(viewRow)};
-    stream.Block(view, sizeof view);
+    view.col = origin.x;
+    view.row = origin.y;
+    const uint16_t origin16[2] = {static_cast<uint16_t>(view.col), static_cast<uint16_t>(view.row)};
+    stream.Block(origin16, sizeof origin16);
     stream.Int32(sizeof(ProductionTypeRecord));
     stream.Records(countryProductionTypes, COUNTRY_COUNT);
     if (campaignState.inCampaign == 1)

@@ -227,7 +227,7 @@ void VRHCInfoPanelWindow::Start()
     BuildBackground(false);
     LayoutMinimap();
     SetRowPushed(IPB_MODE_FIRST, 3, 1 << mode, true);
-    const MapViewOptions& view = game->mapView;
+    const MapViewOptions& view = game->view.options;
     SetRowPushed(IPB_ECM_FIRST, 3, view.smallMasks[MVO_JAMMING], true);
     const bool intercept = game->GetRuleOption(31) != 0;
     SetRowPushed(IPB_INTERCEPT_FIRST, 3, intercept ? view.smallMasks[MVO_INTERCEPTION] : 0, intercept);
@@ -495,22 +495,22 @@ int VRHCInfoPanelWindow::OnMessage(WindowMessageRecord& message)
         Clear();
         break;
     case UM_PANEL_SYNC_SIGHT_BUTTONS:
-        SetRowPushed(IPB_SIGHT_FIRST, 6, game->mapView.layerMasks[MVL_SIGHT],
+        SetRowPushed(IPB_SIGHT_FIRST, 6, game->view.options.layerMasks[MVL_SIGHT],
                      IsWindowEnabled(GetDlgItem(handle, IPB_SIGHT_FIRST)) != 0);
         break;
     case UM_PANEL_SYNC_UNIT_BUTTONS:
-        SetRowPushed(IPB_UNIT_LAYER_FIRST, 6, game->mapView.layerMasks[MVL_TROOPS],
+        SetRowPushed(IPB_UNIT_LAYER_FIRST, 6, game->view.options.layerMasks[MVL_TROOPS],
                      IsWindowEnabled(GetDlgItem(handle, IPB_UNIT_LAYER_FIRST)) != 0);
         break;
     case UM_PANEL_HEADER:
         DrawHeader();
         break;
     case UM_PANEL_SYNC_ECM_BUTTONS:
-        SetRowPushed(IPB_ECM_FIRST, 3, game->mapView.smallMasks[MVO_JAMMING],
+        SetRowPushed(IPB_ECM_FIRST, 3, game->view.options.smallMasks[MVO_JAMMING],
                      IsWindowEnabled(GetDlgItem(handle, IPB_ECM_FIRST)) != 0);
         break;
     case UM_PANEL_SYNC_INTERCEPT_BUTTONS:
-        SetRowPushed(IPB_INTERCEPT_FIRST, 3, game->mapView.smallMasks[MVO_INTERCEPTION],
+        SetRowPushed(IPB_INTERCEPT_FIRST, 3, game->view.options.smallMasks[MVO_INTERCEPTION],
                      IsWindowEnabled(GetDlgItem(handle, IPB_INTERCEPT_FIRST)) != 0);
         break;
     case UM_PANEL_DEFENCE_LINE:

@@ -102,9 +102,9 @@ void VRHCToolWindow::CreateButtons()
     new VRHCToolButton160(this, 1, TB_END_PRODUCTION, 4, 188);
     UpdateScale();
     if (game) {
-        SetPushed(TB_HEX_FRAME, game->mapView.switches[MVS_HEX_FRAME] != 0);
+        SetPushed(TB_HEX_FRAME, game->view.options.switches[MVS_HEX_FRAME] != 0);
         SetPushed(TB_LABELS, game->settings.mapOnLabel || game->settings.mapOnWinLabel);
-        SetPushed(TB_BORDERS, game->mapView.switches[MVS_BORDERS] != 0);
+        SetPushed(TB_BORDERS, game->view.options.switches[MVS_BORDERS] != 0);
         SetPushed(TB_SUPPLY_LINES, game->settings.supplyLine != 0);
         Show(TB_SUPPLY_LINES, game->GetRuleOption(RULE_SUPPLY_LINES) != 0);
     }
@@ -135,7 +135,7 @@ void VRHCToolWindow::Show(int id, bool show) { ShowWindow(GetDlgItem(handle, id)
 
 void VRHCToolWindow::UpdateScale()
 {
-    const int zoom = game ? game->mapView.zoomSize : 1;
+    const int zoom = game ? game->view.options.zoomSize : 1;
     for (int i = 0; i < 3; ++i) {
         SetPushed(TB_ZOOM_16 + i, i == zoom);
         Enable(TB_ZOOM_16 + i, i != zoom);

@@ -45,9 +45,9 @@ const char* Prompt(int mode)
 VRHCAttackConfirmDialog::VRHCAttackConfirmDialog(qfCWindow* parent, VRHCGame& game, CombatPairRecord& pair, int moved,
                                                  int mode)
     : VRHCPictureDialog(IDD_PICTURE_POPUP, parent), game(game), pair(pair), moved(moved), mode(mode),
-      choosingSide(mode == 3 ? 1 : 0), savedMapInput(game.mapInputEnabled)
+      choosingSide(mode == 3 ? 1 : 0), savedMapInput(game.view.inputEnabled)
 {
-    game.mapInputEnabled = 0;
+    game.view.inputEnabled = 0;
     for (int s = 0; s < 2; ++s) {
         torpedo[s] = BuildTorpedoOverlay(game, pair, s, moved);
         const int country = pair.sides[s].country;
@@ -61,7 +61,7 @@ VRHCAttackConfirmDialog::VRHCAttackConfirmDialog(qfCWindow* parent, VRHCGame& ga
 
 VRHCAttackConfirmDialog::~VRHCAttackConfirmDialog()
 {
-    game.mapInputEnabled = savedMapInput;
+    game.view.inputEnabled = savedMapInput;
 }
 
 bool VRHCAttackConfirmDialog::CanUseSlot(int side, int slot) const

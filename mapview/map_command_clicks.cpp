@@ -75,11 +75,11 @@ void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
                     return;
                 partnerSlot = partner.slot;
             }
-            bool saved = game.mapInputEnabled;
-            game.mapInputEnabled = 0;
+            bool saved = game.view.inputEnabled;
+            game.view.inputEnabled = 0;
             int code = state == MS_MERGE_PARTNER ? CMD_MERGE : CMD_SPLIT;
             bool accepted = ui.RunMemberDialog(code, {col, row}, partnerSlot, members);
-            game.mapInputEnabled = saved;
+            game.view.inputEnabled = saved;
             if (accepted)
                 ExecuteCommand(game, code,
                                code == CMD_MERGE ? PackWordPair(game.command.actingCountry, partnerSlot) : PackHexLong({col, row}),
@@ -339,11 +339,11 @@ bool MapCommandLogic::PickTroopAt(VRHCGame& game, int col, int row, int32_t& cho
         return false;
     }
     pickKind = group ? PK_GROUP : PK_SELECT;
-    bool saved = game.mapInputEnabled;
-    game.mapInputEnabled = 0;
+    bool saved = game.view.inputEnabled;
+    game.view.inputEnabled = 0;
     int32_t picked = 0;
     bool any = ui.PickEntry(pickKind, first, second, picked);
-    game.mapInputEnabled = saved;
+    game.view.inputEnabled = saved;
     if (any)
         OnPick(game, pickKind, picked);
     return false;

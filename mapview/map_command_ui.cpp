@@ -17,7 +17,7 @@ namespace {
 
 bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
-    return game && game->gameRunning && game->mapInputEnabled && map.IsMapActive() &&
+    return game && game->gameRunning && game->view.inputEnabled && map.IsMapActive() &&
            game->turnState.phase == FASE_ACTION;
 }
 
@@ -89,7 +89,7 @@ void MapCommandController::AddHandlers()
     });
     map.SetMessageHandler(WM_RBUTTONDOWN, [this](WindowMessageRecord& message) {
         VRHCGame* game = GetGame();
-        if (!game || !logic.IsActive() || !game->mapInputEnabled)
+        if (!game || !logic.IsActive() || !game->view.inputEnabled)
             return 0;
         logic.CancelCommandStep(*game);
         message.result = 0;
@@ -137,12 +137,12 @@ int MapCommandController::Box(const std::string& text, const char* caption, UINT
 {
     // Questions are shown with the map's hover and clicks off.
     VRHCGame* game = GetGame();
-    uint8_t saved = game ? game->mapInputEnabled : 0;
+    uint8_t saved = game ? game->view.inputEnabled : 0;
     if (game)
-        game->mapInputEnabled = 0;
+        game->view.inputEnabled = 0;
     int answer = ShowMessageBox(map.GetHandle(), text.c_str(), caption, style);
     if (game)
-        game->mapInputEnabled = saved;
+        game->view.inputEnabled = saved;
     return answer;
 }
 

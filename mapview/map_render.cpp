@@ -174,12 +174,12 @@ bool MapRenderer::IsFogged(int col, int row) const
     const int viewer = game.turnState.viewpointCountry;
     if (viewer < 0 || viewer >= COUNTRY_COUNT || !game.visibilityGrid)
         return true;
-    return !game.visibilityGrid->IsVisibleOnLayers(viewer, col, row, game.mapView.layerMasks[MVL_SIGHT]);
+    return !game.visibilityGrid->IsVisibleOnLayers(viewer, col, row, game.view.options.layerMasks[MVL_SIGHT]);
 }
 
 int MapRenderer::HexFrameRow() const
 {
-    return game.mapView.switches[MVS_HEX_FRAME] ? 1 : 0;
+    return game.view.options.switches[MVS_HEX_FRAME] ? 1 : 0;
 }
 
 void MapRenderer::DrawHex(int x, int y, int col, int row)
@@ -386,9 +386,9 @@ void MapRenderer::PaintAreaOutlines(int x, int y, int col, int row)
             }
         };
         if (game.ecmGrid)
-            draw(SelectOutlines(*game.ecmGrid, col, row, game.mapView.smallMasks[MVO_JAMMING], v, allies), 3, 2);
+            draw(SelectOutlines(*game.ecmGrid, col, row, game.view.options.smallMasks[MVO_JAMMING], v, allies), 3, 2);
         if (game.GetRuleOption(RULE_INTERCEPTION) && game.interceptGrid)
-            draw(SelectOutlines(*game.interceptGrid, col, row, game.mapView.smallMasks[MVO_INTERCEPTION], v, allies), 1,
+            draw(SelectOutlines(*game.interceptGrid, col, row, game.view.options.smallMasks[MVO_INTERCEPTION], v, allies), 1,
                  0);
     }
     if (game.GetHexMark(col, row) & HM_ROUTE)
@@ -420,7 +420,7 @@ void MapRenderer::PaintHexMarks(int x, int y, int col, int row)
 
 void MapRenderer::PaintBorders(int x, int y, int col, int row)
 {
-    if (!game.mapView.switches[MVS_BORDERS])
+    if (!game.view.options.switches[MVS_BORDERS])
         return;
     const MapCellRecord* cell = game.GetCell(col, row);
     const OccupancyCell* occupancy = game.GetOccupancyCell(col, row);

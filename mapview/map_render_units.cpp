@@ -14,7 +14,7 @@ constexpr int OWN_PICTURE_NUMBER = 20000;
 
 bool IsShotHidden(const VRHCGame& game, int mark, int code, int slot)
 {
-    return (mark & HM_SHOT) && game.shotData[0] == code && game.shotData[1] == slot;
+    return (mark & HM_SHOT) && game.view.shotTroop[0] == code && game.view.shotTroop[1] == slot;
 }
 
 int WeaponLayer(const VRHCGame& game, int code, int slot)
@@ -73,7 +73,7 @@ void MapRenderer::PaintBridgeCell(int x, int y, int col, int row, bool fogged)
 void MapRenderer::PaintUnits(int x, int y, int col, int row, bool fogged)
 {
     const int mark = game.GetHexMark(col, row);
-    const int troopLayers = game.mapView.layerMasks[MVL_TROOPS];
+    const int troopLayers = game.view.options.layerMasks[MVL_TROOPS];
     const bool stacking = game.GetRuleOption(RULE_STACKING) != 0;
     const int actingCountry = game.command.actingCountry;
     const int actingSlot = game.command.actingSlot;

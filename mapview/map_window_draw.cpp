@@ -138,8 +138,8 @@ void VRHCMapWindow::ResetForGame()
             ReloadTerrainSheets(false);
             LoadUnitSheets();
         });
-        c0 = game->viewCol;
-        r0 = game->viewRow;
+        c0 = game->view.col;
+        r0 = game->view.row;
         lastRender = {};
         ClampOrigin();
         if (game->hexBitGrid)

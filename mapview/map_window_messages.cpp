@@ -47,8 +47,8 @@ void VRHCMapWindow::SetScrolledOrigin(int bar, int request)
         else
             r0 = position;
         if (VRHCGame* game = GetGame()) {
-            game->viewCol = c0;
-            game->viewRow = r0;
+            game->view.col = c0;
+            game->view.row = r0;
         }
         updatingScrollBars = 1;
         SetScrollPos(handle, bar, position, TRUE);
@@ -69,7 +69,7 @@ void VRHCMapWindow::ScrollByBar(int bar, int request, int thumb)
 void VRHCMapWindow::ScrollByKey(int key)
 {
     VRHCGame* game = GetGame();
-    if (!mapActive || !game || !game->mapInputEnabled || game->combat.running)
+    if (!mapActive || !game || !game->view.inputEnabled || game->combat.running)
         return;
     switch (key) {
     case VK_LEFT: SetScrolledOrigin(SB_HORZ, SB_LINEUP); break;
@@ -301,8 +301,8 @@ int VRHCMapWindow::OnPrivateMessage(WindowMessageRecord& message)
         if (!surfaces || !game || w > 2)
             return 1;
         EnterCriticalSection(&drawingLock);
-        const int previous = game->mapView.zoomSize;
-        game->mapView.zoomSize = static_cast<int>(w);
+        const int previous = game->view.options.zoomSize;
+        game->view.options.zoomSize = static_cast<int>(w);
         auto rebuild = [this] {
             LoadOverlaySheet();
             LoadUnitSheets();
@@ -312,7 +312,7 @@ int VRHCMapWindow::OnPrivateMessage(WindowMessageRecord& message)
         RebuildSheets(rebuild);
         // A size whose pictures cannot be read is not taken: the view stays at the size it had.
         if (sheetFailureReports != reports) {
-            game->mapView.zoomSize = previous;
+            game->view.options.zoomSize = previous;
             RebuildSheets(rebuild);
         }
         LeaveCriticalSection(&drawingLock);

@@ -6,7 +6,7 @@
 MapViewGeometry VRHCMapWindow::Geometry() const
 {
     VRHCGame* game = GetGame();
-    const int d = HexSizeForZoom(game ? game->mapView.zoomSize : 1);
+    const int d = HexSizeForZoom(game ? game->view.options.zoomSize : 1);
     return {d, c0, r0, client.right - client.left, client.bottom - client.top};
 }
 
@@ -34,8 +34,8 @@ void VRHCMapWindow::ClampOrigin()
     r0 = clamped.row;
     // The game keeps the origin for its save file.
     if (mapActive) {
-        game->viewCol = c0;
-        game->viewRow = r0;
+        game->view.col = c0;
+        game->view.row = r0;
     }
     PostMessageA(handle, UM_MAP_UPDATE_SCROLLBARS, 0, 0);
     updatingScrollBars = 0;

@@ -285,11 +285,11 @@ int VRHCUnitPickDialog::OnMessage(WindowMessageRecord& message)
 bool RunUnitPickDialog(qfCWindow* parent, VRHCGame& game, int mode, POINT at, const std::vector<int32_t>& first,
                        const std::vector<int32_t>& second, int32_t& chosen)
 {
-    uint8_t saved = game.mapInputEnabled;
-    game.mapInputEnabled = 0;
+    uint8_t saved = game.view.inputEnabled;
+    game.view.inputEnabled = 0;
     VRHCUnitPickDialog dialog(parent, game, mode, at.x, at.y, first, second);
     bool shown = dialog.ShowModal();
-    game.mapInputEnabled = saved;
+    game.view.inputEnabled = saved;
     if (!shown || dialog.GetResult() != 1)
         return false;
     chosen = dialog.GetChosen();

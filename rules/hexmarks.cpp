@@ -61,8 +61,8 @@ void VRHCGame::ClearHexMarks(int bits)
 void VRHCGame::SetShotMark(int col, int row, int a, int b)
 {
     SetHexMark(col, row, HM_SHOT);
-    shotData[0] = a;
-    shotData[1] = b;
+    view.shotTroop[0] = a;
+    view.shotTroop[1] = b;
 }
 
 bool VRHCGame::IsHexMarkedForMove(int col, int row) const
@@ -109,20 +109,20 @@ void VRHCGame::MarkRouteTo(int col, int row, bool straight)
 
 void VRHCGame::ClearPopupPairs()
 {
-    popupPairs.clear();
+    view.popupPairs.clear();
 }
 
 int VRHCGame::AddPopupPair(int a, int b)
 {
-    popupPairs.push_back(PackWordPair(a, b));
-    return static_cast<int>(popupPairs.size()) - 1;
+    view.popupPairs.push_back(PackWordPair(a, b));
+    return static_cast<int>(view.popupPairs.size()) - 1;
 }
 
 bool VRHCGame::GetPopupPair(int index, int& a, int& b) const
 {
-    if (index < 0 || index >= static_cast<int>(popupPairs.size()))
+    if (index < 0 || index >= static_cast<int>(view.popupPairs.size()))
         return false;
-    int32_t pair = popupPairs[static_cast<size_t>(index)];
+    int32_t pair = view.popupPairs[static_cast<size_t>(index)];
     a = LowWord(pair);
     b = HighWord(pair);
     return true;

@@ -8,10 +8,10 @@
 
 int MessageBoxWithMapInputOff(VRHCGame& game, HWND owner, const char* text, const char* caption, UINT style)
 {
-    const uint8_t saved = game.mapInputEnabled;
-    game.mapInputEnabled = 0;
+    const uint8_t saved = game.view.inputEnabled;
+    game.view.inputEnabled = 0;
     const int answer = ShowMessageBox(owner, text, caption, style);
-    game.mapInputEnabled = saved;
+    game.view.inputEnabled = saved;
     return answer;
 }
 

@@ -111,13 +111,13 @@ VRHCEnvironmentDialog::VRHCEnvironmentDialog(qfCWindow* parent, VRHCGame& game, 
         delete error;
     }
     // The map ignores clicks while the dialog is open.
-    savedMapInput = game.mapInputEnabled;
-    game.mapInputEnabled = 0;
+    savedMapInput = game.view.inputEnabled;
+    game.view.inputEnabled = 0;
 }
 
 VRHCEnvironmentDialog::~VRHCEnvironmentDialog()
 {
-    game.mapInputEnabled = savedMapInput;
+    game.view.inputEnabled = savedMapInput;
     if (backgroundBrush)
         DeleteObject(backgroundBrush);
 }

@@ -51,9 +51,9 @@ std::string ReadFolder(const char* key, const char* defaultFolder, int kind)
 // button is off; both come back as they were on every way out.
 class StopButtonOff {
 public:
-    StopButtonOff(qfCWindow* owner, VRHCGame& game) : game(game), mapInput(game.mapInputEnabled)
+    StopButtonOff(qfCWindow* owner, VRHCGame& game) : game(game), mapInput(game.view.inputEnabled)
     {
-        game.mapInputEnabled = 0;
+        game.view.inputEnabled = 0;
         if (auto* mainWindow = dynamic_cast<VRHCMainWindow*>(owner))
             progress = mainWindow->GetAiProgressWindow();
         if (progress) {
@@ -63,7 +63,7 @@ public:
     }
     ~StopButtonOff()
     {
-        game.mapInputEnabled = mapInput;
+        game.view.inputEnabled = mapInput;
         if (progress)
             progress->SetStopEnabled(stopWasEnabled);
     }

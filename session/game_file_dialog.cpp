@@ -166,14 +166,14 @@ void ShowFileInfoPanel(HWND hook, const char* path)
 
 VRHCGameFileDialog::VRHCGameFileDialog(VRHCGame& game) : game(game)
 {
-    game.mapInputEnabled = 0;
+    game.view.inputEnabled = 0;
     activeDialog = this;
 }
 
 VRHCGameFileDialog::~VRHCGameFileDialog()
 {
     activeDialog = nullptr;
-    game.mapInputEnabled = 1;
+    game.view.inputEnabled = 1;
 }
 
 std::string VRHCGameFileDialog::SaveFilterText(const VRHCGame& game, bool network)

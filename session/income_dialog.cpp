@@ -13,9 +13,9 @@ constexpr int INCOME_OK = 1000;
 }
 
 VRHCIncomeDialog::VRHCIncomeDialog(qfCWindow* parent, VRHCGame& game, int income)
-    : VRHCPictureDialog(IDD_PICTURE_POPUP, parent), game(game), income(income), savedMapInput(game.mapInputEnabled)
+    : VRHCPictureDialog(IDD_PICTURE_POPUP, parent), game(game), income(income), savedMapInput(game.view.inputEnabled)
 {
-    game.mapInputEnabled = 0;
+    game.view.inputEnabled = 0;
     dragsByFace = true;
     std::string path;
     BuildDataPath(path, "income.bmp", DF_BMP);
@@ -24,7 +24,7 @@ VRHCIncomeDialog::VRHCIncomeDialog(qfCWindow* parent, VRHCGame& game, int income
 
 VRHCIncomeDialog::~VRHCIncomeDialog()
 {
-    game.mapInputEnabled = savedMapInput;
+    game.view.inputEnabled = savedMapInput;
 }
 
 COLORREF VRHCIncomeDialog::FundsColour(uint32_t funds, int32_t cap)

@@ -54,10 +54,10 @@ void VRHCMainWindow::AddInfoPanelHandlers()
         UINT sync;
     };
     const Toggle toggles[] = {
-        {UM_MAIN_TOGGLE_SIGHT_LAYER, &game.mapView.layerMasks[MVL_SIGHT], UM_PANEL_SYNC_SIGHT_BUTTONS},
-        {UM_MAIN_TOGGLE_UNIT_LAYER, &game.mapView.layerMasks[MVL_TROOPS], UM_PANEL_SYNC_UNIT_BUTTONS},
-        {UM_MAIN_TOGGLE_ECM_AREA, &game.mapView.smallMasks[MVO_JAMMING], UM_PANEL_SYNC_ECM_BUTTONS},
-        {UM_MAIN_TOGGLE_INTERCEPT_AREA, &game.mapView.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS},
+        {UM_MAIN_TOGGLE_SIGHT_LAYER, &game.view.options.layerMasks[MVL_SIGHT], UM_PANEL_SYNC_SIGHT_BUTTONS},
+        {UM_MAIN_TOGGLE_UNIT_LAYER, &game.view.options.layerMasks[MVL_TROOPS], UM_PANEL_SYNC_UNIT_BUTTONS},
+        {UM_MAIN_TOGGLE_ECM_AREA, &game.view.options.smallMasks[MVO_JAMMING], UM_PANEL_SYNC_ECM_BUTTONS},
+        {UM_MAIN_TOGGLE_INTERCEPT_AREA, &game.view.options.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS},
     };
     for (const Toggle& toggle : toggles) {
         SetMessageHandler(toggle.request, [this, toggle](WindowMessageRecord& message) {

@@ -28,16 +28,16 @@ std::string BmpPath(const char* fileName)
 VRHCTroopServiceDialog::VRHCTroopServiceDialog(qfCWindow* parent, VRHCGame& game, const char* pictureFile,
                                                int pictureHeight)
     : VRHCPictureDialog(IDD_PICTURE_POPUP, parent), game(game), pictureHeight(pictureHeight),
-      savedMapInput(game.mapInputEnabled)
+      savedMapInput(game.view.inputEnabled)
 {
-    game.mapInputEnabled = 0;
+    game.view.inputEnabled = 0;
     dragsByFace = true;
     LoadPicture(BmpPath(pictureFile).c_str(), RECT{0, 0, FILL_DIALOG_WIDTH, pictureHeight}, true);
 }
 
 VRHCTroopServiceDialog::~VRHCTroopServiceDialog()
 {
-    game.mapInputEnabled = savedMapInput;
+    game.view.inputEnabled = savedMapInput;
 }
 
 void VRHCTroopServiceDialog::DrawText(const char* text, const RECT& box, UINT format)

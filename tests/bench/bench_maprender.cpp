@@ -67,8 +67,8 @@ void BuildMap(FixtureGame& fx)
     for (int row = 2; row < SIDE && slot < 900; row += 5)
         for (int col = 3; col < SIDE && slot < 900; col += 7)
             fx.PlaceTroop(slot % 2, slot / 2, slot % 3 ? FW_TANK : FW_INFANTRY, col, row), ++slot;
-    game.mapView.switches[MVS_BORDERS] = 1;
-    game.mapView.layerMasks[MVL_TROOPS] = game.mapView.layerMasks[MVL_SIGHT] = 0xFF;
+    game.view.options.switches[MVS_BORDERS] = 1;
+    game.view.options.layerMasks[MVL_TROOPS] = game.view.options.layerMasks[MVL_SIGHT] = 0xFF;
     game.turnState.viewpointCountry = 0;
 }
 
@@ -85,7 +85,7 @@ int main()
     BenchParent parent;
     printf("map window renders of a %d x %d map, 800 x 600 client area (DirectDraw sheets under Wine)\n", SIDE, SIDE);
     for (int zoom : {1, 2, 0}) {
-        game.mapView.zoomSize = zoom;
+        game.view.options.zoomSize = zoom;
         VRHCMapWindow* map = new VRHCMapWindow(&parent);
         if (map->GetSheetFailureReports() != 0 || !map->GetSurfaces()->GetSurface(0)) {
             printf("the data set's pictures are missing beside the benchmark\n");

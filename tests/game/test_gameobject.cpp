@@ -121,8 +121,8 @@ TEST_F(GameObjectTest, FirstStartAsksTheModeAndUsesEveryDefault)
         EXPECT_EQ(SettingValue(game->settings, entry), entry.defaultValue) << entry.key;
     }
     EXPECT_EQ(game->programVersion, 1030);
-    EXPECT_EQ(game->mapInputEnabled, 1);
-    EXPECT_EQ(game->mapView.zoomSize, 1);
+    EXPECT_EQ(game->view.inputEnabled, 1);
+    EXPECT_EQ(game->view.options.zoomSize, 1);
     EXPECT_EQ(game->rules.presetNumber, 0);
     // Normal mode: the normal weapon file and both user files.
     EXPECT_NE(game->GetWeapon(7), nullptr);

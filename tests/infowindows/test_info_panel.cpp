@@ -34,7 +34,7 @@ protected:
         game.settings.leftInfoPanel = 1;
         game.settings.mapOnLabel = 0;
         game.settings.mapOnWinLabel = 0;
-        game.mapView.zoomSize = 1;
+        game.view.options.zoomSize = 1;
         std::string path;
         ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
         game.PrepareForPlay();

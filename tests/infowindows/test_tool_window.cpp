@@ -18,7 +18,7 @@ protected:
         AllocateGameBuffers(game);
         game.settings.leftInfoPanel = 1;
         game.settings.playSe = 0;
-        game.mapView.zoomSize = 1;
+        game.view.options.zoomSize = 1;
     }
     void TearDown() override
     {
@@ -123,7 +123,7 @@ TEST_F(ToolWindowTest, ClicksAskTheMainWindowAndItsMessagesSetTheButtons)
     Click(TB_ZOOM_48);
     ASSERT_NE(parent.Last(UM_MAIN_SET_VIEW_SCALE), nullptr);
     EXPECT_EQ(parent.Last(UM_MAIN_SET_VIEW_SCALE)->wParam, 48u);
-    game.mapView.zoomSize = 2;
+    game.view.options.zoomSize = 2;
     SendMessageA(tool->GetHandle(), UM_TOOL_UPDATE_SCALE, 0, 0);
     EXPECT_FALSE(IsWindowEnabled(Button(TB_ZOOM_48)));
     EXPECT_TRUE(IsWindowEnabled(Button(TB_ZOOM_32)));

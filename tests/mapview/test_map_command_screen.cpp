@@ -355,7 +355,7 @@ TEST_F(MapCommandScreenTest, TheSelectionListChoosesARowAndARightClickOnTheMapCl
         EXPECT_TRUE(driver.FoundDialog());
     }
     EXPECT_EQ(chosen, MakePickEntry(country, other));
-    EXPECT_EQ(game.mapInputEnabled, 1);
+    EXPECT_EQ(game.view.inputEnabled, 1);
 
     HWND mapWindow = map->GetHandle();
     {

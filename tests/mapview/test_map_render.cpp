@@ -87,10 +87,10 @@ protected:
         game.settings.mapOnTroopNum = 0;
         game.settings.mapOnLabel = 0;
         game.settings.mapOnWinLabel = 0;
-        game.mapView.layerMasks[MVL_SIGHT] = game.mapView.layerMasks[MVL_TROOPS] = 0xFF;
-        game.mapView.smallMasks[MVO_JAMMING] = game.mapView.smallMasks[MVO_INTERCEPTION] = 0;
-        game.mapView.switches[MVS_HEX_FRAME] = 0;
-        game.mapView.switches[MVS_BORDERS] = 0;
+        game.view.options.layerMasks[MVL_SIGHT] = game.view.options.layerMasks[MVL_TROOPS] = 0xFF;
+        game.view.options.smallMasks[MVO_JAMMING] = game.view.options.smallMasks[MVO_INTERCEPTION] = 0;
+        game.view.options.switches[MVS_HEX_FRAME] = 0;
+        game.view.options.switches[MVS_BORDERS] = 0;
         game.turnState.viewpointCountry = 0;
         game.specialTerrainIndices[9] = FT_SEA;   // no territory colour on the sea
         game.command.actingCountry = game.command.actingSlot = -1;
@@ -150,7 +150,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
         {"plain ground with the hex frame", 32, false,
          [](FixtureGame& f) {
              f.Cell(HEX_COL, HEX_ROW).variant = 3;
-             f.game.mapView.switches[MVS_HEX_FRAME] = 1;
+             f.game.view.options.switches[MVS_HEX_FRAME] = 1;
          },
          {"0:3,1"}},
         {"temporary bridge: the ground and its overlay kept by the record, then the bridge", 32, false,
@@ -187,7 +187,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
         {"river overlay fogged with the frame", 32, false,
          [](FixtureGame& f) {
              f.Cell(HEX_COL, HEX_ROW).overlay = 7 << 6 | 5;
-             f.game.mapView.switches[MVS_HEX_FRAME] = 1;
+             f.game.view.options.switches[MVS_HEX_FRAME] = 1;
              f.SetRule(3, 1);
              f.game.turnState.viewpointCountry = 8;
          },
@@ -246,8 +246,8 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
          {"0:0,0"}},
         {"jamming of another country and own interception", 32, false,
          [](FixtureGame& f) {
-             f.game.mapView.smallMasks[MVO_JAMMING] = 4;
-             f.game.mapView.smallMasks[MVO_INTERCEPTION] = 1;
+             f.game.view.options.smallMasks[MVO_JAMMING] = 4;
+             f.game.view.options.smallMasks[MVO_INTERCEPTION] = 1;
              f.SetRule(31, 1);
              f.game.ecmGrid->Mark(1, HEX_COL, HEX_ROW, true, 0x3, ZO_ENEMY);
              f.game.interceptGrid->Mark(0, HEX_COL, HEX_ROW, 3, true, 0x4, ZO_OWN);
@@ -255,7 +255,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
          {"0:0,0", "28:0,3", "28:1,3", "28:2,0"}},
         {"allied jamming only when allied is selected", 32, false,
          [](FixtureGame& f) {
-             f.game.mapView.smallMasks[MVO_JAMMING] = 1;
+             f.game.view.options.smallMasks[MVO_JAMMING] = 1;
              f.game.ecmGrid->Mark(2, HEX_COL, HEX_ROW, true, 0x8, ZO_ALLIED);
          },
          {"0:0,0"}},
@@ -266,7 +266,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
          {"0:0,0", "14:8,0", "14:1,0", "14:2,0", "14:4,0"}},
         {"border of country 1 toward the east, style 2", 32, false,
          [](FixtureGame& f) {
-             f.game.mapView.switches[MVS_BORDERS] = 1;
+             f.game.view.options.switches[MVS_BORDERS] = 1;
              f.Cell(HEX_COL, HEX_ROW).territoryOwner = 2;
              SetPackedNibble(f.Cell(HEX_COL, HEX_ROW), 3, 2);
              f.game.GetOccupancyCell(HEX_COL, HEX_ROW)->borderMask = 1 << 3;
@@ -304,12 +304,12 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
         const auto savedBridges = f.game.bridges;
         ClearAround(HEX_COL, HEX_ROW);
         const EnvironmentSettings savedSettings = f.game.settings;
-        const MapViewOptions savedView = f.game.mapView;
+        const MapViewOptions savedView = f.game.view.options;
         const RuleSetRecord savedRules = f.game.rules;
         c.setUp(f);
         EXPECT_EQ(DrawOne(c.d, c.night), c.expected);
         f.game.settings = savedSettings;
-        f.game.mapView = savedView;
+        f.game.view.options = savedView;
         f.game.rules = savedRules;
         f.game.turnState.viewpointCountry = 0;
         f.game.buildings = savedBuildings;

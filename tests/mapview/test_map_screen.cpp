@@ -44,7 +44,7 @@ protected:
         game.settings.leftInfoPanel = 0;
         game.settings.mapOnLabel = 0;
         game.settings.mapOnWinLabel = 0;
-        game.mapView.zoomSize = 1;
+        game.view.options.zoomSize = 1;
     }
     void TearDown() override
     {
@@ -61,8 +61,8 @@ protected:
         game.PrepareForPlay();
         game.turnState.viewpointCountry = 0;
         // Land of both sides with the sea between them in view at every size.
-        game.viewCol = 24;
-        game.viewRow = 8;
+        game.view.col = 24;
+        game.view.row = 8;
     }
 
     // The reset a new game asks for, answered through the registered event.
@@ -80,7 +80,7 @@ protected:
     {
         PostMessageA(map->GetHandle(), UM_MAP_SET_ZOOM, zoom, 0);
         PumpMessages(50);
-        EXPECT_EQ(game.mapView.zoomSize, zoom);
+        EXPECT_EQ(game.view.options.zoomSize, zoom);
         Reset();
         return HexSizeForZoom(zoom);
     }
@@ -150,7 +150,7 @@ TEST_F(MapScreenTest, TheMediumMapIsDrawnAtTheThreeSizes)
             EXPECT_NE(shown, RGB(255, 0, 255));
         }
     }
-    EXPECT_EQ(game.viewCol, map->Geometry().c0);
+    EXPECT_EQ(game.view.col, map->Geometry().c0);
 }
 
 // Requests that carry an event set it also before the surfaces hold a map and when the window closes.
@@ -219,7 +219,7 @@ TEST_F(MapScreenTest, AFailedRebuildIsReportedOnceAndKeepsTheSheets)
         PumpMessages(100);
     }
     MoveFileA((moved + ".away").c_str(), moved.c_str());
-    EXPECT_EQ(game.mapView.zoomSize, 1);
+    EXPECT_EQ(game.view.options.zoomSize, 1);
     EXPECT_EQ(map->GetSheetFailureReports(), 2);
     EXPECT_EQ(MessageBoxScript::Taken().size(), 1u);
     MessageBoxScript::ClearTaken();
@@ -228,7 +228,7 @@ TEST_F(MapScreenTest, AFailedRebuildIsReportedOnceAndKeepsTheSheets)
     // With the picture back the size is taken.
     PostMessageA(map->GetHandle(), UM_MAP_SET_ZOOM, 2, 0);
     PumpMessages(100);
-    EXPECT_EQ(game.mapView.zoomSize, 2);
+    EXPECT_EQ(game.view.options.zoomSize, 2);
 }
 
 // Effects played from a worker while the interface scrolls: both finish within the time-out.
@@ -283,8 +283,8 @@ int BarPosition(HWND window, int bar)
 TEST_F(MapScreenTest, BarsKeysWheelAndRightDragScrollTheView)
 {
     LoadMedium();
-    game.viewCol = 0;
-    game.viewRow = 0;
+    game.view.col = 0;
+    game.view.row = 0;
     map = new VRHCMapWindow(&parent);
     Reset();
     HWND window = map->GetHandle();
@@ -294,12 +294,12 @@ TEST_F(MapScreenTest, BarsKeysWheelAndRightDragScrollTheView)
     PumpMessages(100);
     EXPECT_EQ(map->Geometry().r0, size.rows * 3 / 4);
     EXPECT_EQ(BarPosition(window, SB_VERT), size.rows * 3 / 4);
-    EXPECT_EQ(game.viewRow, size.rows * 3 / 4);
+    EXPECT_EQ(game.view.row, size.rows * 3 / 4);
     PostMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
     PumpMessages(100);
     EXPECT_EQ(map->Geometry().c0, 5);
 
-    game.mapInputEnabled = 1;
+    game.view.inputEnabled = 1;
     PostMessageA(window, UM_MAP_KEY_SCROLL, VK_RIGHT, 0);
     PumpMessages(100);
     EXPECT_EQ(map->Geometry().c0, 6);
@@ -391,10 +391,10 @@ TEST_F(MapScreenTest, WeaponMenusAreOwnerDrawn)
 TEST_F(MapScreenTest, TheFirstCountrysBuildingsAndTroopsShowInItsColourAtEverySize)
 {
     LoadMedium();
-    game.mapView.layerMasks[MVL_TROOPS] = 0x3F;  // troops of every layer shown
-    game.mapView.layerMasks[MVL_SIGHT] = 0x3F;
-    game.viewCol = 8;
-    game.viewRow = 9;
+    game.view.options.layerMasks[MVL_TROOPS] = 0x3F;  // troops of every layer shown
+    game.view.options.layerMasks[MVL_SIGHT] = 0x3F;
+    game.view.col = 8;
+    game.view.row = 9;
     const int capitalCol = 16, capitalRow = 16, troopCol = 15, troopRow = 16;  // the capital, an infantry troop
     map = new VRHCMapWindow(&parent);
     for (int zoom : {0, 1, 2}) {

@@ -47,7 +47,7 @@ TEST(MapWindowTest, DocksBesideThePanelAndPutsTheBarAwayFromIt)
         FixtureGame fixture;
         fixture.game.settings.fixedInfoPanel = c.fixedPanel;
         fixture.game.settings.leftInfoPanel = c.leftPanel;
-        fixture.game.mapView.zoomSize = 1;
+        fixture.game.view.options.zoomSize = 1;
         RecordingWindow parent(800, 600);
         RECT parentClient{};
         GetClientRect(parent.GetHandle(), &parentClient);
@@ -79,7 +79,7 @@ TEST(MapWindowTest, ClampingSetsBothScrollBarsWithTheDisabledForm)
 {
     FixtureGame fixture;   // a 16 x 12 map
     fixture.game.settings.fixedInfoPanel = false;
-    fixture.game.mapView.zoomSize = 2;
+    fixture.game.view.options.zoomSize = 2;
     RecordingWindow parent(800, 600);
     VRHCMapWindow* map = new VRHCMapWindow(&parent);
     // 48-pixel hexes in about 784 x 584 pixels: 15 columns of the 16, more rows than the map's 12.
@@ -148,7 +148,7 @@ TEST(MapWindowTest, OverlaySheetRowsTakeTheirCustomColours)
     ASSERT_NE(map->GetSurfaces(), nullptr);
     qfCDirectDraw& surfaces = *map->GetSurfaces();
     for (int zoom = 0; zoom < 3; ++zoom) {
-        fixture.game.mapView.zoomSize = zoom;
+        fixture.game.view.options.zoomSize = zoom;
         const int d = HexSizeForZoom(zoom);
         map->LoadOverlaySheet();
         for (int k = 0; k < 4; ++k) {

@@ -73,8 +73,8 @@ TEST_F(HexMarkTest, ClearingTargetMarksLeavesMoveMarks)
 
     fx.game.SetShotMark(3, 3, 17, -4);
     EXPECT_EQ(Mark(3, 3), HM_SHOT);
-    EXPECT_EQ(fx.game.shotData[0], 17);
-    EXPECT_EQ(fx.game.shotData[1], -4);
+    EXPECT_EQ(fx.game.view.shotTroop[0], 17);
+    EXPECT_EQ(fx.game.view.shotTroop[1], -4);
 }
 
 TEST_F(HexMarkTest, ARouteToTheTroopsOwnHexBeforeAnyLegMarksOnlyThatHex)

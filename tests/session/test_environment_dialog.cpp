@@ -27,7 +27,7 @@ protected:
         fixture.game.settings.showFight = 1;
         fixture.game.settings.fightOnReal = 0;
         fixture.game.settings.emulationOnlyDirectDraw = 0;
-        fixture.game.mapInputEnabled = 1;
+        fixture.game.view.inputEnabled = 1;
         sound.CreateFallbackSoundPlayer();
     }
     void TearDown() override { MessageBoxScript::End(); }
@@ -73,7 +73,7 @@ TEST_F(EnvironmentDialogTest, CancelAfterMovingTheSlidersRestoresTheVolumes)
     std::atomic<LONG> musicWhileOpen{0}, effectWhileOpen{0};
     std::atomic<bool> mapInputOffWhileOpen{false};
     DialogDriver driver(ENV_DIALOG_TITLE, [&](HWND dialog) {
-        mapInputOffWhileOpen = fixture.game.mapInputEnabled == 0;
+        mapInputOffWhileOpen = fixture.game.view.inputEnabled == 0;
         PageSlider(dialog, IDC_ENV_MUSIC_VOLUME, VK_NEXT, 2);
         PageSlider(dialog, IDC_ENV_EFFECT_VOLUME, VK_PRIOR, 3);
         musicWhileOpen = sound.AppliedMusicVolume();
@@ -84,7 +84,7 @@ TEST_F(EnvironmentDialogTest, CancelAfterMovingTheSlidersRestoresTheVolumes)
     ASSERT_TRUE(driver.FoundDialog());
     EXPECT_FALSE(outcome.accepted);
     EXPECT_TRUE(mapInputOffWhileOpen);
-    EXPECT_EQ(fixture.game.mapInputEnabled, 1);
+    EXPECT_EQ(fixture.game.view.inputEnabled, 1);
     // The previews played louder music and quieter effects than stored.
     EXPECT_GT(musicWhileOpen.load(), -1200);
     EXPECT_LT(effectWhileOpen.load(), -800);

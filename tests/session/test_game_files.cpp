@@ -371,7 +371,7 @@ TEST_F(CommandTest, EndOfGameConfirmation)
         MessageBoxScript::ClearTaken();
         game.deploymentFlag = row.deployment ? 1 : 0;
         game.unchangedSinceSave = row.saved ? 1 : 0;
-        game.mapInputEnabled = 1;
+        game.view.inputEnabled = 1;
         game.currentSavePath = dir.File(row.saveWorks ? "end.gxm" : "taken.gxm");
         if (row.deployment)
             MessageBoxScript::PushAnswer(row.answer);
@@ -383,7 +383,7 @@ TEST_F(CommandTest, EndOfGameConfirmation)
         EXPECT_EQ(commands.ConfirmEndGame(), row.goesOn);
         EXPECT_EQ(game.unchangedSinceSave, row.savedAfter);
         EXPECT_EQ(MessageBoxScript::Taken().size(), row.boxes);
-        EXPECT_EQ(game.mapInputEnabled, 1);
+        EXPECT_EQ(game.view.inputEnabled, 1);
     }
 }
 

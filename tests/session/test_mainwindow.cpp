@@ -59,7 +59,7 @@ struct Request {
 TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
 {
     fixture.game.turnState.phase = FASE_ACTION;
-    fixture.game.mapInputEnabled = 1;
+    fixture.game.view.inputEnabled = 1;
     fixture.game.turnEvents.uiHandOff = nullptr;
     MessageBoxScript::PushAnswer(IDOK);   // replay notice
     MessageBoxScript::PushAnswer(IDOK);   // defeat notice
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
     EXPECT_EQ(boxes[1].text.rfind("自陣営 ", 0), 0u);
     EXPECT_EQ(boxes[2].text, "部隊の生産指示を行いますか？");
     // The map ignored input while the boxes were shown and has it back afterwards.
-    EXPECT_EQ(fixture.game.mapInputEnabled, 1);
+    EXPECT_EQ(fixture.game.view.inputEnabled, 1);
 }
 
 TEST_F(MainWindowTest, TheEndOfAGameWaitsForTheRestoredWindowThenShowsTheResultAndClearsTheGame)

@@ -134,7 +134,7 @@ TEST(IncomeDialog, ShowsItsPictureAndClosesWithOkOrARightClick)
     FixtureGame fixture;
     fixture.game.turnState.currentCountry = 0;
     fixture.game.countries[0].funds = 12345;
-    fixture.game.mapInputEnabled = 1;
+    fixture.game.view.inputEnabled = 1;
     struct Case {
         bool rightClick;
         int result;
@@ -147,7 +147,7 @@ TEST(IncomeDialog, ShowsItsPictureAndClosesWithOkOrARightClick)
             Sleep(200);
             frame = ScreenPixel(dialog, 0, 0);
             face = ScreenPixel(dialog, 100, 150);
-            mapInputWhileOpen = fixture.game.mapInputEnabled;
+            mapInputWhileOpen = fixture.game.view.inputEnabled;
             RECT client{};
             GetClientRect(dialog, &client);
             EXPECT_EQ(client.right, INCOME_DIALOG_WIDTH);
@@ -169,7 +169,7 @@ TEST(IncomeDialog, ShowsItsPictureAndClosesWithOkOrARightClick)
         EXPECT_NE(face, RGB(255, 255, 255));
         EXPECT_NE(face, RGB(0, 0, 0));
     }
-    EXPECT_EQ(fixture.game.mapInputEnabled, 1);
+    EXPECT_EQ(fixture.game.view.inputEnabled, 1);
 }
 
 TEST(FillDialog, PreselectsWhatIsOfferedAndCancelClearsTheChoice)
