@@ -640,7 +640,6 @@ public:
     // Destroys the troop with its cargo and books the loss once; keep leaves the emptied record.
     void RemoveTroop(int country, int slot, bool keep);
 
-    uint8_t victoryRecheckFlags = 0;             // VictoryRecheckFlag bits, cleared at every command
     VictoryState victory;
 
     // ---- rules: searches, movement and marks ----
@@ -866,7 +865,6 @@ public:
     int32_t nextCampaignMapIndex = -1;
     uint8_t deploymentFlag = 0;
     uint8_t unchangedSinceSave = 0;
-    uint8_t eraseStatisticsFlag = 0;   // erased troops are booked while it is set
     uint8_t computerActing = 0;
     uint8_t turnDelegated = 0;   // the person at this machine handed the rest of the turn to the computer
     std::string lastLoadError;

@@ -214,7 +214,7 @@ void VRHCGame::PrepareForPlay()
         for (int index = 0; index < LOST_TROOP_ENTRIES; ++index)
             lists.destroyed[country][static_cast<size_t>(index)] = PackWordPair(country, index);
     }
-    eraseStatisticsFlag = 0;
+    victory.eraseStatistics = 0;
     computerActing = 0;
     troopGroup.slots.clear();
     troopGroup.mode = 0;

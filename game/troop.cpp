@@ -116,7 +116,7 @@ void SetMembersAtDepth(TroopRecord& troop, int country, const int16_t* values, i
         game->statisticsChanged = 1;
     }
     if (troop.conditionFlags & TCF_TRANSPORT_TARGET)
-        game->victoryRecheckFlags |= VRF_TROOP_REMOVED;
+        game->victory.recheckFlags |= VRF_TROOP_REMOVED;
     if (!ownTable)
         return;   // missiles and civilians end here
 

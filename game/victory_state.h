@@ -1,5 +1,5 @@
-// What the victory check keeps between the steps of a command: the troops delivered during the
-// current move and the country that destroyed the acting troop.
+// What the victory check keeps between the steps of a command: what asks for a new check, the troops
+// delivered during the current move and the country that destroyed the acting troop.
 #pragma once
 #include "country.h"
 #include <cstdint>
@@ -34,6 +34,8 @@ enum DeliveryNoticeKind {
 };
 
 struct VictoryState {
+    uint8_t recheckFlags = 0;                        // VictoryRecheckFlag bits, cleared at every command
     uint8_t deliveredThisMove[COUNTRY_COUNT] = {};   // cleared by the end of a move before its deliveries
     uint8_t destroyer = NO_DESTROYER;                // the country that destroyed the acting troop
+    uint8_t eraseStatistics = 0;                     // erased troops are booked while it is set
 };

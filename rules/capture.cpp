@@ -91,9 +91,9 @@ void VRHCGame::ExecuteCapture()
         MarkBuildingSight(index);
     int place = GetPlaceNameAt(building.col, building.row);
     if (place > 0 && placeNames[static_cast<size_t>(place - 1)].targetFlag)
-        victoryRecheckFlags |= VRF_TARGET;
+        victory.recheckFlags |= VRF_TARGET;
     if (terrain->kind == TK_CAPITAL) {
-        victoryRecheckFlags |= VRF_CAPITAL;
+        victory.recheckFlags |= VRF_CAPITAL;
         TurnIntoLargeCity(*this, building);
     }
 }
@@ -123,7 +123,7 @@ void VRHCGame::ApplySurrender(int country)
         }
     }
 
-    victoryRecheckFlags |= VRF_CAPITAL;
+    victory.recheckFlags |= VRF_CAPITAL;
     CheckVictory(false);
     RecomputeZones();
     if (supplyLinesDirty)

@@ -100,10 +100,10 @@ bool VRHCGame::CheckTransportDelivery(int country, int slot)
     }
 
     turnState.deliveredMembers[country] = static_cast<uint16_t>(turnState.deliveredMembers[country] + members);
-    victoryRecheckFlags |= VRF_DELIVERED;
+    victory.recheckFlags |= VRF_DELIVERED;
     ++victory.deliveredThisMove[country];
     if (troop->HasFlag(TF_CARRYING))
-        victoryRecheckFlags |= VRF_TROOP_REMOVED;
+        victory.recheckFlags |= VRF_TROOP_REMOVED;
 
     const WeaponRecord* weapon = GetWeapon(troop->weaponId);
     int layer = weapon ? weapon->layer : 0;
@@ -119,9 +119,9 @@ bool VRHCGame::CheckTransportDelivery(int country, int slot)
             carrier->UnloadTroop(country, slot);
         troop->LeaveCarrier();
     }
-    eraseStatisticsFlag = 1;
+    victory.eraseStatistics = 1;
     EraseTroopWithCargo(country, slot);
-    eraseStatisticsFlag = 0;
+    victory.eraseStatistics = 0;
     return true;
 }
 

@@ -398,7 +398,7 @@ void VRHCGame::ConsumeAirFuelAtTurnEnd(int country)
             if (troop.GetStatus() == 1 && !troop.HasFlag(TF_IN_PRODUCTION))
                 troop.flags &= static_cast<uint16_t>(~TF_ACTED);
         }
-    if (victoryRecheckFlags) {
+    if (victory.recheckFlags) {
         command.code = CMD_DISBAND;
         command.secondWord = 0;
         CheckVictory(true);

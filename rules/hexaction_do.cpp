@@ -225,9 +225,9 @@ void VRHCDestroyAction::Do(int target1, int target2)
         }
         int place = game->GetPlaceNameAt(hex.col, hex.row);
         if (place > 0 && place <= PLACE_NAME_SLOTS && game->placeNames[place - 1].targetFlag)
-            game->victoryRecheckFlags |= VRF_TARGET;
+            game->victory.recheckFlags |= VRF_TARGET;
         if (kind == TK_CAPITAL) {
-            game->victoryRecheckFlags |= VRF_CAPITAL;
+            game->victory.recheckFlags |= VRF_CAPITAL;
             const TerrainRecord* ruined = game->GetTerrain(TERRAIN_ID_RUINED_CAPITAL);
             SetTerrainWithVariant(*game, hex.col, hex.row, TERRAIN_ID_RUINED_CAPITAL);
             building->terrainId = TERRAIN_ID_RUINED_CAPITAL;

@@ -63,7 +63,7 @@ void VRHCGame::RunInterceptionPass(int country)
             hexBitGrid->SetAll();
         PostRefreshesAfterInterception(*this);
     }
-    if (victoryRecheckFlags != 0) {
+    if (victory.recheckFlags != 0) {
         command.code = CMD_DISBAND;
         combat.alliedLossMask = 0;
         CheckVictory(true);

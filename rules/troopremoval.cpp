@@ -19,7 +19,7 @@ void RemoveTroopAtDepth(VRHCGame& game, int code, int slot, bool keep, int depth
         game.supplyLinesDirty = 1;
     if (code >= 0 && code < COUNTRY_COUNT) {
         if (troop->conditionFlags & (TCF_CONDITION_A | TCF_CONDITION_B))
-            game.victoryRecheckFlags |= VRF_TARGET;
+            game.victory.recheckFlags |= VRF_TARGET;
         if (troop->conditionFlags & TCF_TRANSPORT_TARGET)
             game.turnState.lostTransportMembers[code] =
                 static_cast<uint16_t>(game.turnState.lostTransportMembers[code] + troop->GetMemberCount());
@@ -32,7 +32,7 @@ void RemoveTroopAtDepth(VRHCGame& game, int code, int slot, bool keep, int depth
         if (!troop->unused150[LOSS_BOOKED_BYTE])
             game.AddLostTroop(code, slot);
         game.countries[code].membersLost += troop->GetMemberCount();
-        game.victoryRecheckFlags |= VRF_TROOP_REMOVED;
+        game.victory.recheckFlags |= VRF_TROOP_REMOVED;
     }
     if (keep) {
         memset(troop->members, 0, sizeof troop->members);

@@ -218,7 +218,7 @@ void CheckConditions(VRHCGame& game, Announcer& announcer, int& reason, bool& el
     TurnStateRecord& turnState = game.turnState;
 
     // 1. A transport condition that can no longer be met.
-    if (game.victoryRecheckFlags & VRF_TROOP_REMOVED) {
+    if (game.victory.recheckFlags & VRF_TROOP_REMOVED) {
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
             if (!inPlay(country) || countries[country].victory.transportPercent == 0 ||
                 game.IsTransportConditionAchievable(country))
@@ -338,7 +338,7 @@ void VRHCGame::CheckVictory(bool showNotices)
     };
 
     // A. Surrendered countries that hold no intact capital any more.
-    if (victoryRecheckFlags & VRF_CAPITAL) {
+    if (victory.recheckFlags & VRF_CAPITAL) {
         bool any = false;
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
             if (!inPlay(country) || !(turnState.surrenderMask & 1 << country) || HasIntactCapital(country))
@@ -346,7 +346,7 @@ void VRHCGame::CheckVictory(bool showNotices)
             DisposeCapitals(country);
             countries[country].endState = ES_LOST_CAPITAL_AFTER_SURRENDER;
             announcer.Announce(country, GON_CAPITAL_LOST);
-            victoryRecheckFlags |= VRF_TROOP_REMOVED;
+            victory.recheckFlags |= VRF_TROOP_REMOVED;
             EliminateCountry(country);
             eliminatedNow = any = true;
         }
@@ -357,7 +357,7 @@ void VRHCGame::CheckVictory(bool showNotices)
     // B. Countries without a troop left; those whose last troops were just delivered wait for the
     // conditions.
     std::vector<int> deferred;
-    if (victoryRecheckFlags & VRF_TROOP_REMOVED) {
+    if (victory.recheckFlags & VRF_TROOP_REMOVED) {
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
             const CountryRecord& record = countries[country];
             if (!inPlay(country) || record.membersAdded == 0 || CountTroopsInPlay(country) != 0)
@@ -372,7 +372,7 @@ void VRHCGame::CheckVictory(bool showNotices)
                 announcer.Announce(country, GON_ANNIHILATED);
                 eliminate(country, ES_ANNIHILATED, 2, true);
             }
-            victoryRecheckFlags |= VRF_TARGET;
+            victory.recheckFlags |= VRF_TARGET;
         }
     }
 

@@ -421,7 +421,7 @@ TEST_F(TroopRecordTest, SetMembersWithoutValuesDestroysAndCounts)
     EXPECT_EQ(+game.countries[0].troopsLost, 1);
     EXPECT_EQ(+game.countries[0].productionLosses, 1);
     EXPECT_EQ(+game.countries[0].membersLost, 4);
-    EXPECT_EQ(game.victoryRecheckFlags & VRF_TROOP_REMOVED, VRF_TROOP_REMOVED);
+    EXPECT_EQ(game.victory.recheckFlags & VRF_TROOP_REMOVED, VRF_TROOP_REMOVED);
     TurnStatisticsRecord row{};
     ASSERT_TRUE(game.GetTurnStatistics(game.turnStatistics.GetCount() - 1, row));
     EXPECT_EQ(row.columns[1][2], 4);                // enemy members destroyed by country 1

@@ -336,7 +336,7 @@ TEST_F(CommandStateTest, ACommandThatDecidesTheGameEndsThePhase)
     game.SetCommandTroopOnUiThread(1, FX_ENEMY_TANK.slot);
     game.command.inProgress = 1;
     game.command.changeFlags = 1;
-    game.victoryRecheckFlags = VRF_TROOP_REMOVED;
+    game.victory.recheckFlags = VRF_TROOP_REMOVED;
     game.FinishCommand();
     game.SignalActionEvent(0);   // a phase the finish did not end ends with "no"
     EXPECT_EQ(+game.turnState.gameOver, 2);

@@ -22,7 +22,7 @@ public:
         HexActionTest::SetUp();
         fx.game.ClearHistory();
         fx.game.supplyLinesDirty = 0;
-        fx.game.victoryRecheckFlags = 0;
+        fx.game.victory.recheckFlags = 0;
         GameServices services;
         services.mainWindow = &mainWindow;
         fx.game.AttachServices(services);
@@ -199,7 +199,7 @@ TEST_F(HexActionDoTest, ADestroyedCapitalBecomesRuinsOfTheDestroyerOrOfNobody)
         EXPECT_EQ(static_cast<int>(fx.Cell(site.col, site.row).variant), 77);
         EXPECT_EQ(static_cast<int>(building.occupationPoints), 3);
         EXPECT_EQ(static_cast<int>(building.owner), c.owner) << c.capitalCapture;
-        EXPECT_TRUE(fx.game.victoryRecheckFlags & VRF_CAPITAL);
+        EXPECT_TRUE(fx.game.victory.recheckFlags & VRF_CAPITAL);
     }
     // Without rule 34 the capital cannot be hit at all.
     SetUp();

@@ -52,7 +52,7 @@ public:
 
     void Check(uint8_t flags, bool notices = true)
     {
-        game.victoryRecheckFlags = flags;
+        game.victory.recheckFlags = flags;
         game.CheckVictory(notices);
     }
     std::vector<std::string> Notices() { return mainWindow.mapWindow.Calls(); }
@@ -355,7 +355,7 @@ TEST_F(VictoryTest, ADeliveredTransportLeavesTheMapAndCounts)
     EXPECT_TRUE(game.CheckTransportDelivery(0, FX_INFANTRY.slot));
     EXPECT_EQ(game.turnState.deliveredMembers[0], 4);
     EXPECT_EQ(game.victory.deliveredThisMove[0], 1);
-    EXPECT_TRUE(game.victoryRecheckFlags & VRF_DELIVERED);
+    EXPECT_TRUE(game.victory.recheckFlags & VRF_DELIVERED);
     EXPECT_FALSE(game.GetTroop(0, FX_INFANTRY.slot)->IsUsed());
     EXPECT_EQ(game.GetBuildingAt(5, 5)->CountGarrison(), 0);
     EXPECT_TRUE(game.IsTransportConditionMet(0));
