@@ -38,6 +38,7 @@
 #include "list_orders.h"
 #include "troop_group.h"
 #include "references.h"
+#include "refresh_flags.h"
 #include "route_plan.h"
 #include "selection_state.h"
 #include "view_state.h"
@@ -309,7 +310,7 @@ public:
     std::vector<uint8_t> scenarioPictures[2];         // briefing, result
     std::unique_ptr<HistoryStore> history;
     TurnStatisticsTable turnStatistics;
-    uint8_t statisticsChanged = 0;
+    RefreshFlags refresh;
     CountryCostCache costCaches[COUNTRY_COUNT];
     std::string currentSavePath;
     CombatPairRecord combatPair{};
@@ -864,7 +865,6 @@ public:
     TurnThreadFactory* turnThreadFactory;
     int32_t nextCampaignMapIndex = -1;
     uint8_t deploymentFlag = 0;
-    uint8_t unchangedSinceSave = 0;
     uint8_t computerActing = 0;
     uint8_t turnDelegated = 0;   // the person at this machine handed the rest of the turn to the computer
     std::string lastLoadError;
@@ -1035,7 +1035,6 @@ public:
     void AddInterceptorFired(int code, int slot);
     bool HasInterceptorFired(int code, int slot) const;
 
-    uint8_t supplyLinesDirty = 0;   // a building changed hands, a headquarters left or a road was built
 
     // ---- composite sheets ----
     // The 16-pixel building sheet (27 x 9 tiles: row 0 unowned, row k country k - 1, bridges at the

@@ -56,7 +56,7 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
     command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 0;
     command.inProgress = 1;
-    unchangedSinceSave = 0;
+    refresh.unchangedSinceSave = 0;
     services.mainWindow->ShowUnitInPanel(country, slot);
     const TroopRecord* troop = GetTroop(country, slot);
     if (!troop)
@@ -118,7 +118,7 @@ void VRHCGame::BeginBuildingCommand(int building)
     command.code = 1;
     command.onTurnThread = 0;
     command.inProgress = 1;
-    unchangedSinceSave = 0;
+    refresh.unchangedSinceSave = 0;
 }
 
 void VRHCGame::BeginAiCommand(int country, int slot, VRHCMoveRange* range)

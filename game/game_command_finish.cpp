@@ -39,7 +39,7 @@ void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
     command.activeMoveRange = nullptr;
 
     RecomputeZones();
-    if (supplyLinesDirty == 1)
+    if (refresh.supplyLinesDirty == 1)
         RefreshSupplyLines();
     if (steps.redrawWhole && hexBitGrid)
         hexBitGrid->SetAll();

@@ -206,7 +206,7 @@ void VRHCGame::PrepareForPlay()
         ComputeHqAndCapitalMasks();
     }
 
-    unchangedSinceSave = 0;
+    refresh.unchangedSinceSave = 0;
     ResetCountryCaches();
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         BuildSortedTroopList(country, -1, false);

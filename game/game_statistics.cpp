@@ -60,7 +60,7 @@ void VRHCGame::RecordBuildingOwnerChange(int newOwner, int terrainId, int oldOwn
         }
     });
     if (changed)
-        statisticsChanged = 1;
+        refresh.statisticsChanged = 1;
 }
 
 void VRHCGame::ChangeIncomeStatistic(int owner, int terrainId, int sign)
@@ -72,7 +72,7 @@ void VRHCGame::ChangeIncomeStatistic(int owner, int terrainId, int sign)
     if (turnStatistics.ChangeLastRow([&](TurnStatisticsRecord& row) {
             row.columns[country][SC_INCOME] = AddToStatisticsColumn(row.columns[country][SC_INCOME], change);
         }))
-        statisticsChanged = 1;
+        refresh.statisticsChanged = 1;
 }
 
 void VRHCGame::RecordBuildingIncomeLost(int owner, int terrainId)
@@ -93,7 +93,7 @@ void VRHCGame::AddTroopStatistic(int country, int members)
             int32_t* figures = row.columns[country];
             figures[SC_MEMBERS_DESTROYED] = AddToStatisticsColumn(figures[SC_MEMBERS_DESTROYED], members);
         }))
-        statisticsChanged = 1;
+        refresh.statisticsChanged = 1;
 }
 
 void VRHCGame::AddLossStatistic(int country, int weaponId, int membersLost, int stepsLost)
@@ -108,7 +108,7 @@ void VRHCGame::AddLossStatistic(int country, int weaponId, int membersLost, int 
             figures[SC_MEMBERS_LOST] = AddToStatisticsColumn(figures[SC_MEMBERS_LOST], membersLost);
             figures[SC_LOSS_VALUE] = AddToStatisticsColumn(figures[SC_LOSS_VALUE], value);
         }))
-        statisticsChanged = 1;
+        refresh.statisticsChanged = 1;
 }
 
 void VRHCGame::UpdateLastStatistics()
@@ -126,7 +126,7 @@ void VRHCGame::UpdateLastStatistics()
                 row.columns[country][SC_TROOP_VALUE] = troopValues[country];
             }
         }))
-        statisticsChanged = 1;
+        refresh.statisticsChanged = 1;
 }
 
 HexPoint VRHCGame::GetHomeHex(int country) const

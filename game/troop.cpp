@@ -113,7 +113,7 @@ void SetMembersAtDepth(TroopRecord& troop, int country, const int16_t* values, i
     bool ownTable = country >= 0 && country < COUNTRY_COUNT;
     if (ownTable) {
         game->countries[country].membersLost += membersLost;
-        game->statisticsChanged = 1;
+        game->refresh.statisticsChanged = 1;
     }
     if (troop.conditionFlags & TCF_TRANSPORT_TARGET)
         game->victory.recheckFlags |= VRF_TROOP_REMOVED;

@@ -80,7 +80,7 @@ void VRHCGame::ExecuteCapture()
     if (!complete)
         return;
 
-    supplyLinesDirty = 1;
+    refresh.supplyLinesDirty = 1;
     RecordBuildingOwnerChange(country + 1, building.terrainId, before.owner, building.IsIntact(), -1);
     if (before.owner == 0 && country >= 0 && country < COUNTRY_COUNT)
         ++countries[country].neutralBuildingsTaken;
@@ -126,7 +126,7 @@ void VRHCGame::ApplySurrender(int country)
     victory.recheckFlags |= VRF_CAPITAL;
     CheckVictory(false);
     RecomputeZones();
-    if (supplyLinesDirty)
+    if (refresh.supplyLinesDirty)
         RefreshSupplyLines();
     if (hexBitGrid)
         hexBitGrid->SetAll();

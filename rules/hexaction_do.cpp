@@ -209,7 +209,7 @@ void VRHCDestroyAction::Do(int target1, int target2)
             DamageGarrison(*game, *building, after.durability, before.durability, plainCountry);
             return;
         }
-        game->supplyLinesDirty = 1;
+        game->refresh.supplyLinesDirty = 1;
         building->destroyed = 1;
         int kind = KindOfTerrain(*game, before.terrainId);
         if (before.IsIntact()) {
@@ -267,7 +267,7 @@ void VRHCDestroyAction::Do(int target1, int target2)
                 int index = game->FindBridgeAt(hex.col, hex.row);
                 if (index >= 0) {
                     const BridgeRecord bridge = game->bridges[static_cast<size_t>(index)];
-                    game->supplyLinesDirty = 1;
+                    game->refresh.supplyLinesDirty = 1;
                     cell->terrainId = bridge.reserved9[BKB_TERRAIN];
                     cell->variant = bridge.reserved9[BKB_VARIANT];
                     cell->overlay = bridge.reserved9[BKB_OVERLAY];
@@ -285,7 +285,7 @@ void VRHCDestroyAction::Do(int target1, int target2)
 
     if (!cell->HasRoad())
         return;
-    game->supplyLinesDirty = 1;
+    game->refresh.supplyLinesDirty = 1;
     cell->roadMask = 0;
     if (shown) {
         if (game->settings.playSe)
@@ -319,7 +319,7 @@ void VRHCDestroyAction::RemoveCampAt(int col, int row)
     }
     if (MapCellRecord* cell = game->GetCell(col, row); cell && cell->HasRoad()) {
         cell->roadMask = 0;
-        game->supplyLinesDirty = 1;
+        game->refresh.supplyLinesDirty = 1;
     }
 }
 
@@ -362,7 +362,7 @@ void VRHCRepairAction::Do(int target1, int target2)
         }
         if (building->durability == full && !building->IsIntact()) {
             building->destroyed = 0;
-            game->supplyLinesDirty = 1;
+            game->refresh.supplyLinesDirty = 1;
             game->RecordBuildingIncomeRestored(building->owner, building->terrainId);
         }
     } else {
@@ -505,5 +505,5 @@ void VRHCBridgeAction::Do(int target1, int target2)
     troop->ConsumeEngineeringAmmo(BRIDGE_ROUNDS);
     if (game->history)
         game->history->AddBridgeBuilt(*game, countryCode, slot);
-    game->supplyLinesDirty = 1;
+    game->refresh.supplyLinesDirty = 1;
 }

@@ -26,8 +26,8 @@ void PostRefreshesAfterInterception(VRHCGame& game)
     window.RefreshCountryViews();
     window.RefreshBattleResults();
     window.RefreshHistory();
-    if (game.statisticsChanged == 1)
-        game.statisticsChanged = 0;
+    if (game.refresh.statisticsChanged == 1)
+        game.refresh.statisticsChanged = 0;
     window.RefreshConditionInfo();
 }
 

@@ -175,7 +175,7 @@ void VRHCGame::RefreshSupplyLines()
         for (BuildingRecord& building : buildings)
             building.supplyFlags |= BSF_OWNER_LINE;
     }
-    supplyLinesDirty = 0;
+    refresh.supplyLinesDirty = 0;
 }
 
 void VRHCGame::UpdateSupplyLines(int country)

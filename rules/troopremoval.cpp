@@ -16,7 +16,7 @@ void RemoveTroopAtDepth(VRHCGame& game, int code, int slot, bool keep, int depth
         return;
     const WeaponRecord* weapon = game.GetWeapon(troop->weaponId);
     if (weapon && weapon->weaponType == WT_HEADQUARTERS)
-        game.supplyLinesDirty = 1;
+        game.refresh.supplyLinesDirty = 1;
     if (code >= 0 && code < COUNTRY_COUNT) {
         if (troop->conditionFlags & (TCF_CONDITION_A | TCF_CONDITION_B))
             game.victory.recheckFlags |= VRF_TARGET;

@@ -93,5 +93,5 @@ void VRHCGame::FinishRoadBuilding()
     if (troop->GetRank() != rank)
         walk.levelChanged = 1;
     troop->ConsumeEngineeringAmmo(ROAD_AMMUNITION_USED);
-    supplyLinesDirty = 1;
+    refresh.supplyLinesDirty = 1;
 }

@@ -120,7 +120,7 @@ bool VRHCGameFileCommands::ConfirmEndGame()
     if (game.deploymentFlag)
         return ShowMessageBox(OwnerOf(owner), "キャンペーンを終了します。\nよろしいですか？", "確認", MB_YESNO) ==
                IDYES;
-    if (game.unchangedSinceSave)
+    if (game.refresh.unchangedSinceSave)
         return true;
     VRHCSaveConfirmDialog prompt(owner, game);
     prompt.ShowModal();
@@ -226,7 +226,7 @@ bool VRHCGameFileCommands::ResumeGame(bool network)
     game.currentSavePath = choice.path;
     remote.SetSessionOwner(OwnerOf(owner));
     game.PrepareForPlay();
-    game.unchangedSinceSave = 1;
+    game.refresh.unchangedSinceSave = 1;
     game.services.mainWindow->UpdateTitle();
     return true;
 }
@@ -238,7 +238,7 @@ bool VRHCGameFileCommands::OverwriteSave()
     // A failed write has been shown by the save; the game stays marked as changed.
     if (!game.SaveGame(game.currentSavePath.c_str(), false, game.IsNetworkGame()))
         return false;
-    game.unchangedSinceSave = 1;
+    game.refresh.unchangedSinceSave = 1;
     return true;
 }
 
@@ -263,7 +263,7 @@ bool VRHCGameFileCommands::SaveGameAs()
         return false;
     game.currentSavePath = path;
     game.services.mainWindow->UpdateTitle();
-    game.unchangedSinceSave = 1;
+    game.refresh.unchangedSinceSave = 1;
     return true;
 }
 
@@ -443,7 +443,7 @@ bool VRHCGameFileCommands::LoadMailDataIntoNetworkGame(int& again)
                 game.currentSavePath.clear();
                 remote.SetSessionOwner(OwnerOf(owner));
                 game.PrepareForPlay();
-                game.unchangedSinceSave = 1;
+                game.refresh.unchangedSinceSave = 1;
                 game.services.mainWindow->UpdateTitle();
                 started = true;
             } else {

@@ -407,7 +407,7 @@ TEST_F(TroopRecordTest, SetMembersKeepsThePositiveValuesInOrder)
     const uint8_t expected[TROOP_MEMBERS] = {5, 7, 300 & 0xFF};
     EXPECT_EQ(memcmp(infantry.members, expected, sizeof expected), 0);
     EXPECT_EQ(+game.countries[0].membersLost, 1);
-    EXPECT_EQ(game.statisticsChanged, 1);
+    EXPECT_EQ(game.refresh.statisticsChanged, 1);
 }
 
 TEST_F(TroopRecordTest, SetMembersWithoutValuesDestroysAndCounts)

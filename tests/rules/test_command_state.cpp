@@ -93,7 +93,7 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
         game.command.changeFlags = 0x04;
         game.command.pendingCode = 3;
         game.command.battleResultsChanged = 1;
-        game.unchangedSinceSave = 1;
+        game.refresh.unchangedSinceSave = 1;
         game.route.legs.assign(1, RouteLegRecord{1, 1, 1, 0});
         game.route.hexes.assign(1, HexPoint{1, 1});
         game.AddInterceptorFired(1, 0);
@@ -105,7 +105,7 @@ TEST_F(CommandStateTest, BeginOperationsResetWhatTheirRowSays)
         EXPECT_EQ(game.route.hexes.empty(), c.routesEmptied) << c.name;
         EXPECT_EQ(game.command.onTurnThread, c.onTurnThread) << c.name;
         EXPECT_EQ(game.command.inProgress, c.inProgress < 0 ? 9 : c.inProgress) << c.name;
-        EXPECT_EQ(game.unchangedSinceSave, c.unchangedCleared ? 0 : 1) << c.name;
+        EXPECT_EQ(game.refresh.unchangedSinceSave, c.unchangedCleared ? 0 : 1) << c.name;
         EXPECT_EQ(game.command.extraBytes[1], c.extrasKept ? 5 : 0) << c.name;
         // Common to every begin.
         EXPECT_EQ(game.command.changeFlags, 0) << c.name;

@@ -21,7 +21,7 @@ public:
     {
         HexActionTest::SetUp();
         fx.game.ClearHistory();
-        fx.game.supplyLinesDirty = 0;
+        fx.game.refresh.supplyLinesDirty = 0;
         fx.game.victory.recheckFlags = 0;
         GameServices services;
         services.mainWindow = &mainWindow;
@@ -93,7 +93,7 @@ TEST_F(HexActionDoTest, AHitBuildingLosesDurabilityAndItsGarrisonKeepsTheSameSha
     EXPECT_EQ(record.kind, HK_DESTROY);
     EXPECT_EQ(record.TargetTerrain(), FT_CITY);
     EXPECT_EQ(record.TargetOwner(), ENEMY);
-    EXPECT_EQ(fx.game.supplyLinesDirty, 0);
+    EXPECT_EQ(fx.game.refresh.supplyLinesDirty, 0);
 
     // A share that rounds to nothing removes the troop.
     housed.members[0] = 1;
@@ -125,7 +125,7 @@ TEST_F(HexActionDoTest, ABuildingHitBeyondItsDurabilityFallsWithItsGarrisonAndTh
     EXPECT_FALSE(fx.game.GetTroop(1, 1)->IsUsed());
     EXPECT_TRUE(fx.game.GetPendingOccupant(site.col, site.row, AL_HIGH, waiting));
     EXPECT_TRUE(fx.game.GetTroop(2, 1)->IsUsed());
-    EXPECT_EQ(fx.game.supplyLinesDirty, 1);
+    EXPECT_EQ(fx.game.refresh.supplyLinesDirty, 1);
     EXPECT_EQ(static_cast<int>(building.owner), ENEMY) << "rule 24 off";
 
     // Rule 24 leaves a fallen building to nobody.
@@ -256,7 +256,7 @@ TEST_F(HexActionDoTest, ADestroyedTemporaryBridgeGivesBackTheHexItCovered)
     EXPECT_EQ(static_cast<int>(cell.overlay), 0x40);
     EXPECT_EQ(static_cast<int>(cell.roadMask), 0);
     EXPECT_FALSE(crossing.IsUsed());
-    EXPECT_EQ(fx.game.supplyLinesDirty, 1);
+    EXPECT_EQ(fx.game.refresh.supplyLinesDirty, 1);
 }
 
 TEST_F(HexActionDoTest, AFieldCampIsWornDownThenCleared)
@@ -296,7 +296,7 @@ TEST_F(HexActionDoTest, ADestroyedRoadTakesItsMinesAndTheTroopItCarried)
     EXPECT_FALSE(tank.IsUsed()) << "the river stops it now";
     EXPECT_EQ(static_cast<int>(cell.mineCount), 0);
     EXPECT_EQ(actor.ammunition[DEMOLITION_SLOT], rounds - 1);
-    EXPECT_EQ(fx.game.supplyLinesDirty, 1);
+    EXPECT_EQ(fx.game.refresh.supplyLinesDirty, 1);
 }
 
 TEST_F(HexActionDoTest, NoticesFollowTheSettingsAndTheWindow)
@@ -357,7 +357,7 @@ TEST_F(HexActionDoTest, RepairingToFullDurabilityRestoresADestroyedBuildingsInco
         const BuildingRecord& after = *fx.game.GetBuildingAt(site.col, site.row);
         EXPECT_EQ(static_cast<int>(after.durability), c.after) << c.weaponId << " " << c.durability;
         EXPECT_EQ(after.IsIntact(), c.intact) << c.weaponId << " " << c.durability;
-        EXPECT_EQ(fx.game.supplyLinesDirty, c.intact ? 1 : 0);
+        EXPECT_EQ(fx.game.refresh.supplyLinesDirty, c.intact ? 1 : 0);
         EXPECT_EQ(LastHistory().kind, HK_RESTORE);
     }
 }

@@ -26,14 +26,14 @@ protected:
 TEST_F(StatisticsTest, UpdatesBeforeTheFirstRowAreIgnored)
 {
     game.turnStatistics.Clear();
-    game.statisticsChanged = 0;
+    game.refresh.statisticsChanged = 0;
     game.RecordBuildingOwnerChange(1, FT_CITY, 2, true, -1);
     game.RecordBuildingIncomeLost(1, FT_CITY);
     game.AddTroopStatistic(0, 3);
     game.AddLossStatistic(0, FW_TANK, 2, 2);
     game.UpdateLastStatistics();
     EXPECT_EQ(game.turnStatistics.GetCount(), 0);
-    EXPECT_EQ(game.statisticsChanged, 0);
+    EXPECT_EQ(game.refresh.statisticsChanged, 0);
     TurnStatisticsRecord row{};
     EXPECT_FALSE(game.GetTurnStatistics(0, row));
 }
@@ -79,14 +79,14 @@ TEST_F(StatisticsTest, OwnerChangesMoveBuildingsAndTheIncomeOfIntactOnes)
     };
     for (const Case& c : cases) {
         game.turnStatistics.Append(TurnStatisticsRecord{});
-        game.statisticsChanged = 0;
+        game.refresh.statisticsChanged = 0;
         game.RecordBuildingOwnerChange(c.newOwner, c.terrain, c.oldOwner, c.intact, c.oldTerrain);
         TurnStatisticsRecord row = LastRow();
         EXPECT_EQ(row.columns[0][SC_BUILDINGS], c.loserBuildings) << c.what;
         EXPECT_EQ(row.columns[0][SC_INCOME], c.loserIncome) << c.what;
         EXPECT_EQ(row.columns[1][SC_BUILDINGS], c.winnerBuildings) << c.what;
         EXPECT_EQ(row.columns[1][SC_INCOME], c.winnerIncome) << c.what;
-        EXPECT_EQ(game.statisticsChanged, 1) << c.what;
+        EXPECT_EQ(game.refresh.statisticsChanged, 1) << c.what;
     }
 
     game.turnStatistics.Append(TurnStatisticsRecord{});

@@ -168,13 +168,13 @@ TEST_F(SupplyLineTest, RefreshConnectsEveryBuildingWithoutTheRule)
 {
     int cutOff = AddBuilding(FT_CITY, 2, 8, 0);
     fx.game.GetOccupancyCell(5, 0)->supplyLive = 9;
-    fx.game.supplyLinesDirty = 1;
+    fx.game.refresh.supplyLinesDirty = 1;
     fx.SetRule(RO_SUPPLY_LINE, 0);
     fx.game.RefreshSupplyLines();
     EXPECT_EQ(Flags(cutOff), BSF_OWNER_LINE);
     EXPECT_EQ(Flags(capital), BSF_OWNER_LINE);
     EXPECT_EQ(fx.game.GetOccupancyCell(5, 0)->supplyLive, 0);
-    EXPECT_EQ(fx.game.supplyLinesDirty, 0);
+    EXPECT_EQ(fx.game.refresh.supplyLinesDirty, 0);
 
     fx.SetRule(RO_SUPPLY_LINE, 1);
     fx.game.RefreshSupplyLines();

@@ -333,14 +333,14 @@ TEST_F(CommandTest, AFailedSaveLeavesTheGameMarkedAsChanged)
     // A folder in place of the save: the write fails and is shown.
     CreateDirectoryA(dir.File("taken.gxm").c_str(), nullptr);
     game.currentSavePath = dir.File("taken.gxm");
-    game.unchangedSinceSave = 0;
+    game.refresh.unchangedSinceSave = 0;
     EXPECT_FALSE(commands.OverwriteSave());
-    EXPECT_EQ(game.unchangedSinceSave, 0);
+    EXPECT_EQ(game.refresh.unchangedSinceSave, 0);
     EXPECT_EQ(MessageBoxScript::Taken().size(), 1u);
 
     game.currentSavePath = dir.File("good.gxm");
     EXPECT_TRUE(commands.OverwriteSave());
-    EXPECT_EQ(game.unchangedSinceSave, 1);
+    EXPECT_EQ(game.refresh.unchangedSinceSave, 1);
     EXPECT_NE(GetFileAttributesA(dir.File("good.gxm").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -370,7 +370,7 @@ TEST_F(CommandTest, EndOfGameConfirmation)
         SCOPED_TRACE(row.name);
         MessageBoxScript::ClearTaken();
         game.deploymentFlag = row.deployment ? 1 : 0;
-        game.unchangedSinceSave = row.saved ? 1 : 0;
+        game.refresh.unchangedSinceSave = row.saved ? 1 : 0;
         game.view.inputEnabled = 1;
         game.currentSavePath = dir.File(row.saveWorks ? "end.gxm" : "taken.gxm");
         if (row.deployment)
@@ -381,7 +381,7 @@ TEST_F(CommandTest, EndOfGameConfirmation)
         if (!row.deployment && !row.saved)
             driver.emplace("確認", [button](HWND dialog) { ClickDialogButton(dialog, button); });
         EXPECT_EQ(commands.ConfirmEndGame(), row.goesOn);
-        EXPECT_EQ(game.unchangedSinceSave, row.savedAfter);
+        EXPECT_EQ(game.refresh.unchangedSinceSave, row.savedAfter);
         EXPECT_EQ(MessageBoxScript::Taken().size(), row.boxes);
         EXPECT_EQ(game.view.inputEnabled, 1);
     }

@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
     fixture.game.turnThread = thread;
     thread->Start();
     fixture.game.gameRunning = 1;
-    fixture.game.unchangedSinceSave = 1;   // saved: no save prompt
+    fixture.game.refresh.unchangedSinceSave = 1;   // saved: no save prompt
     std::atomic<bool> answeredWhileRunning{false};
     std::thread helper([&] {
         Sleep(300);
