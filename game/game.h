@@ -1056,18 +1056,6 @@ public:
     void DrawUnitIcon(qfCDC& dc, int x, int y, int country, int weaponId, bool plain) const;
 
 private:
-    void BeginCommandState(int country, int slot, const BeginCommandOptions& options);
-    void QueueVictoryTargetRows(int row);
-    void FinishWith(const FinishCommandSteps& steps, int troopListFlag);
-    int WaitForPhase(qfCEvent*& slot);
-    static void SignalPhaseEvent(qfCEvent*& slot, int go);
-    void RedrawHexOnMap(HexPoint hex);
-    void ShowEventNotice(int kind, int country, int value);
-    bool WalkIntoMine(HexPoint hex, HexPoint lastStop, std::vector<HexPoint>& walked);
-    bool WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint lastStop, int commandCode,
-                                 std::vector<HexPoint>& walked);
-    void ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed, int steps,
-                  std::vector<HexPoint>& walked, int commandCode, int32_t target1);
     void ChangeIncomeStatistic(int owner, int terrainId, int sign);
     void ClearLoadedGame();
     void InstallSaveImage(const SaveImage& image);

@@ -17,11 +17,9 @@ MapWindowServices& MapWindowOf(const VRHCGame& game)
     return *game.services.mainWindow->GetMapWindow();
 }
 
-} // namespace
-
-void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOptions& options)
+void BeginCommandState(VRHCGame& game, int country, int slot, const BeginCommandOptions& options)
 {
-    CommandState& state = command;
+    CommandState& state = game.command;
     // The interceptors of the previous command may fire again.
     state.changeFlags = 0;
     state.pendingCode = 0xFF;
@@ -34,17 +32,33 @@ void VRHCGame::BeginCommandState(int country, int slot, const BeginCommandOption
     state.actingSlot = slot;
     state.interceptorsFired.clear();
     // What the fights of the previous command left for it.
-    combat.alliedLossMask = 0;
-    victory.destroyer = NO_DESTROYER;
+    game.combat.alliedLossMask = 0;
+    game.victory.destroyer = NO_DESTROYER;
     if (options.randomSnapshot) {
-        state.startCell = randomPool.GetCell();
-        state.startOrderRow = randomPool.GetOrderRow();
+        state.startCell = game.randomPool.GetCell();
+        state.startOrderRow = game.randomPool.GetOrderRow();
     }
     if (options.routeLists) {
-        route.legs.clear();
-        route.hexes.clear();
+        game.route.legs.clear();
+        game.route.hexes.clear();
     }
 }
+
+void QueueVictoryTargetRows(VRHCGame& game, int row)
+{
+    // Without a map window the view is empty: only a map without hexes fits it, and has no rows.
+    POINT origin{};
+    SIZE size{};
+    MapWindowOf(game).GetView(origin, size);
+    bool wholeMap = size.cx >= game.GetMapWidth() && size.cy >= game.GetMapHeight();
+    int first = wholeMap ? row : row - 1;
+    int last = wholeMap ? row : row + 1;
+    for (int r = std::max(first, 0); r <= last && r < game.GetMapHeight(); ++r)
+        for (int col = 0; col < game.GetMapWidth(); ++col)
+            game.hexBitGrid->Set(col, r);
+}
+
+} // namespace
 
 void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
 {
@@ -52,7 +66,7 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
         country = turnState.currentCountry;
         slot = troopGroup.slots.front();
     }
-    BeginCommandState(country, slot, {true, true, false});
+    BeginCommandState(*this, country, slot, {true, true, false});
     command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 0;
     command.inProgress = 1;
@@ -74,47 +88,33 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
 
     SetHexMark(troop->col, troop->row, HM_SELECTED);
     if ((troop->conditionFlags & 0x07) != 0 && hexBitGrid)
-        QueueVictoryTargetRows(troop->row);
+        QueueVictoryTargetRows(*this, troop->row);
     command.activeMoveRange = command.ownMoveRange.get();
     SetHexMark(troop->col, troop->row, HM_TROOP);
     MarkMoveRange(0);
 }
 
-void VRHCGame::QueueVictoryTargetRows(int row)
-{
-    // Without a map window the view is empty: only a map without hexes fits it, and has no rows.
-    POINT origin{};
-    SIZE size{};
-    MapWindowOf(*this).GetView(origin, size);
-    bool wholeMap = size.cx >= GetMapWidth() && size.cy >= GetMapHeight();
-    int first = wholeMap ? row : row - 1;
-    int last = wholeMap ? row : row + 1;
-    for (int r = std::max(first, 0); r <= last && r < GetMapHeight(); ++r)
-        for (int col = 0; col < GetMapWidth(); ++col)
-            hexBitGrid->Set(col, r);
-}
-
 void VRHCGame::SetCommandTroopOnTurnThread(int country, int slot)
 {
-    BeginCommandState(country, slot, {false, true, false});
+    BeginCommandState(*this, country, slot, {false, true, false});
     command.onTurnThread = 1;
 }
 
 void VRHCGame::SetCommandTroopOnUiThread(int country, int slot)
 {
-    BeginCommandState(country, slot, {false, true, false});
+    BeginCommandState(*this, country, slot, {false, true, false});
     command.onTurnThread = 0;
 }
 
 void VRHCGame::ResetCommandState(int country, int slot)
 {
-    BeginCommandState(country, slot, {true, true, false});
+    BeginCommandState(*this, country, slot, {true, true, false});
     command.onTurnThread = 0;
 }
 
 void VRHCGame::BeginBuildingCommand(int building)
 {
-    BeginCommandState(BUILDING_ACTOR, building, {true, true, false});
+    BeginCommandState(*this, BUILDING_ACTOR, building, {true, true, false});
     command.code = 1;
     command.onTurnThread = 0;
     command.inProgress = 1;
@@ -123,7 +123,7 @@ void VRHCGame::BeginBuildingCommand(int building)
 
 void VRHCGame::BeginAiCommand(int country, int slot, VRHCMoveRange* range)
 {
-    BeginCommandState(country, slot, {true, true, false});
+    BeginCommandState(*this, country, slot, {true, true, false});
     command.code = COMMAND_NOT_CHOSEN;
     command.onTurnThread = 1;
     command.aiStopMode = AI_STOP_ANY;
@@ -133,7 +133,7 @@ void VRHCGame::BeginAiCommand(int country, int slot, VRHCMoveRange* range)
 
 void VRHCGame::BeginMissileFlight(int country, int slot)
 {
-    BeginCommandState(country, slot, {false, false, true});
+    BeginCommandState(*this, country, slot, {false, false, true});
     command.code = 1;
     command.onTurnThread = 0;
     command.inProgress = 1;

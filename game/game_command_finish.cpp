@@ -19,40 +19,38 @@ bool IsCountryOut(const VRHCGame& game, int country)
     return record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE;
 }
 
-} // namespace
-
-void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
+void FinishWith(VRHCGame& game, const FinishCommandSteps& steps, int troopListFlag)
 {
-    if (command.changeFlags != 0)
-        CheckVictory(true);
-    if (command.changeFlags & CHANGE_SIGHT)
-        RebuildSightMaps();
+    if (game.command.changeFlags != 0)
+        game.CheckVictory(true);
+    if (game.command.changeFlags & CHANGE_SIGHT)
+        game.RebuildSightMaps();
 
     if (steps.missileFlight) {
-        command.ownMoveRange.reset();
-        ClearHexMarks(MISSILE_FLIGHT_END_MARKS);
+        game.command.ownMoveRange.reset();
+        game.ClearHexMarks(MISSILE_FLIGHT_END_MARKS);
     } else {
-        ClearHexMarks(COMMAND_END_MARKS);
+        game.ClearHexMarks(COMMAND_END_MARKS);
         if (steps.deleteOwnRange)
-            command.ownMoveRange.reset();
+            game.command.ownMoveRange.reset();
     }
-    command.activeMoveRange = nullptr;
+    game.command.activeMoveRange = nullptr;
 
-    RecomputeZones();
-    if (refresh.supplyLinesDirty == 1)
-        RefreshSupplyLines();
-    if (steps.redrawWhole && hexBitGrid)
-        hexBitGrid->SetAll();
+    game.RecomputeZones();
+    if (game.refresh.supplyLinesDirty == 1)
+        game.RefreshSupplyLines();
+    if (steps.redrawWhole && game.hexBitGrid)
+        game.hexBitGrid->SetAll();
 
-    MainWindowServices& mainWindow = *services.mainWindow;
+    MainWindowServices& mainWindow = *game.services.mainWindow;
     MapWindowServices& map = *mainWindow.GetMapWindow();
     std::unique_ptr<ScopedHandOff> drawn;
-    bool gameOver = turnState.gameOver != 0;
+    bool gameOver = game.turnState.gameOver != 0;
     if (!steps.quiet) {
         mainWindow.RefreshInfoPanel();
         if (map.IsPresent() && steps.waitUntilDrawn) {
             // The turn thread waits until the map window has drawn the end of the command.
-            drawn = std::make_unique<ScopedHandOff>(handOffs, 0);
+            drawn = std::make_unique<ScopedHandOff>(game.handOffs, 0);
             map.PostRefresh(drawn->GetEvent());
         } else {
             map.PostRefresh(nullptr);
@@ -72,50 +70,52 @@ void VRHCGame::FinishWith(const FinishCommandSteps& steps, int troopListFlag)
     }
     if (steps.quiet && !gameOver)
         mainWindow.UpdatePanelDefence(1);
-    if (command.battleResultsChanged || command.changeFlags) {
+    if (game.command.battleResultsChanged || game.command.changeFlags) {
         mainWindow.RefreshBattleResults();
-        command.battleResultsChanged = 0;
+        game.command.battleResultsChanged = 0;
     }
     if (!steps.quiet)
         mainWindow.RefreshConditionInfo();
     if (drawn)
         drawn->Wait();
 
-    bool actorOut = steps.endPhaseWhenActorOut && IsCountryOut(*this, command.actingCountry);
+    bool actorOut = steps.endPhaseWhenActorOut && IsCountryOut(game, game.command.actingCountry);
     if (steps.endPhase && (gameOver || actorOut))
-        SignalActionEvent(1);
+        game.SignalActionEvent(1);
     if (steps.replayed)
-        command.onTurnThread = 0;
+        game.command.onTurnThread = 0;
     else
-        command.inProgress = 0;
+        game.command.inProgress = 0;
 }
+
+} // namespace
 
 void VRHCGame::FinishTroopCommand(int code)
 {
-    FinishWith({.deleteOwnRange = true, .redrawWhole = true, .endPhase = true, .endPhaseWhenActorOut = true}, code == CMD_SPLIT ? 1 : 0);
+    FinishWith(*this, {.deleteOwnRange = true, .redrawWhole = true, .endPhase = true, .endPhaseWhenActorOut = true}, code == CMD_SPLIT ? 1 : 0);
 }
 
 void VRHCGame::FinishCommand()
 {
-    FinishWith({.deleteOwnRange = true, .redrawWhole = true, .endPhase = true}, 0);
+    FinishWith(*this, {.deleteOwnRange = true, .redrawWhole = true, .endPhase = true}, 0);
 }
 
 void VRHCGame::FinishCommandQuiet()
 {
-    FinishWith({.deleteOwnRange = true, .redrawWhole = true, .quiet = true, .endPhase = true, .endPhaseWhenActorOut = true}, 0);
+    FinishWith(*this, {.deleteOwnRange = true, .redrawWhole = true, .quiet = true, .endPhase = true, .endPhaseWhenActorOut = true}, 0);
 }
 
 void VRHCGame::FinishReplayedCommand()
 {
-    FinishWith({.redrawWhole = true, .waitUntilDrawn = true, .endPhase = true, .replayed = true}, 0);
+    FinishWith(*this, {.redrawWhole = true, .waitUntilDrawn = true, .endPhase = true, .replayed = true}, 0);
 }
 
 void VRHCGame::FinishAiCommand()
 {
-    FinishWith({.waitUntilDrawn = true, .troopListsLate = true}, 0);
+    FinishWith(*this, {.waitUntilDrawn = true, .troopListsLate = true}, 0);
 }
 
 void VRHCGame::FinishMissileFlight()
 {
-    FinishWith({.deleteOwnRange = true, .redrawWhole = true, .waitUntilDrawn = true, .missileFlight = true}, 0);
+    FinishWith(*this, {.deleteOwnRange = true, .redrawWhole = true, .waitUntilDrawn = true, .missileFlight = true}, 0);
 }

@@ -9,45 +9,33 @@ namespace {
 
 constexpr DWORD PHASE_WAIT_STEP_MS = 500;
 
-} // namespace
-
-int VRHCGame::WaitForPhase(qfCEvent*& slot)
+int WaitForPhase(VRHCGame& game, qfCEvent*& slot)
 {
     // Registered with the hand-offs, so that clearing the game releases the wait with "no".
-    ScopedHandOff handOff(handOffs, 0);
+    ScopedHandOff handOff(game.handOffs, 0);
     qfCEvent* event = handOff.GetEvent();
     {
-        std::lock_guard<std::mutex> guard(command.phaseLock);
+        std::lock_guard<std::mutex> guard(game.command.phaseLock);
         slot = event;
-        command.waitingForPhase = 1;
+        game.command.waitingForPhase = 1;
     }
-    services.mainWindow->NotifyPhaseChanged();
+    game.services.mainWindow->NotifyPhaseChanged();
     // A lost peer is handled after every step without an answer; when the game must stop, so does the wait.
     bool stopped = false;
     while (WaitForSingleObject(event->handle, PHASE_WAIT_STEP_MS) == WAIT_TIMEOUT) {
-        if (HandlePeerDisconnect() == 1) {
+        if (game.HandlePeerDisconnect() == 1) {
             stopped = true;
             break;
         }
     }
     int go = stopped ? 0 : event->tag;
-    std::lock_guard<std::mutex> guard(command.phaseLock);
-    command.waitingForPhase = 0;
+    std::lock_guard<std::mutex> guard(game.command.phaseLock);
+    game.command.waitingForPhase = 0;
     slot = nullptr;
     return go;
 }
 
-int VRHCGame::CreateActionEvent()
-{
-    return WaitForPhase(turnEvents.actionPhase) == 1 ? 1 : 0;
-}
-
-int VRHCGame::CreateProductionEvent()
-{
-    return WaitForPhase(turnEvents.productionPhase) == 1 ? 1 : 0;
-}
-
-void VRHCGame::SignalPhaseEvent(qfCEvent*& slot, int go)
+void SignalPhaseEvent(qfCEvent*& slot, int go)
 {
     // The first answer is final: a second signal before the turn thread woke would overwrite it.
     if (slot && slot->handle) {
@@ -56,6 +44,19 @@ void VRHCGame::SignalPhaseEvent(qfCEvent*& slot, int go)
         slot = nullptr;
     }
 }
+
+} // namespace
+
+int VRHCGame::CreateActionEvent()
+{
+    return WaitForPhase(*this, turnEvents.actionPhase) == 1 ? 1 : 0;
+}
+
+int VRHCGame::CreateProductionEvent()
+{
+    return WaitForPhase(*this, turnEvents.productionPhase) == 1 ? 1 : 0;
+}
+
 
 void VRHCGame::SignalActionEvent(int go)
 {

@@ -7,6 +7,7 @@
 #include "command_path.h"
 #include "hexmarks.h"
 #include "moverange.h"
+#include "walk_steps.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void VRHCGame::MoveAndActForAI(int col, int row, int commandCode, int32_t target
     const int viewer = turnState.viewpointCountry;
     if (path.empty() && (viewer >= COUNTRY_COUNT || viewer < 0 || IsTroopVisibleTo(viewer, country, slot)))
         SetHexMark(start.col, start.row, HM_TROOP);
-    RedrawHexOnMap(start);
+    RedrawHexOnMap(*this, start);
 
     HexPoint end = path.empty() ? start : path.back();
     if (end != target)

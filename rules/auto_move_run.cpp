@@ -8,6 +8,7 @@
 #include "moverange.h"
 #include "ruleterms.h"
 #include "searches.h"
+#include "walk_steps.h"
 #include <algorithm>
 
 namespace {
@@ -152,13 +153,13 @@ void VRHCGame::ExecuteAutoMoveOrder()
 
     if (cancelled) {
         troop->ResetRouteBlock();
-        ShowEventNotice(EN_AUTO_MOVE_LOST, country, slot);
+        ShowEventNotice(*this, EN_AUTO_MOVE_LOST, country, slot);
         return;
     }
     PackAutoMoveOrder(order, *troop);
     if (route.straight.empty()) {
         if (!order.follow) {
-            ShowEventNotice(EN_AUTO_MOVE_BLOCKED, country, slot);
+            ShowEventNotice(*this, EN_AUTO_MOVE_BLOCKED, country, slot);
             troop->ResetRouteBlock();
         }
         return;

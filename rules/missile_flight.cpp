@@ -5,6 +5,7 @@
 #include "moverange.h"
 #include "ruleoption.h"
 #include "searches.h"
+#include "walk_steps.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool VRHCGame::MoveMissileTowards(int col, int row)
             lastFreeCost = cost;
         }
         if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, code, command.actingSlot) &&
-            !WalkThroughInterception(hex, start, hex, CMD_MOVE, walked))
+            !WalkThroughInterception(*this, hex, start, hex, CMD_MOVE, walked))
             return false;   // destroyed on the way: the destroyed-during-move flag holds the hex
     }
 

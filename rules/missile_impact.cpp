@@ -9,6 +9,7 @@
 #include "mainwindow_services.h"
 #include "mapwindow_services.h"
 #include "ruleoption.h"
+#include "walk_steps.h"
 #include <cstring>
 
 namespace {
@@ -110,7 +111,7 @@ void VRHCGame::ResolveMissileImpact(int country, int slot)
     if (hexBitGrid)
         hexBitGrid->Set(target.col, target.row);
     if (!(turnState.phase == FASE_ACTION && !command.onTurnThread))
-        RedrawHexOnMap(target);
+        RedrawHexOnMap(*this, target);
     if (missile)
         memset(missile, 0, sizeof *missile);
 

@@ -9,6 +9,7 @@
 #include "moverange.h"
 #include "ruleoption.h"
 #include "ruleterms.h"
+#include "walk_steps.h"
 
 namespace {
 
@@ -42,6 +43,82 @@ void PublishCommand(VRHCGame& game, const std::vector<HexPoint>& path, int col, 
     game.PublishAction(path, game.command.actingSlot, published, col, row, target1, second);
 }
 
+// Leaves the troop where the walk stopped for display and runs the mine at hex; false when the troop
+// can no longer go on.
+bool WalkIntoMine(VRHCGame& game, HexPoint hex, HexPoint lastStop, std::vector<HexPoint>& walked)
+{
+    TroopRecord& troop = *game.GetTroop(game.command.actingCountry, game.command.actingSlot);
+    const MapCellRecord* cell = game.GetCell(hex.col, hex.row);
+    int kind = cell ? cell->mineKind : 0;
+    troop.col = static_cast<uint8_t>(lastStop.col);
+    troop.row = static_cast<uint8_t>(lastStop.row);
+    game.AnimateVisiblePath(walked, game.GetWeapon(troop.weaponId)->moveSound, game.command.code);
+    if (game.IsPlayerCountry(game.command.actingCountry))
+        ShowEventNotice(game, kind == MINE_LAND ? EN_LAND_MINES : EN_SEA_MINES, game.command.actingCountry, 0);
+    walked.assign(1, hex);
+    game.ApplyMineDamage(hex.col, hex.row, game.command.actingCountry, game.command.actingSlot, 10);
+    if (!IsStillFighting(troop))
+        return false;
+    if (game.hexBitGrid)
+        game.hexBitGrid->Set(hex.col, hex.row);
+    return true;
+}
+
+void ArriveAt(VRHCGame& game, const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed,
+              int steps, std::vector<HexPoint>& walked, int commandCode, int32_t target1)
+{
+    TroopRecord& troop = *game.GetTroop(game.command.actingCountry, game.command.actingSlot);
+    const WeaponRecord& weapon = *game.GetWeapon(troop.weaponId);
+    if (walked.size() > 1) {
+        game.AnimateVisiblePath(walked, weapon.moveSound, commandCode);
+    } else if (steps == 0 && game.settings.playSe &&
+               !game.services.mainWindow->IsSoundEffectPlaying(weapon.moveSound + 2)) {
+        game.services.mainWindow->PlaySoundEffect(weapon.moveSound + 2);
+    }
+
+    if (troop.GetTotalStrength() > 0) {
+        game.CheckAmbushAt(lastStop.col, lastStop.row);
+        if (commandCode == CMD_SPLIT && !game.walk.ambush) {
+            HexPoint split = UnpackHexLong(target1);
+            game.CheckAmbushAt(split.col, split.row);
+            game.walk.splitAmbush = game.walk.ambush;
+            game.walk.ambush = 0;
+        }
+    }
+    const CommandState& command = game.command;
+    if (game.IsOccupantOnLayer(start.col, start.row, weapon.layer, command.actingCountry, command.actingSlot))
+        game.SetOccupant(start.col, start.row, weapon.layer, 0, 0);
+
+    game.walk.cost = 0;
+    if (lastStop != start || steps > 0) {
+        bool roadSegment = false;
+        HexPoint before = start;
+        for (int i = 0; i < steps && i < static_cast<int>(path.size()); ++i) {
+            HexPoint hex = path[static_cast<size_t>(i)];
+            game.walk.passed.push_back(hex);
+            game.MarkTroopSight(hex.col, hex.row, command.actingCountry, command.actingSlot);
+            game.walk.cost += game.GetMoveCost(hex.col, hex.row, weapon.moveType);
+            if (commandCode == CMD_ROAD)
+                roadSegment |= game.BuildRoadSegment(before.col, before.row, hex.col, hex.row);
+            before = hex;
+        }
+        if (commandCode == CMD_ROAD) {
+            if (roadSegment || game.walk.roadBuilt)
+                game.FinishRoadBuilding();
+            troop.col = static_cast<uint8_t>(lastStop.col);
+            troop.row = static_cast<uint8_t>(lastStop.row);
+            if (game.history)
+                game.history->AddRoadBuilt(game, command.actingCountry, command.actingSlot, start.col, start.row);
+        }
+    }
+    if (revealed.col >= 0 && game.visibilityGrid)
+        for (int layer = 0; layer < VRHCVisibilityGrid::LAYERS; ++layer)
+            game.visibilityGrid->SetVisible(command.actingCountry, revealed.col, revealed.row, layer);
+
+    troop.col = static_cast<uint8_t>(lastStop.col);
+    troop.row = static_cast<uint8_t>(lastStop.row);
+}
+
 } // namespace
 
 bool VRHCGame::GetCurrentTroopPath(std::vector<HexPoint>& out, int col, int row) const
@@ -69,93 +146,73 @@ void VRHCGame::MoveCurrentTroopTo(int col, int row, int commandCode, int32_t tar
         return;
     if (!path.empty()) {
         ClearHexMark(path.back().col, path.back().row, HM_TROOP);
-        RedrawHexOnMap(path.back());
+        RedrawHexOnMap(*this, path.back());
     }
     MoveTroopAlongPath(path, col, row, commandCode, target1, target2, 1);
 }
 
-void VRHCGame::RedrawHexOnMap(HexPoint hex)
+void RedrawHexOnMap(VRHCGame& game, HexPoint hex)
 {
-    services.mainWindow->GetMapWindow()->RedrawHex(hex.col, hex.row);
+    game.services.mainWindow->GetMapWindow()->RedrawHex(hex.col, hex.row);
 }
 
-void VRHCGame::ShowEventNotice(int kind, int country, int value)
+void ShowEventNotice(VRHCGame& game, int kind, int country, int value)
 {
-    services.mainWindow->RunEventNotice(kind, country, value);
-}
-
-// Leaves the troop where the walk stopped for display and runs the mine at hex; false when the troop
-// can no longer go on.
-bool VRHCGame::WalkIntoMine(HexPoint hex, HexPoint lastStop, std::vector<HexPoint>& walked)
-{
-    TroopRecord& troop = *GetTroop(command.actingCountry, command.actingSlot);
-    const MapCellRecord* cell = GetCell(hex.col, hex.row);
-    int kind = cell ? cell->mineKind : 0;
-    troop.col = static_cast<uint8_t>(lastStop.col);
-    troop.row = static_cast<uint8_t>(lastStop.row);
-    AnimateVisiblePath(walked, GetWeapon(troop.weaponId)->moveSound, command.code);
-    if (IsPlayerCountry(command.actingCountry))
-        ShowEventNotice(kind == MINE_LAND ? EN_LAND_MINES : EN_SEA_MINES, command.actingCountry, 0);
-    walked.assign(1, hex);
-    ApplyMineDamage(hex.col, hex.row, command.actingCountry, command.actingSlot, 10);
-    if (!IsStillFighting(troop))
-        return false;
-    if (hexBitGrid)
-        hexBitGrid->Set(hex.col, hex.row);
-    return true;
+    game.services.mainWindow->RunEventNotice(kind, country, value);
 }
 
 // The interceptors of the hex fire at the troop placed at lastStop; false when it was destroyed.
-bool VRHCGame::WalkThroughInterception(HexPoint hex, HexPoint start, HexPoint lastStop, int commandCode,
-                                       std::vector<HexPoint>& walked)
+bool WalkThroughInterception(VRHCGame& game, HexPoint hex, HexPoint start, HexPoint lastStop, int commandCode,
+                             std::vector<HexPoint>& walked)
 {
     // A missile in the missile phase flies from its country's missile list.
-    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + command.actingCountry : command.actingCountry;
-    TroopRecord& troop = *GetTroop(code, command.actingSlot);
-    int layer = GetWeapon(troop.weaponId)->layer;
+    const int country = game.command.actingCountry;
+    int code = game.turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + country : country;
+    TroopRecord& troop = *game.GetTroop(code, game.command.actingSlot);
+    int layer = game.GetWeapon(troop.weaponId)->layer;
     troop.col = static_cast<uint8_t>(lastStop.col);
     troop.row = static_cast<uint8_t>(lastStop.row);
     std::vector<int32_t> interceptors;
-    if (!FindInterceptors(command.actingSlot, interceptors))
+    if (!game.FindInterceptors(game.command.actingSlot, interceptors))
         return true;
-    AnimateVisiblePath(walked, GetWeapon(troop.weaponId)->moveSound, commandCode);
+    game.AnimateVisiblePath(walked, game.GetWeapon(troop.weaponId)->moveSound, commandCode);
     walked.assign(1, hex);
 
     bool standing = troop.IsOnMap();
     bool housed = (troop.flags & TF_HOUSED) != 0;
     bool boarded = (troop.flags & TF_BOARDED) != 0;
     if (housed) {
-        if (BuildingRecord* building = GetBuildingAt(start.col, start.row))
-            building->RemoveFromGarrison(code, command.actingSlot);
+        if (BuildingRecord* building = game.GetBuildingAt(start.col, start.row))
+            building->RemoveFromGarrison(code, game.command.actingSlot);
         troop.flags &= static_cast<uint16_t>(~TF_HOUSED);
     } else if (boarded) {
-        if (TroopRecord* carrier = GetTroop(troop.carrierCountry - 1, troop.carrierSlot - 1))
-            carrier->UnloadTroop(code, command.actingSlot);
+        if (TroopRecord* carrier = game.GetTroop(troop.carrierCountry - 1, troop.carrierSlot - 1))
+            carrier->UnloadTroop(code, game.command.actingSlot);
         troop.flags &= static_cast<uint16_t>(~TF_BOARDED);
         troop.carrierCountry = 0;
         troop.carrierSlot = 0;
-    } else if (IsOccupantOnLayer(start.col, start.row, layer, code, command.actingSlot)) {
-        SetOccupant(start.col, start.row, layer, 0, 0);
+    } else if (game.IsOccupantOnLayer(start.col, start.row, layer, code, game.command.actingSlot)) {
+        game.SetOccupant(start.col, start.row, layer, 0, 0);
     }
     bool temporary = lastStop != start;
     if (temporary)
-        SetOccupant(lastStop.col, lastStop.row, layer, PackOccupantCode(code), command.actingSlot);
+        game.SetOccupant(lastStop.col, lastStop.row, layer, PackOccupantCode(code), game.command.actingSlot);
     if (lastStop == start && ((housed && commandCode != CMD_STORE) || (boarded && commandCode != CMD_LOAD)))
-        MarkTroopSight(start.col, start.row, code, command.actingSlot);
+        game.MarkTroopSight(start.col, start.row, code, game.command.actingSlot);
 
-    FightInterceptors(code, command.actingSlot, commandCode, interceptors);
+    game.FightInterceptors(code, game.command.actingSlot, commandCode, interceptors);
 
     if (standing)
-        SetOccupant(start.col, start.row, layer, PackOccupantCode(code), command.actingSlot);
+        game.SetOccupant(start.col, start.row, layer, PackOccupantCode(code), game.command.actingSlot);
     if (!IsStillFighting(troop)) {
-        walk.destroyedDuringMove = 1;
-        walk.destroyedAt = hex;
+        game.walk.destroyedDuringMove = 1;
+        game.walk.destroyedAt = hex;
         return false;
     }
-    if (temporary && IsOccupantOnLayer(lastStop.col, lastStop.row, layer, code, command.actingSlot))
-        SetOccupant(lastStop.col, lastStop.row, layer, 0, 0);
-    if (hexBitGrid)
-        hexBitGrid->Set(hex.col, hex.row);
+    if (temporary && game.IsOccupantOnLayer(lastStop.col, lastStop.row, layer, code, game.command.actingSlot))
+        game.SetOccupant(lastStop.col, lastStop.row, layer, 0, 0);
+    if (game.hexBitGrid)
+        game.hexBitGrid->Set(hex.col, hex.row);
     return true;
 }
 
@@ -210,13 +267,13 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
             lastStop = hex;
             trailing = 0;
         }
-        if (IsMineHexFor(hex.col, hex.row, command.actingCountry, command.actingSlot) && !WalkIntoMine(hex, lastStop, walked)) {
+        if (IsMineHexFor(hex.col, hex.row, command.actingCountry, command.actingSlot) && !WalkIntoMine(*this, hex, lastStop, walked)) {
             walk.stopReason = WS_DESTROYED_BY_MINE;
             stoppedEarly = true;
             break;
         }
         if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, command.actingCountry, command.actingSlot) &&
-            !WalkThroughInterception(hex, start, lastStop, commandCode, walked)) {
+            !WalkThroughInterception(*this, hex, start, lastStop, commandCode, walked)) {
             ++steps;
             walk.stopReason = WS_DESTROYED_INTERCEPTED;
             stoppedEarly = true;
@@ -242,9 +299,9 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
                          topCountry == targetTopCountry && topSlot == targetTopSlot;
         if (!sameChain) {
             bool alive = !IsMineHexFor(start.col, start.row, command.actingCountry, command.actingSlot) ||
-                         WalkIntoMine(start, start, walked);
+                         WalkIntoMine(*this, start, start, walked);
             if (alive && GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(start.col, start.row, command.actingCountry, command.actingSlot))
-                WalkThroughInterception(start, start, start, commandCode, walked);
+                WalkThroughInterception(*this, start, start, start, commandCode, walked);
         }
     }
 
@@ -259,62 +316,10 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
             walked.resize(walked.size() - static_cast<size_t>(std::min<int>(trailing, static_cast<int>(walked.size()) - 1)));
         }
     }
-    ArriveAt(path, start, lastStop, revealed, steps, walked, commandCode, target1);
+    ArriveAt(*this, path, start, lastStop, revealed, steps, walked, commandCode, target1);
     FinishMoveAndExecute(start, {col, row}, commandCode, target1, target2, walk.cost);
     for (int32_t crossing : walk.pactCrossings)
-        ShowEventNotice(EN_PACT_TERRITORY, LowWord(crossing), HighWord(crossing));
+        ShowEventNotice(*this, EN_PACT_TERRITORY, LowWord(crossing), HighWord(crossing));
     PublishCommand(*this, path, col, row, commandCode, target1, target2, publish);
 }
 
-void VRHCGame::ArriveAt(const std::vector<HexPoint>& path, HexPoint start, HexPoint lastStop, HexPoint revealed,
-                        int steps, std::vector<HexPoint>& walked, int commandCode, int32_t target1)
-{
-    TroopRecord& troop = *GetTroop(command.actingCountry, command.actingSlot);
-    const WeaponRecord& weapon = *GetWeapon(troop.weaponId);
-    if (walked.size() > 1) {
-        AnimateVisiblePath(walked, weapon.moveSound, commandCode);
-    } else if (steps == 0 && settings.playSe && !services.mainWindow->IsSoundEffectPlaying(weapon.moveSound + 2)) {
-        services.mainWindow->PlaySoundEffect(weapon.moveSound + 2);
-    }
-
-    if (troop.GetTotalStrength() > 0) {
-        CheckAmbushAt(lastStop.col, lastStop.row);
-        if (commandCode == CMD_SPLIT && !walk.ambush) {
-            HexPoint split = UnpackHexLong(target1);
-            CheckAmbushAt(split.col, split.row);
-            walk.splitAmbush = walk.ambush;
-            walk.ambush = 0;
-        }
-    }
-    if (IsOccupantOnLayer(start.col, start.row, weapon.layer, command.actingCountry, command.actingSlot))
-        SetOccupant(start.col, start.row, weapon.layer, 0, 0);
-
-    walk.cost = 0;
-    if (lastStop != start || steps > 0) {
-        bool roadSegment = false;
-        HexPoint before = start;
-        for (int i = 0; i < steps && i < static_cast<int>(path.size()); ++i) {
-            HexPoint hex = path[static_cast<size_t>(i)];
-            walk.passed.push_back(hex);
-            MarkTroopSight(hex.col, hex.row, command.actingCountry, command.actingSlot);
-            walk.cost += GetMoveCost(hex.col, hex.row, weapon.moveType);
-            if (commandCode == CMD_ROAD)
-                roadSegment |= BuildRoadSegment(before.col, before.row, hex.col, hex.row);
-            before = hex;
-        }
-        if (commandCode == CMD_ROAD) {
-            if (roadSegment || walk.roadBuilt)
-                FinishRoadBuilding();
-            troop.col = static_cast<uint8_t>(lastStop.col);
-            troop.row = static_cast<uint8_t>(lastStop.row);
-            if (history)
-                history->AddRoadBuilt(*this, command.actingCountry, command.actingSlot, start.col, start.row);
-        }
-    }
-    if (revealed.col >= 0 && visibilityGrid)
-        for (int layer = 0; layer < VRHCVisibilityGrid::LAYERS; ++layer)
-            visibilityGrid->SetVisible(command.actingCountry, revealed.col, revealed.row, layer);
-
-    troop.col = static_cast<uint8_t>(lastStop.col);
-    troop.row = static_cast<uint8_t>(lastStop.row);
-}

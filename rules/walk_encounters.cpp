@@ -10,6 +10,7 @@
 #include "ruleoption.h"
 #include "ruleterms.h"
 #include "targetsearches.h"
+#include "walk_steps.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ void VRHCGame::FightInterceptors(int country, int slot, int commandCode, const s
                 if (MapCellRecord* cell = GetCell(moving->col, moving->row))
                     cell->flags = static_cast<uint8_t>(cell->flags | 1 << weapon->layer);
             if (IsPlayerCountry(OwnerOfCode(country)))
-                ShowEventNotice(EN_INTERCEPTED, country, slot);
+                ShowEventNotice(*this, EN_INTERCEPTED, country, slot);
             ResolveCombat();
         }
         AddInterceptorFired(interceptor.code, interceptor.slot);
