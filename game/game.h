@@ -1056,13 +1056,6 @@ public:
     void DrawUnitIcon(qfCDC& dc, int x, int y, int country, int weaponId, bool plain) const;
 
 private:
-    void ChangeIncomeStatistic(int owner, int terrainId, int sign);
-    void ClearLoadedGame();
-    void InstallSaveImage(const SaveImage& image);
-    void RebuildAfterLoad();
-    int HexMarkIndex(int col, int row) const;   // -1 off the map
-    void CreateFolders();
-    void TakeDataFingerprints();
     void ReadSettings();
     void WriteSettings() const;
     void ReleaseTurnThreadWaits();

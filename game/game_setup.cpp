@@ -31,6 +31,29 @@ void AllocateTroopTable(TroopTable& table, int slots)
     table.count = 0;
 }
 
+void CreateFolders(VRHCGame& game)
+{
+    // Failures are ignored: EnsureDirectory makes a folder only where nothing of that name exists.
+    static const char* const before[] = {"save", "mail", "mslot", "save\\autosave", "save\\autosave\\turn"};
+    static const char* const after[] = {"NetSave", "NetSave\\LogFile", "NetSave\\autosave",
+                                        "NetSave\\autosave\\turn"};
+    std::string path;
+    for (const char* folder : before)
+        EnsureDirectory(BuildDataPath(path, folder, DF_ROOT).c_str());
+    if (!FileExists(VRHCGame::BuildInterruptedMatchPath(path).c_str()))
+        game.ResetInterruptedMatchFile();
+    for (const char* folder : after)
+        EnsureDirectory(BuildDataPath(path, folder, DF_ROOT).c_str());
+}
+
+void TakeDataFingerprints(VRHCGame& game)
+{
+    static const char* const files[3] = {"warm.dat", "weapon.dat", "land.dat"};
+    std::string path;
+    for (int i = 0; i < 3; ++i)
+        game.ComputeFileChecksum(BuildDataPath(path, files[i], DF_ROOT).c_str(), game.dataFingerprints[i]);
+}
+
 } // namespace
 
 InterfaceGraphics& VRHCGame::Graphics()
@@ -170,7 +193,7 @@ void VRHCGame::Setup()
     ReadSettings();
 
     // 21.
-    CreateFolders();
+    CreateFolders(*this);
 
     // 22.
     view.options.zoomSize = 1;
@@ -186,7 +209,7 @@ void VRHCGame::Setup()
     remotePlay.receivedReplay.Clear();
 
     // 24.
-    TakeDataFingerprints();
+    TakeDataFingerprints(*this);
 
     // 25.
     programVersion = static_cast<uint16_t>(GetProgramVersion());
@@ -197,25 +220,3 @@ void VRHCGame::Setup()
     // 27.
 }
 
-void VRHCGame::CreateFolders()
-{
-    // Failures are ignored: EnsureDirectory makes a folder only where nothing of that name exists.
-    static const char* const before[] = {"save", "mail", "mslot", "save\\autosave", "save\\autosave\\turn"};
-    static const char* const after[] = {"NetSave", "NetSave\\LogFile", "NetSave\\autosave",
-                                        "NetSave\\autosave\\turn"};
-    std::string path;
-    for (const char* folder : before)
-        EnsureDirectory(BuildDataPath(path, folder, DF_ROOT).c_str());
-    if (!FileExists(BuildInterruptedMatchPath(path).c_str()))
-        ResetInterruptedMatchFile();
-    for (const char* folder : after)
-        EnsureDirectory(BuildDataPath(path, folder, DF_ROOT).c_str());
-}
-
-void VRHCGame::TakeDataFingerprints()
-{
-    static const char* const files[3] = {"warm.dat", "weapon.dat", "land.dat"};
-    std::string path;
-    for (int i = 0; i < 3; ++i)
-        ComputeFileChecksum(BuildDataPath(path, files[i], DF_ROOT).c_str(), dataFingerprints[i]);
-}

@@ -15,6 +15,18 @@ bool IsCountryCode(int country)
     return country >= 0 && country < COUNTRY_COUNT;
 }
 
+void ChangeIncomeStatistic(VRHCGame& game, int owner, int terrainId, int sign)
+{
+    int country = owner - 1;
+    if (!IsCountryCode(country))
+        return;
+    int64_t change = static_cast<int64_t>(sign) * TerrainIncome(game, terrainId);
+    if (game.turnStatistics.ChangeLastRow([&](TurnStatisticsRecord& row) {
+            row.columns[country][SC_INCOME] = AddToStatisticsColumn(row.columns[country][SC_INCOME], change);
+        }))
+        game.refresh.statisticsChanged = 1;
+}
+
 } // namespace
 
 void VRHCGame::AppendTurnStatistics(const TurnStatisticsRecord& row)
@@ -63,26 +75,14 @@ void VRHCGame::RecordBuildingOwnerChange(int newOwner, int terrainId, int oldOwn
         refresh.statisticsChanged = 1;
 }
 
-void VRHCGame::ChangeIncomeStatistic(int owner, int terrainId, int sign)
-{
-    int country = owner - 1;
-    if (!IsCountryCode(country))
-        return;
-    int64_t change = static_cast<int64_t>(sign) * TerrainIncome(*this, terrainId);
-    if (turnStatistics.ChangeLastRow([&](TurnStatisticsRecord& row) {
-            row.columns[country][SC_INCOME] = AddToStatisticsColumn(row.columns[country][SC_INCOME], change);
-        }))
-        refresh.statisticsChanged = 1;
-}
-
 void VRHCGame::RecordBuildingIncomeLost(int owner, int terrainId)
 {
-    ChangeIncomeStatistic(owner, terrainId, -1);
+    ChangeIncomeStatistic(*this, owner, terrainId, -1);
 }
 
 void VRHCGame::RecordBuildingIncomeRestored(int owner, int terrainId)
 {
-    ChangeIncomeStatistic(owner, terrainId, 1);
+    ChangeIncomeStatistic(*this, owner, terrainId, 1);
 }
 
 void VRHCGame::AddTroopStatistic(int country, int members)

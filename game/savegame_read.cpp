@@ -277,6 +277,116 @@ void ShowLoadFailure(VRHCGame& game, const std::string& text)
     ShowMessageBox(owner, text.c_str(), "警告", MB_OK | MB_ICONWARNING);
 }
 
+void ClearLoadedGame(VRHCGame& game)
+{
+    game.ClearRefusedMap();
+    game.ClearCarriedRange();
+    game.ClearHistory();
+    game.turnStatistics.Clear();
+    game.campaignState = CampaignStateRecord{};
+    game.campaignPoolCount = 0;
+}
+
+void InstallSaveImage(VRHCGame& game, const SaveImage& image)
+{
+    game.campaignState = image.campaign;
+    game.scenarioText = image.text;
+    game.mapHeader = image.header;
+    game.turnState = image.turn;
+    std::copy(image.countries, image.countries + COUNTRY_COUNT, game.countries);
+    if (image.version < 2) {
+        const CompositionPresetRecord* preset = game.FindCompositionPreset(0);
+        for (CountryRecord& country : game.countries)
+            if (country.control != CC_OUT_OF_PLAY && preset)
+                memcpy(&country.compositionPreset, &preset->number, COMPOSITION_BYTES);
+    }
+    game.rules = image.rules;
+
+    std::fill(game.occupancy.get(), game.occupancy.get() + MAP_MAX_HEXES, OccupancyCell{});
+    std::fill(game.hexMarks.get(), game.hexMarks.get() + MAP_MAX_HEXES, 0);
+    std::fill(game.mapCells.get(), game.mapCells.get() + MAP_MAX_HEXES, MapCellRecord{});
+    std::copy(image.cells.begin(), image.cells.end(), game.mapCells.get());
+    game.ComputeEdgeBits();
+    game.randomPool = image.pool;
+
+    game.buildings = image.buildings;
+    for (size_t index = 0; index < game.buildings.size(); ++index)
+        game.GetOccupancyCell(game.buildings[index].col, game.buildings[index].row)->building = static_cast<uint16_t>(index + 1);
+    game.ClearPlaceNames();
+    for (const PlaceNameRecord& place : image.places)
+        if (place.name[0])
+            game.AddPlaceName(place);
+    game.IndexPlaceNames();
+    game.camps = image.camps;
+    game.bridges = image.bridges;
+    game.turnStatistics.ReplaceRows(image.statistics);
+
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        for (TroopTable* table : {&game.troops[country], &game.missiles[country]}) {
+            const std::vector<TroopRecord>& stored = table == &game.troops[country] ? image.troops[country] : image.missiles[country];
+            std::fill(table->records.get(), table->records.get() + TROOP_SLOTS, TroopRecord{});
+            std::copy(stored.begin(), stored.end(), table->records.get());
+            table->count = static_cast<int32_t>(stored.size());
+        }
+        for (int slot = 0; slot < game.troops[country].count; ++slot)
+            game.troops[country].records[slot].unused150[0] = 0;
+        std::fill(game.lostTroops[country].get(), game.lostTroops[country].get() + LOST_TROOP_ENTRIES, LostTroopRecord{});
+        std::copy(image.lost[country].begin(), image.lost[country].end(), game.lostTroops[country].get());
+    }
+
+    int width = game.GetMapWidth();
+    int height = game.GetMapHeight();
+    game.visibilityGrid = std::make_unique<VRHCVisibilityGrid>(game, width, height);
+    if (game.rules.options[RO_SEARCH] == 1) {
+        int layers = game.rules.options[RO_LAYERED_SEARCH] ? VRHCVisibilityGrid::LAYERS : 1;
+        int rowBytes = (width + 7) / 8;
+        size_t offset = 0;
+        for (int country = 0; country < COUNTRY_COUNT; ++country) {
+            if (game.countries[country].control == CC_OUT_OF_PLAY)
+                continue;
+            for (int layer = 0; layer < layers; ++layer, offset += static_cast<size_t>(rowBytes * height))
+                for (int row = 0; row < height; ++row)
+                    for (int col = 0; col < width; ++col)
+                        if (image.sight[offset + static_cast<size_t>(row * rowBytes + col / 8)] >> (col % 8) & 1)
+                            game.visibilityGrid->SetVisible(country, col, row, layer);
+        }
+    }
+    game.interceptGrid = std::make_unique<VRHCInterceptGrid>(game, width, height);
+    game.ecmGrid = std::make_unique<VRHCEcmGrid>(width, height);
+
+    game.view.col = image.view[0];
+    game.view.row = image.view[1];
+    std::copy(image.productionTypes, image.productionTypes + COUNTRY_COUNT, game.countryProductionTypes);
+    std::fill(game.campaignPool.get(), game.campaignPool.get() + TROOP_SLOTS, TroopRecord{});
+    std::copy(image.campaignPool.begin(), image.campaignPool.end(), game.campaignPool.get());
+    game.campaignPoolCount = static_cast<int32_t>(image.campaignPool.size());
+}
+
+void RebuildAfterLoad(VRHCGame& game)
+{
+    game.RebuildOccupancy(true);
+    if (game.GetRuleOption(RO_SEARCH) == 0)
+        game.ResetVisibilityGrid();
+    game.RecomputeZones();
+    game.ClampTroopsToWeaponData();
+    game.ComputeTerritoryBorders();
+
+    // Anthems from the music folder are known by name: their numbers follow this machine's list.
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        CountryRecord& record = game.countries[country];
+        if (record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE || record.anthem < 50)
+            continue;
+        const char* stored = game.turnState.anthemFiles[country];
+        size_t length = strnlen(stored, ANTHEM_PATH_LENGTH);
+        record.anthem = 0;
+        for (size_t index = 0; index < game.bgmPaths.size(); ++index)
+            if (game.bgmPaths[index].size() == length && memcmp(game.bgmPaths[index].data(), stored, length) == 0) {
+                record.anthem = static_cast<uint8_t>(std::min<size_t>(index + 50, 255));
+                break;
+            }
+    }
+}
+
 } // namespace
 
 int GetSaveVersion(const char (&signature)[SAVE_SIGNATURE_LENGTH], bool network)
@@ -302,16 +412,6 @@ const char* VRHCGame::GetSaveExtension(int gameKind) const
     return gameKind == GK_CAMPAIGN ? "gxc" : gameKind == GK_SCENARIO ? "gxs" : "gxm";
 }
 
-void VRHCGame::ClearLoadedGame()
-{
-    ClearRefusedMap();
-    ClearCarriedRange();
-    ClearHistory();
-    turnStatistics.Clear();
-    campaignState = CampaignStateRecord{};
-    campaignPoolCount = 0;
-}
-
 bool VRHCGame::ReadGame(const uint8_t* data, size_t size, bool network, std::string& error, size_t* consumed)
 {
     auto image = std::make_unique<SaveImage>();
@@ -319,121 +419,21 @@ bool VRHCGame::ReadGame(const uint8_t* data, size_t size, bool network, std::str
     if (!data || !parser.Parse(*image, error)) {
         if (!data)
             error = "セーブデータがありません。";
-        ClearLoadedGame();
+        ClearLoadedGame(*this);
         return false;
     }
-    InstallSaveImage(*image);
+    InstallSaveImage(*this, *image);
     ClearCarriedRange();
     size_t carriedSize = 0;
     if (!ReadCarriedWeaponsFromMemory(data + image->carriedOffset, size - image->carriedOffset, image->version, error,
                                       &carriedSize)) {
-        ClearLoadedGame();
+        ClearLoadedGame(*this);
         return false;
     }
     if (consumed)
         *consumed = image->carriedOffset + carriedSize;
-    RebuildAfterLoad();
+    RebuildAfterLoad(*this);
     return true;
-}
-
-void VRHCGame::InstallSaveImage(const SaveImage& image)
-{
-    campaignState = image.campaign;
-    scenarioText = image.text;
-    mapHeader = image.header;
-    turnState = image.turn;
-    std::copy(image.countries, image.countries + COUNTRY_COUNT, countries);
-    if (image.version < 2) {
-        const CompositionPresetRecord* preset = FindCompositionPreset(0);
-        for (CountryRecord& country : countries)
-            if (country.control != CC_OUT_OF_PLAY && preset)
-                memcpy(&country.compositionPreset, &preset->number, COMPOSITION_BYTES);
-    }
-    rules = image.rules;
-
-    std::fill(occupancy.get(), occupancy.get() + MAP_MAX_HEXES, OccupancyCell{});
-    std::fill(hexMarks.get(), hexMarks.get() + MAP_MAX_HEXES, 0);
-    std::fill(mapCells.get(), mapCells.get() + MAP_MAX_HEXES, MapCellRecord{});
-    std::copy(image.cells.begin(), image.cells.end(), mapCells.get());
-    ComputeEdgeBits();
-    randomPool = image.pool;
-
-    buildings = image.buildings;
-    for (size_t index = 0; index < buildings.size(); ++index)
-        GetOccupancyCell(buildings[index].col, buildings[index].row)->building = static_cast<uint16_t>(index + 1);
-    ClearPlaceNames();
-    for (const PlaceNameRecord& place : image.places)
-        if (place.name[0])
-            AddPlaceName(place);
-    IndexPlaceNames();
-    camps = image.camps;
-    bridges = image.bridges;
-    turnStatistics.ReplaceRows(image.statistics);
-
-    for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        for (TroopTable* table : {&troops[country], &missiles[country]}) {
-            const std::vector<TroopRecord>& stored = table == &troops[country] ? image.troops[country] : image.missiles[country];
-            std::fill(table->records.get(), table->records.get() + TROOP_SLOTS, TroopRecord{});
-            std::copy(stored.begin(), stored.end(), table->records.get());
-            table->count = static_cast<int32_t>(stored.size());
-        }
-        for (int slot = 0; slot < troops[country].count; ++slot)
-            troops[country].records[slot].unused150[0] = 0;
-        std::fill(lostTroops[country].get(), lostTroops[country].get() + LOST_TROOP_ENTRIES, LostTroopRecord{});
-        std::copy(image.lost[country].begin(), image.lost[country].end(), lostTroops[country].get());
-    }
-
-    int width = GetMapWidth();
-    int height = GetMapHeight();
-    visibilityGrid = std::make_unique<VRHCVisibilityGrid>(*this, width, height);
-    if (rules.options[RO_SEARCH] == 1) {
-        int layers = rules.options[RO_LAYERED_SEARCH] ? VRHCVisibilityGrid::LAYERS : 1;
-        int rowBytes = (width + 7) / 8;
-        size_t offset = 0;
-        for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            if (countries[country].control == CC_OUT_OF_PLAY)
-                continue;
-            for (int layer = 0; layer < layers; ++layer, offset += static_cast<size_t>(rowBytes * height))
-                for (int row = 0; row < height; ++row)
-                    for (int col = 0; col < width; ++col)
-                        if (image.sight[offset + static_cast<size_t>(row * rowBytes + col / 8)] >> (col % 8) & 1)
-                            visibilityGrid->SetVisible(country, col, row, layer);
-        }
-    }
-    interceptGrid = std::make_unique<VRHCInterceptGrid>(*this, width, height);
-    ecmGrid = std::make_unique<VRHCEcmGrid>(width, height);
-
-    view.col = image.view[0];
-    view.row = image.view[1];
-    std::copy(image.productionTypes, image.productionTypes + COUNTRY_COUNT, countryProductionTypes);
-    std::fill(campaignPool.get(), campaignPool.get() + TROOP_SLOTS, TroopRecord{});
-    std::copy(image.campaignPool.begin(), image.campaignPool.end(), campaignPool.get());
-    campaignPoolCount = static_cast<int32_t>(image.campaignPool.size());
-}
-
-void VRHCGame::RebuildAfterLoad()
-{
-    RebuildOccupancy(true);
-    if (GetRuleOption(RO_SEARCH) == 0)
-        ResetVisibilityGrid();
-    RecomputeZones();
-    ClampTroopsToWeaponData();
-    ComputeTerritoryBorders();
-
-    // Anthems from the music folder are known by name: their numbers follow this machine's list.
-    for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        CountryRecord& record = countries[country];
-        if (record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE || record.anthem < 50)
-            continue;
-        const char* stored = turnState.anthemFiles[country];
-        size_t length = strnlen(stored, ANTHEM_PATH_LENGTH);
-        record.anthem = 0;
-        for (size_t index = 0; index < bgmPaths.size(); ++index)
-            if (bgmPaths[index].size() == length && memcmp(bgmPaths[index].data(), stored, length) == 0) {
-                record.anthem = static_cast<uint8_t>(std::min<size_t>(index + 50, 255));
-                break;
-            }
-    }
 }
 
 bool VRHCGame::LoadGameImage(const uint8_t* data, size_t size, bool network)
@@ -452,7 +452,7 @@ bool VRHCGame::LoadGame(const char* path, bool network)
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, error) || !ReadGame(bytes.data(), bytes.size(), network, error)) {
-        ClearLoadedGame();
+        ClearLoadedGame(*this);
         ShowLoadFailure(*this, error);
         return false;
     }
@@ -464,7 +464,7 @@ bool VRHCGame::LoadGame(const char* path, bool network)
         } catch (qfCError* failure) {
             error = "履歴ファイルが正しくないため読み込めません。";
             delete failure;
-            ClearLoadedGame();
+            ClearLoadedGame(*this);
             ShowLoadFailure(*this, error);
             return false;
         }

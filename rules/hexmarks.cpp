@@ -19,22 +19,22 @@ void RedrawOnMap(VRHCGame& game, HexPoint hex)
     game.GetServices().mainWindow->GetMapWindow()->RedrawHex(hex.col, hex.row);
 }
 
-} // namespace
-
-int VRHCGame::HexMarkIndex(int col, int row) const
+int HexMarkIndex(const VRHCGame& game, int col, int row)
 {
-    return hexMarks && IsOnMap(col, row) ? col + row * GetMapWidth() : -1;
+    return game.hexMarks && game.IsOnMap(col, row) ? col + row * game.GetMapWidth() : -1;
 }
+
+} // namespace
 
 int VRHCGame::GetHexMark(int col, int row) const
 {
-    int index = HexMarkIndex(col, row);
+    int index = HexMarkIndex(*this, col, row);
     return index >= 0 ? hexMarks[static_cast<size_t>(index)] : 0;
 }
 
 void VRHCGame::SetHexMark(int col, int row, int bits)
 {
-    int index = HexMarkIndex(col, row);
+    int index = HexMarkIndex(*this, col, row);
     if (index < 0 || (hexMarks[static_cast<size_t>(index)] & bits))
         return;
     QueueRedraw(*this, col, row);
@@ -43,7 +43,7 @@ void VRHCGame::SetHexMark(int col, int row, int bits)
 
 void VRHCGame::ClearHexMark(int col, int row, int bits)
 {
-    int index = HexMarkIndex(col, row);
+    int index = HexMarkIndex(*this, col, row);
     if (index < 0 || !(hexMarks[static_cast<size_t>(index)] & bits))
         return;
     QueueRedraw(*this, col, row);
