@@ -4,8 +4,13 @@
 #include "mainwindow_services.h"
 #include "window.h"
 
+void BringMainWindowToFront(const VRHCGame& game)
+{
+    BringWindowToFrontFromThread(game.services.mainWindow->GetOwnerWindow());
+}
+
 void BringMainWindowToFront()
 {
-    if (VRHCGame* game = GetGame())
-        BringWindowToFrontFromThread(game->services.mainWindow->GetOwnerWindow());
+    if (const VRHCGame* game = GetGame())
+        BringMainWindowToFront(*game);
 }

@@ -36,7 +36,7 @@ void ShowMailReplayProgress(VRHCGame& game, int replayed, int phaseRecords)
     int percent = std::min(100, 100 * replayed / phaseRecords);
     if (percent <= 0)
         return;
-    BringMainWindowToFront();
+    BringMainWindowToFront(game);
     game.ShowAiProgressAndWait(percent);
 }
 

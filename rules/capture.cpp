@@ -25,7 +25,7 @@ void AnnounceOccupation(VRHCGame& game, const BuildingRecord& building, const Bu
         return;
     mainWindow.GetMapWindow()->RunOccupationNotice(building, before);
     if (game.command.onTurnThread)
-        BringMainWindowToFront();
+        BringMainWindowToFront(game);
 }
 
 } // namespace

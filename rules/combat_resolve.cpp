@@ -106,7 +106,7 @@ void AskDefenderAnswer(VRHCGame& game)
         defender.armamentSlot = static_cast<int16_t>(answer >= 0 && answer < WEAPON_SLOTS ? answer : -1);
     }
     pair.ComputeHitRates(game);
-    BringMainWindowToFront();
+    BringMainWindowToFront(game);
 }
 
 // Step 4: a long shot may stray onto a neighbour of the target.

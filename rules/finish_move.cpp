@@ -132,7 +132,7 @@ void FightPreparedAttack(VRHCGame& game, int country, bool fuelChanged)
         MapWindowServices& map = *game.services.mainWindow->GetMapWindow();
         bool accepted = map.RunAttackConfirm(pair, fuelChanged ? 1 : 0, ACM_DELEGATED_ATTACK) == 1;
         game.walk.chosenWeaponSlot = accepted ? pair.sides[0].armamentSlot : -1;
-        BringMainWindowToFront();
+        BringMainWindowToFront(game);
         if (!accepted)
             return;
     }

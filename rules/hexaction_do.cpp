@@ -63,7 +63,7 @@ void ShowStructureChange(VRHCGame& game, bool shown, int col, int row, bool dest
     if (game.settings.showBuildDialog)
         notice(*map);
     if (game.command.onTurnThread)
-        BringMainWindowToFront();
+        BringMainWindowToFront(game);
     if (destroyed) {
         if (game.settings.playSe)
             mainWindow->PlaySoundEffect(SE_DESTRUCTION);
@@ -358,7 +358,7 @@ void VRHCRepairAction::Do(int target1, int target2)
         if (shown) {
             game->services.mainWindow->GetMapWindow()->RunBuildingNotice(BNK_REPAIRED, *building, before);
             if (game->command.onTurnThread)
-                BringMainWindowToFront();
+                BringMainWindowToFront(*game);
         }
         if (building->durability == full && !building->IsIntact()) {
             building->destroyed = 0;
@@ -404,7 +404,7 @@ void VRHCReinforceAction::Do(int target1, int target2)
         if (shown) {
             game->services.mainWindow->GetMapWindow()->RunBuildingNotice(BNK_REINFORCED, *building, before);
             if (game->command.onTurnThread)
-                BringMainWindowToFront();
+                BringMainWindowToFront(*game);
         }
     } else {
         const TerrainRecord* terrain = game->GetEffectiveTerrain(hex.col, hex.row);

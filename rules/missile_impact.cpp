@@ -119,7 +119,7 @@ void VRHCGame::ResolveMissileImpact(int country, int slot)
         int owner = GetCell(target.col, target.row)->territoryOwner - 1;
         BreakNonAggressionPact(country, owner);
         services.mainWindow->RunEventNotice(EN_MISSILE_IN_PACT_TERRITORY, country, owner);
-        BringMainWindowToFront();
+        BringMainWindowToFront(*this);
     }
 }
 
