@@ -45,14 +45,14 @@ int VRHCThinkAction::EstimateExchange(int targetCountry, int targetSlot, int dis
     armament = -1;
     if (!own || !ownWeapon || !targetWeapon)
         return -10;
-    armament = SelectBestArmament(country, slot, -1, distance, targetCountry, targetSlot, -1, -1,
+    armament = SelectBestArmament(game, country, slot, -1, distance, targetCountry, targetSlot, -1, -1,
                                   moving ? FLAG_AFTER_MOVE | FLAG_ATTACK : FLAG_ATTACK, 0, false, nullptr, nullptr);
-    int counter = SelectBestArmament(targetCountry, targetSlot, -1, distance, country, slot, -1, -1, FLAG_COUNTER, 0,
+    int counter = SelectBestArmament(game, targetCountry, targetSlot, -1, distance, country, slot, -1, -1, FLAG_COUNTER, 0,
                                      false, nullptr, nullptr);
-    int dealt = armament >= 0 ? EstimateExpectedDamage(country, slot, targetCountry, targetSlot, target->col,
+    int dealt = armament >= 0 ? EstimateExpectedDamage(game, country, slot, targetCountry, targetSlot, target->col,
                                                        target->row, armament)
                               : 0;
-    int taken = counter >= 0 ? EstimateExpectedDamage(targetCountry, targetSlot, country, slot, own->col, own->row,
+    int taken = counter >= 0 ? EstimateExpectedDamage(game, targetCountry, targetSlot, country, slot, own->col, own->row,
                                                       counter)
                              : 0;
     stats.damageTaken = taken;
@@ -156,7 +156,7 @@ bool VRHCThinkAction::EvaluateSelfDestruct(AttackChoice& choice)
                 pair.sides[1].armamentSlot = -1;
                 pair.ComputeHitRates(game);
                 int hits = 0;
-                int damage = EstimateSideDamage(0, pair, &hits);
+                int damage = EstimateSideDamage(game, 0, pair, &hits);
                 if (hits <= 0)
                     continue;
                 // A hit too weak to dent a member (damage per hit 0) destroys nothing.

@@ -46,7 +46,7 @@ HexPoint FindFiringHex(VRHCGame& game, const VRHCMoveRange& range, HexPoint at, 
 bool VRHCThinkBombBuildingAction::PlanA()
 {
     const TroopRecord* troop = Troop();
-    if (!troop || troop->order.kind != TOK_BOMB_BUILDING || FindFirstUsableArmament(country, slot, 0, 0) < 0)
+    if (!troop || troop->order.kind != TOK_BOMB_BUILDING || FindFirstUsableArmament(game, country, slot, 0, 0) < 0)
         return false;
     const BuildingRecord* building = game.GetBuilding(ReadThinkOrder(*troop).a - 1);
     if (!building || !building->IsIntact())
@@ -59,7 +59,7 @@ bool VRHCThinkBombBuildingAction::PlanB()
 {
     TroopRecord* troop = Troop();
     const WeaponRecord* weapon = Weapon();
-    int armament = FindFirstUsableArmament(country, slot, 0, 0);
+    int armament = FindFirstUsableArmament(game, country, slot, 0, 0);
     if (!troop || !weapon || !game.GetRuleOption(RO_BOMBING) || armament < 0 || !reach.scoped)
         return false;
     int ownerMask = 0;
@@ -93,7 +93,7 @@ int VRHCThinkBombBuildingAction::Execute()
     const TroopRecord* troop = Troop();
     const WeaponRecord* weapon = Weapon();
     const BuildingRecord* building = troop ? game.GetBuilding(ReadThinkOrder(*troop).a - 1) : nullptr;
-    int armament = FindFirstUsableArmament(country, slot, 0, 0);
+    int armament = FindFirstUsableArmament(game, country, slot, 0, 0);
     if (!building || !weapon || armament < 0 || !reach.scoped)
         return 0;
     const int range = weapon->GetSlotRange(armament);
@@ -293,7 +293,7 @@ bool VRHCThinkBombBridgeAction::PlanB()
     const WeaponRecord* weapon = Weapon();
     if (!troop || !weapon || !game.GetRuleOption(RO_BOMBING) || !reach.scoped)
         return false;
-    int armament = FindFirstUsableArmament(country, slot, 0, 0);
+    int armament = FindFirstUsableArmament(game, country, slot, 0, 0);
     if (armament < 0 || (game.GetRuleOption(RO_PAID_SUPPLY) && weapon->GetSlotSupplyPrice(armament) > DEAR_SUPPLY))
         return false;
     const int range = weapon->GetSlotRange(armament);
@@ -322,5 +322,5 @@ int VRHCThinkBombBridgeAction::Execute()
 {
     if (firing.IsNone())
         return 0;
-    return MoveAndAct(firing.col, firing.row, AP_DESTROY, PackHexLong(target), FindFirstUsableArmament(country, slot, 0, 0));
+    return MoveAndAct(firing.col, firing.row, AP_DESTROY, PackHexLong(target), FindFirstUsableArmament(game, country, slot, 0, 0));
 }

@@ -370,8 +370,8 @@ void VRHCAttackConfirmDialog::DrawPrediction(int s)
     if (self.country < 0 || self.country >= COUNTRY_COUNT || !pair.HasUnit(s) || other.armamentSlot < 0 ||
         !pair.HasUnit(1 - s))
         return;
-    int hits = ComputeExpectedHits(other.code, other.slot, self.code, self.slot, self.col, self.row, other.armamentSlot);
-    int damage = EstimateArmamentDamage(other.code, other.slot, other.armamentSlot);
+    int hits = ComputeExpectedHits(game, other.code, other.slot, self.code, self.slot, self.col, self.row, other.armamentSlot);
+    int damage = EstimateArmamentDamage(game, other.code, other.slot, other.armamentSlot);
     int members[COMBAT_MEMBERS];
     for (int i = 0; i < COMBAT_MEMBERS; ++i)
         members[i] = self.membersBefore[i];

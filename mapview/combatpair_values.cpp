@@ -41,18 +41,18 @@ void ComputeAttack(const VRHCGame& game, CombatSideRecord& side, const CombatSid
         ClearAttack(side);
         return;
     }
-    int value = ComputeAttackValue(side.code, side.slot, opponent.code, opponent.slot, opponent.col, opponent.row, slot);
+    int value = ComputeAttackValue(game, side.code, side.slot, opponent.code, opponent.slot, opponent.col, opponent.row, slot);
     side.attackValue = static_cast<int16_t>(value);
     side.hitRate = static_cast<int16_t>(Cap(value));
-    side.levelBonus = static_cast<int16_t>(GetTroopLevelBonus(side.code, side.slot));
+    side.levelBonus = static_cast<int16_t>(GetTroopLevelBonus(game, side.code, side.slot));
     int power = weapon->GetSlotPower(slot);
     side.power = static_cast<int16_t>(halfPower ? (power + 1) / 2 : power);
     side.attackCount = static_cast<int16_t>(weapon->GetSlotAttackCount(slot));
 }
 
-void ComputeDefence(CombatSideRecord& side, int attackerCode, int attackerSlot, int attackClass)
+void ComputeDefence(const VRHCGame& game, CombatSideRecord& side, int attackerCode, int attackerSlot, int attackClass)
 {
-    int value = ComputeDefenceValue(side.code, side.slot, side.col, side.row, attackerCode, attackerSlot, attackClass);
+    int value = ComputeDefenceValue(game, side.code, side.slot, side.col, side.row, attackerCode, attackerSlot, attackClass);
     side.defenceValue = static_cast<int16_t>(value);
     side.defenceRate = static_cast<int16_t>(Cap(value));
 }
@@ -83,13 +83,13 @@ void CombatPairRecord::ChooseWeapons(const VRHCGame& game)
         return;
     }
     int required = attacker.movedFirst == 1 ? AF_ON_ATTACK | AF_AFTER_MOVE : AF_ON_ATTACK;
-    attacker.armamentSlot = static_cast<int16_t>(SelectBestArmament(attacker.code, attacker.slot, attacker.col, attacker.row,
+    attacker.armamentSlot = static_cast<int16_t>(SelectBestArmament(game, attacker.code, attacker.slot, attacker.col, attacker.row,
                                                                      defender.code, defender.slot, defender.col,
                                                                      defender.row, required, 0, false, nullptr, nullptr));
     if (IsBuildingSide(1) || !HasUnit(1))
         return;
     if (game.IsTroopSpottedAt(defender.country, attacker.code, attacker.slot, attacker.col, attacker.row))
-        defender.armamentSlot = static_cast<int16_t>(SelectBestArmament(defender.code, defender.slot, defender.col,
+        defender.armamentSlot = static_cast<int16_t>(SelectBestArmament(game, defender.code, defender.slot, defender.col,
                                                                          defender.row, attacker.code, attacker.slot,
                                                                          attacker.col, attacker.row, AF_ON_DEFENCE, 0,
                                                                          false, nullptr, nullptr));
@@ -97,13 +97,13 @@ void CombatPairRecord::ChooseWeapons(const VRHCGame& game)
 
 void CombatPairRecord::ComputeHitRates(const VRHCGame& game)
 {
-    FillCombatFactors(*this);
+    FillCombatFactors(game, *this);
     CombatSideRecord& attacker = sides[0];
     CombatSideRecord& defender = sides[1];
     if (IsBuildingSide(1)) {
         if (HasUnit(0)) {
             ComputeAttack(game, attacker, defender, false);
-            ComputeDefence(attacker, defender.code, defender.slot, BUILDING_TARGET_CLASS);
+            ComputeDefence(game, attacker, defender.code, defender.slot, BUILDING_TARGET_CLASS);
         }
         ClearAttack(defender);
         defender.defenceRate = defender.defenceValue = 0;
@@ -118,12 +118,12 @@ void CombatPairRecord::ComputeHitRates(const VRHCGame& game)
             continue;
         }
         ComputeAttack(game, own, opponent, false);
-        ComputeDefence(own, opponent.code, opponent.slot, TargetClassOf(game, opponent));
+        ComputeDefence(game, own, opponent.code, opponent.slot, TargetClassOf(game, opponent));
     }
 }
 
 void CombatSideRecord::ComputeFireValues(const VRHCGame& game, const CombatSideRecord& opponent)
 {
     ComputeAttack(game, *this, opponent, true);
-    ComputeDefence(*this, opponent.country, opponent.slot, TargetClassOf(game, opponent));
+    ComputeDefence(game, *this, opponent.country, opponent.slot, TargetClassOf(game, opponent));
 }

@@ -194,7 +194,7 @@ void MapCommandLogic::DispatchDestroy(VRHCGame& game)
 {
     bool moved = HasMoved(game);
     std::vector<int> armaments;
-    ListUsableArmaments(game.command.actingCountry, game.command.actingSlot, moved ? 0x80 : 0, 0, armaments);
+    ListUsableArmaments(game, game.command.actingCountry, game.command.actingSlot, moved ? 0x80 : 0, 0, armaments);
     std::vector<int> candidates;
     for (int armament : armaments) {
         VRHCFirstDestroyTargetSearch search(game.command.actingCountry, game.command.actingSlot, armament, commandHex.col,

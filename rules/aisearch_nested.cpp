@@ -108,7 +108,7 @@ void VRHCArmedEnemySearch::Visit(int col, int row)
     for (const TroopRef& ref : troops) {
         bool adjacent = false;
         if (ref.country == country || !game.IsEnemy(country, ref.country) ||
-            GetArmamentRangeAgainst(ref.code, ref.slot, targetClass, adjacent) <= 0)
+            GetArmamentRangeAgainst(game, ref.code, ref.slot, targetClass, adjacent) <= 0)
             continue;
         AppendHit(col, row, -1, PackTroopId({ref.code, ref.slot}));
         stop = 1;

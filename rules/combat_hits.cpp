@@ -45,14 +45,14 @@ int VRHCGame::RollHits(int side, bool critical)
     CombatPairRecord& pair = combatPair;
     const CombatSideRecord& own = pair.sides[side];
     CombatSideRecord& other = pair.sides[1 - side];
-    int expected = EstimateSideDamage(side, pair, nullptr);
+    int expected = EstimateSideDamage(*this, side, pair, nullptr);
     int full = MemberDurability(*this, other);
     int ceiling = expected + 2 * full;
     int floor = expected - 2 * full;
     int rate;
     {
         RandomDrawCaller caller(randomPool, draw_caller::SPREAD[side]);
-        rate = CombatHitRate(side, pair, true);
+        rate = CombatHitRate(*this, side, pair, true);
     }
     int shots = own.attackCount * own.memberCount;
     int dealt = 0;
@@ -122,7 +122,7 @@ void StrikeBlastVictims(VRHCGame& game, Engagement& fight)
             int rate;
             {
                 RandomDrawCaller caller(game.randomPool, draw_caller::BLAST_SPREAD);
-                rate = CombatHitRate(0, scratch, true);
+                rate = CombatHitRate(game, 0, scratch, true);
             }
             CombatSideRecord& victim = scratch.sides[1];
             int shots = scratch.sides[0].attackCount * scratch.sides[0].memberCount;

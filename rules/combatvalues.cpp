@@ -16,10 +16,9 @@ constexpr int ATTACK_BONUS_PER_RANK = 5;
 constexpr int DEFENCE_BONUS_PER_RANK = 3;
 constexpr int WEAPON_DEFENCE_CLASSES = sizeof(WeaponRecord::avoidance) / sizeof(WeaponRecord::avoidance[0]);
 
-TroopAndWeapon FindArmedTroop(int code, int slot)
+TroopAndWeapon FindArmedTroop(const VRHCGame& game, int code, int slot)
 {
-    const VRHCGame* game = GetGame();
-    return game ? LookupTroopAndWeapon(*game, code, slot) : TroopAndWeapon{};
+    return LookupTroopAndWeapon(game, code, slot);
 }
 
 bool HasFlags(int flags, int required, int forbidden)
@@ -38,17 +37,17 @@ int CapHitRate(int value)
 }
 
 // The target a shot is aimed at: a troop, or none for a building target.
-TroopAndWeapon FindTargetTroop(int targetCode, int targetSlot)
+TroopAndWeapon FindTargetTroop(const VRHCGame& game, int targetCode, int targetSlot)
 {
-    return targetCode == BUILDING_TARGET_CODE ? TroopAndWeapon{} : FindArmedTroop(targetCode, targetSlot);
+    return targetCode == BUILDING_TARGET_CODE ? TroopAndWeapon{} : FindArmedTroop(game, targetCode, targetSlot);
 }
 
 // The class the target is hit as: 3 for a building, else by its weapon's icon; -1 when no such troop.
-int AttackedClass(int targetCode, int targetSlot)
+int AttackedClass(const VRHCGame& game, int targetCode, int targetSlot)
 {
     if (targetCode == BUILDING_TARGET_CODE)
         return BUILDING_TARGET_CLASS;
-    TroopAndWeapon target = FindArmedTroop(targetCode, targetSlot);
+    TroopAndWeapon target = FindArmedTroop(game, targetCode, targetSlot);
     return target ? target.weapon->GetTargetClassForIcon() : -1;
 }
 
@@ -63,10 +62,9 @@ int OwnEcmValue(const TroopAndWeapon& t)
     return t.troop->armamentPack < ARMAMENT_PACKS ? t.weapon->packs[t.troop->armamentPack].ecmAvoidance : 0;
 }
 
-int TerrainDefenceBonus(const WeaponRecord& weapon, int col, int row)
+int TerrainDefenceBonus(const VRHCGame& game, const WeaponRecord& weapon, int col, int row)
 {
-    const VRHCGame* game = GetGame();
-    const TerrainRecord* terrain = game ? game->GetEffectiveTerrain(col, row) : nullptr;
+    const TerrainRecord* terrain = game.GetEffectiveTerrain(col, row);
     return terrain && weapon.moveType < TERRAIN_MOVE_TYPES ? terrain->avoidance[weapon.moveType] : 0;
 }
 
@@ -94,9 +92,9 @@ bool TorpedoReaches(int code, HexPoint firingHex, HexPoint target, int reach, co
 
 } // namespace
 
-int GetMaxArmamentRange(int code, int slot)
+int GetMaxArmamentRange(const VRHCGame& game, int code, int slot)
 {
-    TroopAndWeapon t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(game, code, slot);
     if (!t || !t.troop->CanFight())
         return 0;
     int range = 0;
@@ -106,10 +104,10 @@ int GetMaxArmamentRange(int code, int slot)
     return range;
 }
 
-int GetArmamentRangeAgainst(int code, int slot, int targetClass, bool& adjacent)
+int GetArmamentRangeAgainst(const VRHCGame& game, int code, int slot, int targetClass, bool& adjacent)
 {
     adjacent = false;
-    TroopAndWeapon t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(game, code, slot);
     if (!t)
         return 0;
     int range = 0;
@@ -123,9 +121,9 @@ int GetArmamentRangeAgainst(int code, int slot, int targetClass, bool& adjacent)
     return range;
 }
 
-bool CanFireAdjacentAgainst(int code, int slot, int targetClass)
+bool CanFireAdjacentAgainst(const VRHCGame& game, int code, int slot, int targetClass)
 {
-    TroopAndWeapon t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(game, code, slot);
     if (!t)
         return false;
     for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
@@ -135,9 +133,9 @@ bool CanFireAdjacentAgainst(int code, int slot, int targetClass)
     return false;
 }
 
-int GetDestroyRange(int code, int slot, bool onlyFlagged)
+int GetDestroyRange(const VRHCGame& game, int code, int slot, bool onlyFlagged)
 {
-    TroopAndWeapon t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(game, code, slot);
     if (!t)
         return 0;
     int range = 0;
@@ -150,10 +148,10 @@ int GetDestroyRange(int code, int slot, bool onlyFlagged)
     return range;
 }
 
-void ListUsableArmaments(int code, int slot, int requiredFlags, int forbiddenFlags, std::vector<int>& out)
+void ListUsableArmaments(const VRHCGame& game, int code, int slot, int requiredFlags, int forbiddenFlags, std::vector<int>& out)
 {
     out.clear();
-    TroopAndWeapon t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(game, code, slot);
     if (!t || !t.troop->CanFight())
         return;
     for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
@@ -163,10 +161,10 @@ void ListUsableArmaments(int code, int slot, int requiredFlags, int forbiddenFla
             out.push_back(armament);
 }
 
-int FindFirstUsableArmament(int code, int slot, int requiredFlags, int forbiddenFlags)
+int FindFirstUsableArmament(const VRHCGame& game, int code, int slot, int requiredFlags, int forbiddenFlags)
 {
     std::vector<int> slots;
-    ListUsableArmaments(code, slot, requiredFlags, forbiddenFlags, slots);
+    ListUsableArmaments(game, code, slot, requiredFlags, forbiddenFlags, slots);
     return slots.empty() ? -1 : slots.front();
 }
 
@@ -180,42 +178,41 @@ int CombineHitRate(int attack, int defence, int bonus)
     return rate == 0 && attack > 0 ? 1 : rate;
 }
 
-int GetTroopLevelBonus(int code, int slot)
+int GetTroopLevelBonus(const VRHCGame& game, int code, int slot)
 {
     return GetTroopRank(code, slot) * ATTACK_BONUS_PER_RANK;
 }
 
-int ComputeAttackValue(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
+int ComputeAttackValue(const VRHCGame& game, int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
 {
-    TroopAndWeapon attacker = FindArmedTroop(code, slot);
-    int targetClass = AttackedClass(targetCode, targetSlot);
+    TroopAndWeapon attacker = FindArmedTroop(game, code, slot);
+    int targetClass = AttackedClass(game, targetCode, targetSlot);
     if (!attacker || targetClass < 0 || !IsArmamentSlot(armament) || !attacker.troop->CanFight() ||
         !attacker.weapon->HasArmament(armament))
         return 0;
     int value = attacker.troop->GetHitRate(armament, targetClass);
     if (value <= 0)
         return value;
-    TroopAndWeapon target = FindTargetTroop(targetCode, targetSlot);
+    TroopAndWeapon target = FindTargetTroop(game, targetCode, targetSlot);
     if (targetCol >= 0 && target && (attacker.weapon->GetSlotArmamentFlags(armament) & AF_ECM_AFFECTED)) {
         value = (100 - OwnEcmValue(target)) * value / 100;
-        int support = ComputeEcmSupport(targetCode, targetSlot, targetCol, targetRow, target.weapon->layer);
+        int support = ComputeEcmSupport(game, targetCode, targetSlot, targetCol, targetRow, target.weapon->layer);
         value = (100 - support) * value / 100;
     }
     return value <= 0 ? 1 : value;
 }
 
-int ComputeEcmSupport(int code, int slot, int col, int row, int layer)
+int ComputeEcmSupport(const VRHCGame& game, int code, int slot, int col, int row, int layer)
 {
-    const VRHCGame* game = GetGame();
-    if (!game || code < 0 || code >= COUNTRY_COUNT)
+    if (code < 0 || code >= COUNTRY_COUNT)
         return 0;
-    TroopAndWeapon defender = FindArmedTroop(code, slot);
-    bool covered = game->ecmGrid && game->ecmGrid->IsCovered(code, col, row);
+    TroopAndWeapon defender = FindArmedTroop(game, code, slot);
+    bool covered = game.ecmGrid && game.ecmGrid->IsCovered(code, col, row);
     if (!covered && !(defender && defender.weapon->ecmRank > 0))
         return 0;
     int best = 0;
-    for (int other = 0; other < game->GetTroopCount(code); ++other) {
-        TroopAndWeapon jammer = FindArmedTroop(code, other);
+    for (int other = 0; other < game.GetTroopCount(code); ++other) {
+        TroopAndWeapon jammer = FindArmedTroop(game, code, other);
         if (!jammer || !IsInPlayOutsideProduction(*jammer.troop) || jammer.weapon->layer != layer ||
             jammer.weapon->ecmRank == 0)
             continue;
@@ -227,28 +224,27 @@ int ComputeEcmSupport(int code, int slot, int col, int row, int layer)
     return best;
 }
 
-int ComputeEncirclement(int attackerCode, int attackerSlot, int defenderCode, int defenderSlot, int col, int row)
+int ComputeEncirclement(const VRHCGame& game, int attackerCode, int attackerSlot, int defenderCode, int defenderSlot, int col, int row)
 {
-    const VRHCGame* game = GetGame();
-    if (!game || !game->GetRuleOption(RO_ENCIRCLEMENT))
+    if (!game.GetRuleOption(RO_ENCIRCLEMENT))
         return 0;
     int sum = 0;
     std::vector<TroopRef> troops;
     for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
-        HexPoint next = game->GetNeighbourHex(col, row, direction);
+        HexPoint next = game.GetNeighbourHex(col, row, direction);
         if (next.IsNone())
             continue;
         troops.clear();
-        game->GetHexTroops(next.col, next.row, troops);
+        game.GetHexTroops(next.col, next.row, troops);
         for (const TroopRef& ref : troops) {
-            TroopAndWeapon helper = ref.code == attackerCode && ref.slot != attackerSlot ? FindArmedTroop(ref.code, ref.slot)
+            TroopAndWeapon helper = ref.code == attackerCode && ref.slot != attackerSlot ? FindArmedTroop(game, ref.code, ref.slot)
                                                                                      : TroopAndWeapon{};
             if (!helper)
                 continue;
             int best = 0;
             for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
                 if (helper.Loaded(armament))
-                    best = std::max(best, CapHitRate(ComputeAttackValue(ref.code, ref.slot, defenderCode, defenderSlot,
+                    best = std::max(best, CapHitRate(ComputeAttackValue(game, ref.code, ref.slot, defenderCode, defenderSlot,
                                                                         col, row, armament)));
             if (best > 0)
                 sum += best * helper.troop->GetStrengthSteps() / 10;
@@ -258,16 +254,16 @@ int ComputeEncirclement(int attackerCode, int attackerSlot, int defenderCode, in
     return sum > 0 ? std::max(sum / 5, 1) : 0;
 }
 
-int ComputeDefenceValue(int code, int slot, int col, int row, int attackerCode, int attackerSlot, int attackerClass)
+int ComputeDefenceValue(const VRHCGame& game, int code, int slot, int col, int row, int attackerCode, int attackerSlot, int attackerClass)
 {
-    TroopAndWeapon defender = FindArmedTroop(code, slot);
+    TroopAndWeapon defender = FindArmedTroop(game, code, slot);
     if (!defender)
         return 0;
     int base = WeaponDefence(*defender.weapon, attackerClass);
     int value = base;
     if (col >= 0) {
-        value = base * TerrainDefenceBonus(*defender.weapon, col, row) / 100 + base;
-        int encirclement = ComputeEncirclement(attackerCode, attackerSlot, code, slot, col, row);
+        value = base * TerrainDefenceBonus(game, *defender.weapon, col, row) / 100 + base;
+        int encirclement = ComputeEncirclement(game, attackerCode, attackerSlot, code, slot, col, row);
         value = (100 - encirclement) * value / 100;
     }
     value += defender.troop->GetRank() * DEFENCE_BONUS_PER_RANK;
@@ -278,47 +274,47 @@ int ComputeDefenceValue(int code, int slot, int col, int row, int attackerCode, 
 
 // ---- expected damage ----
 
-int ScoreArmament(int code, int slot, int targetCode, int targetSlot, int armament)
+int ScoreArmament(const VRHCGame& game, int code, int slot, int targetCode, int targetSlot, int armament)
 {
-    TroopAndWeapon attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(game, code, slot);
     if (!attacker || !IsArmamentSlot(armament))
         return 0;
-    int value = ComputeAttackValue(code, slot, targetCode, targetSlot, -1, -1, armament);
+    int value = ComputeAttackValue(game, code, slot, targetCode, targetSlot, -1, -1, armament);
     return attacker.weapon->GetSlotAttackCount(armament) * attacker.weapon->GetSlotPower(armament) * CapHitRate(value);
 }
 
-int ComputeExpectedHits(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
+int ComputeExpectedHits(const VRHCGame& game, int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
 {
-    TroopAndWeapon attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(game, code, slot);
     if (!attacker || !IsArmamentSlot(armament))
         return 0;
     // A slot that cannot hit the target scores no hits, whatever the troop's rank would add.
-    int attack = ComputeAttackValue(code, slot, targetCode, targetSlot, targetCol, targetRow, armament);
+    int attack = ComputeAttackValue(game, code, slot, targetCode, targetSlot, targetCol, targetRow, armament);
     if (attack < 1)
         return 0;
-    int defence = ComputeDefenceValue(targetCode, targetSlot, targetCol, targetRow, code, slot,
+    int defence = ComputeDefenceValue(game, targetCode, targetSlot, targetCol, targetRow, code, slot,
                                       attacker.weapon->GetTargetClass());
-    int rate = CombineHitRate(CapHitRate(attack), CapHitRate(defence), GetTroopLevelBonus(code, slot));
+    int rate = CombineHitRate(CapHitRate(attack), CapHitRate(defence), GetTroopLevelBonus(game, code, slot));
     return rate * attacker.weapon->GetSlotAttackCount(armament) * attacker.troop->GetMemberCount() / 100;
 }
 
-int EstimateExpectedDamage(int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow,
+int EstimateExpectedDamage(const VRHCGame& game, int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow,
                            int armament)
 {
-    TroopAndWeapon attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(game, code, slot);
     if (!attacker || !IsArmamentSlot(armament))
         return 0;
     int power = attacker.weapon->GetSlotPower(armament);
     int damage = power > 0 ? std::max(power * 3 / 4, 1) : power * 3 / 4;
     // A hit takes no more than one member holds.
-    if (TroopAndWeapon target = FindTargetTroop(targetCode, targetSlot))
+    if (TroopAndWeapon target = FindTargetTroop(game, targetCode, targetSlot))
         damage = std::min<int>(damage, target.weapon->memberDurability);
-    return damage * ComputeExpectedHits(code, slot, targetCode, targetSlot, targetCol, targetRow, armament);
+    return damage * ComputeExpectedHits(game, code, slot, targetCode, targetSlot, targetCol, targetRow, armament);
 }
 
-int EstimateArmamentDamage(int code, int slot, int armament)
+int EstimateArmamentDamage(const VRHCGame& game, int code, int slot, int armament)
 {
-    TroopAndWeapon t = FindArmedTroop(code, slot);
+    TroopAndWeapon t = FindArmedTroop(game, code, slot);
     return t && IsArmamentSlot(armament) ? DamagePerHit(t.weapon->GetSlotPower(armament)) : 0;
 }
 
@@ -332,9 +328,9 @@ void ClearFactors(CombatSideRecord& side)
     side.ecmValue = side.terrainBonus = side.ecmCover = side.encirclement = 0;
 }
 
-TroopAndWeapon FindSideTroop(const CombatPairRecord& pair, int side)
+TroopAndWeapon FindSideTroop(const VRHCGame& game, const CombatPairRecord& pair, int side)
 {
-    return pair.HasUnit(side) ? FindArmedTroop(pair.sides[side].code, pair.sides[side].slot) : TroopAndWeapon{};
+    return pair.HasUnit(side) ? FindArmedTroop(game, pair.sides[side].code, pair.sides[side].slot) : TroopAndWeapon{};
 }
 
 // The attack and defence halves of a side's block that do not depend on who the opponent is beyond its classes.
@@ -349,83 +345,89 @@ void FillRankFactors(CombatSideRecord& side, const TroopAndWeapon& t, int attack
     side.rankDefence = rank * DEFENCE_BONUS_PER_RANK;
 }
 
-void FillSideFactors(CombatPairRecord& pair, int x)
+void FillSideFactors(const VRHCGame& game, CombatPairRecord& pair, int x)
 {
     CombatSideRecord& side = pair.sides[x];
     const CombatSideRecord& opponent = pair.sides[1 - x];
-    TroopAndWeapon own = FindSideTroop(pair, x);
-    TroopAndWeapon other = FindSideTroop(pair, 1 - x);
+    TroopAndWeapon own = FindSideTroop(game, pair, x);
+    TroopAndWeapon other = FindSideTroop(game, pair, 1 - x);
     if (!own || !other)
         return;
     FillRankFactors(side, own, other.weapon->GetTargetClassForIcon(), other.weapon->GetTargetClass());
     int opponentSlot = opponent.armamentSlot;
     if (IsArmamentSlot(opponentSlot) && (other.weapon->GetSlotArmamentFlags(opponentSlot) & AF_ECM_AFFECTED)) {
         side.ecmValue = OwnEcmValue(own);
-        side.ecmCover = ComputeEcmSupport(side.code, side.slot, side.col, side.row, own.weapon->layer);
+        side.ecmCover = ComputeEcmSupport(game, side.code, side.slot, side.col, side.row, own.weapon->layer);
     }
-    side.terrainBonus = TerrainDefenceBonus(*own.weapon, side.col, side.row);
-    side.encirclement = ComputeEncirclement(side.code, side.slot, opponent.code, opponent.slot, opponent.col, opponent.row);
+    side.terrainBonus = TerrainDefenceBonus(game, *own.weapon, side.col, side.row);
+    side.encirclement = ComputeEncirclement(game, side.code, side.slot, opponent.code, opponent.slot, opponent.col, opponent.row);
+}
+
+// The side's hit rate from its attack value, rolled or not (both sides of the pair are 0 or 1).
+int HitRateFrom(int side, const CombatPairRecord& pair, int attack)
+{
+    const CombatSideRecord& own = pair.sides[side];
+    int rate = CombineHitRate(attack, pair.sides[1 - side].defenceRate, own.levelBonus);
+    return std::clamp(rate, 1, MAX_HIT_RATE);
 }
 
 } // namespace
 
-void FillCombatFactors(CombatPairRecord& pair)
+void FillCombatFactors(const VRHCGame& game, CombatPairRecord& pair)
 {
     for (CombatSideRecord& side : pair.sides)
         ClearFactors(side);
     if (pair.IsBuildingSide(1)) {
-        if (TroopAndWeapon attacker = FindSideTroop(pair, 0))
+        if (TroopAndWeapon attacker = FindSideTroop(game, pair, 0))
             FillRankFactors(pair.sides[0], attacker, BUILDING_TARGET_CLASS, BUILDING_TARGET_CLASS);
         return;
     }
-    FillSideFactors(pair, 0);
-    FillSideFactors(pair, 1);
+    FillSideFactors(game, pair, 0);
+    FillSideFactors(game, pair, 1);
 }
 
-int EstimateSideDamage(int side, const CombatPairRecord& pair, int* hits)
+int EstimateSideDamage(const VRHCGame& game, int side, const CombatPairRecord& pair, int* hits)
 {
     if (hits)
         *hits = 0;
     if (side != 0 && side != 1)
         return 0;
     const CombatSideRecord& own = pair.sides[side];
-    int count = own.attackCount * own.memberCount * CombatHitRate(side, pair, false) / 100;
+    int rate = own.hitRate <= 0 ? own.hitRate : HitRateFrom(side, pair, own.hitRate);
+    int count = own.attackCount * own.memberCount * rate / 100;
     if (hits)
         *hits = count;
-    TroopAndWeapon other = FindSideTroop(pair, 1 - side);
+    TroopAndWeapon other = FindSideTroop(game, pair, 1 - side);
     int memberStrength = other ? other.weapon->memberDurability : 0;
     return count * std::min(memberStrength, DamagePerHit(own.power));
 }
 
-int CombatHitRate(int side, const CombatPairRecord& pair, bool roll)
+int CombatHitRate(VRHCGame& game, int side, const CombatPairRecord& pair, bool roll)
 {
     if (side != 0 && side != 1)
         return 0;
-    const CombatSideRecord& own = pair.sides[side];
     // The capped values: an uncapped evasion above 100 would turn the merge negative.
-    int attack = own.hitRate;
+    int attack = pair.sides[side].hitRate;
     if (attack <= 0)
         return attack;
-    VRHCGame* game = GetGame();
-    if (roll && game)
-        attack = attack * (game->GetRandom(0, 10) + 95) / 100;
-    int rate = CombineHitRate(attack, pair.sides[1 - side].defenceRate, own.levelBonus);
-    return std::clamp(rate, 1, MAX_HIT_RATE);
+    if (roll)
+        attack = attack * (game.GetRandom(0, 10) + 95) / 100;
+    return HitRateFrom(side, pair, attack);
 }
 
 // ---- the armament choice ----
 
-int SelectBestArmament(int code, int slot, int fromCol, int fromRow, int targetCode, int targetSlot, int targetCol,
+int SelectBestArmament(const VRHCGame& game, int code, int slot, int fromCol, int fromRow, int targetCode, int targetSlot, int targetCol,
                        int targetRow, int requiredFlags, int forbiddenFlags, bool missileMode, int* bestKills,
                        const VRHCMoveRange* range)
 {
     if (bestKills)
         *bestKills = 0;
-    TroopAndWeapon attacker = FindArmedTroop(code, slot);
+    TroopAndWeapon attacker = FindArmedTroop(game, code, slot);
     if (!attacker || !attacker.troop->CanFight())
         return -1;
     bool building = targetCode == BUILDING_TARGET_CODE;
-    TroopAndWeapon target = FindTargetTroop(targetCode, targetSlot);
+    TroopAndWeapon target = FindTargetTroop(game, targetCode, targetSlot);
     if (!building && !target)
         return -1;
     bool hexNamed = targetCol != -1;
@@ -457,7 +459,7 @@ int SelectBestArmament(int code, int slot, int fromCol, int fromRow, int targetC
             continue;
 
         // The kill ranking: most members destroyed; once every member falls, the cheapest round.
-        int damage = target && memberStrength > 0 ? EstimateExpectedDamage(code, slot, targetCode, targetSlot,
+        int damage = target && memberStrength > 0 ? EstimateExpectedDamage(game, code, slot, targetCode, targetSlot,
                                                                            targetHex.col, targetHex.row, armament)
                                                   : 0;
         if (damage > 0) {
@@ -477,7 +479,7 @@ int SelectBestArmament(int code, int slot, int fromCol, int fromRow, int targetC
         }
 
         // The score ranking: a slot that cannot hit the target scores 0 and is never chosen.
-        int score = ScoreArmament(code, slot, targetCode, targetSlot, armament);
+        int score = ScoreArmament(game, code, slot, targetCode, targetSlot, armament);
         if (score > bestScore) {
             scoreSlot = armament;
             bestScore = score;

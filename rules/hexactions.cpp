@@ -143,7 +143,7 @@ bool VRHCDestroyAction::CanDo(int col, int row, bool moved) const
     if (ListTargets(targets, col, row) > 0)
         return true;
     if (!GetGame()->GetRuleOption(RO_BOMBING) || !troop->CanFight() ||
-        FindFirstUsableArmament(countryCode, slot, moved ? AF_AFTER_MOVE : 0, 0) < 0)
+        FindFirstUsableArmament(*GetGame(), countryCode, slot, moved ? AF_AFTER_MOVE : 0, 0) < 0)
         return false;
     VRHCDestroyTargetSearch search(countryCode, slot, col, row, moved);
     return search.Run() > 0;
@@ -293,7 +293,7 @@ VRHCDestroyTargetSearch::VRHCDestroyTargetSearch(int country, int slot, int col,
 
 int VRHCDestroyTargetSearch::Run()
 {
-    int range = GetDestroyRange(country, slot, onlyFlagged != 0);
+    int range = GetDestroyRange(*GetGame(), country, slot, onlyFlagged != 0);
     if (range > 0)
         VRHCHexSearch::Run(centreCol, centreRow, range);
     return GetHits().GetCount();

@@ -277,7 +277,7 @@ void VRHCMoveRange::MarkInterceptionArea(int code, int troopSlot, const WeaponRe
     if (reach <= 0)
         return;
     bool adjacent = false;
-    int radius = std::min(GetArmamentRangeAgainst(code, troopSlot, layer, adjacent), reach);
+    int radius = std::min(GetArmamentRangeAgainst(game, code, troopSlot, layer, adjacent), reach);
     if (stealthCap > 0 && radius > stealthCap)
         radius = stealthCap;
     if (radius <= 0)

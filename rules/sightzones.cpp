@@ -186,11 +186,11 @@ void VRHCGame::MarkTroopZones(int country, int slot)
         bool visible = viewerValid && IsTroopVisibleTo(viewer, country, slot);
         auto markZone = [&](int targetClass, int grid, int reach) {
             bool directNonMissile = false;
-            int range = GetArmamentRangeAgainst(country, slot, targetClass, directNonMissile);
+            int range = GetArmamentRangeAgainst(*this, country, slot, targetClass, directNonMissile);
             if (range <= 0)
                 return;
             // Adjacent fire counts missiles too, unlike the range.
-            VRHCInterceptZoneMarkSearch search(country, grid, visible, CanFireAdjacentAgainst(country, slot, targetClass),
+            VRHCInterceptZoneMarkSearch search(country, grid, visible, CanFireAdjacentAgainst(*this, country, slot, targetClass),
                                                relation);
             search.Run(troop->col, troop->row, std::min(range, reach));
         };

@@ -34,7 +34,7 @@ VRHCAttackTargetSearch::~VRHCAttackTargetSearch() = default;
 
 int VRHCAttackTargetSearch::Run()
 {
-    return VRHCHexSearch::Run(firingHex.col, firingHex.row, GetMaxArmamentRange(country, slot));
+    return VRHCHexSearch::Run(firingHex.col, firingHex.row, GetMaxArmamentRange(*GetGame(), country, slot));
 }
 
 void VRHCAttackTargetSearch::Visit(int col, int row)
@@ -153,10 +153,10 @@ void VRHCInterceptorSearch::Visit(int col, int row)
         if (distance < 0)
             distance = HexDistance(centre, HexPoint{col, row});
         bool adjacent = false;
-        int reach = GetArmamentRangeAgainst(ref.code, ref.slot, targetClass, adjacent);
+        int reach = GetArmamentRangeAgainst(game, ref.code, ref.slot, targetClass, adjacent);
         if (!game.CanReachTargetClass(ref.code, ref.slot, distance, layer, targetClass) ||
             game.HasInterceptorFired(ref.code, ref.slot) || reach <= 0 || reach < distance ||
-            (distance == 1 && !CanFireAdjacentAgainst(ref.code, ref.slot, targetClass)))
+            (distance == 1 && !CanFireAdjacentAgainst(game, ref.code, ref.slot, targetClass)))
             continue;
         AppendHit(col, row, distance, PackTroopId({ref.code, ref.slot}));
     }
@@ -169,9 +169,9 @@ bool VRHCGame::CanReachTargetClass(int code, int slot, int distance, int layer, 
         return false;
     int interception = t.weapon->intercept[layer];
     bool adjacent = false;
-    int reach = GetArmamentRangeAgainst(code, slot, targetClass, adjacent);
+    int reach = GetArmamentRangeAgainst(*this, code, slot, targetClass, adjacent);
     return interception != 0 && interception >= distance && reach > 0 && reach >= distance &&
-           (distance != 1 || CanFireAdjacentAgainst(code, slot, targetClass));
+           (distance != 1 || CanFireAdjacentAgainst(*this, code, slot, targetClass));
 }
 
 void VRHCGame::AddInterceptorFired(int code, int slot)
@@ -202,7 +202,7 @@ bool VRHCGame::CanAttackTarget(int country, int slot, int fromCol, int fromRow, 
     }
     // The target's hex is named so that a torpedo must reach it by sea.
     const TroopRecord* target = GetTroop(targetCode, targetSlot);
-    return SelectBestArmament(country, slot, fromCol, fromRow, targetCode, targetSlot, target->col, target->row,
+    return SelectBestArmament(*this, country, slot, fromCol, fromRow, targetCode, targetSlot, target->col, target->row,
                               afterMove ? REQUIRED_AFTER_MOVE : REQUIRED_ON_ATTACK, 0, counter, nullptr, range) >= 0;
 }
 

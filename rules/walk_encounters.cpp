@@ -236,7 +236,7 @@ void VRHCGame::CheckAmbushAt(int col, int row)
             if (HasNonAggressionPact(country, ref.code) && IsNeutralOrAlliedTerritory(*this, col, row, country) &&
                 IsNeutralOrAlliedTerritory(*this, hex.col, hex.row, ref.code))
                 continue;
-            if (SelectBestArmament(ref.code, ref.slot, hex.col, hex.row, country, command.actingSlot, col, row,
+            if (SelectBestArmament(*this, ref.code, ref.slot, hex.col, hex.row, country, command.actingSlot, col, row,
                                    AMBUSH_ARMAMENT_FLAGS, 0, false, nullptr, nullptr) < 0)
                 continue;
             walk.ambush = 1;

@@ -44,7 +44,7 @@ protected:
     int Select(int slot, int distance, int targetCode, int targetSlot, int required = 0, int forbidden = 0,
                bool missileMode = false, int* kills = nullptr)
     {
-        return SelectBestArmament(0, slot, -1, distance, targetCode, targetSlot, -1, -1, required, forbidden,
+        return SelectBestArmament(fx.game, 0, slot, -1, distance, targetCode, targetSlot, -1, -1, required, forbidden,
                                   missileMode, kills, nullptr);
     }
 
@@ -70,8 +70,8 @@ TEST_F(CombatValuesTest, CombineHitRateCapsAndNeverLetsAHitFallToZero)
         EXPECT_EQ(CombineHitRate(c.attack, c.defence, c.bonus), c.rate) << c.attack << " " << c.defence << " " << c.bonus;
 
     Place(0, 0, TW_GUNNER, here).experience = 1000;   // rank 3
-    EXPECT_EQ(GetTroopLevelBonus(0, 0), 15);
-    EXPECT_EQ(GetTroopLevelBonus(0, 9), 0);
+    EXPECT_EQ(GetTroopLevelBonus(fx.game, 0, 0), 15);
+    EXPECT_EQ(GetTroopLevelBonus(fx.game, 0, 9), 0);
 }
 
 TEST_F(CombatValuesTest, AttackValueAgainstTroopsAndBuildings)
@@ -82,19 +82,19 @@ TEST_F(CombatValuesTest, AttackValueAgainstTroopsAndBuildings)
     Place(1, 0, TW_TARGET, there);
     int building = there.col + there.row * 256;
 
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, there.col, there.row, 0), 70);
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, there.col, there.row, 1), 0);   // no hit is no hit, not 1
-    EXPECT_EQ(ComputeAttackValue(0, 0, BUILDING_TARGET_CODE, building, -1, -1, 1), 35);
-    EXPECT_EQ(ComputeAttackValue(0, 0, BUILDING_TARGET_CODE, building, -1, -1, 0), 0);
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, -1, -1, 2), 0);   // empty slot
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, -1, -1, 7), 0);   // no such slot
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 5, -1, -1, 0), 0);   // no such target
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, there.col, there.row, 0), 70);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, there.col, there.row, 1), 0);   // no hit is no hit, not 1
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, BUILDING_TARGET_CODE, building, -1, -1, 1), 35);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, BUILDING_TARGET_CODE, building, -1, -1, 0), 0);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, -1, -1, 2), 0);   // empty slot
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, -1, -1, 7), 0);   // no such slot
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 5, -1, -1, 0), 0);   // no such target
 
     fx.SetRule(RO_FATIGUE, 1);
     gunner.fatigue = MAX_FATIGUE;
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, -1, -1, 0), 0);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, -1, -1, 0), 0);
     gunner.fatigue = MAX_FATIGUE - 1;
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, -1, -1, 0), 70);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, -1, -1, 0), 70);
 }
 
 TEST_F(CombatValuesTest, GuidedArmamentsAreLoweredByTheTargetsEcmButNeverBelowOne)
@@ -107,13 +107,13 @@ TEST_F(CombatValuesTest, GuidedArmamentsAreLoweredByTheTargetsEcmButNeverBelowOn
     EcmGrid().Mark(1, there.col, there.row, false, 0, 0);
 
     fx.Weapon(TW_TARGET).packs[0].ecmAvoidance = 25;
-    EXPECT_EQ(ComputeEcmSupport(1, 0, there.col, there.row, AL_GROUND), 20);
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, there.col, there.row, 0), 80 * (75 * 70 / 100) / 100);
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, -1, -1, 0), 70);   // no hex: no jamming
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, there.col, there.row, 1), 70);
+    EXPECT_EQ(ComputeEcmSupport(fx.game, 1, 0, there.col, there.row, AL_GROUND), 20);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, there.col, there.row, 0), 80 * (75 * 70 / 100) / 100);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, -1, -1, 0), 70);   // no hex: no jamming
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, there.col, there.row, 1), 70);
 
     fx.Weapon(TW_TARGET).packs[0].ecmAvoidance = 100;
-    EXPECT_EQ(ComputeAttackValue(0, 0, 1, 0, there.col, there.row, 0), 1);
+    EXPECT_EQ(ComputeAttackValue(fx.game, 0, 0, 1, 0, there.col, there.row, 0), 1);
 }
 
 TEST_F(CombatValuesTest, EcmSupportComesFromTheBestJammerOnTheLayer)
@@ -124,19 +124,19 @@ TEST_F(CombatValuesTest, EcmSupportComesFromTheBestJammerOnTheLayer)
     Place(1, 2, TW_JAMMER, {7, 4});                    // out of reach
     Place(1, 3, TW_JAMMER, {3, 5}).flags |= TF_IN_PRODUCTION;
     Place(2, 0, TW_JAMMER, {2, 4});                    // another country's
-    EXPECT_EQ(ComputeEcmSupport(1, 0, target.col, target.row, AL_GROUND), 0);   // not covered, no own ECM
+    EXPECT_EQ(ComputeEcmSupport(fx.game, 1, 0, target.col, target.row, AL_GROUND), 0);   // not covered, no own ECM
 
     EcmGrid().Mark(1, target.col, target.row, false, 0, 0);
-    EXPECT_EQ(ComputeEcmSupport(1, 0, target.col, target.row, AL_GROUND), 10);
-    EXPECT_EQ(ComputeEcmSupport(1, 0, target.col, target.row, AL_HIGH), 0);      // none on that layer
-    EXPECT_EQ(ComputeEcmSupport(101, 0, target.col, target.row, AL_GROUND), 0);  // missiles get none
+    EXPECT_EQ(ComputeEcmSupport(fx.game, 1, 0, target.col, target.row, AL_GROUND), 10);
+    EXPECT_EQ(ComputeEcmSupport(fx.game, 1, 0, target.col, target.row, AL_HIGH), 0);      // none on that layer
+    EXPECT_EQ(ComputeEcmSupport(fx.game, 101, 0, target.col, target.row, AL_GROUND), 0);  // missiles get none
     fx.Troop({1, 3}).flags = 0;                        // out of production, one hex away: 20
-    EXPECT_EQ(ComputeEcmSupport(1, 0, target.col, target.row, AL_GROUND), 20);
+    EXPECT_EQ(ComputeEcmSupport(fx.game, 1, 0, target.col, target.row, AL_GROUND), 20);
 
     // Outside the zone a troop with its own ECM range still draws on the jammers, itself included.
     EcmGrid().Clear();
     fx.Weapon(TW_TARGET).ecmRank = 3;
-    EXPECT_EQ(ComputeEcmSupport(1, 0, target.col, target.row, AL_GROUND), 40);
+    EXPECT_EQ(ComputeEcmSupport(fx.game, 1, 0, target.col, target.row, AL_GROUND), 40);
 }
 
 TEST_F(CombatValuesTest, EncirclementSumsTheAttackersOtherTroopsAroundTheDefender)
@@ -152,20 +152,20 @@ TEST_F(CombatValuesTest, EncirclementSumsTheAttackersOtherTroopsAroundTheDefende
     TroopRecord& empty = Place(0, 4, TW_GUNNER, Neighbour(here, DIR_SW));
     empty.ammunition[0] = 0;
 
-    EXPECT_EQ(ComputeEncirclement(0, 0, 1, 0, here.col, here.row), 0);   // rule off
+    EXPECT_EQ(ComputeEncirclement(fx.game, 0, 0, 1, 0, here.col, here.row), 0);   // rule off
     fx.SetRule(RO_ENCIRCLEMENT, 1);
-    EXPECT_EQ(ComputeEncirclement(0, 0, 1, 0, here.col, here.row), (60 + 30) / 5);
-    EXPECT_EQ(ComputeEncirclement(0, 1, 1, 0, here.col, here.row), (60 + 30) / 5);   // the other one is excluded
-    EXPECT_EQ(ComputeEncirclement(0, 0, 1, 0, 1, 1), 0);
+    EXPECT_EQ(ComputeEncirclement(fx.game, 0, 0, 1, 0, here.col, here.row), (60 + 30) / 5);
+    EXPECT_EQ(ComputeEncirclement(fx.game, 0, 1, 1, 0, here.col, here.row), (60 + 30) / 5);   // the other one is excluded
+    EXPECT_EQ(ComputeEncirclement(fx.game, 0, 0, 1, 0, 1, 1), 0);
 
     // Support that sums to 1..4 still counts as 1.
     fx.Troop({0, 2}).ammunition[0] = 0;
     TroopRecord& weak = fx.Troop({0, 1});
     weak.members[1] = weak.members[2] = weak.members[3] = 0;          // 60 × 2 / 10 = 12
-    EXPECT_EQ(ComputeEncirclement(0, 0, 1, 0, here.col, here.row), 2);
+    EXPECT_EQ(ComputeEncirclement(fx.game, 0, 0, 1, 0, here.col, here.row), 2);
     for (int rate : {4, 20}) {
         fx.Armament(TA_FIRST).hitRate[TC_GROUND_SOFT] = static_cast<uint8_t>(rate);   // 4 × 2 / 10 = 0, 20 × 2 / 10 = 4
-        EXPECT_EQ(ComputeEncirclement(0, 0, 1, 0, here.col, here.row), rate == 4 ? 0 : 1) << rate;
+        EXPECT_EQ(ComputeEncirclement(fx.game, 0, 0, 1, 0, here.col, here.row), rate == 4 ? 0 : 1) << rate;
     }
 }
 
@@ -177,16 +177,16 @@ TEST_F(CombatValuesTest, DefenceValueWithTerrainEncirclementAndRank)
     fx.Cell(here.col, here.row).terrainId = FT_FOREST;
     Place(0, 0, TW_GUNNER, {1, 1});
     TroopRecord& target = Place(1, 0, TW_TARGET, here);
-    EXPECT_EQ(ComputeDefenceValue(1, 0, -1, -1, 0, 0, TC_GROUND_SOFT), 20);
-    EXPECT_EQ(ComputeDefenceValue(1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 30);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, -1, -1, 0, 0, TC_GROUND_SOFT), 20);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 30);
 
     fx.SetRule(RO_ENCIRCLEMENT, 1);
     Place(0, 1, TW_GUNNER, Neighbour(here, DIR_E));   // 60 / 5 = 12 percent off
-    EXPECT_EQ(ComputeDefenceValue(1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 88 * 30 / 100);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 88 * 30 / 100);
     target.experience = 200;
-    EXPECT_EQ(ComputeDefenceValue(1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 88 * 30 / 100 + 3);
-    EXPECT_EQ(ComputeDefenceValue(1, 0, -1, -1, 0, 0, TC_CRUISE_MISSILE), 3);   // no defence value for the class
-    EXPECT_EQ(ComputeDefenceValue(1, 7, -1, -1, 0, 0, TC_GROUND_SOFT), 0);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 88 * 30 / 100 + 3);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, -1, -1, 0, 0, TC_CRUISE_MISSILE), 3);   // no defence value for the class
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 7, -1, -1, 0, 0, TC_GROUND_SOFT), 0);
 
     // Surrounded by troops that always hit, the defence falls to its floor: 1 with a defence value, else 0.
     target.experience = 0;
@@ -194,12 +194,12 @@ TEST_F(CombatValuesTest, DefenceValueWithTerrainEncirclementAndRank)
     for (int direction = 0; direction < HEX_DIRECTIONS; ++direction)
         if (direction != DIR_E)
             Place(0, 2 + direction, TW_GUNNER, Neighbour(here, direction));
-    EXPECT_EQ(ComputeEncirclement(0, 0, 1, 0, here.col, here.row), 6 * 99 / 5);
-    EXPECT_EQ(ComputeDefenceValue(1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 1);
+    EXPECT_EQ(ComputeEncirclement(fx.game, 0, 0, 1, 0, here.col, here.row), 6 * 99 / 5);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 1);
     fx.Weapon(TW_TARGET).avoidance[TC_GROUND_SOFT] = 0;
-    EXPECT_EQ(ComputeDefenceValue(1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 0);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, here.col, here.row, 0, 0, TC_GROUND_SOFT), 0);
     target.experience = 500;
-    EXPECT_EQ(ComputeDefenceValue(1, 0, -1, -1, 0, 0, TC_GROUND_SOFT), 6);
+    EXPECT_EQ(ComputeDefenceValue(fx.game, 1, 0, -1, -1, 0, 0, TC_GROUND_SOFT), 6);
 }
 
 TEST_F(CombatValuesTest, ExpectedHitsAndDamageOfOneRound)
@@ -213,19 +213,19 @@ TEST_F(CombatValuesTest, ExpectedHitsAndDamageOfOneRound)
     fx.Weapon(TW_TARGET).avoidance[TC_GROUND_SOFT] = 50;
 
     // Hit rate 10 + 50 × 60 / 100 = 40: 3 attacks × 4 members × 40 / 100 = 4 hits of 8 × 3 / 4.
-    EXPECT_EQ(ComputeExpectedHits(0, 0, 1, 0, there.col, there.row, 0), 4);
-    EXPECT_EQ(EstimateExpectedDamage(0, 0, 1, 0, there.col, there.row, 0), 4 * 6);
-    EXPECT_EQ(EstimateExpectedDamage(0, 0, 1, 0, there.col, there.row, 1), 1 * 1);    // a weak hit still does 1
-    EXPECT_EQ(EstimateExpectedDamage(0, 0, 1, 0, there.col, there.row, 2), 1 * 10);   // no more than a member holds
-    EXPECT_EQ(ComputeExpectedHits(0, 0, 1, 0, there.col, there.row, 3), 0);           // the rank bonus alone hits nothing
-    EXPECT_EQ(EstimateExpectedDamage(0, 0, 1, 0, there.col, there.row, 3), 0);
-    EXPECT_EQ(EstimateArmamentDamage(0, 0, 0), (8 * 3 + 1) / 4);
-    EXPECT_EQ(EstimateArmamentDamage(0, 0, 2), (40 * 3 + 1) / 4);
-    EXPECT_EQ(ScoreArmament(0, 0, 1, 0, 0), 3 * 8 * 60);
-    EXPECT_EQ(ScoreArmament(0, 0, 1, 0, 3), 0);
+    EXPECT_EQ(ComputeExpectedHits(fx.game, 0, 0, 1, 0, there.col, there.row, 0), 4);
+    EXPECT_EQ(EstimateExpectedDamage(fx.game, 0, 0, 1, 0, there.col, there.row, 0), 4 * 6);
+    EXPECT_EQ(EstimateExpectedDamage(fx.game, 0, 0, 1, 0, there.col, there.row, 1), 1 * 1);    // a weak hit still does 1
+    EXPECT_EQ(EstimateExpectedDamage(fx.game, 0, 0, 1, 0, there.col, there.row, 2), 1 * 10);   // no more than a member holds
+    EXPECT_EQ(ComputeExpectedHits(fx.game, 0, 0, 1, 0, there.col, there.row, 3), 0);           // the rank bonus alone hits nothing
+    EXPECT_EQ(EstimateExpectedDamage(fx.game, 0, 0, 1, 0, there.col, there.row, 3), 0);
+    EXPECT_EQ(EstimateArmamentDamage(fx.game, 0, 0, 0), (8 * 3 + 1) / 4);
+    EXPECT_EQ(EstimateArmamentDamage(fx.game, 0, 0, 2), (40 * 3 + 1) / 4);
+    EXPECT_EQ(ScoreArmament(fx.game, 0, 0, 1, 0, 0), 3 * 8 * 60);
+    EXPECT_EQ(ScoreArmament(fx.game, 0, 0, 1, 0, 3), 0);
 
     fx.Weapon(TW_TARGET).avoidance[TC_GROUND_SOFT] = 150;   // taken as 99: 10 + 1 × 60 / 100
-    EXPECT_EQ(ComputeExpectedHits(0, 0, 1, 0, there.col, there.row, 0), 3 * 4 * 10 / 100);
+    EXPECT_EQ(ComputeExpectedHits(fx.game, 0, 0, 1, 0, there.col, there.row, 0), 3 * 4 * 10 / 100);
 }
 
 TEST_F(CombatValuesTest, CombatFactorsOfBothSidesAndAgainstABuilding)
@@ -254,19 +254,19 @@ TEST_F(CombatValuesTest, CombatFactorsOfBothSidesAndAgainstABuilding)
     pair.SetDefender(fx.game, 1, 0);
     pair.sides[0].armamentSlot = 0;
     pair.sides[1].armamentSlot = 0;
-    FillCombatFactors(pair);
+    FillCombatFactors(fx.game, pair);
     EXPECT_EQ(Factors(pair.sides[0]), (std::array<int, 8>{70, 15, 30, 9, 15, 0, 0, 8}));
     EXPECT_EQ(Factors(pair.sides[1]), (std::array<int, 8>{50, 5, 20, 3, 25, 40, 20, 0}));
 
     // An attacker that does not fire has no attack factors, and no jamming works against it.
     pair.sides[0].armamentSlot = -1;
-    FillCombatFactors(pair);
+    FillCombatFactors(fx.game, pair);
     EXPECT_EQ(Factors(pair.sides[0]), (std::array<int, 8>{0, 0, 30, 9, 15, 0, 0, 8}));
     EXPECT_EQ(Factors(pair.sides[1]), (std::array<int, 8>{50, 5, 20, 3, 0, 40, 0, 0}));
 
     pair.SetDefender(fx.game, BUILDING_TARGET_CODE, there.col | there.row << 8);
     pair.sides[0].armamentSlot = 0;
-    FillCombatFactors(pair);
+    FillCombatFactors(fx.game, pair);
     EXPECT_EQ(Factors(pair.sides[0]), (std::array<int, 8>{35, 15, 12, 9, 0, 0, 0, 0}));
     EXPECT_EQ(Factors(pair.sides[1]), (std::array<int, 8>{}));
 }
@@ -291,12 +291,12 @@ TEST_F(CombatValuesTest, SideHitRateAndExpectedDamage)
     attacker.attackCount = 2;
     attacker.power = 9;
 
-    EXPECT_EQ(CombatHitRate(0, pair, false), 40);
+    EXPECT_EQ(CombatHitRate(fx.game, 0, pair, false), 40);
     int hits = -1;
-    EXPECT_EQ(EstimateSideDamage(0, pair, &hits), 3 * 7);   // 2 × 4 × 40 / 100 hits of (9 × 3 + 1) / 4
+    EXPECT_EQ(EstimateSideDamage(fx.game, 0, pair, &hits), 3 * 7);   // 2 × 4 × 40 / 100 hits of (9 × 3 + 1) / 4
     EXPECT_EQ(hits, 3);
     attacker.power = 20;                                     // 15 a hit, but a member holds 10
-    EXPECT_EQ(EstimateSideDamage(0, pair, nullptr), 3 * 10);
+    EXPECT_EQ(EstimateSideDamage(fx.game, 0, pair, nullptr), 3 * 10);
 
     // The rate merges the capped values: an evasion of 250 still leaves the level bonus and 1 %
     // of the attack, an attack of 150 counts as 99.
@@ -305,26 +305,30 @@ TEST_F(CombatValuesTest, SideHitRateAndExpectedDamage)
     } cases[] = {{60, 250, 10}, {60, 99, 10}, {150, 50, 59}, {99, 50, 59}, {200, 0, 99}, {0, 0, 0}};
     for (const Case& c : cases) {
         setValues(c.attack, c.defence);
-        EXPECT_EQ(CombatHitRate(0, pair, false), c.rate) << c.attack << " " << c.defence;
+        EXPECT_EQ(CombatHitRate(fx.game, 0, pair, false), c.rate) << c.attack << " " << c.defence;
     }
     attacker.levelBonus = 0;
     setValues(60, 250);   // 1 % of 60 rounds to 0, and a shot that can hit keeps 1
-    EXPECT_EQ(CombatHitRate(0, pair, false), 1);
+    EXPECT_EQ(CombatHitRate(fx.game, 0, pair, false), 1);
     setValues(0, 0);
-    EXPECT_EQ(EstimateSideDamage(0, pair, &hits), 0);
+    EXPECT_EQ(EstimateSideDamage(fx.game, 0, pair, &hits), 0);
     EXPECT_EQ(hits, 0);
 
-    // The roll spreads the attack value by one draw of the shared pool, and only when there is one.
+    // The roll spreads the attack value by one draw of the shared pool, and only when there is one. It
+    // draws from the game it is given, also while another game is the application's.
+    FixtureGame other;
+    const int otherCell = other.game.randomPool.GetCell();
     RandomPool before = fx.game.randomPool;
-    EXPECT_EQ(CombatHitRate(0, pair, true), 0);
+    EXPECT_EQ(CombatHitRate(fx.game, 0, pair, true), 0);
     EXPECT_EQ(fx.game.randomPool.GetCell(), before.GetCell());
     attacker.levelBonus = 10;
     setValues(60, 50);
     RandomPool expected = fx.game.randomPool;
     int spread = expected.Draw(0, 0, 10) + 95;
-    EXPECT_EQ(CombatHitRate(0, pair, true), 10 + 50 * (60 * spread / 100) / 100);
+    EXPECT_EQ(CombatHitRate(fx.game, 0, pair, true), 10 + 50 * (60 * spread / 100) / 100);
     EXPECT_EQ(fx.game.randomPool.GetCell(), expected.GetCell());
     EXPECT_EQ(fx.game.randomPool.GetOrderRow(), expected.GetOrderRow());
+    EXPECT_EQ(other.game.randomPool.GetCell(), otherCell);
 }
 
 TEST_F(CombatValuesTest, BestArmamentWhenEverySlotDestroysTheTargetIsTheCheapest)
@@ -370,7 +374,7 @@ TEST_F(CombatValuesTest, BestArmamentByScoreWhenNoSlotIsExpectedToDoDamage)
     gunner.members[1] = gunner.members[2] = gunner.members[3] = 0;      // one shot at 20 percent: no hit expected
     Place(1, 0, TW_TARGET, there);
     int kills = -1;
-    EXPECT_EQ(EstimateExpectedDamage(0, 0, 1, 0, there.col, there.row, 1), 0);
+    EXPECT_EQ(EstimateExpectedDamage(fx.game, 0, 0, 1, 0, there.col, there.row, 1), 0);
     EXPECT_EQ(Select(0, 1, 1, 0, 0, 0, false, &kills), 1);
     EXPECT_EQ(kills, 0);
 
@@ -400,8 +404,8 @@ TEST_F(CombatValuesTest, BestArmamentByDistanceFlagsAndRequiredFlags)
         EXPECT_EQ(Select(0, c.distance, 1, 0, c.required, c.forbidden), c.best) << c.distance << " " << c.required;
 
     // From a firing hex the distance is measured to the target, or to the hex the caller names.
-    EXPECT_EQ(SelectBestArmament(0, 0, here.col, here.row, 1, 0, -1, -1, 0, 0, false, nullptr, nullptr), 1);
-    EXPECT_EQ(SelectBestArmament(0, 0, here.col, here.row, 1, 0, there.col, there.row, 0, 0, false, nullptr, nullptr), 0);
+    EXPECT_EQ(SelectBestArmament(fx.game, 0, 0, here.col, here.row, 1, 0, -1, -1, 0, 0, false, nullptr, nullptr), 1);
+    EXPECT_EQ(SelectBestArmament(fx.game, 0, 0, here.col, here.row, 1, 0, there.col, there.row, 0, 0, false, nullptr, nullptr), 0);
 
     fx.SetRule(RO_FATIGUE, 1);
     gunner.fatigue = MAX_FATIGUE;
@@ -432,7 +436,7 @@ TEST_F(CombatValuesTest, ATorpedoNeedsASeaPathWithinItsRange)
     Place(0, 0, TW_BOAT, from);
     Place(1, 0, TW_BOAT, target);
     auto select = [&](int targetCol, const VRHCMoveRange* range) {
-        return SelectBestArmament(0, 0, from.col, from.row, 1, 0, targetCol, target.row, 0, 0, false, nullptr, range);
+        return SelectBestArmament(fx.game, 0, 0, from.col, from.row, 1, 0, targetCol, target.row, 0, 0, false, nullptr, range);
     };
     EXPECT_EQ(select(target.col, nullptr), 0);
 

@@ -167,7 +167,7 @@ TEST_F(ZoneTest, InterceptionZoneIsTheShorterOfReachAndArmamentRange)
     fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0);
     fx.PlaceTroop(1, 0, FW_TANK, 5, ROW);
     bool adjacent = false;
-    int range = GetArmamentRangeAgainst(1, 0, AL_GROUND, adjacent);
+    int range = GetArmamentRangeAgainst(fx.game, 1, 0, AL_GROUND, adjacent);
     ASSERT_GT(range, 0);
     for (int reach : {range + 3, 1}) {
         fx.Weapon(FW_TANK).intercept[AL_GROUND] = static_cast<uint8_t>(reach);
