@@ -94,7 +94,7 @@ void ClashViewUnitTable::Load(const VRHCGame& game)
 {
     std::string path;
     LoadBuiltInFile(BuildDataPath(path, "unitdata.dat", DF_CV).c_str());
-    for (const WeaponRecord& weapon : game.weapons[0]) {
+    for (const WeaponRecord& weapon : game.catalogue.weapons[0]) {
         if (weapon.id < ID_LIMIT && !GetRecord(weapon.id)) {
             ClashViewUnitRecord record{};
             record.weaponId = weapon.id;

@@ -371,22 +371,22 @@ void VRHCGameConditionDialog::RefreshPanel(int p)
     }
     HWND anthem = Item(GC_ANTHEM + p);
     SendMessageA(anthem, CB_RESETCONTENT, 0, 0);
-    const size_t catalogued = std::min(game.anthemNames.size(), game.anthemWaveFiles.size());
+    const size_t catalogued = std::min(game.catalogue.anthemNames.size(), game.catalogue.anthemWaveFiles.size());
     for (size_t i = 0; i < catalogued && i < 50; ++i)
-        AddComboItem(anthem, game.anthemNames[i].c_str(), static_cast<LPARAM>(i));
-    for (size_t i = 0; i < game.bgmFileNames.size() && i < 206; ++i)
-        AddComboItem(anthem, game.bgmFileNames[i].c_str(), static_cast<LPARAM>(50 + i));
+        AddComboItem(anthem, game.catalogue.anthemNames[i].c_str(), static_cast<LPARAM>(i));
+    for (size_t i = 0; i < game.catalogue.bgmFileNames.size() && i < 206; ++i)
+        AddComboItem(anthem, game.catalogue.bgmFileNames[i].c_str(), static_cast<LPARAM>(50 + i));
     SelectComboData(anthem, country.anthem);
     UpdatePanelEnables(p);
     SetDlgItemTextA(handle, GC_NAME + p, FieldText(country.name, sizeof country.name).c_str());
     HWND types = Item(GC_PRODUCTION_TYPE + p);
     SendMessageA(types, CB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < game.productionTypes.size() && i < 150; ++i)
-        if (game.productionTypes[i].name[0])
-            AddComboItem(types, FieldText(game.productionTypes[i].name, 34).c_str(), static_cast<LPARAM>(i));
-    for (size_t i = 0; i < game.userProductionTypes.size() && i < 100; ++i)
-        if (game.userProductionTypes[i].name[0])
-            AddComboItem(types, FieldText(game.userProductionTypes[i].name, 34).c_str(), static_cast<LPARAM>(150 + i));
+    for (size_t i = 0; i < game.catalogue.productionTypes.size() && i < 150; ++i)
+        if (game.catalogue.productionTypes[i].name[0])
+            AddComboItem(types, FieldText(game.catalogue.productionTypes[i].name, 34).c_str(), static_cast<LPARAM>(i));
+    for (size_t i = 0; i < game.catalogue.userProductionTypes.size() && i < 100; ++i)
+        if (game.catalogue.userProductionTypes[i].name[0])
+            AddComboItem(types, FieldText(game.catalogue.userProductionTypes[i].name, 34).c_str(), static_cast<LPARAM>(150 + i));
     const std::string ownName = FieldText(game.countryProductionTypes[c].name, 34);
     const ProductionTypeRecord* catalogued_type = game.GetProductionType(country.productionType);
     if (catalogued_type && (country.productionType < 150 || FieldText(catalogued_type->name, 34) == ownName)) {
@@ -696,8 +696,8 @@ void VRHCGameConditionDialog::PlayAnthemPreview(int p)
     StopAnthemPreview();
     const int number = ComboData(Item(GC_ANTHEM + p), -1);
     std::string file;
-    if (number >= 50 && static_cast<size_t>(number - 50) < game.bgmPaths.size())
-        file = game.bgmPaths[static_cast<size_t>(number - 50)];
+    if (number >= 50 && static_cast<size_t>(number - 50) < game.catalogue.bgmPaths.size())
+        file = game.catalogue.bgmPaths[static_cast<size_t>(number - 50)];
     else if (number >= 0)
         game.GetAnthemWaveFile(number, file);
     if (file.empty())

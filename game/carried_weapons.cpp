@@ -79,9 +79,9 @@ std::vector<uint8_t> WriteCarriedWeaponsBlock(const CarriedWeaponsImage& carried
 void VRHCGame::CollectCarriedWeapons(CarriedWeaponsImage& out) const
 {
     out = CarriedWeaponsImage{};
-    out.armaments = armaments[CR_CARRIED];
+    out.armaments = catalogue.armaments[CR_CARRIED];
     std::set<int> iconNumbers[CARRIED_ICON_LISTS];
-    for (const WeaponRecord& weapon : weapons[CR_CARRIED]) {
+    for (const WeaponRecord& weapon : catalogue.weapons[CR_CARRIED]) {
         CarriedWeaponImage entry;
         entry.weapon = weapon;
         std::string path;

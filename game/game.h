@@ -11,6 +11,7 @@
 #include "producttype.h"
 #include "presets.h"
 #include "catalogue_records.h"
+#include "catalogues.h"
 #include "building.h"
 #include "carried_install.h"
 #include "combatpair.h"
@@ -117,7 +118,7 @@ public:
 
     // Catalogue lookups; null for an id without a record.
     const TerrainRecord* GetTerrain(int id) const;
-    int GetTerrainCount() const { return static_cast<int>(terrains.size()); }
+    int GetTerrainCount() const { return static_cast<int>(catalogue.terrains.size()); }
     // Special terrain index 1..15; 0 for any other number.
     int GetSpecialTerrainIndex(int number) const;
     ArmamentRecord* GetArmament(int id);
@@ -147,7 +148,7 @@ public:
     // when refused after a message. A refused import changes no record and no file.
     int ImportProductionType(const char* path, int destination);
     static int GetUpdateFileKind(const char signature[16]);   // UpdateFileKind, -1 when unknown
-    RulePresetRecord& GetRulePreset(int index) { return rulePresets[static_cast<size_t>(index)]; }
+    RulePresetRecord& GetRulePreset(int index) { return catalogue.rulePresets[static_cast<size_t>(index)]; }
     void StoreRulePreset(int index, const RulePresetRecord& preset);
     CompositionPresetRecord* FindCompositionPreset(int number);
     void GetAnthemWaveFile(int index, std::string& out) const;
@@ -177,20 +178,7 @@ public:
     bool IsNightTurn() const;
 
     uint8_t simpleMode = 0;                           // 1 = the smaller tables and menus
-    std::vector<TerrainRecord> terrains;
-    int32_t specialTerrainIndices[15] = {};           // numbers 1..15 at 0..14
-    std::vector<ArmamentRecord> armaments[3];         // CatalogueRange: built in, carried, user
-    std::vector<uint16_t> armamentIndex = std::vector<uint16_t>(ARMAMENT_ID_LIMIT);   // id -> 1-based index
-    std::vector<WeaponRecord> weapons[3];
-    std::vector<uint16_t> weaponIndex = std::vector<uint16_t>(WEAPON_ID_LIMIT);
-    std::vector<ProductionTypeRecord> productionTypes;
-    std::vector<ProductionTypeRecord> userProductionTypes;
-    std::array<RulePresetRecord, RULE_PRESET_COUNT> rulePresets;
-    std::array<CompositionPresetRecord, COMPOSITION_PRESET_COUNT> compositionPresets;
-    std::vector<std::string> anthemNames;
-    std::vector<std::string> anthemWaveFiles;
-    std::vector<std::string> bgmFileNames;            // filled by the bgm folder scan
-    std::vector<std::string> bgmPaths;
+    CatalogueBlock catalogue;
 
     // ---- game object: construction, set-up, settings ----
     // Start-up, in the fixed order of its steps; throws qfCError (a master-data loader, a picture).

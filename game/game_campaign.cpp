@@ -177,7 +177,7 @@ bool VRHCGame::LoadNextCampaignMap()
 
 void VRHCGame::CompactCarriedWeapons()
 {
-    std::vector<WeaponRecord>& carried = weapons[CR_CARRIED];
+    std::vector<WeaponRecord>& carried = catalogue.weapons[CR_CARRIED];
     int poolCount = std::clamp(campaignPoolCount, 0, TROOP_SLOTS);
     auto isCarried = [this](int id) { return id >= WEAPON_CARRIED_FIRST && id < WEAPON_USER_FIRST && GetWeapon(id); };
 
@@ -264,10 +264,10 @@ void VRHCGame::CompactCarriedWeapons()
     }
 
     // The id tables, the links and the pool.
-    std::fill(weaponIndex.begin() + WEAPON_CARRIED_FIRST, weaponIndex.begin() + WEAPON_USER_FIRST, 0);
+    std::fill(catalogue.weaponIndex.begin() + WEAPON_CARRIED_FIRST, catalogue.weaponIndex.begin() + WEAPON_USER_FIRST, 0);
     for (size_t index = 0; index < kept.size(); ++index) {
         WeaponRecord& weapon = kept[index];
-        weaponIndex[weapon.id] = static_cast<uint16_t>(index + 1);
+        catalogue.weaponIndex[weapon.id] = static_cast<uint16_t>(index + 1);
         if (weapon.transformForm != 0)
             weapon.transformForm = static_cast<uint16_t>(mapped(weapon.transformForm - 1) + 1);
     }
@@ -335,7 +335,7 @@ void CopyBgmAnthems(VRHCGame& game)
         const CountryRecord& record = game.countries[country];
         const size_t entry = static_cast<size_t>(record.anthem) - 50;
         if (record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE && record.anthem >= 50 &&
-            entry < game.bgmPaths.size())
-            CopyTextField(game.turnState.anthemFiles[country], ANTHEM_PATH_LENGTH, game.bgmPaths[entry].c_str());
+            entry < game.catalogue.bgmPaths.size())
+            CopyTextField(game.turnState.anthemFiles[country], ANTHEM_PATH_LENGTH, game.catalogue.bgmPaths[entry].c_str());
     }
 }

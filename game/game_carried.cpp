@@ -152,7 +152,7 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
     if (consumed)
         *consumed = parser.Consumed();
 
-    std::vector<ArmamentRecord>& carriedArmaments = armaments[CR_CARRIED];
+    std::vector<ArmamentRecord>& carriedArmaments = catalogue.armaments[CR_CARRIED];
     size_t armamentBase = carriedArmaments.size();
     if (armamentBase + block.armaments.size() > static_cast<size_t>(CARRIED_ARMAMENT_LIMIT)) {
         error = "携行兵器データが正しくないため読み込めません。\n武装の数が多すぎます。";
@@ -162,11 +162,11 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
     for (const ArmamentRecord& armament : block.armaments) {
         carriedArmaments.push_back(armament);
         size_t position = carriedArmaments.size();
-        armamentIndex[ARMAMENT_CARRIED_FIRST + position - 1] = static_cast<uint16_t>(position);
+        catalogue.armamentIndex[ARMAMENT_CARRIED_FIRST + position - 1] = static_cast<uint16_t>(position);
     }
 
     HWND owner = services.mainWindow->GetOwnerWindow();
-    std::vector<WeaponRecord>& carriedWeapons = weapons[CR_CARRIED];
+    std::vector<WeaponRecord>& carriedWeapons = catalogue.weapons[CR_CARRIED];
     if (carriedWeapons.size() + block.weapons.size() > CARRIED_VECTOR_LIMIT) {
         error = "携行兵器データが正しくないため読み込めません。\n兵器の数が多すぎます。";
         return false;
@@ -176,7 +176,7 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
         WeaponRecord& weapon = entry.weapon;
         ResolveSlotArmaments(weapon, false, missing);
         carriedWeapons.push_back(weapon);
-        weaponIndex[weapon.id] = static_cast<uint16_t>(carriedWeapons.size());
+        catalogue.weaponIndex[weapon.id] = static_cast<uint16_t>(carriedWeapons.size());
 
         // Files are written under the carried names only, never over a built-in or user file.
         if (weapon.pictureId >= ICON_NUMBER_FIRST) {
@@ -209,10 +209,10 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
 
 void VRHCGame::ClearCarriedRange()
 {
-    armaments[CR_CARRIED].clear();
-    weapons[CR_CARRIED].clear();
-    std::fill(armamentIndex.begin() + ARMAMENT_CARRIED_FIRST, armamentIndex.begin() + ARMAMENT_USER_FIRST, 0);
-    std::fill(weaponIndex.begin() + WEAPON_CARRIED_FIRST, weaponIndex.begin() + WEAPON_USER_FIRST, 0);
+    catalogue.armaments[CR_CARRIED].clear();
+    catalogue.weapons[CR_CARRIED].clear();
+    std::fill(catalogue.armamentIndex.begin() + ARMAMENT_CARRIED_FIRST, catalogue.armamentIndex.begin() + ARMAMENT_USER_FIRST, 0);
+    std::fill(catalogue.weaponIndex.begin() + WEAPON_CARRIED_FIRST, catalogue.weaponIndex.begin() + WEAPON_USER_FIRST, 0);
 }
 
 void VRHCGame::ClearCarriedWeapons()

@@ -274,20 +274,20 @@ void VRHCGame::LoadTerrain()
     LoadCatalogueFile("land.dat", DF_DATA, "地形データ land.dat が見つかりません", buffer);
     std::vector<TerrainRecord> rows;
     ForEachCatalogueRow(buffer, [&rows](const CsvFields& row) { rows.push_back(ReadTerrainRow(row)); });
-    terrains = std::move(rows);
+    catalogue.terrains = std::move(rows);
 
     for (const SpecialTerrainKind& special : specialTerrainKinds) {
         if (special.reset)
-            specialTerrainIndices[special.number - 1] = special.start;
+            catalogue.specialTerrainIndices[special.number - 1] = special.start;
     }
-    for (size_t id = 0; id < terrains.size(); ++id) {
+    for (size_t id = 0; id < catalogue.terrains.size(); ++id) {
         for (const SpecialTerrainKind& special : specialTerrainKinds) {
-            if (terrains[id].kind == special.kind)
-                specialTerrainIndices[special.number - 1] = static_cast<int32_t>(id);
+            if (catalogue.terrains[id].kind == special.kind)
+                catalogue.specialTerrainIndices[special.number - 1] = static_cast<int32_t>(id);
         }
     }
-    const TerrainRecord* bridge = GetTerrain(specialTerrainIndices[SPECIAL_BRIDGE - 1]);
-    specialTerrainIndices[SPECIAL_BRIDGE_PICTURE - 1] = bridge ? bridge->picture : 0;
+    const TerrainRecord* bridge = GetTerrain(catalogue.specialTerrainIndices[SPECIAL_BRIDGE - 1]);
+    catalogue.specialTerrainIndices[SPECIAL_BRIDGE_PICTURE - 1] = bridge ? bridge->picture : 0;
 }
 
 void VRHCGame::LoadArmaments(bool user)
@@ -295,8 +295,8 @@ void VRHCGame::LoadArmaments(bool user)
     const char* fileName = user ? "uwarm.dat" : "warm.dat";
     int first = user ? ARMAMENT_USER_FIRST : 1;
     int limit = user ? USER_ARMAMENT_LIMIT : BUILTIN_ARMAMENT_LIMIT;
-    std::vector<ArmamentRecord>& vector = armaments[user ? CR_USER : CR_BUILTIN];
-    ClearCatalogueRange(vector, armamentIndex, user ? ARMAMENT_USER_FIRST : 0,
+    std::vector<ArmamentRecord>& vector = catalogue.armaments[user ? CR_USER : CR_BUILTIN];
+    ClearCatalogueRange(vector, catalogue.armamentIndex, user ? ARMAMENT_USER_FIRST : 0,
                         user ? ARMAMENT_ID_LIMIT : ARMAMENT_CARRIED_FIRST);
     ByteBuffer buffer;
     if (!LoadCatalogueFile(fileName, DF_ROOT, user ? nullptr : "兵装データ warm.dat が見つかりません", buffer))
@@ -309,7 +309,7 @@ void VRHCGame::LoadArmaments(bool user)
         }
         vector.push_back(ReadArmamentRow(row));
         uint16_t count = static_cast<uint16_t>(vector.size());
-        armamentIndex[static_cast<size_t>(first + count - 1)] = count;
+        catalogue.armamentIndex[static_cast<size_t>(first + count - 1)] = count;
     });
     ReportRefusedRows(fileName, refused);
 }
@@ -317,8 +317,8 @@ void VRHCGame::LoadArmaments(bool user)
 void VRHCGame::LoadWeapons(bool user)
 {
     const char* fileName = user ? "uweapon.dat" : simpleMode ? "sweapon.dat" : "weapon.dat";
-    std::vector<WeaponRecord>& vector = weapons[user ? CR_USER : CR_BUILTIN];
-    ClearCatalogueRange(vector, weaponIndex, user ? WEAPON_USER_FIRST : 0, user ? WEAPON_ID_LIMIT : WEAPON_CARRIED_FIRST);
+    std::vector<WeaponRecord>& vector = catalogue.weapons[user ? CR_USER : CR_BUILTIN];
+    ClearCatalogueRange(vector, catalogue.weaponIndex, user ? WEAPON_USER_FIRST : 0, user ? WEAPON_ID_LIMIT : WEAPON_CARRIED_FIRST);
     ByteBuffer buffer;
     if (!LoadCatalogueFile(fileName, DF_DATA, user ? nullptr : "兵器データ weapon.dat が見つかりません", buffer))
         return;
@@ -336,7 +336,7 @@ void VRHCGame::LoadWeapons(bool user)
         ReadWeaponColumns(row, user, weapon);
         ResolveSlotArmaments(weapon, user, missing);
         vector.push_back(weapon);
-        weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
+        catalogue.weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
     });
     missing.Show(nullptr);
     ReportRefusedRows(fileName, refused);
@@ -344,21 +344,21 @@ void VRHCGame::LoadWeapons(bool user)
 
 const TerrainRecord* VRHCGame::GetTerrain(int id) const
 {
-    if (id < 0 || static_cast<size_t>(id) >= terrains.size())
+    if (id < 0 || static_cast<size_t>(id) >= catalogue.terrains.size())
         return nullptr;
-    return &terrains[static_cast<size_t>(id)];
+    return &catalogue.terrains[static_cast<size_t>(id)];
 }
 
 int VRHCGame::GetSpecialTerrainIndex(int number) const
 {
     if (number < 1 || number > 15)
         return 0;
-    return specialTerrainIndices[number - 1];
+    return catalogue.specialTerrainIndices[number - 1];
 }
 
 const ArmamentRecord* VRHCGame::GetArmament(int id) const
 {
-    return FindById(armaments, armamentIndex, id, CatalogueRangeOfArmament(id));
+    return FindById(catalogue.armaments, catalogue.armamentIndex, id, CatalogueRangeOfArmament(id));
 }
 
 ArmamentRecord* VRHCGame::GetArmament(int id)
@@ -368,7 +368,7 @@ ArmamentRecord* VRHCGame::GetArmament(int id)
 
 const WeaponRecord* VRHCGame::GetWeapon(int id) const
 {
-    return FindById(weapons, weaponIndex, id, CatalogueRangeOfWeapon(id));
+    return FindById(catalogue.weapons, catalogue.weaponIndex, id, CatalogueRangeOfWeapon(id));
 }
 
 WeaponRecord* VRHCGame::GetWeapon(int id)
@@ -389,13 +389,13 @@ void VRHCGame::ResolveSlotArmaments(WeaponRecord& weapon, bool searchUser, Missi
 
 int VRHCGame::FindArmamentId(const char* name, const char* subName, bool searchUser, int excludedId) const
 {
-    const std::vector<ArmamentRecord>& builtIn = armaments[CR_BUILTIN];
+    const std::vector<ArmamentRecord>& builtIn = catalogue.armaments[CR_BUILTIN];
     for (size_t i = 0; i < builtIn.size(); ++i) {
         int id = static_cast<int>(i) + 1;
         if (id != excludedId && ArmamentMatches(builtIn[i], name, subName))
             return id;
     }
-    size_t carriedCount = armaments[CR_CARRIED].size();
+    size_t carriedCount = catalogue.armaments[CR_CARRIED].size();
     for (size_t i = 0; i < carriedCount && ARMAMENT_CARRIED_FIRST + i < ARMAMENT_USER_FIRST; ++i) {
         int id = ARMAMENT_CARRIED_FIRST + static_cast<int>(i);
         const ArmamentRecord* armament = GetArmament(id);

@@ -82,7 +82,7 @@ void WriteWeaponRow(std::string& out, const WeaponRecord& weapon, int idOffset)
 bool VRHCGame::SaveUserArmaments(const char* path) const
 {
     std::string text;
-    for (const ArmamentRecord& armament : armaments[CR_USER])
+    for (const ArmamentRecord& armament : catalogue.armaments[CR_USER])
         WriteArmamentRow(text, armament);
     return WriteFileReplacing(path, text.data(), text.size());
 }
@@ -90,7 +90,7 @@ bool VRHCGame::SaveUserArmaments(const char* path) const
 bool VRHCGame::SaveUserWeapons(const char* path, int idOffset) const
 {
     std::string text;
-    for (const WeaponRecord& weapon : weapons[CR_USER])
+    for (const WeaponRecord& weapon : catalogue.weapons[CR_USER])
         WriteWeaponRow(text, weapon, idOffset);
     return WriteFileReplacing(path, text.data(), text.size());
 }

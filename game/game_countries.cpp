@@ -152,8 +152,8 @@ void VRHCGame::GetJinglePath(int code, std::string& out) const
     int anthem = countries[code - 1].anthem;
     std::string file;
     // Anthems from 50 name the bgm folder's files; one past the scanned list falls back to the anthem list.
-    if (anthem >= 50 && static_cast<size_t>(anthem - 50) < bgmPaths.size())
-        file = bgmPaths[static_cast<size_t>(anthem - 50)];
+    if (anthem >= 50 && static_cast<size_t>(anthem - 50) < catalogue.bgmPaths.size())
+        file = catalogue.bgmPaths[static_cast<size_t>(anthem - 50)];
     else
         GetAnthemWaveFile(anthem, file);
     BuildDataPath(out, file.c_str(), DF_ROOT);

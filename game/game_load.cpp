@@ -31,16 +31,16 @@ struct CarriedMark {
 
 CarriedMark MarkCarried(const VRHCGame& game)
 {
-    return {game.armaments[CR_CARRIED].size(), game.weapons[CR_CARRIED].size()};
+    return {game.catalogue.armaments[CR_CARRIED].size(), game.catalogue.weapons[CR_CARRIED].size()};
 }
 
 void RestoreCarried(VRHCGame& game, const CarriedMark& mark)
 {
-    std::vector<ArmamentRecord>& armaments = game.armaments[CR_CARRIED];
+    std::vector<ArmamentRecord>& armaments = game.catalogue.armaments[CR_CARRIED];
     for (size_t position = mark.armaments; position < armaments.size(); ++position)
-        game.armamentIndex[ARMAMENT_CARRIED_FIRST + position] = 0;
+        game.catalogue.armamentIndex[ARMAMENT_CARRIED_FIRST + position] = 0;
     armaments.resize(std::min(armaments.size(), mark.armaments));
-    std::vector<WeaponRecord>& weapons = game.weapons[CR_CARRIED];
+    std::vector<WeaponRecord>& weapons = game.catalogue.weapons[CR_CARRIED];
     std::vector<int> removed;
     for (size_t position = mark.weapons; position < weapons.size(); ++position)
         removed.push_back(weapons[position].id);
@@ -51,7 +51,7 @@ void RestoreCarried(VRHCGame& game, const CarriedMark& mark)
         uint16_t position = 0;
         for (size_t kept = weapons.size(); kept > 0 && position == 0; --kept)
             position = weapons[kept - 1].id == id ? static_cast<uint16_t>(kept) : 0;
-        game.weaponIndex[static_cast<size_t>(id)] = position;
+        game.catalogue.weaponIndex[static_cast<size_t>(id)] = position;
     }
 }
 
@@ -183,7 +183,7 @@ bool VRHCGame::FinishMapLoad()
             if (!troop.IsUsed() || troop.weaponId < WEAPON_USER_FIRST)
                 continue;
             const WeaponRecord* carried = nullptr;
-            for (const WeaponRecord& weapon : weapons[CR_CARRIED]) {
+            for (const WeaponRecord& weapon : catalogue.weapons[CR_CARRIED]) {
                 if (FieldText(weapon.name, sizeof weapon.name) == FieldText(troop.name, sizeof troop.name)) {
                     carried = &weapon;
                     break;
@@ -389,8 +389,8 @@ void VRHCGame::RebuildOccupancy(bool fromSave)
 
 void VRHCGame::ScanBgmFiles()
 {
-    bgmFileNames.clear();
-    bgmPaths.clear();
+    catalogue.bgmFileNames.clear();
+    catalogue.bgmPaths.clear();
     const char* bgmFolder = GetDataFolderName(DF_BGM);
     for (const char* pattern : {"*.wav", "*.mid"}) {
         std::string search;
@@ -399,15 +399,15 @@ void VRHCGame::ScanBgmFiles()
             std::string relative = std::string(bgmFolder) + name;
             if (IsCatalogueAnthemWave(relative.c_str()))
                 return;
-            bgmFileNames.push_back(name);
-            bgmPaths.push_back(relative);
+            catalogue.bgmFileNames.push_back(name);
+            catalogue.bgmPaths.push_back(relative);
         });
     }
 }
 
 bool VRHCGame::IsCatalogueAnthemWave(const char* path) const
 {
-    return std::find(anthemWaveFiles.begin(), anthemWaveFiles.end(), path) != anthemWaveFiles.end();
+    return std::find(catalogue.anthemWaveFiles.begin(), catalogue.anthemWaveFiles.end(), path) != catalogue.anthemWaveFiles.end();
 }
 
 int HighestUsedSlot(const TroopTable& table)

@@ -100,7 +100,7 @@ void VRHCGame::LoadRulePresets()
 {
     int count = simpleMode ? 1 : RULE_PRESET_COUNT;
     for (int n = 0; n < count; ++n) {
-        RulePresetRecord& preset = rulePresets[static_cast<size_t>(n)];
+        RulePresetRecord& preset = catalogue.rulePresets[static_cast<size_t>(n)];
         preset = RulePresetRecord{};
         preset.rules.presetNumber = static_cast<uint8_t>(n);
         char name[32];
@@ -120,7 +120,7 @@ bool VRHCGame::SaveRulePreset(int index) const
 {
     if (index < 0 || index >= RULE_PRESET_COUNT)
         return false;
-    const RulePresetRecord& preset = rulePresets[static_cast<size_t>(index)];
+    const RulePresetRecord& preset = catalogue.rulePresets[static_cast<size_t>(index)];
     char name[32];
     snprintf(name, sizeof name, "class%d.rul", preset.rules.presetNumber);
     if (simpleMode) {
@@ -141,13 +141,13 @@ bool VRHCGame::SaveRulePreset(int index) const
 void VRHCGame::StoreRulePreset(int index, const RulePresetRecord& preset)
 {
     if (index >= 0 && index < RULE_PRESET_COUNT)
-        rulePresets[static_cast<size_t>(index)] = preset;
+        catalogue.rulePresets[static_cast<size_t>(index)] = preset;
 }
 
 void VRHCGame::LoadCompositionPresets()
 {
     for (int i = 0; i < COMPOSITION_PRESET_COUNT; ++i) {
-        CompositionPresetRecord& preset = compositionPresets[static_cast<size_t>(i)];
+        CompositionPresetRecord& preset = catalogue.compositionPresets[static_cast<size_t>(i)];
         preset = CompositionPresetRecord{};
         preset.number = static_cast<uint8_t>(i < BUILTIN_COMPOSITION_PRESETS
                                                  ? i
@@ -179,7 +179,7 @@ bool VRHCGame::SaveCompositionPreset(int number)
 
 CompositionPresetRecord* VRHCGame::FindCompositionPreset(int number)
 {
-    for (CompositionPresetRecord& preset : compositionPresets) {
+    for (CompositionPresetRecord& preset : catalogue.compositionPresets) {
         if (preset.number == number)
             return &preset;
     }
@@ -188,8 +188,8 @@ CompositionPresetRecord* VRHCGame::FindCompositionPreset(int number)
 
 void VRHCGame::LoadAnthemList()
 {
-    anthemNames.clear();
-    anthemWaveFiles.clear();
+    catalogue.anthemNames.clear();
+    catalogue.anthemWaveFiles.clear();
     std::string path;
     BuildDataPath(path, "anthem.lst", DF_ROOT);
     if (!FileExists(path.c_str()))
@@ -202,20 +202,20 @@ void VRHCGame::LoadAnthemList()
         buffer.ReadLine(line, sizeof line);
         if (SplitCsvLine(line, fields) != 2)
             continue;
-        anthemNames.push_back(fields[0]);
+        catalogue.anthemNames.push_back(fields[0]);
         ToLowerAscii(fields.fields[1]);
-        anthemWaveFiles.push_back(fields[1]);
+        catalogue.anthemWaveFiles.push_back(fields[1]);
     }
 }
 
 void VRHCGame::GetAnthemWaveFile(int index, std::string& out) const
 {
-    if (anthemWaveFiles.empty()) {
+    if (catalogue.anthemWaveFiles.empty()) {
         out = "Japan1.wav";
         return;
     }
-    size_t last = anthemWaveFiles.size() - 1;
-    out = anthemWaveFiles[index < 0 ? 0 : std::min(static_cast<size_t>(index), last)];
+    size_t last = catalogue.anthemWaveFiles.size() - 1;
+    out = catalogue.anthemWaveFiles[index < 0 ? 0 : std::min(static_cast<size_t>(index), last)];
 }
 
 const char* VRHCGame::GetAiStanceName(int index)

@@ -73,23 +73,23 @@ const char* BuiltinProductionTypeFile(bool simpleMode)
 
 void VRHCGame::LoadProductionTypes()
 {
-    productionTypes.clear();
-    LoadProductionTypeFile(BuiltinProductionTypeFile(simpleMode), productionTypes);
+    catalogue.productionTypes.clear();
+    LoadProductionTypeFile(BuiltinProductionTypeFile(simpleMode), catalogue.productionTypes);
 }
 
 void VRHCGame::LoadUserProductionTypes()
 {
-    userProductionTypes.clear();
+    catalogue.userProductionTypes.clear();
     if (!simpleMode)
-        LoadProductionTypeFile("productutype.dat", userProductionTypes);
-    if (userProductionTypes.size() < USER_PRODUCTION_TYPE_SLOTS)
-        userProductionTypes.resize(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
+        LoadProductionTypeFile("productutype.dat", catalogue.userProductionTypes);
+    if (catalogue.userProductionTypes.size() < USER_PRODUCTION_TYPE_SLOTS)
+        catalogue.userProductionTypes.resize(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
 }
 
 bool VRHCGame::SaveBuiltinProductionTypes() const
 {
-    return WriteProductionTypeFile(BuiltinProductionTypeFile(simpleMode), productionTypes.data(),
-                                   productionTypes.size());
+    return WriteProductionTypeFile(BuiltinProductionTypeFile(simpleMode), catalogue.productionTypes.data(),
+                                   catalogue.productionTypes.size());
 }
 
 bool VRHCGame::SaveUserProductionTypes() const
@@ -97,15 +97,15 @@ bool VRHCGame::SaveUserProductionTypes() const
     // Simple mode never read productutype.dat: writing it would replace the user's types with empty ones.
     if (simpleMode)
         return false;
-    size_t count = std::min<size_t>(userProductionTypes.size(), USER_PRODUCTION_TYPE_SLOTS);
-    return WriteProductionTypeFile("productutype.dat", userProductionTypes.data(), count);
+    size_t count = std::min<size_t>(catalogue.userProductionTypes.size(), USER_PRODUCTION_TYPE_SLOTS);
+    return WriteProductionTypeFile("productutype.dat", catalogue.userProductionTypes.data(), count);
 }
 
 ProductionTypeRecord* VRHCGame::GetProductionType(int number)
 {
     if (number < 0)
         return nullptr;
-    std::vector<ProductionTypeRecord>& vector = number < USER_PRODUCTION_TYPE_FIRST ? productionTypes : userProductionTypes;
+    std::vector<ProductionTypeRecord>& vector = number < USER_PRODUCTION_TYPE_FIRST ? catalogue.productionTypes : catalogue.userProductionTypes;
     size_t index = static_cast<size_t>(number < USER_PRODUCTION_TYPE_FIRST ? number : number - USER_PRODUCTION_TYPE_FIRST);
     return index < vector.size() ? &vector[index] : nullptr;
 }
@@ -114,15 +114,15 @@ void VRHCGame::SetProductionType(int index, const ProductionTypeRecord& record)
 {
     if (index < 0 || index >= USER_PRODUCTION_TYPE_FIRST)
         return;
-    if (productionTypes.size() <= static_cast<size_t>(index))
-        productionTypes.resize(static_cast<size_t>(index) + 1, ProductionTypeRecord{});
-    productionTypes[static_cast<size_t>(index)] = record;
+    if (catalogue.productionTypes.size() <= static_cast<size_t>(index))
+        catalogue.productionTypes.resize(static_cast<size_t>(index) + 1, ProductionTypeRecord{});
+    catalogue.productionTypes[static_cast<size_t>(index)] = record;
 }
 
 void VRHCGame::SetUserProductionType(int slot, const ProductionTypeRecord& record)
 {
-    if (slot >= 0 && slot < USER_PRODUCTION_TYPE_SLOTS && static_cast<size_t>(slot) < userProductionTypes.size())
-        userProductionTypes[static_cast<size_t>(slot)] = record;
+    if (slot >= 0 && slot < USER_PRODUCTION_TYPE_SLOTS && static_cast<size_t>(slot) < catalogue.userProductionTypes.size())
+        catalogue.userProductionTypes[static_cast<size_t>(slot)] = record;
 }
 
 bool VRHCGame::SaveProductionTypeFileOf(int number) const

@@ -110,8 +110,8 @@ void VRHCGame::Setup()
 
     // 9.
     placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]);
-    std::fill(weaponIndex.begin(), weaponIndex.end(), 0);
-    std::fill(armamentIndex.begin(), armamentIndex.end(), 0);
+    std::fill(catalogue.weaponIndex.begin(), catalogue.weaponIndex.end(), 0);
+    std::fill(catalogue.armamentIndex.begin(), catalogue.armamentIndex.end(), 0);
 
     // 10.
     mailActionLog = std::make_unique<VRHCMailActionLog>();

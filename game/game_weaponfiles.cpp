@@ -70,7 +70,7 @@ int VRHCGame::FindFreeDescriptionId()
 int VRHCGame::FindFreeUserWeaponId() const
 {
     for (int id = WEAPON_USER_FIRST; id < WEAPON_ID_LIMIT; ++id) {
-        if (weaponIndex[static_cast<size_t>(id)] == 0)
+        if (catalogue.weaponIndex[static_cast<size_t>(id)] == 0)
             return id;
     }
     return -1;
@@ -80,7 +80,7 @@ bool VRHCGame::HasRoomForUserWeapons(int count) const
 {
     int free = 0;
     for (int id = WEAPON_USER_FIRST; id < WEAPON_ID_LIMIT; ++id)
-        free += weaponIndex[static_cast<size_t>(id)] == 0 ? 1 : 0;
+        free += catalogue.weaponIndex[static_cast<size_t>(id)] == 0 ? 1 : 0;
     return free > 0 && free >= count;
 }
 
@@ -105,14 +105,14 @@ int VRHCGame::InstallArmament(ArmamentRecord& armament, bool carried)
 
     int first = carried ? ARMAMENT_CARRIED_FIRST : ARMAMENT_USER_FIRST;
     int id = first;
-    while (id < first + ARMAMENT_RANGE_SIZE && armamentIndex[static_cast<size_t>(id)] != 0)
+    while (id < first + ARMAMENT_RANGE_SIZE && catalogue.armamentIndex[static_cast<size_t>(id)] != 0)
         ++id;
     if (id == first + ARMAMENT_RANGE_SIZE)
         return 0;
     CopyTextField(armament.subName, sizeof armament.subName, candidate.c_str());
-    std::vector<ArmamentRecord>& vector = armaments[carried ? CR_CARRIED : CR_USER];
+    std::vector<ArmamentRecord>& vector = catalogue.armaments[carried ? CR_CARRIED : CR_USER];
     vector.push_back(armament);
-    armamentIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
+    catalogue.armamentIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
     return id;
 }
 
@@ -129,7 +129,7 @@ int CopyToCarried(VRHCGame& game, int weaponId, bool nested, CarriedCopyRun& run
 int FindFreeCarriedWeaponId(const VRHCGame& game)
 {
     for (int id = WEAPON_CARRIED_FIRST; id < WEAPON_USER_FIRST; ++id) {
-        if (game.weaponIndex[static_cast<size_t>(id)] == 0)
+        if (game.catalogue.weaponIndex[static_cast<size_t>(id)] == 0)
             return id;
     }
     return 0;
@@ -215,9 +215,9 @@ int CopyToCarried(VRHCGame& game, int weaponId, bool nested, CarriedCopyRun& run
     }
     CopyIconsAndDescription(copy, original, carriedId);
 
-    std::vector<WeaponRecord>& carried = game.weapons[CR_CARRIED];
+    std::vector<WeaponRecord>& carried = game.catalogue.weapons[CR_CARRIED];
     carried.push_back(copy);
-    game.weaponIndex[static_cast<size_t>(carriedId)] = static_cast<uint16_t>(carried.size());
+    game.catalogue.weaponIndex[static_cast<size_t>(carriedId)] = static_cast<uint16_t>(carried.size());
     run.copies[weaponId] = carriedId;
 
     // A form that is itself a user weapon is copied too, and the two copies name each other; a form

@@ -133,7 +133,7 @@ int CountPackageArmaments(const WeaponPackageImage& package)
 
 int CountFreeUserArmamentIds(const VRHCGame& game)
 {
-    return static_cast<int>(std::count(game.armamentIndex.begin() + ARMAMENT_USER_FIRST, game.armamentIndex.end(), 0));
+    return static_cast<int>(std::count(game.catalogue.armamentIndex.begin() + ARMAMENT_USER_FIRST, game.catalogue.armamentIndex.end(), 0));
 }
 
 // What a user install added, so that a failed install can be taken back.
@@ -219,9 +219,9 @@ void InstallUserEntry(VRHCGame& game, WeaponPackageEntry& entry, UserInstall& in
         game.clashViewUnits->StoreRecord(entry.animation);
     }
 
-    std::vector<WeaponRecord>& user = game.weapons[CR_USER];
+    std::vector<WeaponRecord>& user = game.catalogue.weapons[CR_USER];
     user.push_back(weapon);
-    game.weaponIndex[static_cast<size_t>(newId)] = static_cast<uint16_t>(user.size());
+    game.catalogue.weaponIndex[static_cast<size_t>(newId)] = static_cast<uint16_t>(user.size());
     install.weaponIds.push_back(newId);
 }
 
@@ -251,14 +251,14 @@ void UndoUserInstall(VRHCGame& game, const UserInstall& install)
     for (const std::string& path : install.files)
         DeleteFileA(path.c_str());
     for (int id : install.weaponIds) {
-        game.weaponIndex[static_cast<size_t>(id)] = 0;
+        game.catalogue.weaponIndex[static_cast<size_t>(id)] = 0;
         if (game.clashViewUnits)
             game.clashViewUnits->RemoveRecord(id);
     }
     for (int id : install.armamentIds)
-        game.armamentIndex[static_cast<size_t>(id)] = 0;
-    game.weapons[CR_USER].resize(install.weaponCount);
-    game.armaments[CR_USER].resize(install.armamentCount);
+        game.catalogue.armamentIndex[static_cast<size_t>(id)] = 0;
+    game.catalogue.weapons[CR_USER].resize(install.weaponCount);
+    game.catalogue.armaments[CR_USER].resize(install.armamentCount);
 }
 
 // One of the user files as it lies on disk, to be put back when the rewrite of the set fails.
@@ -379,8 +379,8 @@ VRHCGame::PackageImportResult VRHCGame::ImportUserWeaponPackage(const uint8_t* d
         return PIR_REFUSED;
 
     UserInstall install;
-    install.weaponCount = weapons[CR_USER].size();
-    install.armamentCount = armaments[CR_USER].size();
+    install.weaponCount = catalogue.weapons[CR_USER].size();
+    install.armamentCount = catalogue.armaments[CR_USER].size();
     for (WeaponPackageEntry& entry : package.entries)
         InstallUserEntry(*this, entry, install, idMap);
     RelinkInstalledWeapons(*this, install, idMap);
@@ -405,8 +405,8 @@ bool VRHCGame::ImportWeaponPackage(const uint8_t* data, size_t size, std::string
         error = "ユーザ兵器最大数を超えるため、読み込みできません。";
         return false;
     }
-    std::vector<WeaponRecord>& carried = weapons[CR_CARRIED];
-    std::vector<ArmamentRecord>& carriedArmaments = armaments[CR_CARRIED];
+    std::vector<WeaponRecord>& carried = catalogue.weapons[CR_CARRIED];
+    std::vector<ArmamentRecord>& carriedArmaments = catalogue.armaments[CR_CARRIED];
     if (!CheckPackage(*this, package, true, error))
         return false;
     // The id tables hold 16-bit positions.
@@ -417,13 +417,13 @@ bool VRHCGame::ImportWeaponPackage(const uint8_t* data, size_t size, std::string
     for (WeaponPackageEntry& entry : package.entries) {
         WeaponRecord& weapon = entry.weapon;
         carried.push_back(weapon);
-        weaponIndex[weapon.id] = static_cast<uint16_t>(carried.size());
+        catalogue.weaponIndex[weapon.id] = static_cast<uint16_t>(carried.size());
         for (int slot = 0; slot < WEAPON_SLOTS; ++slot) {
             int armamentId = weapon.slots[slot].armamentId;
-            if (armamentId < ARMAMENT_CARRIED_FIRST || armamentIndex[static_cast<size_t>(armamentId)] != 0)
+            if (armamentId < ARMAMENT_CARRIED_FIRST || catalogue.armamentIndex[static_cast<size_t>(armamentId)] != 0)
                 continue;
             carriedArmaments.push_back(entry.armaments[slot]);
-            armamentIndex[static_cast<size_t>(armamentId)] = static_cast<uint16_t>(carriedArmaments.size());
+            catalogue.armamentIndex[static_cast<size_t>(armamentId)] = static_cast<uint16_t>(carriedArmaments.size());
         }
         // Only carried names are written: numbers below 20000 would name built-in files.
         std::string path;

@@ -379,8 +379,8 @@ void RebuildAfterLoad(VRHCGame& game)
         const char* stored = game.turnState.anthemFiles[country];
         size_t length = strnlen(stored, ANTHEM_PATH_LENGTH);
         record.anthem = 0;
-        for (size_t index = 0; index < game.bgmPaths.size(); ++index)
-            if (game.bgmPaths[index].size() == length && memcmp(game.bgmPaths[index].data(), stored, length) == 0) {
+        for (size_t index = 0; index < game.catalogue.bgmPaths.size(); ++index)
+            if (game.catalogue.bgmPaths[index].size() == length && memcmp(game.catalogue.bgmPaths[index].data(), stored, length) == 0) {
                 record.anthem = static_cast<uint8_t>(std::min<size_t>(index + 50, 255));
                 break;
             }

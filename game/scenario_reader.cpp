@@ -306,7 +306,7 @@ void ScenarioFileReader::ApplySimpleRules(RuleSetRecord& rules)
 
 void MergeSimpleRules(const VRHCGame& game, RuleSetRecord& rules, int keptNumber)
 {
-    RuleSetRecord merged = game.rulePresets[0].rules;
+    RuleSetRecord merged = game.catalogue.rulePresets[0].rules;
     if (rules.presetNumber == keptNumber) {
         merged.presetNumber = rules.presetNumber;
         for (int option : keptSimpleOptions)
@@ -474,15 +474,15 @@ void ScenarioLoader::ConvertCountry(int country)
         record.marketRate = 100;
     }
 
-    if (setup.productionType < USER_PRODUCTION_TYPE_FIRST && setup.productionType < game.productionTypes.size()) {
-        const ProductionTypeRecord& type = game.productionTypes[setup.productionType];
+    if (setup.productionType < USER_PRODUCTION_TYPE_FIRST && setup.productionType < game.catalogue.productionTypes.size()) {
+        const ProductionTypeRecord& type = game.catalogue.productionTypes[setup.productionType];
         if (type.name[0] != '\0' && targets.productionTypes)
             targets.productionTypes[country] = type;
     }
 
     if (setup.anthem >= 50) {
         record.anthem = 0;
-        const std::vector<std::string>& names = game.bgmFileNames;
+        const std::vector<std::string>& names = game.catalogue.bgmFileNames;
         for (size_t index = 0; index < names.size() && index < 256 - 50; ++index) {
             if (names[index] == setup.anthemFile) {
                 record.anthem = static_cast<uint8_t>(50 + index);

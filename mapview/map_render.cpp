@@ -229,7 +229,7 @@ void MapRenderer::PaintTerrain(int x, int y, int col, int row, bool fogged)
         BlitCell(SH_BUILDINGS + fog, x, y, underneath ? underneath->picture : 0, band);
         const int bridgeColumn = building->launchDelay != 0
                                      ? building->launchDelay - 1
-                                     : v - game.specialTerrainIndices[BRIDGE_PICTURE_BASE - 1];
+                                     : v - game.catalogue.specialTerrainIndices[BRIDGE_PICTURE_BASE - 1];
         BlitCell(SH_BRIDGES + fog, x, y, bridgeColumn, band);
     } else if (building && kind > TK_TEMPORARY_BRIDGE) {
         BlitCell(SH_BUILDINGS + fog, x, y, v, building->owner + (building->IsIntact() ? 0 : 9));
@@ -274,7 +274,7 @@ void MapRenderer::PaintTerritoryAndSupply(int x, int y, int col, int row, bool f
     const BuildingRecord* building = game.GetBuildingAt(col, row);
     const int t = game.GetEffectiveTerrainId(col, row);
     const int d = view.d;
-    if (cell->territoryOwner != 0 && !building && t != game.specialTerrainIndices[SEA_SPECIAL_TERRAIN - 1])
+    if (cell->territoryOwner != 0 && !building && t != game.catalogue.specialTerrainIndices[SEA_SPECIAL_TERRAIN - 1])
         BlitCell(SH_ROADS, x, y, cell->territoryOwner, (HexFrameRow() ? 4 : 0) + (fogged ? 8 : 0));
 
     if (!game.GetRuleOption(RULE_SUPPLY_LINES) || !game.settings.supplyLine)

@@ -62,7 +62,7 @@ void MapRenderer::PaintBridgeCell(int x, int y, int col, int row, bool fogged)
     const int band = building->owner + (building->IsIntact() ? 0 : 9);
     const int bridgeColumn = building->launchDelay != 0
                                  ? building->launchDelay - 1
-                                 : game.GetCell(col, row)->variant - game.specialTerrainIndices[14];
+                                 : game.GetCell(col, row)->variant - game.catalogue.specialTerrainIndices[14];
     const RECT cell{bridgeColumn * d, band * d, bridgeColumn * d + d, band * d + d};
     blitter.SheetToSheet(SH_COMPOSE, 0, 0, fogged ? SH_BRIDGES_FOG : SH_BRIDGES, cell, false);
     blitter.SheetToSheet(SH_COMPOSE, 0, 0, SH_BRIDGE_MASK, RECT{0, 0, d, d}, true);

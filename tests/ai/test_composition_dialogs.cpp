@@ -58,7 +58,7 @@ protected:
     {
         MessageBoxScript::Begin();
         for (int i = 0; i < COMPOSITION_PRESET_COUNT; ++i) {
-            CompositionPresetRecord& preset = fx.game.compositionPresets[static_cast<size_t>(i)];
+            CompositionPresetRecord& preset = fx.game.catalogue.compositionPresets[static_cast<size_t>(i)];
             preset = CompositionPresetRecord{};
             preset.number = static_cast<uint8_t>(i < 4 ? i : USER_COMPOSITION_FIRST + i - 4);
         }

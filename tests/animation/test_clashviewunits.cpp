@@ -33,7 +33,7 @@ protected:
         WeaponRecord weapon{};
         for (int id : {3, 4, 9}) {
             weapon.id = static_cast<uint16_t>(id);
-            game->weapons[0].push_back(weapon);
+            game->catalogue.weapons[0].push_back(weapon);
         }
     }
     void TearDown() override { OverrideProgramFolder(""); }

@@ -60,8 +60,8 @@ TEST_F(DataSetFightTest, FightsBetweenEveryPairOfLayersEndWithValidStrengths)
     PrepareField();
     std::set<std::pair<int, int>> fought;   // (attacker layer, defender layer) with a shot that hit
     int fights = 0;
-    for (const WeaponRecord& attackerWeapon : game.weapons[0]) {
-        for (const WeaponRecord& defenderWeapon : game.weapons[0]) {
+    for (const WeaponRecord& attackerWeapon : game.catalogue.weapons[0]) {
+        for (const WeaponRecord& defenderWeapon : game.catalogue.weapons[0]) {
             for (int distance : {1, 2}) {
                 Clear();
                 HexPoint from{4, 4};

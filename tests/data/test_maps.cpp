@@ -58,7 +58,7 @@ protected:
             if (record.control == 0)
                 continue;
             ++playing;
-            EXPECT_LT(+record.productionType, game.productionTypes.size()) << "country " << country;
+            EXPECT_LT(+record.productionType, game.catalogue.productionTypes.size()) << "country " << country;
             int troops = 0;
             for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
                 const TroopRecord* troop = game.GetTroop(country, slot);

@@ -56,7 +56,7 @@ protected:
         return terrain ? *terrain : none;
     }
 
-    const std::vector<WeaponRecord>& Weapons() const { return game.weapons[CR_BUILTIN]; }
+    const std::vector<WeaponRecord>& Weapons() const { return game.catalogue.weapons[CR_BUILTIN]; }
     static std::string Name(const WeaponRecord& weapon) { return Text(weapon.name, sizeof weapon.name); }
     const ArmamentRecord* SlotArmament(const WeaponRecord& weapon, int slot) const
     {
@@ -96,17 +96,17 @@ TEST_F(MasterDataTest, EveryFileLoadsWithoutABoxInBothModes)
     EXPECT_EQ(game.GetTerrainCount(), 56);
     size_t normalWeapons = Weapons().size();
     EXPECT_GE(normalWeapons, 60u);
-    EXPECT_GE(game.productionTypes.size(), 4u);
+    EXPECT_GE(game.catalogue.productionTypes.size(), 4u);
     for (int n = 0; n < RULE_PRESET_COUNT; ++n)
         EXPECT_FALSE(game.GetRulePreset(n).name.empty()) << "rule preset " << n;
     for (int n = 0; n < BUILTIN_COMPOSITION_PRESETS; ++n)
         EXPECT_FALSE(game.FindCompositionPreset(n)->name.empty()) << "composition preset " << n;
-    EXPECT_GE(game.anthemNames.size(), 8u);
+    EXPECT_GE(game.catalogue.anthemNames.size(), 8u);
 
     ASSERT_TRUE(Load(true));
     EXPECT_GT(Weapons().size(), 20u);
     EXPECT_LT(Weapons().size(), normalWeapons);
-    EXPECT_EQ(game.productionTypes.size(), 4u);
+    EXPECT_EQ(game.catalogue.productionTypes.size(), 4u);
     EXPECT_FALSE(game.GetRulePreset(0).name.empty());
 
     CustomColorTable colours;
@@ -233,7 +233,7 @@ TEST_F(MasterDataTest, WeaponRosterCoversEveryLayerAndRole)
 // Values every weapon needs for the rules to treat it sensibly, in either mode's catalogue.
 void ExpectCoherentWeapons(const VRHCGame& game, const char* mode)
 {
-    const std::vector<WeaponRecord>& weapons = game.weapons[CR_BUILTIN];
+    const std::vector<WeaponRecord>& weapons = game.catalogue.weapons[CR_BUILTIN];
     std::set<int> ids;
     for (const WeaponRecord& weapon : weapons) {
         std::string name = std::string(mode) + " " + Text(weapon.name, sizeof weapon.name);
@@ -339,7 +339,7 @@ TEST_F(MasterDataTest, ProductionTypesNameOnlyProducibleWeapons)
 {
     for (bool simple : {false, true}) {
         ASSERT_TRUE(Load(simple));
-        for (const ProductionTypeRecord& type : game.productionTypes) {
+        for (const ProductionTypeRecord& type : game.catalogue.productionTypes) {
             std::string name = Text(type.name, sizeof type.name);
             EXPECT_FALSE(name.empty());
             int count = 0;
@@ -355,7 +355,7 @@ TEST_F(MasterDataTest, ProductionTypesNameOnlyProducibleWeapons)
         }
         // The first type offers every producible weapon of the mode.
         for (const WeaponRecord& weapon : Weapons())
-            EXPECT_EQ(game.productionTypes[0].HasWeapon(weapon.id), Producible(weapon)) << Name(weapon);
+            EXPECT_EQ(game.catalogue.productionTypes[0].HasWeapon(weapon.id), Producible(weapon)) << Name(weapon);
     }
 }
 
@@ -404,12 +404,12 @@ TEST_F(MasterDataTest, PresetsAreConsistent)
 TEST_F(MasterDataTest, AnthemsNameWaveFilesOfTheMusicFolder)
 {
     ASSERT_TRUE(Load(false));
-    ASSERT_EQ(game.anthemNames.size(), game.anthemWaveFiles.size());
-    for (size_t i = 0; i < game.anthemWaveFiles.size(); ++i) {
-        const std::string& wave = game.anthemWaveFiles[i];
+    ASSERT_EQ(game.catalogue.anthemNames.size(), game.catalogue.anthemWaveFiles.size());
+    for (size_t i = 0; i < game.catalogue.anthemWaveFiles.size(); ++i) {
+        const std::string& wave = game.catalogue.anthemWaveFiles[i];
         EXPECT_EQ(wave.rfind("bgm\\", 0), 0u) << wave;
         EXPECT_EQ(wave.substr(wave.size() - 4), ".wav") << wave;
-        EXPECT_FALSE(game.anthemNames[i].empty());
+        EXPECT_FALSE(game.catalogue.anthemNames[i].empty());
         std::string chosen;
         game.GetAnthemWaveFile(static_cast<int>(i), chosen);
         EXPECT_EQ(chosen, wave);

@@ -75,9 +75,9 @@ TEST_F(SoundFileTest, JinglesAndTitleMusicLoad)
 TEST_F(SoundFileTest, EveryAnthemOfTheListLoads)
 {
     ASSERT_TRUE(LoadMasterData(game, false));
-    ASSERT_EQ(game.anthemNames.size(), 8u) << "an anthem for each country";
+    ASSERT_EQ(game.catalogue.anthemNames.size(), 8u) << "an anthem for each country";
     std::vector<std::string> files;
-    for (size_t i = 0; i < game.anthemNames.size(); ++i) {
+    for (size_t i = 0; i < game.catalogue.anthemNames.size(); ++i) {
         std::string file, path;
         game.GetAnthemWaveFile(static_cast<int>(i), file);
         EXPECT_EQ(std::count(files.begin(), files.end(), file), 0) << file << " serves two anthems";

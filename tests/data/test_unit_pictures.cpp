@@ -26,7 +26,7 @@ TEST_F(UnitPictureTest, EveryWeaponHasAUnitPictureAtThirtyTwoAndFortyEightPixels
     for (bool simple : {false, true}) {
         ASSERT_TRUE(LoadMasterData(game, simple));
         int checked = 0;
-        for (const WeaponRecord& weapon : game.weapons[CR_BUILTIN]) {
+        for (const WeaponRecord& weapon : game.catalogue.weapons[CR_BUILTIN]) {
             for (int d : {32, 48}) {
                 const int n = d == 32 ? weapon.miniIcon32 : weapon.miniIcon48;
                 const std::string what = "weapon " + std::to_string(weapon.id) + " at " + std::to_string(d);

@@ -40,7 +40,7 @@ ScenarioTest::ScenarioTest()
     largeCity.occupationPoints = 15;
     fixture.Terrain(ST_PILLBOX).durability = 12;
     fixture.Terrain(FT_BRIDGE).durability = 25;
-    game().specialTerrainIndices[1] = ST_LARGE_CITY;
+    game().catalogue.specialTerrainIndices[1] = ST_LARGE_CITY;
     game().campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
 }
 
@@ -170,10 +170,10 @@ void ScenarioTest::ExpectClearedMap()
     const ProductionTypeRecord noType{};
     for (const ProductionTypeRecord& type : g.countryProductionTypes)
         EXPECT_EQ(memcmp(&type, &noType, sizeof noType), 0);
-    EXPECT_TRUE(g.weapons[CR_CARRIED].empty());
-    EXPECT_TRUE(g.armaments[CR_CARRIED].empty());
+    EXPECT_TRUE(g.catalogue.weapons[CR_CARRIED].empty());
+    EXPECT_TRUE(g.catalogue.armaments[CR_CARRIED].empty());
     for (int id = WEAPON_CARRIED_FIRST; id < WEAPON_USER_FIRST; ++id) {
-        if (g.weaponIndex[static_cast<size_t>(id)] != 0) {
+        if (g.catalogue.weaponIndex[static_cast<size_t>(id)] != 0) {
             ADD_FAILURE() << "carried weapon id " << id << " still indexed";
             return;
         }

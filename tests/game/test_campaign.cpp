@@ -260,7 +260,7 @@ TEST_F(CampaignTest, ThePoolKeepsItsWeaponsNumberedDownFromTheTop)
     game().CompactCarriedWeapons();
 
     // 5001 equals the earlier-collected 5002 and goes; 5003 is not used; the rest count down.
-    ASSERT_EQ(game().weapons[CR_CARRIED].size(), 3u);
+    ASSERT_EQ(game().catalogue.weapons[CR_CARRIED].size(), 3u);
     EXPECT_STREQ(game().GetWeapon(9999)->name, "同型");
     EXPECT_STREQ(game().GetWeapon(9998)->name, "変形後");
     EXPECT_STREQ(game().GetWeapon(9997)->name, "変形前");
@@ -287,7 +287,7 @@ TEST_F(CampaignTest, ThePoolKeepsItsWeaponsNumberedDownFromTheTop)
     for (int index = 0; index < 3; ++index)
         game().campaignPool[index].weaponId = FW_TANK;
     game().CompactCarriedWeapons();
-    EXPECT_TRUE(game().weapons[CR_CARRIED].empty());
+    EXPECT_TRUE(game().catalogue.weapons[CR_CARRIED].empty());
     EXPECT_EQ(dir.Read("unit\\g09999.bmp"), "P2");
 }
 

@@ -134,9 +134,9 @@ TEST_F(CatalogueTest, UserIds5000And10000ShareTheTableEntry)
     WriteFile("uweapon.dat", Row(first) + Row(second));
     game.LoadArmaments(false);
     game.LoadWeapons(true);
-    EXPECT_EQ(game.weapons[CR_USER].size(), 2u);
+    EXPECT_EQ(game.catalogue.weapons[CR_USER].size(), 2u);
     EXPECT_STREQ(game.GetWeapon(10000)->name, "後");
-    EXPECT_EQ(game.weapons[CR_USER][0].id, 10000);
+    EXPECT_EQ(game.catalogue.weapons[CR_USER][0].id, 10000);
 }
 
 TEST_F(CatalogueTest, HangarColumnsAreReadAsNamesOrBitsAndWrittenAsNames)
@@ -219,8 +219,8 @@ TEST_F(CatalogueTest, SpecialTerrainIndices)
     WriteFile("land.dat", TerrainRow("平地", "基本地形") + TerrainRow("道A", "道路") + TerrainRow("道B", "道路") +
                               TerrainRow("鉄橋", "橋", 77) + TerrainRow("海", "海") + TerrainRow("河", "河川") +
                               TerrainRow("砦", "トーチカ"));
-    game.specialTerrainIndices[12] = 55;   // 13 and 14 keep what they held when no row has their kind
-    game.specialTerrainIndices[13] = 66;
+    game.catalogue.specialTerrainIndices[12] = 55;   // 13 and 14 keep what they held when no row has their kind
+    game.catalogue.specialTerrainIndices[13] = 66;
     game.LoadTerrain();
     const int expected[15] = {2, -1, 6, 0, 3, 0, 5, 0, 0, 4, 0, 0, 55, 66, 77};
     for (int number = 1; number <= 15; ++number)
@@ -273,12 +273,12 @@ TEST_F(CatalogueTest, MissingMasterFilesWarnAndThrow)
 
 TEST_F(CatalogueTest, MissingUserFilesLeaveTheUserVectorsEmpty)
 {
-    game.weapons[CR_USER].push_back(WeaponRecord{});
-    game.weaponIndex[10000] = 1;
+    game.catalogue.weapons[CR_USER].push_back(WeaponRecord{});
+    game.catalogue.weaponIndex[10000] = 1;
     game.LoadArmaments(true);
     game.LoadWeapons(true);
-    EXPECT_TRUE(game.armaments[CR_USER].empty());
-    EXPECT_TRUE(game.weapons[CR_USER].empty());
+    EXPECT_TRUE(game.catalogue.armaments[CR_USER].empty());
+    EXPECT_TRUE(game.catalogue.weapons[CR_USER].empty());
     EXPECT_EQ(game.GetWeapon(10000), nullptr);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -331,7 +331,7 @@ TEST_F(CatalogueTest, MalformedWeaponRows)
         MessageBoxScript::ClearTaken();
         WriteFile(c.user ? "uweapon.dat" : "weapon.dat", c.row);
         game.LoadWeapons(c.user);
-        const std::vector<WeaponRecord>& stored = game.weapons[c.user ? CR_USER : CR_BUILTIN];
+        const std::vector<WeaponRecord>& stored = game.catalogue.weapons[c.user ? CR_USER : CR_BUILTIN];
         std::vector<MessageBoxRecord> boxes = Boxes();
         if (c.storedId < 0) {
             EXPECT_TRUE(stored.empty());
@@ -385,8 +385,8 @@ TEST_F(CatalogueTest, ArmamentRowsBeyondTheIdTablesAreRefused)
     WriteFile("uwarm.dat", builtIn + "last\r\n");
     game.LoadArmaments(false);
     game.LoadArmaments(true);
-    EXPECT_EQ(game.armaments[CR_BUILTIN].size(), 19999u);
-    EXPECT_EQ(game.armaments[CR_USER].size(), 20000u);
+    EXPECT_EQ(game.catalogue.armaments[CR_BUILTIN].size(), 19999u);
+    EXPECT_EQ(game.catalogue.armaments[CR_USER].size(), 20000u);
     EXPECT_STREQ(game.GetArmament(19999)->name, "a19998");
     EXPECT_EQ(game.GetArmament(20000), nullptr);
     EXPECT_STREQ(game.GetArmament(59999)->name, "a19999");

@@ -171,8 +171,8 @@ TEST_F(CatalogueTest, AnthemList)
     game.GetAnthemWaveFile(0, wave);
     EXPECT_EQ(wave, "Japan1.wav");   // no list yet
     game.LoadAnthemList();
-    EXPECT_EQ(game.anthemNames, (std::vector<std::string>{"国歌A", "国歌B", "国歌C"}));
-    EXPECT_EQ(game.anthemWaveFiles, (std::vector<std::string>{"bgm\\japan1.wav", "bgm\\Ａb.wav", "c.mid"}));
+    EXPECT_EQ(game.catalogue.anthemNames, (std::vector<std::string>{"国歌A", "国歌B", "国歌C"}));
+    EXPECT_EQ(game.catalogue.anthemWaveFiles, (std::vector<std::string>{"bgm\\japan1.wav", "bgm\\Ａb.wav", "c.mid"}));
     game.GetAnthemWaveFile(10, wave);
     EXPECT_EQ(wave, "c.mid");
     game.GetAnthemWaveFile(1, wave);
@@ -206,9 +206,9 @@ TEST_F(CatalogueTest, ProductionTypeFiles)
         SCOPED_TRACE(c.title);
         MessageBoxScript::ClearTaken();
         WriteFile("producttype.dat", c.file);
-        game.productionTypes.assign(2, ProductionTypeRecord{});
+        game.catalogue.productionTypes.assign(2, ProductionTypeRecord{});
         game.LoadProductionTypes();
-        EXPECT_EQ(game.productionTypes.size(), c.records);
+        EXPECT_EQ(game.catalogue.productionTypes.size(), c.records);
         std::vector<MessageBoxRecord> boxes = Boxes();
         ASSERT_EQ(boxes.size(), c.refused ? 1u : 0u);
         if (c.refused) {
@@ -218,15 +218,15 @@ TEST_F(CatalogueTest, ProductionTypeFiles)
     // A shorter stored record loads with its tail cleared.
     WriteFile("producttype.dat", ProductionTypeFile(2000, {"a", "b", "c"}));
     game.LoadProductionTypes();
-    const uint8_t* last = reinterpret_cast<const uint8_t*>(&game.productionTypes[2]);
-    EXPECT_STREQ(game.productionTypes[2].name, "c");
+    const uint8_t* last = reinterpret_cast<const uint8_t*>(&game.catalogue.productionTypes[2]);
+    EXPECT_STREQ(game.catalogue.productionTypes[2].name, "c");
     EXPECT_EQ(last[1999], 0x5A);
     for (int offset = 2000; offset < PRODUCTION_TYPE_SIZE; ++offset)
         ASSERT_EQ(last[offset], 0) << offset;
     // A missing file leaves the vector empty without a word.
     DeleteFileA(dir.File("producttype.dat").c_str());
     game.LoadProductionTypes();
-    EXPECT_TRUE(game.productionTypes.empty());
+    EXPECT_TRUE(game.catalogue.productionTypes.empty());
 }
 
 TEST_F(CatalogueTest, UserProductionTypesAndTheirWriters)
@@ -239,7 +239,7 @@ TEST_F(CatalogueTest, UserProductionTypesAndTheirWriters)
     WriteFile("producttype.dat", ProductionTypeFile(2534, {"戦車隊", "航空隊"}));
     game.LoadProductionTypes();
     game.LoadUserProductionTypes();
-    EXPECT_EQ(game.userProductionTypes.size(), 120u);
+    EXPECT_EQ(game.catalogue.userProductionTypes.size(), 120u);
     EXPECT_STREQ(game.GetProductionType(1)->name, "航空隊");
     EXPECT_EQ(game.GetProductionType(2), nullptr);
     EXPECT_STREQ(game.GetProductionType(150)->name, "u0");
@@ -257,9 +257,9 @@ TEST_F(CatalogueTest, UserProductionTypesAndTheirWriters)
     // Fewer than 100 user records are filled up with empty ones.
     WriteFile("productutype.dat", ProductionTypeFile(2534, {"x"}));
     game.LoadUserProductionTypes();
-    ASSERT_EQ(game.userProductionTypes.size(), 100u);
-    EXPECT_STREQ(game.userProductionTypes[0].name, "x");
-    EXPECT_STREQ(game.userProductionTypes[99].name, "");
+    ASSERT_EQ(game.catalogue.userProductionTypes.size(), 100u);
+    EXPECT_STREQ(game.catalogue.userProductionTypes[0].name, "x");
+    EXPECT_STREQ(game.catalogue.userProductionTypes[99].name, "");
 }
 
 TEST_F(CatalogueTest, SimpleModeProductionTypesStayInTheirOwnFiles)
@@ -272,17 +272,17 @@ TEST_F(CatalogueTest, SimpleModeProductionTypesStayInTheirOwnFiles)
     game.simpleMode = 1;
     game.LoadProductionTypes();
     game.LoadUserProductionTypes();
-    ASSERT_EQ(game.productionTypes.size(), 1u);
-    EXPECT_STREQ(game.productionTypes[0].name, "簡単");
-    ASSERT_EQ(game.userProductionTypes.size(), 100u);
-    EXPECT_STREQ(game.userProductionTypes[0].name, "");
-    game.productionTypes[0].SetWeapon(19999, true);
+    ASSERT_EQ(game.catalogue.productionTypes.size(), 1u);
+    EXPECT_STREQ(game.catalogue.productionTypes[0].name, "簡単");
+    ASSERT_EQ(game.catalogue.userProductionTypes.size(), 100u);
+    EXPECT_STREQ(game.catalogue.userProductionTypes[0].name, "");
+    game.catalogue.productionTypes[0].SetWeapon(19999, true);
     ASSERT_TRUE(game.SaveBuiltinProductionTypes());
     EXPECT_FALSE(game.SaveUserProductionTypes());
     EXPECT_EQ(ReadFile("producttype.dat"), normal);
     EXPECT_EQ(ReadFile("productutype.dat"), user);
     game.LoadProductionTypes();
-    EXPECT_TRUE(game.productionTypes[0].HasWeapon(19999));
-    EXPECT_FALSE(game.productionTypes[0].HasWeapon(0));
-    EXPECT_FALSE(game.productionTypes[0].HasWeapon(20000));
+    EXPECT_TRUE(game.catalogue.productionTypes[0].HasWeapon(19999));
+    EXPECT_FALSE(game.catalogue.productionTypes[0].HasWeapon(0));
+    EXPECT_FALSE(game.catalogue.productionTypes[0].HasWeapon(20000));
 }

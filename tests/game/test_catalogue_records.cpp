@@ -19,9 +19,9 @@ protected:
         armament.bombingPower = static_cast<uint8_t>(bombing);
         armament.range = static_cast<uint8_t>(range);
         armament.firePower = 1;
-        game.armaments[CR_BUILTIN].push_back(armament);
-        int id = static_cast<int>(game.armaments[CR_BUILTIN].size());
-        game.armamentIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(id);
+        game.catalogue.armaments[CR_BUILTIN].push_back(armament);
+        int id = static_cast<int>(game.catalogue.armaments[CR_BUILTIN].size());
+        game.catalogue.armamentIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(id);
         return id;
     }
     WeaponRecord& AddWeapon(int id, int type = 19)
@@ -29,9 +29,9 @@ protected:
         WeaponRecord weapon{};
         weapon.id = static_cast<uint16_t>(id);
         weapon.weaponType = static_cast<uint8_t>(type);
-        std::vector<WeaponRecord>& vector = game.weapons[id >= 10000 ? CR_USER : id >= 5000 ? CR_CARRIED : CR_BUILTIN];
+        std::vector<WeaponRecord>& vector = game.catalogue.weapons[id >= 10000 ? CR_USER : id >= 5000 ? CR_CARRIED : CR_BUILTIN];
         vector.push_back(weapon);
-        game.weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
+        game.catalogue.weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
         return vector.back();
     }
 };
@@ -261,7 +261,7 @@ TEST_F(RecordTest, BuildingGarrisonFollowsItsTerrain)
     city.durability = 50;
     TerrainRecord fort{};
     fort.housingCapacity = 9;   // more than the six slots
-    game.terrains = {city, fort};
+    game.catalogue.terrains = {city, fort};
     BuildingRecord building{};
     building.durability = 50;
     EXPECT_FALSE(building.IsBelowDurability());
@@ -392,7 +392,7 @@ TEST_F(RecordTest, BuildingServicesFollowOwnerAlliesRulesAndSupply)
     base.repairMask = 1 << BC_GROUND;
     TerrainRecord depot{};
     depot.housingCapacity = 1;   // no service masks: ground troops only
-    game.terrains = {base, depot};
+    game.catalogue.terrains = {base, depot};
     game.countries[0].allianceMask = 0x03;
     game.countries[1].allianceMask = 0x03;
     game.countries[2].allianceMask = 0x04;
@@ -455,7 +455,7 @@ TEST_F(RecordTest, CountriesBuildingsCampsAndBridges)
 {
     TerrainRecord city{};
     city.income = 30;
-    game.terrains = {city};
+    game.catalogue.terrains = {city};
     BuildingRecord owned{};
     owned.owner = 3;
     BuildingRecord ruin = owned;
@@ -560,7 +560,7 @@ TEST_F(RecordTest, JinglePaths)
 {
     WriteFile("anthem.lst", "国歌A,bgm\\a.wav\r\n国歌B,bgm\\b.wav\r\n");
     game.LoadAnthemList();
-    game.bgmPaths = {"bgm\\x.mid"};
+    game.catalogue.bgmPaths = {"bgm\\x.mid"};
     game.countries[0].anthem = 1;
     game.countries[1].anthem = 50;
     game.countries[2].anthem = 51;    // past the bgm list

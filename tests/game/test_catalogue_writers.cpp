@@ -74,12 +74,12 @@ TEST_F(CatalogueTest, UserArmamentsRoundTripByteEqual)
         second[static_cast<size_t>(i)] = "○";
     WriteFile("uwarm.dat", Row(GoldenArmamentColumns()) + Row(second) + ArmamentRow("空", ""));
     game.LoadArmaments(true);
-    ASSERT_EQ(game.armaments[CR_USER].size(), 3u);
-    std::vector<uint8_t> read = Bytes(game.armaments[CR_USER]);
+    ASSERT_EQ(game.catalogue.armaments[CR_USER].size(), 3u);
+    std::vector<uint8_t> read = Bytes(game.catalogue.armaments[CR_USER]);
     ASSERT_TRUE(game.SaveUserArmaments(dir.File("uwarm.dat").c_str()));
     std::string written = ReadFile("uwarm.dat");
     game.LoadArmaments(true);
-    EXPECT_EQ(Bytes(game.armaments[CR_USER]), read);
+    EXPECT_EQ(Bytes(game.catalogue.armaments[CR_USER]), read);
     ASSERT_TRUE(game.SaveUserArmaments(dir.File("uwarm.dat").c_str()));
     EXPECT_EQ(ReadFile("uwarm.dat"), written);
     // The golden row as the writer lays it out: file order of the hit rates, last column without comma.
@@ -109,13 +109,13 @@ TEST_F(CatalogueTest, UserWeaponsRoundTripByteEqual)
     game.LoadArmaments(false);
     game.LoadArmaments(true);
     game.LoadWeapons(true);
-    ASSERT_EQ(game.weapons[CR_USER].size(), 2u);
+    ASSERT_EQ(game.catalogue.weapons[CR_USER].size(), 2u);
     EXPECT_EQ(game.GetWeapon(12001)->slots[2].armamentId, 40000);
-    std::vector<uint8_t> read = Bytes(game.weapons[CR_USER]);
+    std::vector<uint8_t> read = Bytes(game.catalogue.weapons[CR_USER]);
     ASSERT_TRUE(game.SaveUserWeapons(dir.File("uweapon.dat").c_str(), 0));
     std::string written = ReadFile("uweapon.dat");
     game.LoadWeapons(true);
-    EXPECT_EQ(Bytes(game.weapons[CR_USER]), read);
+    EXPECT_EQ(Bytes(game.catalogue.weapons[CR_USER]), read);
     ASSERT_TRUE(game.SaveUserWeapons(dir.File("uweapon.dat").c_str(), 0));
     EXPECT_EQ(ReadFile("uweapon.dat"), written);
     EXPECT_TRUE(Boxes().empty());

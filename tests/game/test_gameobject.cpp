@@ -128,7 +128,7 @@ TEST_F(GameObjectTest, FirstStartAsksTheModeAndUsesEveryDefault)
     EXPECT_NE(game->GetWeapon(7), nullptr);
     EXPECT_EQ(game->GetWeapon(8), nullptr);
     EXPECT_NE(game->GetWeapon(10001), nullptr);
-    EXPECT_EQ(game->armaments[2].size(), 1u);
+    EXPECT_EQ(game->catalogue.armaments[2].size(), 1u);
     // No cstmcl.dat: the default colours.
     EXPECT_EQ(+game->customColors->GetCountryEntry(1)->angle, 130);
     EXPECT_EQ(+game->customColors->GetEntry(12)->angle, 0);
@@ -190,7 +190,7 @@ TEST_F(GameObjectTest, SimpleModeNeitherReadsNorWritesUnitIconsAndSupplyLines)
     EXPECT_EQ(game->GetWeapon(7), nullptr);
     EXPECT_NE(game->GetWeapon(8), nullptr);
     EXPECT_EQ(game->GetWeapon(10001), nullptr);
-    EXPECT_TRUE(game->armaments[2].empty());
+    EXPECT_TRUE(game->catalogue.armaments[2].empty());
     game.reset();
 
     EXPECT_EQ(ReadIni("ShowUnitIcon"), "1");

@@ -131,7 +131,7 @@ TEST_F(MyUnitPlacementTest, APlacedEntryBecomesTheSameTroopAndLeavesTheStore)
 TEST_F(MyUnitPlacementTest, TheHexesBesideACapitalAndAFreeGroundLayer)
 {
     game().buildings[FB_CITY].terrainId = 20;
-    game().terrains[20].kind = 12;   // the city at (3,3) is a capital
+    game().catalogue.terrains[20].kind = 12;   // the city at (3,3) is a capital
     game().GetCell(3, 3)->terrainId = 20;
     EXPECT_TRUE(game().IsNextToOwnCapital(0, 3, 4));
     EXPECT_FALSE(game().IsNextToOwnCapital(1, 3, 4));

@@ -223,9 +223,9 @@ TEST_F(QueryTest, ScenarioPicturesAreMadeOnlyFromReadablePictures)
 TEST_F(QueryTest, ProductionListsByType)
 {
     CopyWeapon(FW_INFANTRY, 10001);   // a user weapon
-    game.productionTypes.push_back(ProductionType({FW_INFANTRY, FW_TANK, FW_MISSILE}));
-    game.productionTypes.push_back(ProductionType({FW_FIGHTER}));
-    game.userProductionTypes.push_back(ProductionType({FW_HELICOPTER, 10001, 4000}));
+    game.catalogue.productionTypes.push_back(ProductionType({FW_INFANTRY, FW_TANK, FW_MISSILE}));
+    game.catalogue.productionTypes.push_back(ProductionType({FW_FIGHTER}));
+    game.catalogue.userProductionTypes.push_back(ProductionType({FW_HELICOPTER, 10001, 4000}));
     struct Case {
         int number;
         bool running;

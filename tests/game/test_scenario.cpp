@@ -260,7 +260,7 @@ TEST_F(ScenarioFileTest, CarriedWeaponsComeBackWithTheirFiles)
 
         std::string error;
         ASSERT_TRUE(game().ReadCarriedWeaponsFromMemory(block.data(), block.size(), version, error)) << error;
-        ASSERT_EQ(game().armaments[CR_CARRIED].size(), 1u);
+        ASSERT_EQ(game().catalogue.armaments[CR_CARRIED].size(), 1u);
         EXPECT_TRUE(SameBytes(*game().GetArmament(ARMAMENT_CARRIED_FIRST), gun));
         const WeaponRecord* weapon = game().GetWeapon(5003);
         ASSERT_NE(weapon, nullptr);
@@ -303,14 +303,14 @@ TEST_F(ScenarioFileTest, ACarriedIdAlreadyInUseNamesTheNewerWeapon)
     std::string error;
     ASSERT_TRUE(game().ReadCarriedWeaponsFromMemory(first.data(), first.size(), 4, error)) << error;
     ASSERT_TRUE(game().ReadCarriedWeaponsFromMemory(second.data(), second.size(), 4, error)) << error;
-    EXPECT_EQ(game().weapons[CR_CARRIED].size(), 2u);
+    EXPECT_EQ(game().catalogue.weapons[CR_CARRIED].size(), 2u);
     EXPECT_STREQ(game().GetWeapon(5003)->name, "新型");
 
     // Twice in one block is still a damaged block, and it leaves the range as it was.
     carried.weapons.push_back(carried.weapons[0]);
     std::vector<uint8_t> twice = WriteCarriedWeaponsBlock(carried, 4);
     EXPECT_FALSE(game().ReadCarriedWeaponsFromMemory(twice.data(), twice.size(), 4, error));
-    EXPECT_EQ(game().weapons[CR_CARRIED].size(), 2u);
+    EXPECT_EQ(game().catalogue.weapons[CR_CARRIED].size(), 2u);
     game().ClearCarriedWeapons();
 }
 

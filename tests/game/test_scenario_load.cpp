@@ -96,11 +96,11 @@ TEST_F(ScenarioLoadTest, CountrySetupsBecomeCountries)
     ProductionTypeRecord type{};
     strcpy(type.name, "標準");
     type.SetWeapon(FW_TANK, true);
-    game().productionTypes.assign(3, ProductionTypeRecord{});
-    game().productionTypes[2] = type;
+    game().catalogue.productionTypes.assign(3, ProductionTypeRecord{});
+    game().catalogue.productionTypes[2] = type;
     dir.Write("bgm\\march.mid", "MThd");
     dir.Write("bgm\\anthem.wav", "RIFF");
-    game().anthemWaveFiles = {"bgm\\anthem.wav"};
+    game().catalogue.anthemWaveFiles = {"bgm\\anthem.wav"};
 
     ScenarioImage image = MakeScenario();
     CountrySetupRecord& blue = image.countries[0];
@@ -134,8 +134,8 @@ TEST_F(ScenarioLoadTest, CountrySetupsBecomeCountries)
     EXPECT_EQ(game().countries[1].anthem, 0);
     EXPECT_EQ(+(game().countries[2].status), 0);
     EXPECT_EQ(game().countries[2].marketRate, 0);
-    ASSERT_EQ(game().bgmPaths.size(), 1u);
-    EXPECT_EQ(game().bgmPaths[0], "bgm\\march.mid");
+    ASSERT_EQ(game().catalogue.bgmPaths.size(), 1u);
+    EXPECT_EQ(game().catalogue.bgmPaths[0], "bgm\\march.mid");
 }
 
 TEST_F(ScenarioLoadTest, OutOfPlayCapitalBecomesAnUnownedLargeCity)
@@ -290,7 +290,7 @@ TEST_F(ScenarioLoadTest, ARefusedMapGivesACarriedIdItCarriedAgainBackToTheEarlie
     EXPECT_FALSE(game().LoadMapImage(bytes.data(), bytes.size()));
     ASSERT_NE(game().GetWeapon(5003), nullptr);
     EXPECT_STREQ(game().GetWeapon(5003)->name, "旧型");
-    EXPECT_EQ(game().weapons[CR_CARRIED].size(), 1u);
+    EXPECT_EQ(game().catalogue.weapons[CR_CARRIED].size(), 1u);
 
     image.troops[1].pop_back();
     bytes = WriteScenarioImage(image);
@@ -301,7 +301,7 @@ TEST_F(ScenarioLoadTest, ARefusedMapGivesACarriedIdItCarriedAgainBackToTheEarlie
 TEST_F(ScenarioLoadTest, SimpleModeTakesTheSimplePresetButKeepsCustomOptions)
 {
     game().simpleMode = 1;
-    RuleSetRecord& simple = game().rulePresets[0].rules;
+    RuleSetRecord& simple = game().catalogue.rulePresets[0].rules;
     memset(simple.options, 7, sizeof simple.options);
     simple.presetNumber = 0;
     for (int preset : {200, 5}) {

@@ -147,7 +147,7 @@ protected:
         game.customColors = std::make_unique<CustomColorTable>();
         for (int country = 0; country < COUNTRY_COUNT; ++country)
             game.customColors->SetEntry(country + 4, CustomColorRecord{static_cast<int16_t>(countryAngles[country]), 0, 0});
-        game.specialTerrainIndices[14] = BRIDGE_COLUMN;
+        game.catalogue.specialTerrainIndices[14] = BRIDGE_COLUMN;
         fixture.Terrain(FT_CITY).picture = CITY_PICTURE;
         fixture.Terrain(FT_PLAINS).picture = PLAINS_PICTURE;
         fixture.Terrain(FT_BRIDGE_BUILDING).picture = SITE_PICTURE;

@@ -88,8 +88,8 @@ protected:
         strcpy(type.name, "試作");
         type.SetWeapon(FW_TANK, true);
         type.SetWeapon(USER_TANK, true);
-        game().userProductionTypes.assign(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
-        game().userProductionTypes[0] = type;
+        game().catalogue.userProductionTypes.assign(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
+        game().catalogue.userProductionTypes[0] = type;
     }
 
     void WriteFile(const std::string& name, const std::string& bytes) const { dir.Write(name.c_str(), bytes); }
@@ -193,7 +193,7 @@ TEST_F(WeaponPackageTest, AnExportedTypeComesBackWithItsWeaponsLinksAndFiles)
     EXPECT_EQ(ReadFile("cv\\uunitdata.dat").size(), game().clashViewUnits->GetList(10000).size() * sizeof(ClashViewUnitRecord));
     game().LoadArmaments(true);
     game().LoadWeapons(true);
-    EXPECT_EQ(game().weapons[CR_USER].size(), 6u);
+    EXPECT_EQ(game().catalogue.weapons[CR_USER].size(), 6u);
     EXPECT_EQ(Weapon(10003).slots[1].armamentId, USER_LAUNCHER + 1);
     EXPECT_EQ(Weapon(10004).transformForm, 10003 + 1);
     EXPECT_EQ(game().GetArmament(USER_LAUNCHER + 1)->missileWeaponId, 10005);
@@ -222,7 +222,7 @@ TEST_F(WeaponPackageTest, OlderKindsConvertTheirWeaponIds)
     };
     extra.id = 28;
     fixture.AddWeapon(extra);
-    game().userProductionTypes.assign(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
+    game().catalogue.userProductionTypes.assign(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
     for (const Case& c : cases) {
         WriteFile("old.upd", UpdateFile(c.signature, c.ids));
         ASSERT_EQ(game().ImportProductionType(dir.File("old.upd").c_str(), 150 + 5), 1) << c.signature;
@@ -243,7 +243,7 @@ TEST_F(WeaponPackageTest, ARefusedImportChangesNoFileAndNoType)
 
     // A built-in weapon this data set lacks, after the package's weapons.
     std::string unknownWeapon = exported;
-    ProductionTypeRecord withUnknown = game().userProductionTypes[0];
+    ProductionTypeRecord withUnknown = game().catalogue.userProductionTypes[0];
     withUnknown.SetWeapon(4000, true);
     memcpy(&unknownWeapon[20], &withUnknown, sizeof withUnknown);
     // The package cut short inside its last embedded file.
@@ -273,8 +273,8 @@ TEST_F(WeaponPackageTest, ARefusedImportChangesNoFileAndNoType)
         EXPECT_EQ(game().ImportProductionType(dir.File("bad.upd").c_str(), 152), c.result) << c.name;
         EXPECT_EQ(Files(), before) << c.name;
         EXPECT_EQ(MessageBoxScript::Taken().size(), c.result < 0 ? 1u : 0u) << c.name;
-        EXPECT_EQ(game().weapons[CR_USER].size(), 3u) << c.name;
-        EXPECT_EQ(game().armaments[CR_USER].size(), 1u) << c.name;
+        EXPECT_EQ(game().catalogue.weapons[CR_USER].size(), 3u) << c.name;
+        EXPECT_EQ(game().catalogue.armaments[CR_USER].size(), 1u) << c.name;
         EXPECT_EQ(game().GetProductionType(152)->name[0], '\0') << c.name;
     }
     WriteFile("bad.upd", unknownWeapon);
@@ -298,8 +298,8 @@ TEST_F(WeaponPackageTest, AFailedRewriteOrAFullUserRangeRefusesTheImport)
     std::map<std::string, std::string> before = Files();
     EXPECT_EQ(game().ImportProductionType(path.c_str(), 153), -1);
     EXPECT_EQ(Files(), before);
-    EXPECT_EQ(game().weapons[CR_USER].size(), 3u);
-    EXPECT_EQ(game().armaments[CR_USER].size(), 1u);
+    EXPECT_EQ(game().catalogue.weapons[CR_USER].size(), 3u);
+    EXPECT_EQ(game().catalogue.armaments[CR_USER].size(), 1u);
     EXPECT_EQ(game().GetWeapon(10003), nullptr);
     EXPECT_EQ(game().clashViewUnits->GetRecord(10003), nullptr);
     EXPECT_EQ(MessageBoxScript::Taken().size(), 1u);
@@ -307,7 +307,7 @@ TEST_F(WeaponPackageTest, AFailedRewriteOrAFullUserRangeRefusesTheImport)
 
     // Three weapons into two free ids, then into three.
     for (int id = 10003; id < WEAPON_ID_LIMIT - 2; ++id)
-        game().weaponIndex[static_cast<size_t>(id)] = 1;
+        game().catalogue.weaponIndex[static_cast<size_t>(id)] = 1;
     before = Files();
     MessageBoxScript::ClearTaken();
     EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), -1);
@@ -315,7 +315,7 @@ TEST_F(WeaponPackageTest, AFailedRewriteOrAFullUserRangeRefusesTheImport)
     ASSERT_EQ(MessageBoxScript::Taken().size(), 1u);
     EXPECT_EQ(MessageBoxScript::Taken()[0].text,
               "生産タイプに含まれているユーザ定義兵器を追加した場合、\nユーザ兵器最大数を超えるために、読み込みできません。");
-    game().weaponIndex[WEAPON_ID_LIMIT - 3] = 0;
+    game().catalogue.weaponIndex[WEAPON_ID_LIMIT - 3] = 0;
     EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), 1);
     EXPECT_EQ(EnabledIds(*game().GetProductionType(152)), (std::vector<int>{FW_TANK, WEAPON_ID_LIMIT - 3}));
 }
@@ -335,7 +335,7 @@ TEST_F(WeaponPackageTest, AUserWeaponIsCopiedIntoTheCarriedRangeWithItsFormMissi
     EXPECT_STREQ(carriedMissile.name, "試製弾");
     EXPECT_EQ(tank.transformForm, 5001 + 1);
     EXPECT_EQ(form.transformForm, 5000 + 1);
-    EXPECT_EQ(game().weapons[CR_CARRIED].size(), 3u);
+    EXPECT_EQ(game().catalogue.weapons[CR_CARRIED].size(), 3u);
 
     // The launcher was copied into the carried range under a name of its own and fires the copy.
     ASSERT_GE(tank.slots[1].armamentId, ARMAMENT_CARRIED_FIRST);
@@ -365,7 +365,7 @@ TEST_F(WeaponPackageTest, AUserWeaponIsCopiedIntoTheCarriedRangeWithItsFormMissi
 
     // A full carried range copies nothing.
     for (int id = WEAPON_CARRIED_FIRST; id < WEAPON_USER_FIRST; ++id)
-        game().weaponIndex[static_cast<size_t>(id)] = 1;
+        game().catalogue.weaponIndex[static_cast<size_t>(id)] = 1;
     EXPECT_EQ(game().CopyWeaponToCarriedRange(USER_TANK, false), 0);
 }
 
@@ -398,14 +398,14 @@ TEST_F(WeaponPackageTest, AGamesTransferPackageInstallsCarriedWeaponsUnderTheirO
     // whose weapons are not carried ones.
     game().ClearCarriedWeapons();
     for (int id = WEAPON_USER_FIRST; id < WEAPON_ID_LIMIT; ++id)
-        game().weaponIndex[static_cast<size_t>(id)] = game().weaponIndex[static_cast<size_t>(id)] ? game().weaponIndex[static_cast<size_t>(id)] : 1;
+        game().catalogue.weaponIndex[static_cast<size_t>(id)] = game().catalogue.weaponIndex[static_cast<size_t>(id)] ? game().catalogue.weaponIndex[static_cast<size_t>(id)] : 1;
     EXPECT_FALSE(game().ImportWeaponPackage(package.data(), package.size(), error));
     EXPECT_EQ(game().GetWeapon(5000), nullptr);
-    game().weaponIndex[WEAPON_ID_LIMIT - 1] = 0;
+    game().catalogue.weaponIndex[WEAPON_ID_LIMIT - 1] = 0;
     ASSERT_TRUE(game().ExportWeaponPackageFile(path.c_str(), {USER_MISSILE}, true));
     package = Bytes("tmp.wpn");
     EXPECT_FALSE(game().ImportWeaponPackage(package.data(), package.size(), error));
-    EXPECT_TRUE(game().weapons[CR_CARRIED].empty());
+    EXPECT_TRUE(game().catalogue.weapons[CR_CARRIED].empty());
 }
 
 namespace {
@@ -537,19 +537,19 @@ TEST_F(WeaponPackageTest, InstalledArmamentsTakeANameNoArmamentHas)
 
 TEST_F(WeaponPackageTest, TypesAreSetClearedAndCopiedIntoTheirFiles)
 {
-    game().productionTypes.clear();
-    game().userProductionTypes.assign(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
+    game().catalogue.productionTypes.clear();
+    game().catalogue.userProductionTypes.assign(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
     ProductionTypeRecord type{};
     strcpy(type.name, "機甲");
     type.SetWeapon(FW_TANK, true);
     game().SetProductionType(5, type);   // the vector grows with empty records to reach it
-    ASSERT_EQ(game().productionTypes.size(), 6u);
-    EXPECT_EQ(game().productionTypes[4].name[0], '\0');
+    ASSERT_EQ(game().catalogue.productionTypes.size(), 6u);
+    EXPECT_EQ(game().catalogue.productionTypes[4].name[0], '\0');
     game().SetProductionType(USER_PRODUCTION_TYPE_FIRST, type);   // not a built-in number
-    EXPECT_EQ(game().productionTypes.size(), 6u);
+    EXPECT_EQ(game().catalogue.productionTypes.size(), 6u);
     game().SetUserProductionType(99, type);
     game().SetUserProductionType(100, type);
-    EXPECT_EQ(game().userProductionTypes.size(), 100u);
+    EXPECT_EQ(game().catalogue.userProductionTypes.size(), 100u);
 
     ASSERT_TRUE(game().CopyProductionType(5, 150));
     EXPECT_STREQ(game().GetProductionType(150)->name, "機甲");
@@ -561,7 +561,7 @@ TEST_F(WeaponPackageTest, TypesAreSetClearedAndCopiedIntoTheirFiles)
 
     ASSERT_TRUE(game().ClearProductionType(5));
     EXPECT_EQ(ReadFile("producttype.dat").size(), 4u + 6u * PRODUCTION_TYPE_SIZE);
-    EXPECT_EQ(game().productionTypes[5].name[0], '\0');
+    EXPECT_EQ(game().catalogue.productionTypes[5].name[0], '\0');
     ASSERT_TRUE(game().ClearProductionType(150));
     EXPECT_EQ(ReadFile("productutype.dat").substr(4, 4), std::string(4, '\0'));
     EXPECT_FALSE(game().ClearProductionType(6));

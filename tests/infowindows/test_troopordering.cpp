@@ -22,8 +22,8 @@ void AddWeapon(VRHCGame& game, int id, int type, const char* name, int unitSize,
     strcpy(weapon.name, name);
     weapon.unitSize = static_cast<uint8_t>(unitSize);
     weapon.price = price;
-    game.weapons[0].push_back(weapon);
-    game.weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(game.weapons[0].size());
+    game.catalogue.weapons[0].push_back(weapon);
+    game.catalogue.weaponIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(game.catalogue.weapons[0].size());
 }
 
 TroopRecord& AddTroop(VRHCGame& game, int slot, int status, int number)

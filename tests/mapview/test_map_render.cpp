@@ -92,7 +92,7 @@ protected:
         game.view.options.switches[MVS_HEX_FRAME] = 0;
         game.view.options.switches[MVS_BORDERS] = 0;
         game.turnState.viewpointCountry = 0;
-        game.specialTerrainIndices[9] = FT_SEA;   // no territory colour on the sea
+        game.catalogue.specialTerrainIndices[9] = FT_SEA;   // no territory colour on the sea
         game.command.actingCountry = game.command.actingSlot = -1;
         fixture.SetRule(3, 0);
         fixture.SetRule(31, 0);

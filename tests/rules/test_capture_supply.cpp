@@ -20,7 +20,7 @@ protected:
         capital.kind = TK_CAPITAL;
         capital.durability = 30;
         capital.occupationPoints = 6;
-        game.specialTerrainIndices[1] = T_LARGE_CITY;
+        game.catalogue.specialTerrainIndices[1] = T_LARGE_CITY;
     }
 
     // Country 1's capital at (col, ROW), its home hex.

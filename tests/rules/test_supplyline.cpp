@@ -140,7 +140,7 @@ TEST_F(SupplyLineTest, HeadquartersExtendTheLineButOtherTroopsDoNot)
 
 TEST_F(SupplyLineTest, LargeCitiesStartTheirOwnLine)
 {
-    fx.game.specialTerrainIndices[1] = FT_PORT;   // the large-city terrain
+    fx.game.catalogue.specialTerrainIndices[1] = FT_PORT;   // the large-city terrain
     fx.game.buildings.clear();
     fx.game.GetOccupancyCell(1, ROW)->building = 0;
     Road(2, 6);

@@ -31,7 +31,7 @@ public:
         largeCity.picture = 77;
         largeCity.income = 70;
         fx.Terrain(LARGE_CITY) = largeCity;
-        game.specialTerrainIndices[1] = LARGE_CITY;
+        game.catalogue.specialTerrainIndices[1] = LARGE_CITY;
         BuildingRecord& city = *game.GetBuildingAt(CAPITAL_COL, CAPITAL_ROW);
         city.terrainId = TERRAIN_ID_CAPITAL;
         city.durability = 60;

@@ -158,7 +158,7 @@ TEST_F(SoundTest, AMidiAnthemThatNoDeviceCanOpenPlaysNothingAndRaisesNoError)
 {
     UseDirectMusicSetting(1);
     folder.Write("bgm\\anthem.mid", "not a MIDI file");
-    fixture.game.bgmPaths = {"bgm\\anthem.mid"};
+    fixture.game.catalogue.bgmPaths = {"bgm\\anthem.mid"};
     fixture.game.countries[0].anthem = 50;
     MainWindowSound sound(fixture.game, window.GetHandle());
     sound.CreateSoundPlayers();
@@ -178,7 +178,7 @@ TEST_F(SoundTest, WithTheExplosionEffectDirectMusicIsChosenAndCarriesMusicAndFan
     UseDirectMusicSetting(0);
     WriteWave("exp0.wav", 2000);
     folder.Write("bgm\\anthem.mid", "not a MIDI file");
-    fixture.game.bgmPaths = {"bgm\\anthem.mid"};
+    fixture.game.catalogue.bgmPaths = {"bgm\\anthem.mid"};
     fixture.game.countries[0].anthem = 50;
     MainWindowSound sound(fixture.game, window.GetHandle());
     sound.CreateSoundPlayers();

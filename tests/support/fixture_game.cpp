@@ -172,28 +172,28 @@ BuildingRecord& FixtureGame::AddBuilding(int terrainId, int owner, int col, int 
 
 WeaponRecord& FixtureGame::AddWeapon(const WeaponRecord& weapon)
 {
-    std::vector<WeaponRecord>& vector = game.weapons[weapon.id >= WEAPON_USER_FIRST     ? CR_USER
+    std::vector<WeaponRecord>& vector = game.catalogue.weapons[weapon.id >= WEAPON_USER_FIRST     ? CR_USER
                                                      : weapon.id >= WEAPON_CARRIED_FIRST ? CR_CARRIED
                                                                                           : CR_BUILTIN];
     vector.push_back(weapon);
-    game.weaponIndex[weapon.id] = static_cast<uint16_t>(vector.size());
+    game.catalogue.weaponIndex[weapon.id] = static_cast<uint16_t>(vector.size());
     return vector.back();
 }
 
 ArmamentRecord& FixtureGame::AddArmament(int id, const ArmamentRecord& armament)
 {
-    std::vector<ArmamentRecord>& vector = game.armaments[id >= ARMAMENT_USER_FIRST     ? CR_USER
+    std::vector<ArmamentRecord>& vector = game.catalogue.armaments[id >= ARMAMENT_USER_FIRST     ? CR_USER
                                                          : id >= ARMAMENT_CARRIED_FIRST ? CR_CARRIED
                                                                                         : CR_BUILTIN];
     vector.push_back(armament);
-    game.armamentIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
+    game.catalogue.armamentIndex[static_cast<size_t>(id)] = static_cast<uint16_t>(vector.size());
     return vector.back();
 }
 
 void FixtureGame::BuildCatalogue()
 {
     // Terrain: every id the map rules name has a row; the rest are plains.
-    game.terrains.assign(FT_COUNT, MakeTerrain("平地", 0));
+    game.catalogue.terrains.assign(FT_COUNT, MakeTerrain("平地", 0));
     TerrainRecord& plains = Terrain(FT_PLAINS);
     plains.flags = TERRAIN_AIR_DROP;
     TerrainRecord& forest = Terrain(FT_FOREST) = MakeTerrain("森", TK_BASIC);
@@ -222,12 +222,12 @@ void FixtureGame::BuildCatalogue()
     SetCosts(Terrain(FT_SWAMP) = MakeTerrain("湿地", TK_ROAD_LIMIT), 1, 3, 0, 3, 0, 1);
     SetCosts(Terrain(FT_BRIDGE_BUILDING) = MakeTerrain("橋", TK_BRIDGE), 1, 1, 1, 1, 0, 0);
     SetCosts(Terrain(FT_BRIDGE) = MakeTerrain("仮設橋", TK_TEMPORARY_BRIDGE), 1, 1, 1, 1, 0, 0);
-    game.specialTerrainIndices[0] = FT_ROAD;
-    game.specialTerrainIndices[2] = FT_CAMP;
-    game.specialTerrainIndices[6] = FT_RIVER;
-    game.specialTerrainIndices[7] = FT_RIVER_NARROW;
-    game.specialTerrainIndices[8] = FT_RIVER_WIDE;
-    game.specialTerrainIndices[14] = FIXTURE_LINK_BASE;
+    game.catalogue.specialTerrainIndices[0] = FT_ROAD;
+    game.catalogue.specialTerrainIndices[2] = FT_CAMP;
+    game.catalogue.specialTerrainIndices[6] = FT_RIVER;
+    game.catalogue.specialTerrainIndices[7] = FT_RIVER_NARROW;
+    game.catalogue.specialTerrainIndices[8] = FT_RIVER_WIDE;
+    game.catalogue.specialTerrainIndices[14] = FIXTURE_LINK_BASE;
 
     ArmamentRecord rifle = MakeArmament("小銃", AT_NORMAL, 1, 2);
     rifle.hitRate[TC_GROUND_SOFT] = 60;

@@ -130,7 +130,7 @@ public:
     TroopRecord& Troop(FixtureTroop troop) { return *game.GetTroop(troop.country, troop.slot); }
     WeaponRecord& Weapon(int id) { return *game.GetWeapon(id); }
     ArmamentRecord& Armament(int id) { return *game.GetArmament(id); }
-    TerrainRecord& Terrain(int id) { return game.terrains[static_cast<size_t>(id)]; }
+    TerrainRecord& Terrain(int id) { return game.catalogue.terrains[static_cast<size_t>(id)]; }
     MapCellRecord& Cell(int col, int row) { return *game.GetCell(col, row); }
     void SetRule(int option, int value) { game.rules.options[option] = static_cast<uint8_t>(value); }
 

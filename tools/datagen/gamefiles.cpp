@@ -64,7 +64,7 @@ private:
 // Every weapon's transformation form and launched missiles are weapons of the same catalogue.
 void CheckWeaponReferences(const VRHCGame& game, const char* fileName)
 {
-    for (const WeaponRecord& weapon : game.weapons[CR_BUILTIN]) {
+    for (const WeaponRecord& weapon : game.catalogue.weapons[CR_BUILTIN]) {
         std::string name = CodePage932ToUtf8(FieldText(weapon.name, sizeof weapon.name));
         if (weapon.transformForm && !game.GetWeapon(weapon.transformForm - 1))
             throw DataError(std::string(fileName) + ": " + name + " changes into weapon " +
@@ -131,7 +131,7 @@ std::vector<ProductionTypeRecord> BuildProductionTypes(const SourceTable& table,
         bool any = false;
         for (const IdRange& range : ParseIdRanges(table, row, 2)) {
             bool named = false;
-            for (const WeaponRecord& weapon : game.weapons[CR_BUILTIN]) {
+            for (const WeaponRecord& weapon : game.catalogue.weapons[CR_BUILTIN]) {
                 if (weapon.id >= range.first && weapon.id <= range.last && IsProducible(weapon)) {
                     record.SetWeapon(weapon.id, true);
                     named = true;
@@ -154,7 +154,7 @@ void WriteProductionTypes(GeneratorGame& generator, const std::string& sourceFol
     SourceTable table(sourceFolder + "producttypes.csv");
     for (bool simple : {false, true}) {
         LoadWeapons(generator, simple);
-        generator.game.productionTypes = BuildProductionTypes(table, generator.game, simple);
+        generator.game.catalogue.productionTypes = BuildProductionTypes(table, generator.game, simple);
         generator.Run(simple ? "sproducttype.dat" : "producttype.dat", [&] {
             if (!generator.game.SaveBuiltinProductionTypes())
                 throw DataError("the production types cannot be written");
@@ -214,7 +214,7 @@ void WriteCompositionPresets(GeneratorGame& generator, const std::string& source
         const SourceRow& row = table.Rows()[static_cast<size_t>(i)];
         table.RequireColumns(row, 7);
         table.Number(row, 0, i, i);
-        CompositionPresetRecord& preset = generator.game.compositionPresets[static_cast<size_t>(i)];
+        CompositionPresetRecord& preset = generator.game.catalogue.compositionPresets[static_cast<size_t>(i)];
         ReadPresetHeader(table, row, 33, preset);
         preset.number = static_cast<uint8_t>(i);
         preset.airShare = static_cast<uint8_t>(table.Number(row, 4, 0, 100));
