@@ -70,7 +70,7 @@ bool IsTroopHexInSight(const VRHCGame& game, int country, int slot, int col, int
 VRHCThinkAction::VRHCThinkAction(VRHCGame& game, int country, int slot, int stance)
     : game(game), country(country), slot(slot), stance(stance)
 {
-    delegated = game.IsPlayerCountry(country) && game.turnDelegated ? 1 : 0;
+    delegated = game.IsPlayerCountry(country) && game.turnPlay.delegated ? 1 : 0;
 }
 
 TroopRecord* VRHCThinkAction::Troop() const

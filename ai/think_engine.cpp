@@ -245,7 +245,7 @@ bool VRHCThinkEngine::FireAtRandomHit(int index, VRHCHexSearch& search)
         return false;
     HexPoint hit;
     search.GetHitPos(game.GetRandom(0, hits - 1), hit.col, hit.row);
-    if (game.IsPlayerCountry(country) && game.turnDelegated &&
+    if (game.IsPlayerCountry(country) && game.turnPlay.delegated &&
         (game.IsTerritoryOfPactPartner(country, hit.col, hit.row) ||
          !IsAcceptableMissileTarget(game, game.GetBuildingIndexAt(hit.col, hit.row) + 1, country, true)))
         return false;
@@ -263,7 +263,7 @@ void VRHCThinkEngine::CheckExit()
             throw VRHCThinkProcActionExp{answer};
     }
     if (country < COUNTRY_COUNT) {
-        if (game.IsPlayerCountry(country) && !game.turnDelegated)
+        if (game.IsPlayerCountry(country) && !game.turnPlay.delegated)
             throw VRHCThinkProcActionExp{TSR_PLAYER_CONTROL};
         if (!IsCountryInPlay(game.countries[country]))
             throw VRHCThinkProcActionExp{TSR_NONE};

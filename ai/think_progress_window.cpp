@@ -66,7 +66,7 @@ void DrawPercentText(HBITMAP target, int percent)
 bool IsDelegated()
 {
     const VRHCGame* game = GetGame();
-    return game && game->turnDelegated;
+    return game && game->turnPlay.delegated;
 }
 
 } // namespace
@@ -128,7 +128,7 @@ void VRHCThinkProgressWindow::StopAnimation()
 bool VRHCThinkProgressWindow::MayStop() const
 {
     const VRHCGame* game = GetGame();
-    if (!game || game->turnDelegated)
+    if (!game || game->turnPlay.delegated)
         return true;
     bool mailTurn = game->remotePlay.mailGame && game->gameRunning && !game->IsTurnThreadFinished();
     bool networkClient = game->IsNetworkGame() && !game->remotePlay.participants.isHost;
@@ -294,7 +294,7 @@ void VRHCThinkAnimThread::TestStopClick()
     if (game->combat.running) {
         game->combat.deferredAbort = 1;
         game->combat.deferredClose = 0;
-    } else if (game->turnDelegated) {
+    } else if (game->turnPlay.delegated) {
         main.PostRequest(UM_MAIN_CANCEL_DELEGATION, 0, 0);
         window.DrawStopButton(false, true);
         Sleep(PRESSED_FACE_TIME);

@@ -854,7 +854,6 @@ public:
     int32_t nextCampaignMapIndex = -1;
     uint8_t deploymentFlag = 0;
     uint8_t computerActing = 0;
-    uint8_t turnDelegated = 0;   // the person at this machine handed the rest of the turn to the computer
     std::string lastLoadError;
 
     // ---- remote play: alliances, the remote-action queue, publication and replay ----

@@ -113,7 +113,7 @@ void FireAtCommandTarget(VRHCGame& game, int32_t target1, int32_t target2)
 // each attack of their own troops and may pick the armament; outside a remote match only.
 bool IsDelegatedAttackAsked(const VRHCGame& game, int country)
 {
-    return game.turnDelegated && game.settings.selArms && !IsRemoteMatch(game) && game.IsPlayerCountry(country);
+    return game.turnPlay.delegated && game.settings.selArms && !IsRemoteMatch(game) && game.IsPlayerCountry(country);
 }
 
 void FightPreparedAttack(VRHCGame& game, int country, bool fuelChanged)

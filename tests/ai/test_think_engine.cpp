@@ -104,7 +104,7 @@ TEST(ThinkEngineTest, ExitReasonsInOrder)
     game.gameRunning = 0;
 
     EXPECT_EQ(reason(0), TSR_PLAYER_CONTROL);   // country 0 is played by a person here
-    game.turnDelegated = 1;
+    game.turnPlay.delegated = 1;
     game.countries[0].status = CS_ELIMINATED;
     EXPECT_EQ(reason(0), TSR_NONE);
     EXPECT_EQ(reason(1), TSR_STOP_REQUEST);

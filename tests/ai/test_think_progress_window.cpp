@@ -143,7 +143,7 @@ TEST_F(ProgressWindowTest, StopButtonPressByState)
         game.abortRequested = c.abortBefore ? 1 : 0;
         game.combat.running = c.fight ? 1 : 0;
         game.combat.deferredAbort = 0;
-        game.turnDelegated = c.delegated ? 1 : 0;
+        game.turnPlay.delegated = c.delegated ? 1 : 0;
         auto* window = new VRHCThinkProgressWindow(&parent, 1);
         PumpMessages(200);
         RECT placed{};
@@ -163,6 +163,6 @@ TEST_F(ProgressWindowTest, StopButtonPressByState)
         EXPECT_EQ(requests, c.mainRequest ? std::vector<UINT>{c.mainRequest} : std::vector<UINT>{});
         DestroyWindow(window->GetHandle());
         game.combat.running = 0;
-        game.turnDelegated = 0;
+        game.turnPlay.delegated = 0;
     }
 }

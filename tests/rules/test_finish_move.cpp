@@ -199,7 +199,7 @@ TEST_F(FinishMoveTest, ADelegatedTurnAsksBeforeEachAttackOfThePersonsTroops)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrepareTankAttack();
-        game.turnDelegated = c.delegated ? 1 : 0;
+        game.turnPlay.delegated = c.delegated ? 1 : 0;
         game.settings.selArms = c.selArms ? 1 : 0;
         game.gameRunning = c.mailGame ? 1 : 0;
         game.remotePlay.mailGame = c.mailGame ? 1 : 0;
