@@ -40,6 +40,50 @@ std::vector<uint8_t> FileOrNone(const std::string& path)
     return bytes;
 }
 
+void CollectCarriedWeapons(const VRHCGame& game, CarriedWeaponsImage& out)
+{
+    out = CarriedWeaponsImage{};
+    out.armaments = game.catalogue.armaments[CR_CARRIED];
+    std::set<int> iconNumbers[CARRIED_ICON_LISTS];
+    for (const WeaponRecord& weapon : game.catalogue.weapons[CR_CARRIED]) {
+        CarriedWeaponImage entry;
+        entry.weapon = weapon;
+        std::string path;
+        if (weapon.pictureId >= FILE_NUMBER_FIRST) {
+            weapon.GetPictureFileName(path);
+            entry.picture = FileOrNone(path);
+        }
+        if (game.clashViewUnits && game.clashViewUnits->CopyRecord(weapon.id, &entry.animation)) {
+            entry.hasAnimation = true;
+            int dataNumber = entry.animation.pictureNumber ? entry.animation.pictureNumber : weapon.id;
+            if (dataNumber >= FILE_NUMBER_FIRST) {
+                char name[32];
+                snprintf(name, sizeof name, "g%d.dat", dataNumber);
+                game.BuildDataPath(path, name, DF_CV);
+                entry.animationData = FileOrNone(path);
+            }
+        }
+        if (weapon.descriptionId >= FILE_NUMBER_FIRST) {
+            weapon.GetDescriptionFileName(path, false);
+            entry.description = FileOrNone(path);
+        }
+        const uint16_t numbers[CARRIED_ICON_LISTS] = {weapon.typeIcon16, weapon.typeIcon32, weapon.typeIcon48,
+                                                       weapon.miniIcon16, weapon.miniIcon32, weapon.miniIcon48};
+        for (int list = 0; list < CARRIED_ICON_LISTS; ++list) {
+            int number = numbers[list];
+            if (number < FILE_NUMBER_FIRST || !iconNumbers[list].insert(number).second)
+                continue;
+            static const int sizes[3] = {16, 32, 48};
+            if (list < 3)
+                weapon.GetTypeIconFileName(path, sizes[list], false);
+            else
+                weapon.GetMiniIconFileName(path, sizes[list - 3], false);
+            out.icons.push_back({list, number, FileOrNone(path)});
+        }
+        out.weapons.push_back(std::move(entry));
+    }
+}
+
 } // namespace
 
 std::vector<uint8_t> WriteCarriedWeaponsBlock(const CarriedWeaponsImage& carried, int version)
@@ -76,54 +120,10 @@ std::vector<uint8_t> WriteCarriedWeaponsBlock(const CarriedWeaponsImage& carried
     return out;
 }
 
-void VRHCGame::CollectCarriedWeapons(CarriedWeaponsImage& out) const
-{
-    out = CarriedWeaponsImage{};
-    out.armaments = catalogue.armaments[CR_CARRIED];
-    std::set<int> iconNumbers[CARRIED_ICON_LISTS];
-    for (const WeaponRecord& weapon : catalogue.weapons[CR_CARRIED]) {
-        CarriedWeaponImage entry;
-        entry.weapon = weapon;
-        std::string path;
-        if (weapon.pictureId >= FILE_NUMBER_FIRST) {
-            weapon.GetPictureFileName(path);
-            entry.picture = FileOrNone(path);
-        }
-        if (clashViewUnits && clashViewUnits->CopyRecord(weapon.id, &entry.animation)) {
-            entry.hasAnimation = true;
-            int dataNumber = entry.animation.pictureNumber ? entry.animation.pictureNumber : weapon.id;
-            if (dataNumber >= FILE_NUMBER_FIRST) {
-                char name[32];
-                snprintf(name, sizeof name, "g%d.dat", dataNumber);
-                BuildDataPath(path, name, DF_CV);
-                entry.animationData = FileOrNone(path);
-            }
-        }
-        if (weapon.descriptionId >= FILE_NUMBER_FIRST) {
-            weapon.GetDescriptionFileName(path, false);
-            entry.description = FileOrNone(path);
-        }
-        const uint16_t numbers[CARRIED_ICON_LISTS] = {weapon.typeIcon16, weapon.typeIcon32, weapon.typeIcon48,
-                                                       weapon.miniIcon16, weapon.miniIcon32, weapon.miniIcon48};
-        for (int list = 0; list < CARRIED_ICON_LISTS; ++list) {
-            int number = numbers[list];
-            if (number < FILE_NUMBER_FIRST || !iconNumbers[list].insert(number).second)
-                continue;
-            static const int sizes[3] = {16, 32, 48};
-            if (list < 3)
-                weapon.GetTypeIconFileName(path, sizes[list], false);
-            else
-                weapon.GetMiniIconFileName(path, sizes[list - 3], false);
-            out.icons.push_back({list, number, FileOrNone(path)});
-        }
-        out.weapons.push_back(std::move(entry));
-    }
-}
-
 void VRHCGame::WriteCarriedWeapons(qfCFile& file, int version) const
 {
     CarriedWeaponsImage image;
-    CollectCarriedWeapons(image);
+    CollectCarriedWeapons(*this, image);
     std::vector<uint8_t> block = WriteCarriedWeaponsBlock(image, version);
     WriteExactly(file, block.data(), static_cast<unsigned>(block.size()));
 }

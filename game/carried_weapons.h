@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class VRHCGame;
+
 inline constexpr int CARRIED_ICON_LISTS = 6;   // type 16, 32, 48, mini 16, 32, 48
 
 struct CarriedWeaponImage {
@@ -31,4 +33,7 @@ struct CarriedWeaponsImage {
 };
 
 // The block as the maps, scenarios and saves of a file version store it.
+// Empties the game's carried range: the records and their id entries only.
+void ClearCarriedRange(VRHCGame& game);
+
 std::vector<uint8_t> WriteCarriedWeaponsBlock(const CarriedWeaponsImage& carried, int version);

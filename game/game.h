@@ -395,8 +395,6 @@ public:
     // -1 takes the cost from the movement range.
     void FinishMoveAndExecute(HexPoint start, HexPoint target, int commandCode, int32_t target1, int32_t target2,
                               int cost);
-    // The commands carried out without a walk (transformation, rearming in place, supply, disbanding).
-    void CarryOutInPlace(int commandCode, int32_t target1, int32_t target2);
     bool IsUnsuitableStopHex(int country, int slot, int col, int row) const;
     void ConsumeAirFuelAtTurnEnd(int country);
     void ExecuteTransform();
@@ -595,8 +593,6 @@ public:
     // last row, does nothing while there is none, and holds each column within its 32 bits.
     void AppendTurnStatistics(const TurnStatisticsRecord& row);
     bool GetTurnStatistics(int index, TurnStatisticsRecord& out) const;
-    // The row at a round's start: buildings, income, troops and their value of each country in play.
-    void BuildRoundStatistics(TurnStatisticsRecord& row) const;
     // Owners are country + 1, 0 = none; oldTerrainId -1 = the terrain did not change.
     void RecordBuildingOwnerChange(int newOwner, int terrainId, int oldOwner, bool intact, int oldTerrainId);
     void RecordBuildingIncomeLost(int owner, int terrainId);
@@ -701,7 +697,6 @@ public:
                                       size_t* consumed = nullptr);
     // Empties the carried range and deletes its pictures, icons and descriptions from the unit folder.
     void ClearCarriedWeapons();
-    void ClearCarriedRange();   // the records and their id entries only
     // What the blocks read during the current map load installed beside the records.
     CarriedInstallTrace carriedInstall;
 
@@ -716,10 +711,6 @@ public:
     bool ReadSaveSummaryFile(const char* path, SaveSummaryRecord& summary, bool network);
     bool ReadSaveSummary(const uint8_t* data, size_t size, SaveSummaryRecord& summary, bool network);
     const char* GetSaveExtension(int gameKind) const;
-    // The history side file of a save: the extension's first letter becomes 'h' ('i' in simple mode).
-    std::string GetHistoryFilePath(const std::string& savePath) const;
-    // The carried-weapon block of the game in play, with the carried files beside the program.
-    void CollectCarriedWeapons(CarriedWeaponsImage& out) const;
     void WriteCarriedWeapons(qfCFile& file, int version) const;   // throws qfCFileError
     // User weapons, weapon packages and the copies into the carried range (game_weaponfiles.cpp,
     // game_weaponpackages.cpp). Files of numbers from 20000 up belong to user and carried weapons.

@@ -207,17 +207,17 @@ bool VRHCGame::ReadCarriedWeaponsFromMemory(const uint8_t* image, size_t size, i
     return true;
 }
 
-void VRHCGame::ClearCarriedRange()
+void ClearCarriedRange(VRHCGame& game)
 {
-    catalogue.armaments[CR_CARRIED].clear();
-    catalogue.weapons[CR_CARRIED].clear();
-    std::fill(catalogue.armamentIndex.begin() + ARMAMENT_CARRIED_FIRST, catalogue.armamentIndex.begin() + ARMAMENT_USER_FIRST, 0);
-    std::fill(catalogue.weaponIndex.begin() + WEAPON_CARRIED_FIRST, catalogue.weaponIndex.begin() + WEAPON_USER_FIRST, 0);
+    game.catalogue.armaments[CR_CARRIED].clear();
+    game.catalogue.weapons[CR_CARRIED].clear();
+    std::fill(game.catalogue.armamentIndex.begin() + ARMAMENT_CARRIED_FIRST, game.catalogue.armamentIndex.begin() + ARMAMENT_USER_FIRST, 0);
+    std::fill(game.catalogue.weaponIndex.begin() + WEAPON_CARRIED_FIRST, game.catalogue.weaponIndex.begin() + WEAPON_USER_FIRST, 0);
 }
 
 void VRHCGame::ClearCarriedWeapons()
 {
-    ClearCarriedRange();
+    ClearCarriedRange(*this);
     // Carried pictures and icons ("g*.bmp" covers "gwt" and "gmi") and descriptions.
     DeleteMatchingFiles("g*.bmp", DF_UNIT);
     DeleteMatchingFiles("gdc*.txt", DF_UNIT);

@@ -2,6 +2,7 @@
 // its turn thread started, a game cleared with its turn thread stopped, and the outcome queries of
 // the end screens.
 #include "game.h"
+#include "carried_weapons.h"
 #include "troop_visit.h"
 #include "hexgrids.h"
 #include "history.h"
@@ -259,7 +260,7 @@ void VRHCGame::ClearGame()
 
     ClearHistory();
     remotePlay.receivedReplay.Clear();
-    ClearCarriedRange();
+    ClearCarriedRange(*this);
 }
 
 void VRHCGame::CountInitialConditionTargets()

@@ -39,17 +39,17 @@ bool VRHCGame::GetTurnStatistics(int index, TurnStatisticsRecord& out) const
     return turnStatistics.GetRow(index, out);
 }
 
-void VRHCGame::BuildRoundStatistics(TurnStatisticsRecord& row) const
+void BuildRoundStatistics(const VRHCGame& game, TurnStatisticsRecord& row)
 {
     row = TurnStatisticsRecord{};
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        if (!IsCountryActive(countries[country]))
+        if (!IsCountryActive(game.countries[country]))
             continue;
         int32_t* figures = row.columns[country];
-        figures[SC_BUILDINGS] = CountCountryBuildings(country);
-        figures[SC_INCOME] = GetBuildingIncome(country);
-        figures[SC_TROOPS] = CountActiveTroops(country);
-        figures[SC_TROOP_VALUE] = AddToStatisticsColumn(0, SumTroopValue(country));
+        figures[SC_BUILDINGS] = game.CountCountryBuildings(country);
+        figures[SC_INCOME] = game.GetBuildingIncome(country);
+        figures[SC_TROOPS] = game.CountActiveTroops(country);
+        figures[SC_TROOP_VALUE] = AddToStatisticsColumn(0, game.SumTroopValue(country));
     }
 }
 

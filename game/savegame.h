@@ -10,7 +10,10 @@
 #include "ruleset.h"
 #include "troop.h"
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class VRHCGame;
 
 inline constexpr int SAVE_SIGNATURE_LENGTH = 16;
 inline constexpr char SAVE_SIGNATURE_LOCAL[] = "VARNHOLD2DXGDE04";
@@ -73,3 +76,6 @@ int HighestUsedSlot(const TroopTable& table);
 
 // The version of a signature for a local save (network false) or a network save; -1 for any other.
 int GetSaveVersion(const char (&signature)[SAVE_SIGNATURE_LENGTH], bool network);
+
+// The history side file of a save: the extension's first letter becomes 'h' ('i' in simple mode).
+std::string GetHistoryFilePath(const VRHCGame& game, const std::string& savePath);

@@ -4,6 +4,7 @@
 // A save is outside input. The whole stream is parsed into memory first, with every stored size, count
 // and coordinate checked against the records and capacities of the game; only then does it replace the
 // game. A stream that does not parse, or whose carried weapons are refused, leaves a cleared game.
+#include "carried_weapons.h"
 #include "error.h"
 #include "file.h"
 #include "game.h"
@@ -280,7 +281,7 @@ void ShowLoadFailure(VRHCGame& game, const std::string& text)
 void ClearLoadedGame(VRHCGame& game)
 {
     game.ClearRefusedMap();
-    game.ClearCarriedRange();
+    ClearCarriedRange(game);
     game.ClearHistory();
     game.turnStatistics.Clear();
     game.campaignState = CampaignStateRecord{};
@@ -423,7 +424,7 @@ bool VRHCGame::ReadGame(const uint8_t* data, size_t size, bool network, std::str
         return false;
     }
     InstallSaveImage(*this, *image);
-    ClearCarriedRange();
+    ClearCarriedRange(*this);
     size_t carriedSize = 0;
     if (!ReadCarriedWeaponsFromMemory(data + image->carriedOffset, size - image->carriedOffset, image->version, error,
                                       &carriedSize)) {
@@ -456,7 +457,7 @@ bool VRHCGame::LoadGame(const char* path, bool network)
         ShowLoadFailure(*this, error);
         return false;
     }
-    std::string historyPath = GetHistoryFilePath(path);
+    std::string historyPath = GetHistoryFilePath(*this, path);
     if (history && !historyPath.empty() && GetFileAttributesA(historyPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
         try {
             qfCFile file(historyPath.c_str(), FM_READ);

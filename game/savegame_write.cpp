@@ -55,12 +55,12 @@ void ShowSaveFailure(VRHCGame& game, const char* text)
 
 } // namespace
 
-std::string VRHCGame::GetHistoryFilePath(const std::string& savePath) const
+std::string GetHistoryFilePath(const VRHCGame& game, const std::string& savePath)
 {
     if (savePath.size() < 3)
         return std::string();
     std::string path = savePath;
-    path[path.size() - 3] = simpleMode ? 'i' : 'h';
+    path[path.size() - 3] = game.simpleMode ? 'i' : 'h';
     return path;
 }
 
@@ -157,7 +157,7 @@ bool VRHCGame::SaveGame(const char* path, bool rememberName, bool network)
 
     // Without history the side file of an earlier save of this name must go, or a load would show
     // another game's history.
-    std::string historyPath = GetHistoryFilePath(path);
+    std::string historyPath = GetHistoryFilePath(*this, path);
     if (historyPath.empty())
         return true;
     if (!settings.writeHistory || !history) {

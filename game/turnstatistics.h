@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+class VRHCGame;
+
 // Columns of a country's figures in a statistics row.
 enum StatisticsColumn {
     SC_BUILDINGS = 0,
@@ -39,3 +41,6 @@ private:
     mutable std::mutex lock;
     std::vector<TurnStatisticsRecord> rows;
 };
+
+// The row at a round's start: buildings, income, troops and their value of each country in play.
+void BuildRoundStatistics(const VRHCGame& game, TurnStatisticsRecord& row);

@@ -323,28 +323,30 @@ void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int command
         hexBitGrid->SetAll();
 }
 
-void VRHCGame::CarryOutInPlace(int commandCode, int32_t target1, int32_t target2)
+void CarryOutInPlace(VRHCGame& game, int commandCode, int32_t target1, int32_t target2)
 {
-    TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
+    TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
     if (!troop)
         return;
     switch (commandCode) {
-    case CMD_FIRE: FireAtCommandTarget(*this, target1, target2); break;
-    case CMD_TRANSFORM: ExecuteTransform(); break;
+    case CMD_FIRE: FireAtCommandTarget(game, target1, target2); break;
+    case CMD_TRANSFORM: game.ExecuteTransform(); break;
     case CMD_REARM: {
-        const WeaponRecord* weapon = GetWeapon(troop->weaponId);
-        if (weapon && !troop->IsOnMap() && IsOccupantOnLayer(troop->col, troop->row, weapon->layer, command.actingCountry, command.actingSlot))
-            SetOccupant(troop->col, troop->row, weapon->layer, 0, 0);
-        ExecuteRearmInPlace(target1, target2);
+        const WeaponRecord* weapon = game.GetWeapon(troop->weaponId);
+        const CommandState& command = game.command;
+        if (weapon && !troop->IsOnMap() &&
+            game.IsOccupantOnLayer(troop->col, troop->row, weapon->layer, command.actingCountry, command.actingSlot))
+            game.SetOccupant(troop->col, troop->row, weapon->layer, 0, 0);
+        game.ExecuteRearmInPlace(target1, target2);
         break;
     }
     case CMD_SUPPLY:
         if (target1 == 1)
-            ExecuteSupplyFrom(target2 & 0xFFFF, target2 >> 16);
+            game.ExecuteSupplyFrom(target2 & 0xFFFF, target2 >> 16);
         else
-            ExecuteSupply();
+            game.ExecuteSupply();
         break;
-    case CMD_DISBAND: DisbandCurrentTroop(); break;
+    case CMD_DISBAND: game.DisbandCurrentTroop(); break;
     default: break;
     }
 }

@@ -305,7 +305,7 @@ void VRHCTurnThread::ShuffleTurnOrder()
 void VRHCTurnThread::AppendRoundStatistics()
 {
     TurnStatisticsRecord row{};
-    game.BuildRoundStatistics(row);
+    BuildRoundStatistics(game, row);
     game.AppendTurnStatistics(row);
 }
 

@@ -1,7 +1,13 @@
 // Helpers the unit commands share with the end of a move and with capture.
 #pragma once
 
+#include <cstdint>
+
 class VRHCGame;
+
+// The commands carried out without a walk (firing, transformation, rearming in place, supply,
+// disbanding), for the acting troop.
+void CarryOutInPlace(VRHCGame& game, int commandCode, int32_t target1, int32_t target2);
 
 // Clears the troop's occupant entry where it holds it and removes it with its cargo, booking the loss.
 void RemoveTroopFromHex(VRHCGame& game, int country, int slot);

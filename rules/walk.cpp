@@ -9,6 +9,7 @@
 #include "moverange.h"
 #include "ruleoption.h"
 #include "ruleterms.h"
+#include "unit_commands.h"
 #include "walk_steps.h"
 
 namespace {
@@ -237,7 +238,7 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
                    (commandCode == CMD_REARM && path.empty()) || commandCode == CMD_SUPPLY || commandCode == CMD_DISBAND;
     if (inPlace) {
         walk.stopReason = WS_IN_PLACE;
-        CarryOutInPlace(commandCode, target1, target2);
+        CarryOutInPlace(*this, commandCode, target1, target2);
         PublishCommand(*this, path, col, row, commandCode, target1, target2, publish);
         return;
     }

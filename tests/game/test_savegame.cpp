@@ -198,9 +198,9 @@ TEST_F(SaveGameTest, HistorySideFileFollowsTheSetting)
     game().history->AddProductionDone(game(), 0, 0);
     Save("game.gxm");
     EXPECT_TRUE(Exists(dir.File("game.hxm")));
-    EXPECT_EQ(game().GetHistoryFilePath("a\\b.gxs"), "a\\b.hxs");
+    EXPECT_EQ(GetHistoryFilePath(game(), "a\\b.gxs"), "a\\b.hxs");
     game().simpleMode = 1;
-    EXPECT_EQ(game().GetHistoryFilePath("b.xss"), "b.iss");
+    EXPECT_EQ(GetHistoryFilePath(game(), "b.xss"), "b.iss");
     EXPECT_EQ(game().GetSaveExtension(GK_CAMPAIGN), std::string("xss"));
     game().simpleMode = 0;
 

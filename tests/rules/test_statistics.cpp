@@ -43,7 +43,7 @@ TEST_F(StatisticsTest, TheRoundRowCountsWhatEachCountryInPlayHolds)
     game.countries[2].control = CC_OUT_OF_PLAY;
     TurnStatisticsRecord row{};
     row.columns[0][SC_MEMBERS_LOST] = 9;   // the builder starts from zero
-    game.BuildRoundStatistics(row);
+    BuildRoundStatistics(game, row);
     EXPECT_EQ(row.columns[0][SC_BUILDINGS], 2);
     EXPECT_EQ(row.columns[0][SC_INCOME], 100 + 50);
     EXPECT_EQ(row.columns[0][SC_TROOPS], 8);
@@ -140,7 +140,7 @@ TEST_F(StatisticsTest, LossesOfCountriesOnlyAndSumsStopAtTheColumnMaximum)
     game.UpdateLastStatistics();
     EXPECT_EQ(LastRow().columns[0][SC_TROOP_VALUE], INT32_MAX);
     TurnStatisticsRecord row{};
-    game.BuildRoundStatistics(row);
+    BuildRoundStatistics(game, row);
     EXPECT_EQ(row.columns[0][SC_TROOP_VALUE], INT32_MAX);
 }
 
