@@ -41,14 +41,14 @@ VRHCArmChangeDialog::VRHCArmChangeDialog(qfCWindow* parent, VRHCGame& game, int 
     : VRHCMapModalDialog(IDD_ARM_CHANGE, parent, game), country(country), slotOrWeapon(slotOrWeapon),
       initial(initialPack)
 {
-    savedMapInput = game.mapInputEnabled;
-    game.mapInputEnabled = 0;
+    savedMapInput = game.view.inputEnabled;
+    game.view.inputEnabled = 0;
     LoadPicture(sheet, "change_btn.bmp");
 }
 
 VRHCArmChangeDialog::~VRHCArmChangeDialog()
 {
-    game.mapInputEnabled = savedMapInput;
+    game.view.inputEnabled = savedMapInput;
 }
 
 const WeaponRecord* VRHCArmChangeDialog::Weapon() const

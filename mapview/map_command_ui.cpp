@@ -24,11 +24,11 @@ bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
 // A person's production phase while the game waits for input; a remote game only for the local player.
 bool AcceptsProductionClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
-    if (!game || !game->gameRunning || !game->mapInputEnabled || !map.IsMapActive() ||
+    if (!game || !game->gameRunning || !game->view.inputEnabled || !map.IsMapActive() ||
         game->turnState.phase != FASE_PRODUCT || !game->command.waitingForPhase)
         return false;
     const int country = game->turnState.currentCountry;
-    if (!game->IsPlayerCountry(country) || game->turnDelegated)
+    if (!game->IsPlayerCountry(country) || game->turnPlay.delegated)
         return false;
     const bool remote = game->IsNetworkGame() || game->remotePlay.mailGame;
     return !remote || country == game->GetLocalPlayerCountry();
@@ -43,8 +43,8 @@ int WeaponMenuTitleKind(int pickKind)
 // A click of the person whose turn it is, on a map in play.
 bool AcceptsPersonClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
-    return game && game->gameRunning && game->mapInputEnabled && map.IsMapActive() &&
-           game->IsPlayerCountry(game->turnState.currentCountry) && !game->turnDelegated;
+    return game && game->gameRunning && game->view.inputEnabled && map.IsMapActive() &&
+           game->IsPlayerCountry(game->turnState.currentCountry) && !game->turnPlay.delegated;
 }
 
 } // namespace
@@ -277,7 +277,7 @@ void MapCommandController::ShowClickInPanel(VRHCGame& game, HexPoint hex, bool c
     MainWindowServices& main = *game.services.mainWindow;
     if (!troops.empty() || !commandActive) {
         TroopRef shown = ChoosePanelTroop(game, hex.col, hex.row, panelTroop, game.turnState.viewpointCountry,
-                                          game.mapView.layerMasks[0]);
+                                          game.view.options.layerMasks[0]);
         panelTroop = shown;
         main.ShowUnitInPanel(shown.code, shown.slot);
     }

@@ -85,7 +85,7 @@ void DrawQuickTerrain(const VRHCGame& game, HDC dc, int col, int row, int y0)
     {
         qfCDC target(dc);
         game.DrawTerrainTile(target, 4, y0, game.GetEffectiveTerrainId(col, row), building ? building->owner : 0,
-                             game.mapView.switches[MVS_HEX_FRAME] != 0, 16);
+                             game.view.options.switches[MVS_HEX_FRAME] != 0, 16);
     }
     std::string name = Text(terrain->name, sizeof terrain->name);
     if (building && building->owner != 0) {
@@ -151,7 +151,7 @@ void VRHCMapWindow::OnHoverTimer()
     KillTimer(handle, HOVER_TIMER);
     hoverTimerRunning = false;
     VRHCGame* game = GetGame();
-    if (!game || !game->gameRunning || !game->command.waitingForPhase || !game->mapInputEnabled || HasWeaponPopup() ||
+    if (!game || !game->gameRunning || !game->command.waitingForPhase || !game->view.inputEnabled || HasWeaponPopup() ||
         !game->IsOnMap(hoverHex.col, hoverHex.row))
         return;
     POINT cursor{};
@@ -261,7 +261,7 @@ bool VRHCMapWindow::OnProductionClick(int col, int row)
     main.RefreshHistory();
     RenderView(false);
     Present();
-    game->unchangedSinceSave = 0;
+    game->refresh.unchangedSinceSave = 0;
     const CountryRecord& record = game->countries[country & 7];
     if (game->GetRuleOption(RO_PRODUCTION_LIMIT) && record.troopsProduced >= record.productionLimit)
         MessageBoxWithMapInputOff(*game, GetParent(handle), "生産制限数に達しました。\n以降生産フェイズはスキップされます。",

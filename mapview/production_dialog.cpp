@@ -124,13 +124,13 @@ void DrawWeaponListRow(const VRHCGame& game, const DRAWITEMSTRUCT& item, int wea
 VRHCProductionDialog::VRHCProductionDialog(qfCWindow* parent, VRHCGame& game, int col, int row)
     : VRHCMapModalDialog(IDD_PRODUCTION, parent, game), order(game, col, row, game.turnState.currentCountry)
 {
-    savedMapInput = game.mapInputEnabled;
-    game.mapInputEnabled = 0;
+    savedMapInput = game.view.inputEnabled;
+    game.view.inputEnabled = 0;
 }
 
 VRHCProductionDialog::~VRHCProductionDialog()
 {
-    game.mapInputEnabled = savedMapInput;
+    game.view.inputEnabled = savedMapInput;
 }
 
 void VRHCProductionDialog::BuildControls()

@@ -24,7 +24,7 @@ protected:
         game.settings.mapOnLabel = 0;
         game.settings.mapOnWinLabel = 0;
         game.settings.troopMoveAnim = 2;
-        game.mapView.zoomSize = 1;
+        game.view.options.zoomSize = 1;
         std::string path;
         ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
         game.PrepareForPlay();
@@ -48,10 +48,10 @@ protected:
         game.turnState.viewpointCountry = static_cast<int8_t>(country);
         game.turnState.phase = static_cast<uint8_t>(phase);
         game.gameRunning = 1;
-        game.mapInputEnabled = 1;
+        game.view.inputEnabled = 1;
         game.command.waitingForPhase = 1;
-        game.viewCol = std::max(0, hex.col - 6);
-        game.viewRow = std::max(0, hex.row - 5);
+        game.view.col = std::max(0, hex.col - 6);
+        game.view.row = std::max(0, hex.row - 5);
         map = new VRHCMapWindow(&parent);
         qfCEvent done(0, TRUE);
         map->SetResetDoneEvent(&done);

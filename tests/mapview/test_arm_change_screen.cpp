@@ -12,7 +12,7 @@ protected:
     // A weapon of the catalogue with two usable packs or more, and a troop of it for country 0.
     int PlaceTroopWithPacks()
     {
-        for (const std::vector<WeaponRecord>& list : game.weapons)
+        for (const std::vector<WeaponRecord>& list : game.catalogue.weapons)
             for (const WeaponRecord& weapon : list)
                 if (weapon.HasSeveralPacks() && weapon.IsPackUsable(weapon.initialPack) && weapon.id < 5000) {
                     PlaceFullTroop(game, 0, 900, weapon.id, 1, 1);

@@ -21,7 +21,7 @@ protected:
         services.mainWindow = &mainWindow;
         game.AttachServices(services);
         game.visibilityGrid.reset(new VRHCVisibilityGrid(game, FIXTURE_WIDTH, FIXTURE_HEIGHT));
-        game.mapView.zoomSize = 1;
+        game.view.options.zoomSize = 1;
         game.InitCampaignPool();
         game.StoreCampaignSurvivors();
         // The next map: only the headquarters of country 0 stays on it.

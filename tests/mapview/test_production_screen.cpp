@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         MediumMapScreenTest::SetUp();
-        game.mapView.layerMasks[0] = game.mapView.layerMasks[1] = 0xFF;   // every layer's troops shown
+        game.view.options.layerMasks[0] = game.view.options.layerMasks[1] = 0xFF;   // every layer's troops shown
         // As a turn's start does: which buildings reach their owners' supply lines.
         game.RefreshSupplyLines();
     }
@@ -109,7 +109,7 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
     EXPECT_LT(static_cast<int>(game.countries[country].funds), 1000000) << "the real funds are charged";
     SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "production_done.bmp");
     EXPECT_NE(HexPixels(hex.col, hex.row), before) << "the new troop is not drawn";
-    EXPECT_EQ(game.mapInputEnabled, 1) << "the map takes input again";
+    EXPECT_EQ(game.view.inputEnabled, 1) << "the map takes input again";
 }
 
 TEST_F(ProductionScreenTest, ARefusalKeepsTheDialogOpenAndCancelMakesNothing)
