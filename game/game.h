@@ -355,6 +355,11 @@ public:
     void ReleaseAiWait(int value);
     void RequestAbort();
     bool IsAbortRequested() const;
+    // What the menus ask before the person may leave, save or quit (game_session_queries.cpp).
+    bool IsAtQuitPoint() const;
+    bool CanInterruptRemoteGame() const;
+    bool HasReadyAutoMoveTroop() const;
+    bool HasInterruptedMailMatch() const;   // a parked mail match waits in vrhmm.dms
 
     CommandState command;
     WalkState walk;

@@ -51,6 +51,12 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddChildWindowHandlers();
     AddGameEndHandlers();
     AddEnvironmentCommand();
+    AddGameActionCommands();
+    AddViewActionCommands();
+    AddMenuHandlers();
+    AddAutoMoveHandlers();
+    AddGameOverHandlers();
+    AddAllianceHandlers();
     AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
@@ -278,6 +284,7 @@ void VRHCMainWindow::AddWindowHandlers()
 int VRHCMainWindow::OnDestroyMessage(WindowMessageRecord& message)
 {
     KillTimer(handle, MAIN_TIMER_KEEPALIVE);
+    DestroyRunTimePopups();
     if (sound)
         sound->CloseSequencerAndSoundPlayer();
     message.result = 0;

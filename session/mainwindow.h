@@ -7,9 +7,15 @@
 #include "mainwindow_services.h"
 #include "window.h"
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class VRHCGame;
+struct MenuSnapshot;
+
+// The Help menu opens only an http or https address without blanks or quotes.
+bool IsOpenableWebAddress(const std::string& address);
 
 // Window class name, also the name of the single-instance mutex.
 inline constexpr const char* MAIN_WINDOW_CLASS = "VRH2DX_MAINWINDOW_CNAME";
@@ -23,6 +29,11 @@ enum MainWindowOwnMessage : UINT {
     UM_MAIN_REAPPLY_MUSIC_VOLUME = 1183,
     UM_MAIN_START_KEEPALIVE = 1196,
     UM_MAIN_STOP_KEEPALIVE = 1197,
+    // From the auto-move settings window.
+    UM_MAIN_BEGIN_GROUP = 1201,
+    UM_MAIN_CONFIRM_GROUP = 1202,
+    UM_MAIN_TOGGLE_AUTO_MOVE_WINDOW = 1214,
+    UM_MAIN_RUN_AUTO_MOVE = 1216,
 };
 
 // Timers of the main window.
@@ -121,6 +132,47 @@ public:
     // Null until the window exists.
     MainWindowSound* GetSound() { return sound.get(); }
 
+    // The game actions of the Game menu, the function keys and the tool window (mainwindow_game_actions.cpp).
+    void EndActionPhase();
+    void EndProductionPhase();
+    void EndPhaseByKey();
+    void Surrender();
+    void SupplyAll();
+    void RunAutoMove();
+    void StopComputer();
+    void ResumeAfterStop(int flag);
+    void DelegateTurn();
+    void CancelDelegation();
+    void ProposeAlliance(int command);
+    void BreakAlliance(int command);
+    // A network peer's alliance change as this player sees it (mainwindow_alliances.cpp).
+    void ReportAllianceChange(bool conclude, int a, int b);
+    // The rule information window, opened or closed from the menu and the tool window.
+    void ShowRuleInfo();
+    // Ends the running game from the menu when it may be left now and the person agrees.
+    void QuitGame();
+    void SelectNext(bool building);
+    // The auto-move settings window and the troop group selection (mainwindow_auto_move.cpp).
+    void ToggleAutoMoveWindow();
+    void BeginGroupSelection();
+    void ConfirmGroupSelection();
+    void PostGroupMoveTarget(int flag, int col, int row);
+    void CancelGroupSelection();
+    void NotifyCommandModeEntered() override;
+    void NotifyCommandModeLeft() override;
+    // The View menu and the function keys (mainwindow_view_actions.cpp).
+    void ToggleViewMask(uint8_t& mask, int bit, UINT panelSync);
+    void SetViewScale(int hexSize);
+    void CycleMapLabels();
+    void ToggleMapLabels();
+    void OpenHelp();
+    void OpenWebPage();
+    // The menu state (mainwindow_menus.cpp).
+    MenuSnapshot TakeMenuSnapshot() const;
+    void OnInitMenuPopup(HMENU menu, int position);
+    // Posts to the tool window when it is open.
+    void PostToToolWindow(UINT message, WPARAM wParam = 0);
+
     VRHCGame& game;
     // The managed child windows (mainwindow_children.cpp): opening raises an open window; closing
     // writes the window's Show key 0 and forgets it before destroying it.
@@ -149,6 +201,22 @@ private:
     // Tells the tool window whether the window its button mirrors is open.
     void SyncToolButton(ChildWindowKind kind);
     void AddGameEndHandlers();   // mainwindow_game_end.cpp
+    void AddGameActionCommands();   // mainwindow_game_actions.cpp
+    void AddViewActionCommands();   // mainwindow_view_actions.cpp
+    void AddMenuHandlers();         // mainwindow_menus.cpp
+    void AddAutoMoveHandlers();     // mainwindow_auto_move.cpp
+    void AddGameOverHandlers();     // mainwindow_game_over.cpp
+    void AddAllianceHandlers();     // mainwindow_alliances.cpp
+    // Asks the turn thread to stop; false, with the message posted again, while it still runs.
+    bool StopGameOrRepost(UINT message);
+    void PostToAutoMoveWindow(UINT message);
+    void EndActionPhaseFromMenu();
+    void EndProductionPhaseFromMenu();
+    void RedrawWholeMap();
+    void FlipSwitch(uint8_t& value);
+    void SetMapLabels(uint8_t terrain, uint8_t victory);
+    void NextOverlay(uint8_t& mask, UINT panelSync);
+    void DestroyRunTimePopups();
     void CreateInfoPanel();
     void ResizeInfoPanel(int height);
     void StartInfoPanel();
@@ -208,4 +276,9 @@ private:
     bool layoutBuilt = false;
     class VRHCThinkProgressWindow* aiProgressWindow = nullptr;   // the only pointer; it deletes itself
     ChildWindowTable children;
+    // The popups the View and Game menus are rebuilt with, kept until the menu loop ends.
+    HMENU sightLayerPopup = nullptr;
+    HMENU troopLayerPopup = nullptr;
+    HMENU allianceProposalPopup = nullptr;
+    HMENU allianceBreakPopup = nullptr;
 };

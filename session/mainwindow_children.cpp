@@ -7,6 +7,7 @@
 #include "info_panel_window.h"
 #include "resource.h"
 #include "tool_window.h"
+#include "auto_move_set_window.h"
 #include <cstring>
 
 namespace {
@@ -68,6 +69,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
     // The information windows of the other kinds have no window class yet: they do not open.
     if (kind == CWK_TOOL)
         return (new VRHCToolWindow(this))->GetHandle();
+    if (kind == CWK_AUTO_MOVE)
+        return (new VRHCAutoMoveSetWindow(this))->GetHandle();
     return nullptr;
 }
 

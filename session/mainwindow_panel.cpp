@@ -61,12 +61,7 @@ void VRHCMainWindow::AddInfoPanelHandlers()
     };
     for (const Toggle& toggle : toggles) {
         SetMessageHandler(toggle.request, [this, toggle](WindowMessageRecord& message) {
-            if (message.wParam < 8) {
-                *toggle.mask ^= static_cast<uint8_t>(1u << message.wParam);
-                if (VRHCMapWindow* map = VRHCMapWindow::Current())
-                    map->PostRequest(UM_MAP_REFRESH, 0, 0);
-            }
-            children.Post(CWK_INFO_PANEL, toggle.sync);
+            ToggleViewMask(*toggle.mask, static_cast<int>(message.wParam), toggle.sync);
             message.result = 0;
             return 1;
         });

@@ -5,6 +5,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
+#include "main_window_fixture.h"
 #include "mainwindow.h"
 #include "messagebox.h"
 #include "think_progress_window.h"
@@ -19,34 +20,7 @@ namespace {
 
 constexpr DWORD ANSWER_WAIT_MS = 5000;
 
-class MainWindowTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        MessageBoxScript::Begin(IDOK);
-        window = new VRHCMainWindow(fixture.game);
-        ASSERT_TRUE(window->Create());
-        handle = window->GetHandle();
-        GameServices services = fixture.game.GetServices();
-        services.mainWindow = window;
-        fixture.game.AttachServices(services);
-        // The title is clicked away and the game screen is laid out.
-        ASSERT_TRUE(PumpUntil([&] { return VRHCTitleWindow::Current() != nullptr; }, ANSWER_WAIT_MS));
-        PostMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        ASSERT_TRUE(PumpUntil([&] { return !VRHCTitleWindow::Current() && IsWindowVisible(handle); }, ANSWER_WAIT_MS));
-    }
-    void TearDown() override
-    {
-        if (IsWindow(handle))
-            DestroyWindow(handle);
-        PumpMessages(50);
-        MessageBoxScript::End();
-    }
-
-    FixtureGame fixture;
-    VRHCMainWindow* window = nullptr;
-    HWND handle = nullptr;
-};
+using MainWindowTest = MainWindowFixture;
 
 struct Request {
     UINT message;
@@ -213,19 +187,6 @@ TEST_F(MainWindowTest, AFightHandedOverEndsItsWaitAndLeavesCloseUsable)
     SendMessageA(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_EQ(done, 1);
 }
-
-namespace {
-
-// A turn thread that ends only when the test lets it, whatever stop it is asked for.
-class HeldTurnThread : public qfCThread {
-public:
-    HeldTurnThread() : release(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-    ~HeldTurnThread() override { CloseHandle(release); }
-    void Run() override { WaitForSingleObject(release, 30000); }
-    HANDLE release;
-};
-
-} // namespace
 
 TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
 {

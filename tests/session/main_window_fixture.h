@@ -1,0 +1,66 @@
+// A real main window over a fixture game, laid out as after the opening, for the window's tests.
+#pragma once
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "mainwindow.h"
+#include "messagebox.h"
+#include "title_window.h"
+#include "thread.h"
+#include <gtest/gtest.h>
+
+// A turn thread that ends only when the test lets it, whatever stop it is asked for.
+class HeldTurnThread : public qfCThread {
+public:
+    HeldTurnThread() : release(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~HeldTurnThread() override { CloseHandle(release); }
+    void Run() override { WaitForSingleObject(release, 30000); }
+    HANDLE release;
+};
+
+class MainWindowFixture : public testing::Test {
+protected:
+    static constexpr DWORD LAYOUT_WAIT_MS = 5000;
+
+    explicit MainWindowFixture(int defaultAnswer = IDOK) : defaultAnswer(defaultAnswer) {}
+    void SetUp() override
+    {
+        MessageBoxScript::Begin(defaultAnswer);
+        window = new VRHCMainWindow(fixture.game);
+        ASSERT_TRUE(window->Create());
+        handle = window->GetHandle();
+        GameServices services = fixture.game.GetServices();
+        services.mainWindow = window;
+        fixture.game.AttachServices(services);
+        // The title is clicked away and the game screen is laid out.
+        ASSERT_TRUE(PumpUntil([&] { return VRHCTitleWindow::Current() != nullptr; }, LAYOUT_WAIT_MS));
+        PostMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !VRHCTitleWindow::Current() && IsWindowVisible(handle); }, LAYOUT_WAIT_MS));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(handle))
+            DestroyWindow(handle);
+        PumpMessages(50);
+        MessageBoxScript::End();
+    }
+
+    // Country 0's person has the action phase: the turn thread waits for the interface.
+    void EnterLocalActionPhase()
+    {
+        fixture.game.gameRunning = 1;
+        fixture.game.turnState.currentCountry = 0;
+        fixture.game.turnState.phase = FASE_ACTION;
+        fixture.game.command.waitingForPhase = 1;
+    }
+    void LeaveGame()
+    {
+        fixture.game.command.waitingForPhase = 0;
+        fixture.game.gameRunning = 0;
+    }
+
+    int defaultAnswer;
+    FixtureGame fixture;
+    VRHCMainWindow* window = nullptr;
+    HWND handle = nullptr;
+};

@@ -1,0 +1,233 @@
+// The main window's game actions against a fixture game: the questions of the phase ends, what a
+// surrender publishes and in which order, the function keys' view changes and the menu state applied
+// to the real menu bar.
+#include "fake_services.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "main_window_fixture.h"
+#include "mailactionlog.h"
+#include "mainwindow.h"
+#include "map_sheets.h"
+#include "messagebox.h"
+#include "resource.h"
+#include "ruleoption.h"
+#include "ini.h"
+#include "thread.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DWORD WAIT_MS = 5000;
+
+class GameActionsTest : public MainWindowFixture {
+protected:
+    GameActionsTest() : MainWindowFixture(IDYES) {}
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        EnterLocalActionPhase();
+        game().turnEvents.actionPhase = &actionEvent;
+        game().turnEvents.productionPhase = &productionEvent;
+        savedNetwork = game().services.network;
+    }
+    void TearDown() override
+    {
+        game().turnEvents.actionPhase = nullptr;
+        game().turnEvents.productionPhase = nullptr;
+        LeaveGame();
+        game().services.network = savedNetwork;
+        MainWindowFixture::TearDown();
+    }
+
+    VRHCGame& game() { return fixture.game; }
+    void SetRule(int option, int value) { game().rules.options[option] = static_cast<uint8_t>(value); }
+    bool Signalled(qfCEvent& event) { return WaitForSingleObject(event.handle, 0) == WAIT_OBJECT_0; }
+    // A troop of the current country that can act gets a ready automatic-move order.
+    void GiveReadyAutoMoveOrder()
+    {
+        for (int slot = 0; slot < game().GetTroopCount(0); ++slot) {
+            TroopRecord* troop = game().GetTroop(0, slot);
+            if (troop && troop->GetStatus() == 1 && game().CanTroopAct(0, slot, false)) {
+                troop->autoMoveFlag = 1;
+                break;
+            }
+        }
+        ASSERT_TRUE(game().HasReadyAutoMoveTroop());
+    }
+    std::vector<std::string> Questions()
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    qfCEvent actionEvent{-1, FALSE};
+    qfCEvent productionEvent{-1, FALSE};
+    NetworkLink* savedNetwork = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameActionsTest, EndingTheActionPhaseAsksTheTurnEndAndThePendingAutomaticMoves)
+{
+    GiveReadyAutoMoveOrder();
+    game().settings.showTurnEnd = 1;
+    SetRule(RO_PRODUCTION, 0);
+    MessageBoxScript::PushAnswer(IDYES);
+    MessageBoxScript::PushAnswer(IDYES);
+    SendMessageA(handle, WM_COMMAND, IDM_END_ACTION_PHASE, 0);
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"ターンを終了します。よろしいですか？",
+                                                     "オート移動が実行されていません。\nターンを終了してもよろしいですか？"}));
+    EXPECT_TRUE(Signalled(actionEvent));
+    EXPECT_EQ(actionEvent.tag, 1);
+}
+
+TEST_F(GameActionsTest, WithProductionOnOnlyThePendingMovesAreAskedAndANoKeepsThePhase)
+{
+    GiveReadyAutoMoveOrder();
+    game().settings.showTurnEnd = 1;
+    SetRule(RO_PRODUCTION, 1);
+    game().unchangedSinceSave = 1;
+    MessageBoxScript::PushAnswer(IDNO);
+    window->EndActionPhase();
+    EXPECT_EQ(Questions(),
+              (std::vector<std::string>{"オート移動が実行されていません。\nフェイズを終了してもよろしいですか？"}));
+    EXPECT_FALSE(Signalled(actionEvent));
+    EXPECT_EQ(game().unchangedSinceSave, 1);
+}
+
+TEST_F(GameActionsTest, WithoutTheTurnEndSettingNothingIsAsked)
+{
+    game().settings.showTurnEnd = 0;
+    SetRule(RO_PRODUCTION, 0);
+    PostMessageA(handle, WM_COMMAND, IDM_END_PHASE_KEY, 0);   // F12 in the action phase
+    EXPECT_TRUE(PumpUntil([&] { return Signalled(actionEvent); }, WAIT_MS));
+    EXPECT_TRUE(Questions().empty());
+
+    // In the production phase F12 ends that phase, asking first.
+    game().settings.showTurnEnd = 1;
+    game().turnState.phase = FASE_PRODUCT;
+    MessageBoxScript::PushAnswer(IDYES);
+    PostMessageA(handle, WM_COMMAND, IDM_END_PHASE_KEY, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Signalled(productionEvent); }, WAIT_MS));
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"ターンを終了します。よろしいですか？"}));
+}
+
+TEST_F(GameActionsTest, SurrenderPublishesItselfThenThePhaseEndsInOrder)
+{
+    FakeNetworkLink network;
+    game().services.network = &network;
+    game().remotePlay.participants.sessionActive = 1;
+    // Minimised, the surrender's announcement is not shown.
+    ShowWindow(handle, SW_MINIMIZE);
+    MessageBoxScript::PushAnswer(IDYES);
+    window->Surrender();
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"降伏します。よろしいですか？"}));
+    std::vector<int> codes;
+    for (const std::vector<uint8_t>& action : network.actions)
+        codes.push_back(action.empty() ? -1 : action[0]);
+    EXPECT_EQ(codes, (std::vector<int>{MA_SURRENDER, MA_PHASE_END, MA_PHASE_END}));
+    EXPECT_TRUE(game().turnState.surrenderMask & 1);
+    EXPECT_TRUE(Signalled(actionEvent));
+
+    // In the production phase only that phase's end follows the surrender.
+    network.actions.clear();
+    game().turnState.phase = FASE_PRODUCT;
+    game().command.waitingForPhase = 1;
+    MessageBoxScript::PushAnswer(IDYES);
+    window->Surrender();
+    codes.clear();
+    for (const std::vector<uint8_t>& action : network.actions)
+        codes.push_back(action[0]);
+    EXPECT_EQ(codes, (std::vector<int>{MA_SURRENDER, MA_PHASE_END}));
+    EXPECT_TRUE(Signalled(productionEvent));
+    game().remotePlay.participants.sessionActive = 0;
+
+    // Refused, nothing is published and the phase goes on.
+    network.actions.clear();
+    MessageBoxScript::PushAnswer(IDNO);
+    window->Surrender();
+    EXPECT_TRUE(network.actions.empty());
+    EXPECT_FALSE(Signalled(productionEvent));
+}
+
+TEST_F(GameActionsTest, FunctionKeysChangeTheViewOnlyWhileAGameRuns)
+{
+    game().mapView.zoomSize = 1;
+    game().mapView.smallMasks[MVO_JAMMING] = 0;
+    game().settings.mapOnLabel = 0;
+    game().settings.mapOnWinLabel = 1;
+    SendMessageA(handle, WM_COMMAND, IDM_NEXT_AREA_OVERLAY, 0);
+    EXPECT_EQ(game().mapView.smallMasks[MVO_JAMMING], 4);
+    SendMessageA(handle, WM_COMMAND, IDM_CYCLE_LABELS, 0);
+    EXPECT_EQ(game().settings.mapOnLabel, 0);
+    EXPECT_EQ(game().settings.mapOnWinLabel, 0);
+    // F11 needs the interception rule.
+    SetRule(RO_INTERCEPTION, 0);
+    SendMessageA(handle, WM_COMMAND, IDM_NEXT_INTERCEPT_OVERLAY, 0);
+    EXPECT_EQ(game().mapView.smallMasks[MVO_INTERCEPTION], 0);
+    SetRule(RO_INTERCEPTION, 1);
+    SendMessageA(handle, WM_COMMAND, IDM_NEXT_INTERCEPT_OVERLAY, 0);
+    EXPECT_EQ(game().mapView.smallMasks[MVO_INTERCEPTION], 4);
+    // The sight layer items flip their bit.
+    const uint8_t sight = game().mapView.layerMasks[MVL_SIGHT];
+    SendMessageA(handle, WM_COMMAND, IDM_SIGHT_GROUND, 0);
+    EXPECT_EQ(game().mapView.layerMasks[MVL_SIGHT], sight ^ (1 << 3));
+
+    game().gameRunning = 0;
+    SendMessageA(handle, WM_COMMAND, IDM_NEXT_AREA_OVERLAY, 0);
+    EXPECT_EQ(game().mapView.smallMasks[MVO_JAMMING], 4);
+}
+
+TEST_F(GameActionsTest, TheWebPageWithoutAConfiguredAddressOnlyShowsTheNotice)
+{
+    qfCIniEntry(INI_ENVIRONMENT, "WebPage").WriteString("file:///C:/windows/notepad.exe");
+    SendMessageA(handle, WM_COMMAND, IDM_WEB_PAGE, 0);
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "インターネットに接続されていません。");
+    EXPECT_EQ(boxes[0].caption, "注意");
+    qfCIniEntry(INI_ENVIRONMENT, "WebPage").WriteString("");
+}
+
+TEST_F(GameActionsTest, OpeningTheGamePopupRebuildsItForTheLocalActionPhase)
+{
+    SetRule(RO_PRODUCTION, 1);
+    SetRule(RO_SUPPLY_PHASE, 1);
+    HMENU bar = GetMenu(handle);
+    ASSERT_TRUE(bar);
+    HMENU gamePopup = GetSubMenu(bar, 5);
+    SendMessageA(handle, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(gamePopup), MAKELPARAM(5, 0));
+    std::vector<int> ids;
+    for (int i = 0; i < GetMenuItemCount(gamePopup); ++i)
+        ids.push_back(static_cast<int>(GetMenuItemID(gamePopup, i)));
+    EXPECT_EQ(ids, (std::vector<int>{IDM_DELEGATE_TURN, 0, IDM_END_ACTION_PHASE, 0, IDM_CHANGE_PLAYER, 0, IDM_SURRENDER}));
+    char text[64] = {};
+    GetMenuStringA(gamePopup, IDM_END_ACTION_PHASE, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "行動ﾌｪｲｽﾞ終了(&E)\tF12");
+
+    // The File popup greys saving while a command runs.
+    game().command.inProgress = 1;
+    HMENU file = GetSubMenu(bar, 0);
+    SendMessageA(handle, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, 0));
+    EXPECT_TRUE(GetMenuState(file, IDM_SAVE_AS, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(file, IDM_MODE_SWITCH, MF_BYCOMMAND) & MF_GRAYED);
+    game().command.inProgress = 0;
+    SendMessageA(handle, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, 0));
+    EXPECT_FALSE(GetMenuState(file, IDM_SAVE_AS, MF_BYCOMMAND) & MF_GRAYED);
+
+    // The View popup keeps its first three items and gets a troop-layer submenu while a game runs.
+    HMENU view = GetSubMenu(bar, 4);
+    SendMessageA(handle, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view), MAKELPARAM(4, 0));
+    EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(IDM_SCALE_LARGE));
+    HMENU troops = nullptr;
+    for (int i = 0; i < GetMenuItemCount(view) && !troops; ++i)
+        troops = GetSubMenu(view, i);
+    ASSERT_TRUE(troops);
+    EXPECT_EQ(GetMenuItemID(troops, 0), static_cast<UINT>(IDM_TROOP_VERY_HIGH));
+    SendMessageA(handle, WM_EXITMENULOOP, 0, 0);
+}
