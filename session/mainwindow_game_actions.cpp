@@ -77,7 +77,7 @@ void VRHCMainWindow::EndActionPhase()
                                       production ? "フェイズ" : "ターン")
                                .c_str());
     if (go) {
-        game.unchangedSinceSave = 0;
+        game.refresh.unchangedSinceSave = 0;
         if (PublishesActions(game))
             game.PublishActionPhaseEnd();
         game.SignalActionEvent(1);
@@ -90,7 +90,7 @@ void VRHCMainWindow::EndProductionPhase()
 {
     if (!LocalPhaseWaits(game, FASE_PRODUCT))
         return;
-    game.unchangedSinceSave = 0;
+    game.refresh.unchangedSinceSave = 0;
     if (game.settings.showTurnEnd == 1 && !AskYes(*this, "ターンを終了します。よろしいですか？")) {
         PostToToolWindow(UM_TOOL_ENABLE_END_PRODUCTION);
         return;
@@ -117,7 +117,7 @@ void VRHCMainWindow::Surrender()
 {
     if (!game.gameRunning || !game.command.waitingForPhase)
         return;
-    game.unchangedSinceSave = 0;
+    game.refresh.unchangedSinceSave = 0;
     const bool yes = AskYes(*this, "降伏します。よろしいですか？");
     if (!yes)
         return;
@@ -139,7 +139,7 @@ void VRHCMainWindow::SupplyAll()
 {
     if (!LocalPhaseWaits(game, FASE_ACTION) || game.command.inProgress)
         return;
-    game.unchangedSinceSave = 0;
+    game.refresh.unchangedSinceSave = 0;
     game.AutoSupplyCurrentCountry();
     if (PublishesActions(game))
         game.PublishAction({}, 0, MA_AUTO_SUPPLY, 0, 0, 0, 0);
@@ -153,7 +153,7 @@ void VRHCMainWindow::RunAutoMove()
 {
     if (!LocalPhaseWaits(game, FASE_ACTION) || game.command.inProgress || game.troopGroup.mode)
         return;
-    game.unchangedSinceSave = 0;
+    game.refresh.unchangedSinceSave = 0;
     game.RunAutoMoveOrders();
     RefreshInfoPanel();
     ReshowUnitInPanel();
@@ -181,7 +181,7 @@ void VRHCMainWindow::StopComputer()
 
 void VRHCMainWindow::ResumeAfterStop(int flag)
 {
-    game.unchangedSinceSave = 0;
+    game.refresh.unchangedSinceSave = 0;
     int release = 0;
     const int current = game.turnState.currentCountry;
     if (current < COUNTRY_COUNT && game.countries[current].control == CC_PERSON) {

@@ -82,11 +82,11 @@ MenuSnapshot VRHCMainWindow::TakeMenuSnapshot() const
     s.ruleSupplyPhase = g.GetRuleOption(RO_SUPPLY_PHASE) != 0;
     s.ruleProduction = g.GetRuleOption(RO_PRODUCTION) != 0;
     s.ruleSupplyLine = g.GetRuleOption(RO_SUPPLY_LINE) == 1;
-    s.viewScale = g.mapView.zoomSize;
-    s.sightLayers = g.mapView.layerMasks[MVL_SIGHT];
-    s.troopLayers = g.mapView.layerMasks[MVL_TROOPS];
-    s.hexFrame = g.mapView.switches[MVS_HEX_FRAME] != 0;
-    s.borders = g.mapView.switches[MVS_BORDERS] != 0;
+    s.viewScale = g.view.options.zoomSize;
+    s.sightLayers = g.view.options.layerMasks[MVL_SIGHT];
+    s.troopLayers = g.view.options.layerMasks[MVL_TROOPS];
+    s.hexFrame = g.view.options.switches[MVS_HEX_FRAME] != 0;
+    s.borders = g.view.options.switches[MVS_BORDERS] != 0;
     s.supplyLines = g.settings.supplyLine != 0;
     s.terrainLabels = g.settings.mapOnLabel != 0;
     s.winLabels = g.settings.mapOnWinLabel != 0;

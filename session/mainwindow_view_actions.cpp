@@ -54,7 +54,7 @@ void VRHCMainWindow::ToggleViewMask(uint8_t& mask, int bit, UINT panelSync)
 void VRHCMainWindow::SetViewScale(int hexSize)
 {
     const int scale = ViewScaleForHexSize(hexSize);
-    if (game.mapView.zoomSize == scale)
+    if (game.view.options.zoomSize == scale)
         return;
     if (game.hexBitGrid)
         game.hexBitGrid->SetAll();
@@ -138,10 +138,10 @@ void VRHCMainWindow::AddViewActionCommands()
                                   IDM_TROOP_UNDERWATER};
     for (int layer = 0; layer < 6; ++layer) {
         command(sightCommands[layer], [this, layer] {
-            ToggleViewMask(game.mapView.layerMasks[MVL_SIGHT], layer, UM_PANEL_SYNC_SIGHT_BUTTONS);
+            ToggleViewMask(game.view.options.layerMasks[MVL_SIGHT], layer, UM_PANEL_SYNC_SIGHT_BUTTONS);
         });
         command(troopCommands[layer], [this, layer] {
-            ToggleViewMask(game.mapView.layerMasks[MVL_TROOPS], layer, UM_PANEL_SYNC_UNIT_BUTTONS);
+            ToggleViewMask(game.view.options.layerMasks[MVL_TROOPS], layer, UM_PANEL_SYNC_UNIT_BUTTONS);
         });
     }
     command(IDM_SCALE_LARGE, [this] { SetViewScale(16); });
@@ -149,15 +149,15 @@ void VRHCMainWindow::AddViewActionCommands()
     command(IDM_SCALE_SMALL, [this] { SetViewScale(48); });
     command(IDM_NEXT_SCALE, [this] {
         if (game.gameRunning)
-            SetViewScale(NextHexSize(game.mapView.zoomSize));
+            SetViewScale(NextHexSize(game.view.options.zoomSize));
     });
     command(IDM_HEX_FRAME, [this] {
-        FlipSwitch(game.mapView.switches[MVS_HEX_FRAME]);
+        FlipSwitch(game.view.options.switches[MVS_HEX_FRAME]);
         PostToToolWindow(UM_TOOL_TOGGLE_HEX_FRAME);
     });
     command(IDM_SUPPLY_LINES, [this] { FlipSwitch(game.settings.supplyLine); });
     command(IDM_BORDERS, [this] {
-        FlipSwitch(game.mapView.switches[MVS_BORDERS]);
+        FlipSwitch(game.view.options.switches[MVS_BORDERS]);
         PostToToolWindow(UM_TOOL_TOGGLE_BORDERS);
     });
     command(IDM_MAP_LABELS, [this] {
@@ -174,18 +174,18 @@ void VRHCMainWindow::AddViewActionCommands()
     });
     command(IDM_NEXT_AREA_OVERLAY, [this] {
         if (game.gameRunning)
-            NextOverlay(game.mapView.smallMasks[MVO_JAMMING], UM_PANEL_SYNC_ECM_BUTTONS);
+            NextOverlay(game.view.options.smallMasks[MVO_JAMMING], UM_PANEL_SYNC_ECM_BUTTONS);
     });
     command(IDM_NEXT_INTERCEPT_OVERLAY, [this] {
         if (game.gameRunning && game.GetRuleOption(RO_INTERCEPTION))
-            NextOverlay(game.mapView.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS);
+            NextOverlay(game.view.options.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS);
     });
     command(IDM_HELP, [this] { OpenHelp(); });
     command(IDM_WEB_PAGE, [this] { OpenWebPage(); });
     // The tool window's requests (it has already flipped its own button).
     message(UM_MAIN_SET_VIEW_SCALE, [this](WindowMessageRecord& m) { SetViewScale(static_cast<int>(m.wParam)); });
-    message(UM_MAIN_TOGGLE_HEX_FRAME, [this](WindowMessageRecord&) { FlipSwitch(game.mapView.switches[MVS_HEX_FRAME]); });
-    message(UM_MAIN_TOGGLE_BORDERS, [this](WindowMessageRecord&) { FlipSwitch(game.mapView.switches[MVS_BORDERS]); });
+    message(UM_MAIN_TOGGLE_HEX_FRAME, [this](WindowMessageRecord&) { FlipSwitch(game.view.options.switches[MVS_HEX_FRAME]); });
+    message(UM_MAIN_TOGGLE_BORDERS, [this](WindowMessageRecord&) { FlipSwitch(game.view.options.switches[MVS_BORDERS]); });
     message(UM_MAIN_TOGGLE_SUPPLY_LINES, [this](WindowMessageRecord&) { FlipSwitch(game.settings.supplyLine); });
     message(UM_MAIN_TOGGLE_MAP_LABELS, [this](WindowMessageRecord&) { ToggleMapLabels(); });
 }

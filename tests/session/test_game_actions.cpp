@@ -91,13 +91,13 @@ TEST_F(GameActionsTest, WithProductionOnOnlyThePendingMovesAreAskedAndANoKeepsTh
     GiveReadyAutoMoveOrder();
     game().settings.showTurnEnd = 1;
     SetRule(RO_PRODUCTION, 1);
-    game().unchangedSinceSave = 1;
+    game().refresh.unchangedSinceSave = 1;
     MessageBoxScript::PushAnswer(IDNO);
     window->EndActionPhase();
     EXPECT_EQ(Questions(),
               (std::vector<std::string>{"オート移動が実行されていません。\nフェイズを終了してもよろしいですか？"}));
     EXPECT_FALSE(Signalled(actionEvent));
-    EXPECT_EQ(game().unchangedSinceSave, 1);
+    EXPECT_EQ(game().refresh.unchangedSinceSave, 1);
 }
 
 TEST_F(GameActionsTest, WithoutTheTurnEndSettingNothingIsAsked)
@@ -157,30 +157,30 @@ TEST_F(GameActionsTest, SurrenderPublishesItselfThenThePhaseEndsInOrder)
 
 TEST_F(GameActionsTest, FunctionKeysChangeTheViewOnlyWhileAGameRuns)
 {
-    game().mapView.zoomSize = 1;
-    game().mapView.smallMasks[MVO_JAMMING] = 0;
+    game().view.options.zoomSize = 1;
+    game().view.options.smallMasks[MVO_JAMMING] = 0;
     game().settings.mapOnLabel = 0;
     game().settings.mapOnWinLabel = 1;
     SendMessageA(handle, WM_COMMAND, IDM_NEXT_AREA_OVERLAY, 0);
-    EXPECT_EQ(game().mapView.smallMasks[MVO_JAMMING], 4);
+    EXPECT_EQ(game().view.options.smallMasks[MVO_JAMMING], 4);
     SendMessageA(handle, WM_COMMAND, IDM_CYCLE_LABELS, 0);
     EXPECT_EQ(game().settings.mapOnLabel, 0);
     EXPECT_EQ(game().settings.mapOnWinLabel, 0);
     // F11 needs the interception rule.
     SetRule(RO_INTERCEPTION, 0);
     SendMessageA(handle, WM_COMMAND, IDM_NEXT_INTERCEPT_OVERLAY, 0);
-    EXPECT_EQ(game().mapView.smallMasks[MVO_INTERCEPTION], 0);
+    EXPECT_EQ(game().view.options.smallMasks[MVO_INTERCEPTION], 0);
     SetRule(RO_INTERCEPTION, 1);
     SendMessageA(handle, WM_COMMAND, IDM_NEXT_INTERCEPT_OVERLAY, 0);
-    EXPECT_EQ(game().mapView.smallMasks[MVO_INTERCEPTION], 4);
+    EXPECT_EQ(game().view.options.smallMasks[MVO_INTERCEPTION], 4);
     // The sight layer items flip their bit.
-    const uint8_t sight = game().mapView.layerMasks[MVL_SIGHT];
+    const uint8_t sight = game().view.options.layerMasks[MVL_SIGHT];
     SendMessageA(handle, WM_COMMAND, IDM_SIGHT_GROUND, 0);
-    EXPECT_EQ(game().mapView.layerMasks[MVL_SIGHT], sight ^ (1 << 3));
+    EXPECT_EQ(game().view.options.layerMasks[MVL_SIGHT], sight ^ (1 << 3));
 
     game().gameRunning = 0;
     SendMessageA(handle, WM_COMMAND, IDM_NEXT_AREA_OVERLAY, 0);
-    EXPECT_EQ(game().mapView.smallMasks[MVO_JAMMING], 4);
+    EXPECT_EQ(game().view.options.smallMasks[MVO_JAMMING], 4);
 }
 
 TEST_F(GameActionsTest, TheWebPageWithoutAConfiguredAddressOnlyShowsTheNotice)

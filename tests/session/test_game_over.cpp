@@ -48,7 +48,7 @@ TEST_F(GameOverTest, AGameGivenUpByTheTurnThreadIsClearedOnceTheThreadHasEnded)
 TEST_F(GameOverTest, QuittingFromTheMenuClosesTheGameAndItsAutoMoveWindow)
 {
     EnterLocalActionPhase();
-    fixture.game.unchangedSinceSave = 1;   // saved: no save prompt
+    fixture.game.refresh.unchangedSinceSave = 1;   // saved: no save prompt
     window->ToggleAutoMoveWindow();
     ASSERT_TRUE(FindWindowA(VRHC_AUTOMOVESETWINDOW_CNAME, nullptr));
     // Not while a command is under way.
