@@ -27,6 +27,8 @@ const char USAGE[] =
     "                       in each of its country's action phases (repeatable)\n"
     "  --bench              also time every round beside writing the game state once (a save's work),\n"
     "                       measured right after it, and print the median ratio with its middle half\n"
+    "  --result             at the end, also print the outcome, the state hash, the statistics rows'\n"
+    "                       last figures beside the game's counts, the graphs and the evaluation\n"
     "  --help               this text\n";
 
 [[noreturn]] void Usage(const char* problem)
@@ -109,6 +111,9 @@ RunnerOptions ParseRunnerOptions(int argc, char** argv)
             ++index;
         } else if (!strcmp(option, "--bench")) {
             options.bench = true;
+            continue;
+        } else if (!strcmp(option, "--result")) {
+            options.result = true;
             continue;
         } else if (!strcmp(option, "--auto-move")) {
             options.autoMoves.push_back(ParseAutoMove(value()));

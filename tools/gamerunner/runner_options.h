@@ -25,6 +25,7 @@ struct RunnerOptions {
     std::string saveAtFile;
     std::vector<AutoMoveRequest> autoMoves;
     bool bench = false;
+    bool result = false;        // print what the result window would show of the end
 };
 
 // Exits with the usage on a bad command line; prints the help and exits on --help.

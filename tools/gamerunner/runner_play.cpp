@@ -15,6 +15,7 @@
 #include "ruleterms.h"
 #include "round_activity.h"
 #include "runner_players.h"
+#include "runner_result.h"
 #include "state_hash.h"
 #include "turnthread.h"
 #include <cstdio>
@@ -361,6 +362,8 @@ int PlayRunnerGame(const RunnerOptions& options)
     printf("end: map %d, turn %d, %s, %d rounds reported\n", thread->map, state.turn,
            state.gameOver ? "the game is decided" : thread->gameEnded ? "the turn limit is reached" : "stopped",
            thread->roundsReported);
+    if (options.result)
+        PrintGameResult(*game);
     thread->ReportBench();
     if (options.bench && options.player == RunnerPlayer::Computer)
         ReportComputerTurnBench(*player);

@@ -1,0 +1,118 @@
+#!/bin/bash
+# Every map of the data set played computer against computer to a victory or the turn limit, with what
+# the result window shows of the end: the statistics rows agree with the game's own counts, the graph
+# pages have lines, and the evaluation is filled on a victory and blank otherwise. A game saved in the
+# middle and resumed reaches the same end: the medium map at its turn limit and, where a map ends in a
+# decision, that map too. The medium map's own limit of 60 rounds is cut to 8 to keep the run short
+# (about 3 s a round); the others play to their own end.
+source "$(dirname "$0")/common.sh"
+
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# Checks the end and the result lines of one run.
+check_result() {   # name
+  local name=$1 out="$WORK/$1.out"
+  local end result
+  end=$(grep '^end: ' "$out")
+  result=$(grep '^result: ' "$out")
+  [[ "$end" =~ (the game is decided|the turn limit is reached) ]] || { fail "$name: the game did not end: $end"; return; }
+  [[ "$result" =~ ^result:\ (victory|neither|defeat),\ country\ ([0-9]+),\ turn\ ([0-9]+)\ of\ ([0-9]+),\ score\ (-?[0-9]+),\ hash\ [0-9a-f]{16}$ ]] ||
+    { fail "$name: no result line: $result"; return; }
+  local outcome=${BASH_REMATCH[1]} turn=${BASH_REMATCH[3]} limit=${BASH_REMATCH[4]} score=${BASH_REMATCH[5]}
+  # One row when the map begins and one for each round begun.
+  local rows played=$((turn < limit ? turn : limit))
+  rows=$(sed -n 's/^result rows: //p' "$out")
+  [ "$rows" = $((played + 1)) ] || fail "$name: $rows statistics rows after $played rounds"
+
+  local countries=0 line
+  declare -A last=()
+  while read -r line; do
+    [[ "$line" =~ ^result\ country\ ([0-7]):\ buildings\ (-?[0-9]+)\ counted\ ([0-9]+),\ troops\ (-?[0-9]+)\ counted\ ([0-9]+),\ income\ (-?[0-9]+),\ value\ (-?[0-9]+),\ destroyed\ (-?[0-9]+),\ lost\ (-?[0-9]+),\ loss\ (-?[0-9]+)$ ]] ||
+      { fail "$name: $line"; continue; }
+    countries=$((countries + 1))
+    local c=${BASH_REMATCH[1]}
+    [ "${BASH_REMATCH[2]}" = "${BASH_REMATCH[3]}" ] || fail "$name: country $c: the statistics hold ${BASH_REMATCH[2]} buildings, the map ${BASH_REMATCH[3]}"
+    [ "${BASH_REMATCH[4]}" = "${BASH_REMATCH[5]}" ] || fail "$name: country $c: the statistics hold ${BASH_REMATCH[4]} troops, the game ${BASH_REMATCH[5]}"
+    # Graph page order: buildings, income, troops, value, destroyed, lost, loss.
+    last[$c]="${BASH_REMATCH[2]} ${BASH_REMATCH[6]} ${BASH_REMATCH[4]} ${BASH_REMATCH[7]} ${BASH_REMATCH[8]} ${BASH_REMATCH[9]} ${BASH_REMATCH[10]}"
+  done < <(grep '^result country ' "$out")
+  [ "$countries" -ge 2 ] || fail "$name: statistics for $countries countries"
+
+  local page maximum top lines
+  while read -r page maximum top lines; do
+    [ "$top" -ge "$maximum" ] || fail "$name: graph $page: the axis ends at $top below the maximum $maximum"
+    for c in "${!last[@]}"; do
+      local figures=(${last[$c]})
+      [ "${figures[$((page - 1))]}" -le "$maximum" ] || fail "$name: graph $page: country $c's ${figures[$((page - 1))]} above the maximum $maximum"
+    done
+    # The standing figures (pages 1..4) are never all 0; the counted ones draw lines once one is above 0.
+    if [ "$page" -le 4 ] || [ "$maximum" -gt 0 ]; then
+      [ "$maximum" -gt 0 ] && [ "$lines" -gt 0 ] || fail "$name: graph $page is empty (maximum $maximum, $lines lines)"
+    fi
+  done < <(sed -n 's/^result graph \([0-9]\): maximum \([0-9]*\), top \([0-9]*\), lines \([0-9]*\)$/\1 \2 \3 \4/p' "$out")
+  [ "$(grep -c '^result graph ' "$out")" -eq 7 ] || fail "$name: not 7 graph pages"
+
+  local evaluation
+  evaluation=$(sed -n 's/^result evaluation: //p' "$out")
+  if [ "$outcome" = victory ]; then
+    [[ "$evaluation" =~ ^turns\ ([0-9]+)\ ([0-9]+)\ ([0-9]+)\ ([0-9]+)%,\ funds\ ([0-9]+)\ ([0-9]+)\ (-?[0-9]+)\ (-?[0-9]+)%,\ strength\ ([0-9]+)\ ([0-9]+)\ (-?[0-9]+)\ (-?[0-9]+)%,\ buildings\ ([0-9]+)\ ([0-9]+)\ ([0-9]+)\ ([0-9]+)%$ ]] ||
+      { fail "$name: the evaluation of a victory is not filled: $evaluation"; return; }
+    local e=("${BASH_REMATCH[@]}")
+    [ "${e[1]}" = "$limit" ] && [ "${e[2]}" = "$played" ] && [ $((e[2] + e[3])) = "${e[1]}" ] || fail "$name: turns of the evaluation: $evaluation"
+    [ $((e[5] - e[6])) = "${e[7]}" ] || fail "$name: funds kept are not income less spending: $evaluation"
+    [ $((e[14] + e[15])) = "${e[13]}" ] || fail "$name: buildings held and not held do not add up: $evaluation"
+    [ "${e[9]}" -gt 0 ] || fail "$name: no starting strength: $evaluation"
+    [ "$score" -ge 0 ] && [ "$score" -le 100 ] && [ $((score % 5)) = 0 ] || fail "$name: score $score"
+  else
+    [ "$evaluation" = "turns -1 -1 -1 -1%, funds -1 -1 -1 -1%, strength -1 -1 -1 -1%, buildings -1 -1 -1 -1%" ] &&
+      [ "$score" = -1 ] || fail "$name: an evaluation without a victory: $evaluation, score $score"
+  fi
+  grep -q "^gamerunner: box" "$WORK/$name.err" && fail "$name: a box was shown: $(grep '^gamerunner: box' "$WORK/$name.err")"
+  echo "$name: $(sed -n 's/^end: //p' "$out"); $outcome, score $score, $rows rows"
+}
+
+# A run resumed from a save reaches the first run's rounds after the save and its very end.
+check_resumed() {   # first run, resumed run, round of the save
+  local first=$1 resumed=$2 saved=$3
+  grep "^round " "$WORK/$first.out" | tail -n +$((saved + 1)) >"$WORK/$first.after"
+  expect_same "$resumed: the rounds after the save" "$WORK/$first.after" "$WORK/$resumed.rounds"
+  grep "^result" "$WORK/$first.out" >"$WORK/$first.result"
+  grep "^result" "$WORK/$resumed.out" >"$WORK/$resumed.result"
+  expect_same "$resumed: the end of the game" "$WORK/$first.result" "$WORK/$resumed.result"
+  echo "$resumed: from round $saved to $(sed -n 's/.*\(hash [0-9a-f]*\)$/\1/p' "$WORK/$resumed.result")"
+}
+
+play() {   # name, arguments...
+  local name=$1
+  shift
+  run "$name" --player computer --result "$@"
+  check_result "$name"
+}
+
+play medium --map medium.dxm --turn-limit 8 --save-at 4 "$(win "$WORK/medium4.sav")"
+play medium-resumed --load "$(win "$WORK/medium4.sav")"
+check_resumed medium medium-resumed 4
+
+decided=
+for map in small.dxm simple.dxm scenario.dxs; do
+  play "$map" --map "$map"
+  rounds=$(sed -n 's/^end: .*the game is decided, \([0-9]*\) rounds reported$/\1/p' "$WORK/$map.out")
+  [ -z "$decided" ] && [ -n "$rounds" ] && [ "$rounds" -ge 2 ] && decided="$map $((rounds / 2))"
+done
+play campaign --campaign campaign.dxc
+grep -q '^end: map 2, ' "$WORK/campaign.out" || fail "the campaign did not reach its second map"
+
+if [ -n "$decided" ]; then
+  read -r map saved <<<"$decided"
+  play "$map-saving" --map "$map" --save-at "$saved" "$(win "$WORK/decided.sav")"
+  play "$map-resumed" --load "$(win "$WORK/decided.sav")"
+  check_resumed "$map-saving" "$map-resumed" "$saved"
+else
+  echo "no map was decided after two rounds or more: the decided game's resume is not run"
+fi
+
+exit $failed
