@@ -119,6 +119,9 @@ ShownWindow CloseMainWindowWhenShown()
         RECT rect{};
         if (window && IsWindowVisible(window) && GetWindowRect(window, &rect) && rect.right - rect.left > 0) {
             shown.found = true;
+            // The window takes its size before the panel and the map are made: wait for the map.
+            for (int wait = 0; wait < 500 && !FindWindowExA(window, nullptr, "VRHC_MAPWINDOW_CNAME", nullptr); ++wait)
+                Sleep(10);
             Sleep(200);   // let it paint
             GetWindowRect(window, &shown.rect);
             shown.menuItems = GetMenuItemCount(GetMenu(window));
