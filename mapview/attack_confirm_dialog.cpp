@@ -370,8 +370,25 @@ void VRHCAttackConfirmDialog::DrawPrediction(int s)
     if (self.country < 0 || self.country >= COUNTRY_COUNT || !pair.HasUnit(s) || other.armamentSlot < 0 ||
         !pair.HasUnit(1 - s))
         return;
+    // With first strike a defender at range answers only with what the attacker's shots leave it: its
+    // members are cut for the estimate and put back after.
+    TroopRecord* firstStruck = nullptr;
+    uint8_t keptMembers[TROOP_MEMBERS];
+    if (s == 0 && game.GetRuleOption(44) && destroyed[1] >= 1 &&
+        HexDistance({self.col, self.row}, {other.col, other.row}) >= 2) {
+        firstStruck = game.GetTroop(other.code, other.slot);
+        const WeaponRecord* weapon = firstStruck ? game.GetWeapon(firstStruck->weaponId) : nullptr;
+        if (weapon) {
+            std::memcpy(keptMembers, firstStruck->members, sizeof keptMembers);
+            ReduceMembersForFirstStrike(*firstStruck, *weapon, destroyed[1]);
+        } else {
+            firstStruck = nullptr;
+        }
+    }
     int hits = ComputeExpectedHits(game, other.code, other.slot, self.code, self.slot, self.col, self.row, other.armamentSlot);
     int damage = EstimateArmamentDamage(game, other.code, other.slot, other.armamentSlot);
+    if (firstStruck)
+        std::memcpy(firstStruck->members, keptMembers, sizeof keptMembers);
     int members[COMBAT_MEMBERS];
     for (int i = 0; i < COMBAT_MEMBERS; ++i)
         members[i] = self.membersBefore[i];
@@ -434,6 +451,20 @@ void VRHCAttackConfirmDialog::DrawPanelPart(int x, int y, int width, int height,
         else
             dc.DrawBitmap(x, y, parts->GetHandle(), source);
     });
+}
+
+void ReduceMembersForFirstStrike(TroopRecord& troop, const WeaponRecord& weapon, int destroyed)
+{
+    const int steps = troop.GetStrengthSteps();
+    const int size = troop.GetUnitSize(weapon);
+    if (destroyed >= steps) {
+        std::memset(troop.members, 0, sizeof troop.members);
+    } else if (size == 1) {
+        troop.members[0] = static_cast<uint8_t>((steps - destroyed) * weapon.memberDurability / 10);
+    } else {
+        for (int i = (steps - destroyed) * size / 10; i < TROOP_MEMBERS; ++i)
+            troop.members[i] = 0;
+    }
 }
 
 int RunAttackConfirmDialog(qfCWindow* parent, VRHCGame& game, CombatPairRecord& pair, int moved, int mode)

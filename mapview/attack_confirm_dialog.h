@@ -8,6 +8,8 @@
 
 class VRHCGame;
 class VRHCMoveRange;
+struct TroopRecord;
+struct WeaponRecord;
 
 inline constexpr int ATTACK_PANEL_WIDTH = 600;
 inline constexpr int ATTACK_PANEL_HEIGHT = 400;
@@ -66,6 +68,11 @@ bool CanUseAttackSlot(const VRHCGame& game, const CombatPairRecord& pair, int si
 // armaments for a moved attacker); null when it has none.
 std::unique_ptr<VRHCMoveRange> BuildTorpedoOverlay(const VRHCGame& game, const CombatPairRecord& pair, int side,
                                                    int moved);
+
+// The defender as the attacker's first strike leaves it for the estimate of its answer, by the members
+// predicted destroyed: all gone when they reach its strength steps; a one-member unit keeps the share of
+// its full strength; otherwise only the first share of its members remain.
+void ReduceMembersForFirstStrike(TroopRecord& troop, const WeaponRecord& weapon, int destroyed);
 
 // In a network game: a fighting side's country has died, or was a person's (personSide) and is no
 // longer, or its player's line is lost.

@@ -181,6 +181,9 @@ public:
     void ToggleChildWindow(ChildWindowKind kind);
     bool IsChildWindowOpen(ChildWindowKind kind) const { return children.IsOpen(kind); }
     void OpenInfoWindowsFromSettings();
+    // The terrain list and the weapon detail windows rebuild or redraw their contents.
+    void RebuildInfoChildren();
+    void RedrawInfoChildren();
     // Any thread: posts to the child window of the kind when it is open.
     bool PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void PostChatLine(int kind, const char* text, int value);
@@ -200,6 +203,7 @@ private:
     HWND CreateChildWindow(ChildWindowKind kind);
     // Tells the tool window whether the window its button mirrors is open.
     void SyncToolButton(ChildWindowKind kind);
+    void PostToInfoChildren(UINT message);
     void AddGameEndHandlers();   // mainwindow_game_end.cpp
     void AddGameActionCommands();   // mainwindow_game_actions.cpp
     void AddViewActionCommands();   // mainwindow_view_actions.cpp
@@ -281,4 +285,5 @@ private:
     HMENU troopLayerPopup = nullptr;
     HMENU allianceProposalPopup = nullptr;
     HMENU allianceBreakPopup = nullptr;
+    WeaponDetailSlots weaponDetails;   // interface thread only
 };

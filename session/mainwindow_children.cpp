@@ -130,6 +130,16 @@ void VRHCMainWindow::OpenInfoWindowsFromSettings()
         SyncToolButton(entry.kind);
 }
 
+void VRHCMainWindow::PostToInfoChildren(UINT message)
+{
+    children.Post(CWK_LAND_LIST, message);
+    for (const WeaponDetailEntry& entry : weaponDetails.Entries())
+        PostMessageA(entry.window, message, 0, 0);
+}
+
+void VRHCMainWindow::RebuildInfoChildren() { PostToInfoChildren(UM_CHILD_REBUILD); }
+void VRHCMainWindow::RedrawInfoChildren() { PostToInfoChildren(UM_CHILD_REDRAW); }
+
 bool VRHCMainWindow::PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return children.Post(kind, message, wParam, lParam);
@@ -176,6 +186,15 @@ void VRHCMainWindow::AddChildWindowHandlers()
     }
     SetMessageHandler(UM_MAIN_OPEN_INFO_WINDOWS, [this](WindowMessageRecord&) {
         OpenInfoWindowsFromSettings();
+        return 1;
+    });
+    SetMessageHandler(UM_MAIN_REBUILD_CHILDREN, [this](WindowMessageRecord&) {
+        RebuildInfoChildren();
+        RedrawInfoChildren();
+        return 1;
+    });
+    SetMessageHandler(UM_MAIN_REDRAW_CHILDREN, [this](WindowMessageRecord&) {
+        RedrawInfoChildren();
         return 1;
     });
 }

@@ -122,3 +122,26 @@ TEST(AttackPeerGoneTest, ClosesOnlyInANetworkGameWhenAFightingSidesPlayerIsGone)
     }
     game.gameRunning = 0;
 }
+
+TEST(FirstStrikeTest, TheDefendersAnswerIsEstimatedFromWhatTheFirstStrikeLeaves)
+{
+    FixtureGame fixture;
+    struct Case {
+        int weaponId;
+        int destroyed;
+        int membersLeft;
+        int firstStrength;
+    };
+    // A tank of four members of 20 (ten steps), and a submarine of one member of 40.
+    const Case cases[] = {
+        {FW_TANK, 0, 4, 20}, {FW_TANK, 3, 2, 20}, {FW_TANK, 7, 1, 20}, {FW_TANK, 8, 0, 0}, {FW_TANK, 9, 0, 0},
+        {FW_TANK, 10, 0, 0}, {FW_SUBMARINE, 3, 1, 28}, {FW_SUBMARINE, 9, 1, 4}, {FW_SUBMARINE, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TroopRecord& troop = fixture.PlaceTroop(1, 9, c.weaponId, 14, 10);
+        ASSERT_EQ(troop.GetStrengthSteps(), 10);
+        ReduceMembersForFirstStrike(troop, *fixture.game.GetWeapon(c.weaponId), c.destroyed);
+        EXPECT_EQ(troop.GetMemberCount(), c.membersLeft) << c.weaponId << " " << c.destroyed;
+        EXPECT_EQ(+troop.members[0], c.firstStrength) << c.weaponId << " " << c.destroyed;
+    }
+}

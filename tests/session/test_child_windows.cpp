@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "messagebox.h"
 #include "resource.h"
+#include "title_window.h"
 #include "tool_window.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -172,7 +173,16 @@ protected:
         GameServices services = fixture.game.GetServices();
         services.mainWindow = window;
         fixture.game.AttachServices(services);
-        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(handle) != 0; }, 5000));
+        // A click ends the title; the game screen is then laid out over the work area.
+        ASSERT_TRUE(PumpUntil([&] { return VRHCTitleWindow::Current() != nullptr; }, 5000));
+        SendMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                RECT client{};
+                GetClientRect(handle, &client);
+                return IsWindowVisible(handle) && client.right > MAIN_WINDOW_MIN_WIDTH;
+            },
+            10000));
     }
     void TearDown() override
     {
@@ -207,6 +217,8 @@ TEST_F(ChildWindowsOfMainWindowTest, TheToolWindowOpensAtEachRoundUnlessItsKeyIs
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(IsWindowVisible(tool));
     EXPECT_EQ(ShowTool(), "1");
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowPicture(handle, ExecutableFolder() + "main_window_tool.bmp"));
     // A second start raises the open one.
     Send(UM_MAIN_OPEN_INFO_WINDOWS);
     EXPECT_EQ(Tool(), tool);
