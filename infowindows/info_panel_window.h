@@ -73,6 +73,7 @@ public:
     int GetMinimapMode() const { return mode; }
     bool IsDragging() const { return dragging; }
     int GetShownUnitCountry() const { return unitCountry; }
+    int GetShownUnitSlot() const { return unitSlot; }
     int GetShownHexColumn() const { return hexCol; }
 
 private:

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "hexgeometry.h"
 #include "interfacegraphics.h"
+#include "mainwindow_services.h"
 #include "moverange.h"
 #include "names.h"
 #include "ruleterms.h"
@@ -47,6 +48,7 @@ VRHCAttackConfirmDialog::VRHCAttackConfirmDialog(qfCWindow* parent, VRHCGame& ga
     : VRHCPictureDialog(IDD_PICTURE_POPUP, parent), game(game), pair(pair), moved(moved), mode(mode),
       choosingSide(mode == 3 ? 1 : 0), savedMapInput(game.view.inputEnabled)
 {
+    game.services.mainWindow->EnableTroopList(false);
     game.view.inputEnabled = 0;
     for (int s = 0; s < 2; ++s) {
         torpedo[s] = BuildTorpedoOverlay(game, pair, s, moved);
@@ -62,6 +64,7 @@ VRHCAttackConfirmDialog::VRHCAttackConfirmDialog(qfCWindow* parent, VRHCGame& ga
 VRHCAttackConfirmDialog::~VRHCAttackConfirmDialog()
 {
     game.view.inputEnabled = savedMapInput;
+    game.services.mainWindow->EnableTroopList(true);
 }
 
 bool VRHCAttackConfirmDialog::CanUseSlot(int side, int slot) const

@@ -106,6 +106,9 @@ public:
     void UpdatePanelDefence(int flag) override;
     void ShowInfoPanel() override;
     void HideInfoPanel() override;
+    void EnableTroopList(bool enable) override;   // mainwindow_children.cpp
+    // The country and slot of the unit the panel shows; -1 and -1 without a panel.
+    void GetPanelUnit(int& country, int& slot) const;
     void UpdateTitle() override;   // mainwindow_game_end.cpp
     void PlaySoundEffect(int effect) override;
     bool IsSoundEffectPlaying(int effect) override;

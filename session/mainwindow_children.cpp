@@ -140,6 +140,21 @@ void VRHCMainWindow::PostToInfoChildren(UINT message)
 void VRHCMainWindow::RebuildInfoChildren() { PostToInfoChildren(UM_CHILD_REBUILD); }
 void VRHCMainWindow::RedrawInfoChildren() { PostToInfoChildren(UM_CHILD_REDRAW); }
 
+void VRHCMainWindow::EnableTroopList(bool enable)
+{
+    if (HWND list = children.Get(CWK_TROOP_LIST))
+        EnableWindow(list, enable ? TRUE : FALSE);
+}
+
+void VRHCMainWindow::GetPanelUnit(int& country, int& slot) const
+{
+    country = slot = -1;
+    if (const VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current()) {
+        country = panel->GetShownUnitCountry();
+        slot = panel->GetShownUnitSlot();
+    }
+}
+
 bool VRHCMainWindow::PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return children.Post(kind, message, wParam, lParam);

@@ -105,6 +105,8 @@ public:
     // The panel shown beside the map while the pointer nears the map's edge (without FixedInfoPanel).
     virtual void ShowInfoPanel() {}
     virtual void HideInfoPanel() {}
+    // The troop list takes no input while a dialog or question about a fight or a phase is open.
+    virtual void EnableTroopList(bool) {}
 
     // Sound and music.
     virtual void PlaySoundEffect(int effect) = 0;
