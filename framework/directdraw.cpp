@@ -589,6 +589,13 @@ void qfCDirectDraw::SetScreenPosition(int x, int y)
         OffsetRect(&screen->destination, x - screen->destination.left, y - screen->destination.top);
 }
 
+void qfCDirectDraw::FollowClientOrigin(HWND window)
+{
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    SetScreenPosition(origin.x, origin.y);
+}
+
 void qfCDirectDraw::SetScreenExtent(int width, int height)
 {
     if (qfCDDScreen* screen = Screen()) {

@@ -92,6 +92,8 @@ public:
     void PresentRect(int screen, const RECT* source);
     SIZE GetScreenSize(int screen) const;
     void SetScreenPosition(int x, int y);
+    // Puts the screen where the window's client area starts, after the window was made or moved.
+    void FollowClientOrigin(HWND window);
     void SetScreenExtent(int width, int height);
     HDC GetScreenDC(int screen);
     void ReleaseScreenDC(int screen, HDC dc);

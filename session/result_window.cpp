@@ -63,9 +63,7 @@ int VRHCGameResultDialog::OnInitDialog()
     MoveInWorkArea(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE, WAF_WHOLE);
     try {
         device = std::make_unique<VRHCResultDirectDraw>(this);
-        POINT origin{0, 0};
-        ClientToScreen(handle, &origin);
-        device->SetScreenPosition(origin.x, origin.y);
+        device->FollowClientOrigin(handle);
     } catch (qfCError* error) {
         delete error;
         device.reset();
@@ -223,11 +221,8 @@ int VRHCGameResultDialog::OnMessage(WindowMessageRecord& message)
             music.stopPlayers();
         return 0;
     case WM_MOVE:
-        if (device) {
-            POINT origin{0, 0};
-            ClientToScreen(handle, &origin);
-            device->SetScreenPosition(origin.x, origin.y);
-        }
+        if (device)
+            device->FollowClientOrigin(handle);
         return 0;
     case WM_PAINT: {
         Present();

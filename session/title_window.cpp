@@ -124,9 +124,7 @@ void VRHCTitleWindow::StartTitle()
     IgnoringFrameworkErrors([&] {
         device = std::make_unique<VRHCTitleDirectDraw>(this, TITLE_WIDTH, TITLE_HEIGHT,
                                                        mainWindow->game.settings.emulationOnlyDirectDraw != 0);
-        POINT origin{0, 0};
-        ClientToScreen(handle, &origin);
-        device->SetScreenPosition(origin.x, origin.y);
+        device->FollowClientOrigin(handle);
         device->DrawPicture(0);
         device->Present(0);
     });
@@ -208,11 +206,8 @@ int VRHCTitleWindow::OnMessage(WindowMessageRecord& message)
         device.reset();
         return 0;
     case WM_MOVE:
-        if (device) {
-            POINT origin{0, 0};
-            ClientToScreen(handle, &origin);
-            device->SetScreenPosition(origin.x, origin.y);
-        }
+        if (device)
+            device->FollowClientOrigin(handle);
         return 0;
     case WM_PAINT: {
         ValidateRect(handle, nullptr);
