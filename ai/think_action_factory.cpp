@@ -25,42 +25,60 @@ std::unique_ptr<VRHCThinkAction> MakeAccompany(VRHCGame& game, int country, int 
     return std::make_unique<VRHCThinkAccompanyAction>(game, country, slot, stance, Domain);
 }
 
-// Indexed by code; null where no class is bound (0, 36, and the groups still to come).
+// Indexed by code, one line per code; null where no class is bound (0, 36, and the groups still to come).
 const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
-    nullptr,                         // 0
-    nullptr,                         // 1
-    &Make<VRHCThinkInfantryCaptureAction>,   // 2
-    &Make<VRHCThinkAssignedCaptureAction>,   // 3
-    &Make<VRHCThinkFerryCapturerAction>,     // 4
-    &Make<VRHCThinkPairCapturerAction>,   // 5
-    &Make<VRHCThinkEscortInfantryAction>,   // 6
-    nullptr, nullptr, nullptr, nullptr,   // 7..10
-    &Make<VRHCThinkAttackAction>,    // 11
-    &Make<VRHCThinkBombBuildingAction>,   // 12
-    &Make<VRHCThinkApproachBuildingAction>,   // 13
-    &Make<VRHCThinkAdvanceAction>,   // 14
-    nullptr,                         // 15
+    nullptr,                                   // 0
+    nullptr,                                   // 1
+    &Make<VRHCThinkInfantryCaptureAction>,     // 2
+    &Make<VRHCThinkAssignedCaptureAction>,     // 3
+    &Make<VRHCThinkFerryCapturerAction>,       // 4
+    &Make<VRHCThinkPairCapturerAction>,        // 5
+    &Make<VRHCThinkEscortInfantryAction>,      // 6
+    nullptr,                                   // 7
+    nullptr,                                   // 8
+    nullptr,                                   // 9
+    nullptr,                                   // 10
+    &Make<VRHCThinkAttackAction>,              // 11
+    &Make<VRHCThinkBombBuildingAction>,        // 12
+    &Make<VRHCThinkApproachBuildingAction>,    // 13
+    &Make<VRHCThinkAdvanceAction>,             // 14
+    nullptr,                                   // 15
     &Make<VRHCThinkEscortCapitalShipAction>,   // 16
     &Make<VRHCThinkEscortAirCarrierAction>,    // 17
-    &MakeAccompany<0>,               // 18
-    &MakeAccompany<1>,               // 19
-    &MakeAccompany<2>,               // 20
-    nullptr,                         // 21
-    nullptr, nullptr,                // 22, 23
-    &Make<VRHCThinkEmplaceAction>,   // 24
-    &Make<VRHCThinkNearestCaptureAction>,   // 25
-    nullptr, nullptr, nullptr, nullptr, nullptr,   // 26..30
-    &Make<VRHCThinkJamAction>,       // 31
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 32..38
-    &Make<VRHCThinkMissileAction>,   // 39
-    nullptr, nullptr,                // 40, 41
-    &Make<VRHCThinkShellMinefieldAction>,   // 42
-    &Make<VRHCThinkPointFireAction>,  // 43
-    nullptr,                         // 44
-    &Make<VRHCThinkBombBridgeAction>, // 45
-    nullptr,                         // 46
-    &Make<VRHCThinkHomeReserveAction>,   // 47
-    nullptr, nullptr, nullptr, nullptr,   // 48..51
+    &MakeAccompany<0>,                         // 18
+    &MakeAccompany<1>,                         // 19
+    &MakeAccompany<2>,                         // 20
+    nullptr,                                   // 21
+    nullptr,                                   // 22
+    nullptr,                                   // 23
+    &Make<VRHCThinkEmplaceAction>,             // 24
+    &Make<VRHCThinkNearestCaptureAction>,      // 25
+    nullptr,                                   // 26
+    nullptr,                                   // 27
+    nullptr,                                   // 28
+    nullptr,                                   // 29
+    nullptr,                                   // 30
+    &Make<VRHCThinkJamAction>,                 // 31
+    nullptr,                                   // 32
+    nullptr,                                   // 33
+    nullptr,                                   // 34
+    nullptr,                                   // 35
+    nullptr,                                   // 36
+    nullptr,                                   // 37
+    nullptr,                                   // 38
+    &Make<VRHCThinkMissileAction>,             // 39
+    nullptr,                                   // 40
+    nullptr,                                   // 41
+    &Make<VRHCThinkShellMinefieldAction>,      // 42
+    &Make<VRHCThinkPointFireAction>,           // 43
+    nullptr,                                   // 44
+    &Make<VRHCThinkBombBridgeAction>,          // 45
+    nullptr,                                   // 46
+    &Make<VRHCThinkHomeReserveAction>,         // 47
+    nullptr,                                   // 48
+    nullptr,                                   // 49
+    nullptr,                                   // 50
+    nullptr,                                   // 51
 };
 
 } // namespace
