@@ -72,6 +72,7 @@ struct SupplySourceEntry {
 #pragma pack(pop)
 static_assert(sizeof(SupplySourceEntry) == 6);
 class VRHCMailActionLog;
+class VRHCMemoryFile;
 struct MailSlotRecord;
 struct MailAddressEntry;
 class qfCFile;
@@ -902,7 +903,12 @@ public:
     void ClearDiplomacyProposals() { remotePlay.proposals.clear(); }
     void AnswerDiplomacyProposals();
     void ApplyPendingDiplomacy(int country);
-    void ClearReplayData() { remotePlay.receivedReplay.Clear(); }
+    void ClearReplayData() { remotePlay.replayCheck.Clear(); }
+    // The developer replay check (remote/mailreplaycheck.cpp): the sender's state behind a turn file's
+    // action log (always true; no marker or a body that does not parse leaves the check off), and the
+    // comparison once the replay has caught up, which lists differences in MailVsLogPlayError.txt.
+    bool ReadReplayCheckBlock(VRHCMemoryFile& file);
+    void CheckMailReplay();
 
     // Mail-match slots (remote/mailslots.cpp). Write failures throw qfCFileError; a match begun on a
     // slot outside 0..19 is refused the same way.

@@ -164,27 +164,6 @@ static_assert(offsetof(TurnStateRecord, area2212) == 2212);
 
 inline constexpr int PLACE_NAME_SLOTS = 1000;
 
-// The opponents' actions read from a received mail turn file, until they are replayed.
-struct ReceivedReplayData {
-    static constexpr int HEAD_BYTES = 1328;
-    static constexpr int BUFFER_PAIRS = 8;
-    static constexpr int ENTRY_BYTES = 48;
-
-    void Clear()
-    {
-        present = 0;
-        head.fill(0);
-        for (std::vector<uint8_t>& buffer : buffers)
-            std::vector<uint8_t>().swap(buffer);
-        entries.clear();
-    }
-
-    uint8_t present = 0;
-    std::array<uint8_t, HEAD_BYTES> head{};
-    std::array<std::vector<uint8_t>, BUFFER_PAIRS * 2> buffers;
-    std::vector<std::array<uint8_t, ENTRY_BYTES>> entries;
-};
-
 // Movement-cost maps from one country's home hex, kept while they stay valid.
 struct CountryCostCache {
     static constexpr int GRIDS = 26;

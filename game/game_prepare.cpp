@@ -259,7 +259,7 @@ void VRHCGame::ClearGame()
         cache.Reset();
 
     ClearHistory();
-    remotePlay.receivedReplay.Clear();
+    remotePlay.replayCheck.Clear();
     ClearCarriedRange(*this);
 }
 

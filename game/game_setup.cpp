@@ -206,7 +206,7 @@ void VRHCGame::Setup()
     view.inputEnabled = 1;
 
     // 23.
-    remotePlay.receivedReplay.Clear();
+    remotePlay.replayCheck.Clear();
 
     // 24.
     TakeDataFingerprints(*this);

@@ -2,6 +2,7 @@
 #include "history.h"
 #include "game.h"
 #include "names.h"
+#include "text.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,17 +11,6 @@ namespace {
 
 const char UNKNOWN_PARTY[] = "Unknwon";   // the spelling the history files and exports have always shown
 const char UNKNOWN_NAME[] = "?";
-
-void AppendFormat(std::string& out, const char* format, ...)
-{
-    char text[160];
-    va_list arguments;
-    va_start(arguments, format);
-    int length = std::vsnprintf(text, sizeof(text), format, arguments);
-    va_end(arguments);
-    if (length > 0)
-        out.append(text, static_cast<size_t>(length) < sizeof(text) ? static_cast<size_t>(length) : sizeof(text) - 1);
-}
 
 void AppendBounded(std::string& out, const char* text, size_t limit)
 {

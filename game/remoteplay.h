@@ -6,6 +6,7 @@
 #include "game_blocks.h"
 #include "mailmatch.h"
 #include "mailactionlog.h"
+#include "mailreplaycheck.h"
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
@@ -168,7 +169,7 @@ struct RemotePlayBlock {
     alignas(4) MailMatchStateRecord mailMatchState{};
     uint8_t mailHistoryReplay = 0;
     int32_t mailHistoryReplaySteps = 0;       // steps of the mail history still to replay
-    ReceivedReplayData receivedReplay;        // the opponents' actions of a received turn file
+    ReplayCheckData replayCheck;              // the sender's state a developer replay is checked against
     uint8_t allianceProposals[2] = {};
     uint8_t allianceAnswer = 0;               // NM_ALLIANCE_ANSWER: 1 accepted
     volatile uint8_t allianceAnswerArrived = 0;

@@ -70,6 +70,9 @@ struct SaveImage {
     size_t carriedOffset = 0;
 };
 
+// Parses a save body without touching a game; false with the reason in error.
+bool ParseSaveImage(const uint8_t* data, size_t size, bool network, SaveImage& image, std::string& error);
+
 // The last slot of the table whose record is used; -1 for none. A table's stored count is one more:
 // the slots a removal leaves empty at its end are neither saved nor read back.
 int HighestUsedSlot(const TroopTable& table);

@@ -413,6 +413,12 @@ const char* VRHCGame::GetSaveExtension(int gameKind) const
     return gameKind == GK_CAMPAIGN ? "gxc" : gameKind == GK_SCENARIO ? "gxs" : "gxm";
 }
 
+bool ParseSaveImage(const uint8_t* data, size_t size, bool network, SaveImage& image, std::string& error)
+{
+    SaveParser parser(data, size, network);
+    return data && parser.Parse(image, error);
+}
+
 bool VRHCGame::ReadGame(const uint8_t* data, size_t size, bool network, std::string& error, size_t* consumed)
 {
     auto image = std::make_unique<SaveImage>();

@@ -2,6 +2,8 @@
 #include "text.h"
 #include <windows.h>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 int SplitCsvLine(char* line, std::vector<char*>& fields)
@@ -216,4 +218,21 @@ std::string CodePage932ToUtf8(const std::string& text)
     std::string out(static_cast<size_t>(count > 0 ? count : 0), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), count, nullptr, nullptr);
     return out;
+}
+
+void AppendFormat(std::string& out, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int length = vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    if (length > 0) {
+        size_t start = out.size();
+        out.resize(start + static_cast<size_t>(length) + 1);
+        vsnprintf(&out[start], static_cast<size_t>(length) + 1, format, again);
+        out.resize(start + static_cast<size_t>(length));
+    }
+    va_end(again);
 }

@@ -31,6 +31,9 @@ bool IsMidiFileName(const char* name);
 std::string ConvertNewlinesToCrLf(const char* text);
 void EnsureDirectory(const char* path);
 
+// Appends printf-style text to out, whole.
+void AppendFormat(std::string& out, const char* format, ...);
+
 // Copies text into a field of size bytes, cut on a character boundary, always zero-terminated.
 void CopyTextField(char* field, size_t size, const char* text);
 

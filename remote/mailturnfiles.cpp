@@ -2,12 +2,14 @@
 // import of a received file, and the tests the load flows make on one.
 #include "mailturnfiles.h"
 #include "atomicwrite.h"
+#include "developer_switch.h"
 #include "error.h"
 #include "file.h"
 #include "game.h"
 #include "history.h"
 #include "mailactionlog.h"
 #include "mailfiles.h"
+#include "mailreplaycheck.h"
 #include "mainwindow_services.h"
 #include "memoryfile.h"
 #include "messagebox.h"
@@ -350,6 +352,11 @@ void VRHCGame::WriteMailTurnFile(int slot, int final, int roundEnded)
             WriteInt(file, MTM_HISTORY);
             state.Write(file);
             mailActionLog->Write(file);
+            if (IsDreamsComeSet()) {
+                // The state this turn ends in, for the receiver's developer check of its replay.
+                WriteInt(file, REPLAY_CHECK_MARKER);
+                WriteGame(file, false);
+            }
             return;
         }
         int32_t mode = ChooseStateMode(*this, nextSide, side, remotePlay.mailConverted ? MTM_CONVERTED_NEW : MTM_STATE_NEW);
@@ -520,6 +527,7 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
         file.Seek(sizeof header + sizeof(int32_t), 0);
         remotePlay.mailConverted = 0;
         remotePlay.mailSenderCode = 0;
+        ClearReplayData();
         bool blocksRead = false;
         bool gameRead = false;
         switch (opened.mode) {
@@ -577,6 +585,8 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
         if (remotePlay.mailMatchKind == 1 && !blocksRead) {
             remotePlay.mailMatchState.Read(file);
             mailActionLog->Read(file);
+            if (IsDreamsComeSet())
+                ReadReplayCheckBlock(file);
         }
 
         mailActionLog->StartRound();

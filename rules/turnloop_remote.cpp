@@ -112,7 +112,7 @@ bool VRHCTurnThread::ReplayProductionPhase()
     return game.ApplyRemoteActions(false) != 1;
 }
 
-int VRHCTurnThread::StepMailReplayBack()
+int VRHCTurnThread::StepMailReplayBack(bool checkWhenCaughtUp)
 {
     RemotePlayBlock& remote = game.remotePlay;
     if (!IsHost(game) && remote.mailHistoryReplay) {
@@ -121,7 +121,10 @@ int VRHCTurnThread::StepMailReplayBack()
         return remote.mailHistoryReplaySteps;
     }
     game.StepBackMailReadSlot();
-    return game.GetMailReadSlot();
+    int slot = game.GetMailReadSlot();
+    if (slot == 0 && checkWhenCaughtUp)
+        game.CheckMailReplay();
+    return slot;
 }
 
 void VRHCTurnThread::EndMailReplay()

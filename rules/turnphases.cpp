@@ -87,7 +87,7 @@ void VRHCTurnThread::BeginCountryTurn()
         WriteAutosave("\\start%03dturn_%c.%s", true);
     // A mail match's replay goes back one country; in data mode 2 it ends at once.
     if ((game.remotePlay.mailGame || game.remotePlay.mailHistoryReplay) && replayActive &&
-        (StepMailReplayBack() == 0 || game.remotePlay.mailMatchKind == 2))
+        (StepMailReplayBack(true) == 0 || game.remotePlay.mailMatchKind == 2))
         EndMailReplay();
     MainWindowServices& window = *game.services.mainWindow;
     if (game.settings.playChime && game.IsPlayerCountry(country))

@@ -89,7 +89,7 @@ void VRHCTurnThread::Run()
         bool mailReplay = remote.mailGame || remote.mailHistoryReplay;
         // A game saved inside a replayed phase replays that phase again.
         if (mailReplay && state.turn != 0 && (state.phase == FASE_ACTION || state.phase == FASE_PRODUCT) &&
-            StepMailReplayBack() == 0)
+            StepMailReplayBack(false) == 0)
             EndMailReplay();
 
         bool runs = true;

@@ -59,8 +59,9 @@ private:
     // A turn shown from the mail log or from peers; false when the game must stop.
     bool ShowReplayedActionPhase(int country);
     bool ReplayProductionPhase();
-    // The mail match's replay goes back one step; the steps left (0: the replay ends).
-    int StepMailReplayBack();
+    // The mail match's replay goes back one step; the steps left (0: the replay ends). At a country's
+    // start a replay of the log that has caught up is checked against the sender's state.
+    int StepMailReplayBack(bool checkWhenCaughtUp);
     void EndMailReplay();
     // The local side of a mail match ended its turn: the turn file is written (or its lost game ended)
     // and the thread stops.

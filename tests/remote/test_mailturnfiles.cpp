@@ -3,6 +3,7 @@
 // game; damaged and foreign files are refused; the load flows' tests on a file; the start checks of a
 // match of the state kind.
 #include "app.h"
+#include "mail_test_support.h"
 #include "datapath.h"
 #include "fake_services.h"
 #include "fake_windows.h"
@@ -46,11 +47,7 @@ class MailTurnFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OverrideProgramFolder(dir.Path());
-        CreateDirectoryA(dir.File("mslot").c_str(), nullptr);
-        CreateDirectoryA(dir.File("mail").c_str(), nullptr);
-        for (const char* name : {"warm.dat", "weapon.dat", "land.dat"})
-            dir.Write(name, std::string("master data of ") + name);
+        PrepareMailFolders(dir);
         MessageBoxScript::Begin(IDOK);
         Attach(sender.game, senderWindow);
         Attach(receiver.game, receiverWindow);
@@ -90,14 +87,6 @@ protected:
         thread.EndCountryTurn();
         stopped = thread.IsStopRequested() != 0;
         theApp.game = &receiver.game;
-    }
-    std::vector<std::string> BoxTexts()
-    {
-        std::vector<std::string> texts;
-        for (const MessageBoxRecord& box : MessageBoxScript::Taken())
-            texts.push_back(box.text);
-        MessageBoxScript::ClearTaken();
-        return texts;
     }
 
     TempDir dir;
@@ -145,7 +134,7 @@ TEST_F(MailTurnFileTest, TheLocalSidesTurnEndWritesItsFilesAndStopsTheThread)
     for (const PostedMessage& message : senderWindow.Handled())
         prompted = prompted || message.message == UM_MAIN_MAIL_SEND_PROMPT;
     EXPECT_TRUE(prompted);
-    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_TRUE(TakeBoxTexts().empty());
 }
 
 // The history kind carries the game as the sender began the match, for the receiver to replay the log
@@ -179,7 +168,7 @@ TEST_F(MailTurnFileTest, TheReceiverImportsEitherKindAndHoldsTheSendersGame)
         int32_t lastImport = slot.lastImport;   // a copy: the record is packed
         EXPECT_EQ(lastImport, Int32At(dir.Read("mail\\決戦.mxs"), 374));
         EXPECT_TRUE(VerifyFileChecksum(dir.File("mslot\\data5.slt").c_str()));
-        EXPECT_TRUE(BoxTexts().empty());
+        EXPECT_TRUE(TakeBoxTexts().empty());
         ForgetMailPassword(5, "決戦");
     }
 }
@@ -219,7 +208,7 @@ TEST_F(MailTurnFileTest, DamagedAndForeignFilesAreRefused)
         SCOPED_TRACE(c.name);
         dir.Write("mail\\bad.mxs", c.bytes);
         EXPECT_FALSE(receiver.game.ImportMailMatch(6, dir.File("mail\\bad.mxs").c_str(), 1, false, false));
-        std::vector<std::string> texts = BoxTexts();
+        std::vector<std::string> texts = TakeBoxTexts();
         ASSERT_EQ(texts.size(), 1u);
         if (c.message)
             EXPECT_EQ(texts[0], c.message);

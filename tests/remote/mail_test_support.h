@@ -1,0 +1,29 @@
+// What the mail tests share: a program folder with the mail folders and master data, and the texts of
+// the message boxes the scripted mode answered.
+#pragma once
+#include "datapath.h"
+#include "messagebox.h"
+#include "tempdir.h"
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// The program folder becomes dir, with "mslot", "mail" and the three master-data files.
+inline void PrepareMailFolders(TempDir& dir)
+{
+    OverrideProgramFolder(dir.Path());
+    CreateDirectoryA(dir.File("mslot").c_str(), nullptr);
+    CreateDirectoryA(dir.File("mail").c_str(), nullptr);
+    for (const char* name : {"warm.dat", "weapon.dat", "land.dat"})
+        dir.Write(name, std::string("master data of ") + name);
+}
+
+// The texts of the boxes answered since the last call, oldest first.
+inline std::vector<std::string> TakeBoxTexts()
+{
+    std::vector<std::string> texts;
+    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+        texts.push_back(box.text);
+    MessageBoxScript::ClearTaken();
+    return texts;
+}
