@@ -67,6 +67,18 @@ bool IsTroopHexInSight(const VRHCGame& game, int country, int slot, int col, int
     return weapon && game.visibilityGrid && game.visibilityGrid->IsVisibleToSide(country, col, row, weapon->layer);
 }
 
+int EnemyOwnerMask(const VRHCGame& game, int country)
+{
+    int mask = 0;
+    for (int other = 0; other < COUNTRY_COUNT; ++other) {
+        const CountryRecord& record = game.countries[other];
+        if (other != country && record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE &&
+            game.IsEnemy(country, other))
+            mask |= 1 << (other + 1);
+    }
+    return mask;
+}
+
 VRHCThinkAction::VRHCThinkAction(VRHCGame& game, int country, int slot, int stance)
     : game(game), country(country), slot(slot), stance(stance)
 {

@@ -5,6 +5,7 @@
 #include "think_advance.h"
 #include "think_approach.h"
 #include "think_capture.h"
+#include "think_engineering.h"
 #include "think_escort.h"
 #include "think_fire_actions.h"
 #include "think_strike_actions.h"
@@ -53,25 +54,25 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                                   // 23
     &Make<VRHCThinkEmplaceAction>,             // 24
     &Make<VRHCThinkNearestCaptureAction>,      // 25
-    nullptr,                                   // 26
+    &Make<VRHCThinkBridgeAction>,              // 26
     nullptr,                                   // 27
     nullptr,                                   // 28
     nullptr,                                   // 29
     nullptr,                                   // 30
     &Make<VRHCThinkJamAction>,                 // 31
     nullptr,                                   // 32
-    nullptr,                                   // 33
-    nullptr,                                   // 34
-    nullptr,                                   // 35
+    &Make<VRHCThinkDemolishAction>,            // 33
+    &Make<VRHCThinkRepairBuildingAction>,      // 34
+    &Make<VRHCThinkRoadAction>,                // 35
     nullptr,                                   // 36
     nullptr,                                   // 37
     nullptr,                                   // 38
     &Make<VRHCThinkMissileAction>,             // 39
-    nullptr,                                   // 40
-    nullptr,                                   // 41
+    &Make<VRHCThinkClearMinesHereAction>,      // 40
+    &Make<VRHCThinkClearMinesAction>,          // 41
     &Make<VRHCThinkShellMinefieldAction>,      // 42
     &Make<VRHCThinkPointFireAction>,           // 43
-    nullptr,                                   // 44
+    &Make<VRHCThinkBreakBridgeAction>,         // 44
     &Make<VRHCThinkBombBridgeAction>,          // 45
     nullptr,                                   // 46
     &Make<VRHCThinkHomeReserveAction>,         // 47

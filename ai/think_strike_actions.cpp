@@ -62,13 +62,7 @@ bool VRHCThinkBombBuildingAction::PlanB()
     int armament = FindFirstUsableArmament(game, country, slot, 0, 0);
     if (!troop || !weapon || !game.GetRuleOption(RO_BOMBING) || armament < 0 || !reach.scoped)
         return false;
-    int ownerMask = 0;
-    for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        const CountryRecord& record = game.countries[other];
-        if (other != country && record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE &&
-            game.IsEnemy(country, other))
-            ownerMask |= 1 << (other + 1);
-    }
+    const int ownerMask = EnemyOwnerMask(game, country);
     const int reachOfArmament = weapon->GetSlotRange(armament);
     const int radius = (rangeFactor < 0 ? troop->fuel : std::min<int>(troop->fuel, troop->GetMovePoints() * rangeFactor)) +
                        reachOfArmament;

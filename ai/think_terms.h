@@ -30,3 +30,5 @@ enum AiWeaponType {
 
 // The hex is in the country's sight on the troop's layer.
 bool IsTroopHexInSight(const VRHCGame& game, int country, int slot, int col, int row);
+// Owner bits (country + 1) of every other country in play and alive that is the country's enemy.
+int EnemyOwnerMask(const VRHCGame& game, int country);
