@@ -86,9 +86,11 @@ print('[map]\nname 国境の川')
 print('comment 川と閉ざされた国境を挟む二国の小さな地図。\\n道と橋、峠の地雷。シンプルモード向け。')
 print(f'size {W} {H}\nincome 1\nday-night 0\ndifficulty 1\nturn-limit 30\n')
 print('[rules]\npreset 0\n')
+# A country wins by holding both capitals (the target places); no troop carries a condition mark, so
+# the troop condition stays off (with nothing to destroy it would be met at the first check).
 for country, name in enumerate(NAMES):
     print(f'[country {country}]\nname {name}\ncontrol ' + ('person' if country == 0 else 'computer'))
-    print(f'alliance {country}\nproduction {country}\nfunds 3000\nfunds-cap 100000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 1 0 0 0\n')
+    print(f'alliance {country}\nproduction {country}\nfunds 3000\nfunds-cap 100000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 0 0 0 0\n')
 print_grids(terrain, owner)
 hexes = {}
 PICTURES = terrain_pictures()
@@ -108,7 +110,7 @@ for (c, r, kind, count, known) in MINES:
 for (c, r) in sorted(hexes, key=lambda h: (h[1], h[0])):
     print(f'[hex {c} {r}]\n' + '\n'.join(hexes[(c, r)]))
 print()
-print(f'[place 1]\nname 青都\nat 3 7\n[place 2]\nname 赤都\nat 18 7\n[place 3]\nname 国境の峠\nat {BORDER} 7\n')
+print(f'[place 1]\nname 青都\nat 3 7\ntarget 1\n[place 2]\nname 赤都\nat 18 7\ntarget 1\n[place 3]\nname 国境の峠\nat {BORDER} 7\n')
 slots = [0, 0]
 for (country, weapon, c, r, housed) in troops:
     print(f'[troop {country} {slots[country]}]\nweapon {weapon}\nmembers {UNIT_SIZES[weapon]}\nat {c} {r}')

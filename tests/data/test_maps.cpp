@@ -10,6 +10,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "messagebox.h"
+#include "victory_state.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,21 @@ protected:
         }
     }
 
+    // A check of the victory conditions right after the start decides nothing: every condition a country
+    // sets has target places or condition troops to play for. The simple map's mode skips the conditions,
+    // so they are checked as a normal game would.
+    void ExpectUndecidedAtStart(const std::string& what)
+    {
+        const uint8_t simple = game.simpleMode;
+        game.simpleMode = 0;
+        game.victory.recheckFlags = VRF_CAPITAL | VRF_TARGET | VRF_TROOP_REMOVED | VRF_DELIVERED;
+        game.CheckVictory(false);
+        game.simpleMode = simple;
+        EXPECT_EQ(+game.turnState.gameOver, 0) << what;
+        for (int country = 0; country < COUNTRY_COUNT; ++country)
+            EXPECT_EQ(+game.countries[country].endState, +ES_OPEN) << what << ": country " << country;
+    }
+
     // Loads the map file, checks it and prepares it for play.
     void LoadAndPrepare(const char* name, int countries)
     {
@@ -103,6 +119,7 @@ protected:
         game.PrepareForPlay();
         ExpectNoBox();
         EXPECT_EQ(game.gameRunning, 1) << name;
+        ExpectUndecidedAtStart(name);
     }
 
 };
@@ -161,6 +178,7 @@ TEST_F(MapsTest, TheCampaignPlaysBothOfItsMaps)
     EXPECT_NE(std::string(game.mapHeader.mapName), first);
     ExpectUsableMap("campaign map 2", 2);
     ExpectBuildingPictures("campaign map 2");
+    ExpectUndecidedAtStart("campaign map 2");
 }
 
 TEST_F(MapsTest, TheMediumMapHasRiversBridgesLaunchSitesAndMines)
