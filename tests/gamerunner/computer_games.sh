@@ -2,9 +2,9 @@
 # Every map of the data set played computer against computer to a victory or the turn limit, with what
 # the result window shows of the end: the statistics rows agree with the game's own counts, the graph
 # pages have lines, and the evaluation is filled on a victory and blank otherwise. A game saved in the
-# middle and resumed reaches the same end: the medium map at its turn limit and, where a map ends in a
-# decision, that map too. The medium map's own limit of 60 rounds is cut to 8 to keep the run short
-# (about 3 s a round); the others play to their own end.
+# middle and resumed reaches the same end: the medium map at its turn limit, a map that ends in a
+# decision, and the campaign saved on each of its two maps. The medium map's own limit of 60 rounds is
+# cut to 8 to keep the run short (about 3 s a round); the others play to their own end.
 source "$(dirname "$0")/common.sh"
 
 failed=0
@@ -76,14 +76,15 @@ check_result() {   # name
 }
 
 # A run resumed from a save reaches the first run's rounds after the save and its very end.
-check_resumed() {   # first run, resumed run, round of the save
-  local first=$1 resumed=$2 saved=$3
-  grep "^round " "$WORK/$first.out" | tail -n +$((saved + 1)) >"$WORK/$first.after"
+check_resumed() {   # first run, resumed run, map and round of the save
+  local first=$1 resumed=$2 map=$3 saved=$4
+  awk -v line="^round $saved: map $map," 'after { print } $0 ~ line { after = 1 }' "$WORK/$first.rounds" >"$WORK/$first.after"
+  [ -s "$WORK/$first.after" ] || fail "$first: no rounds after round $saved of map $map"
   expect_same "$resumed: the rounds after the save" "$WORK/$first.after" "$WORK/$resumed.rounds"
   grep "^result" "$WORK/$first.out" >"$WORK/$first.result"
   grep "^result" "$WORK/$resumed.out" >"$WORK/$resumed.result"
   expect_same "$resumed: the end of the game" "$WORK/$first.result" "$WORK/$resumed.result"
-  echo "$resumed: from round $saved to $(sed -n 's/.*\(hash [0-9a-f]*\)$/\1/p' "$WORK/$resumed.result")"
+  echo "$resumed: from round $saved of map $map to $(sed -n 's/.*\(hash [0-9a-f]*\)$/\1/p' "$WORK/$resumed.result")"
 }
 
 play() {   # name, arguments...
@@ -95,7 +96,7 @@ play() {   # name, arguments...
 
 play medium --map medium.dxm --turn-limit 8 --save-at 4 "$(win "$WORK/medium4.sav")"
 play medium-resumed --load "$(win "$WORK/medium4.sav")"
-check_resumed medium medium-resumed 4
+check_resumed medium medium-resumed 1 4
 
 decided=
 for map in small.dxm simple.dxm scenario.dxs; do
@@ -105,12 +106,27 @@ for map in small.dxm simple.dxm scenario.dxs; do
 done
 play campaign --campaign campaign.dxc
 grep -q '^end: map 2, ' "$WORK/campaign.out" || fail "the campaign did not reach its second map"
+# The campaign saved in the middle of each map: the saving run plays as the first one did, and each
+# save resumed goes on across the rest of the campaign to the same end.
+first=$(grep -c '^round [0-9]*: map 1,' "$WORK/campaign.rounds")
+second=$(grep -c '^round [0-9]*: map 2,' "$WORK/campaign.rounds")
+if [ "$first" -ge 2 ] && [ "$second" -ge 2 ]; then
+  play campaign-saving --campaign campaign.dxc --save-at "1:$((first / 2))" "$(win "$WORK/campaign1.sav")" \
+    --save-at "2:$((second / 2))" "$(win "$WORK/campaign2.sav")"
+  expect_same "campaign-saving: the rounds of the uninterrupted run" "$WORK/campaign.rounds" "$WORK/campaign-saving.rounds"
+  play campaign-resumed-1 --load "$(win "$WORK/campaign1.sav")"
+  check_resumed campaign-saving campaign-resumed-1 1 $((first / 2))
+  play campaign-resumed-2 --load "$(win "$WORK/campaign2.sav")"
+  check_resumed campaign-saving campaign-resumed-2 2 $((second / 2))
+else
+  fail "the campaign's maps lasted $first and $second rounds: too short to save in the middle of each"
+fi
 
 if [ -n "$decided" ]; then
   read -r map saved <<<"$decided"
   play "$map-saving" --map "$map" --save-at "$saved" "$(win "$WORK/decided.sav")"
   play "$map-resumed" --load "$(win "$WORK/decided.sav")"
-  check_resumed "$map-saving" "$map-resumed" "$saved"
+  check_resumed "$map-saving" "$map-resumed" 1 "$saved"
 else
   echo "no map was decided after two rounds or more: the decided game's resume is not run"
 fi

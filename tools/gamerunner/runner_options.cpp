@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,7 +23,8 @@ const char USAGE[] =
     "  --turn-limit N       every map's turn limit becomes N (1..9999)\n"
     "  --seed N             seed of the random pool of a new game (default 1)\n"
     "  --out DIR            the folder that receives save\\autosave\\turn (default: the program folder)\n"
-    "  --save-at N FILE     also save the game to FILE once round N has ended (resume it with --load)\n"
+    "  --save-at [M:]N FILE also save the game to FILE once round N of the campaign's map M (default\n"
+    "                       1, the map of a single game) has ended; resume it with --load (repeatable)\n"
     "  --auto-move C,S,COL,ROW  a standing move order to the hex for troop S of country C, carried out\n"
     "                       in each of its country's action phases (repeatable)\n"
     "  --bench              also time every round beside writing the game state once (a save's work),\n"
@@ -69,6 +71,20 @@ AutoMoveRequest ParseAutoMove(const char* text)
     return {values[0], values[1], values[2], values[3]};
 }
 
+SaveRequest ParseSaveRequest(const char* when, const char* file)
+{
+    SaveRequest request;
+    request.file = file;
+    std::string text(when);
+    size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        request.map = Number(text.substr(0, colon).c_str(), 1, 50, "the map of --save-at");
+        text = text.substr(colon + 1);
+    }
+    request.round = Number(text.c_str(), 1, 9999, "the round of --save-at");
+    return request;
+}
+
 } // namespace
 
 RunnerOptions ParseRunnerOptions(int argc, char** argv)
@@ -106,8 +122,7 @@ RunnerOptions ParseRunnerOptions(int argc, char** argv)
         } else if (!strcmp(option, "--out")) {
             options.outFolder = value();
         } else if (!strcmp(option, "--save-at")) {
-            options.saveAtRound = Number(value(), 1, 9999, "--save-at");
-            options.saveAtFile = value(2);
+            options.saves.push_back(ParseSaveRequest(value(), value(2)));
             ++index;
         } else if (!strcmp(option, "--bench")) {
             options.bench = true;

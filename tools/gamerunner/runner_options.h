@@ -12,6 +12,13 @@ struct AutoMoveRequest {
     int row;
 };
 
+// A save once a round has ended: round N of map M (1 outside a campaign).
+struct SaveRequest {
+    int map = 1;
+    int round = 0;
+    std::string file;
+};
+
 struct RunnerOptions {
     std::string mapFile;        // a map or scenario file
     std::string campaignFile;   // or a campaign container
@@ -21,8 +28,7 @@ struct RunnerOptions {
     int turnLimit = 0;          // replaces every map's turn limit when above 0
     unsigned seed = 1;
     std::string outFolder;      // where the autosaves go; empty: the program folder
-    int saveAtRound = 0;
-    std::string saveAtFile;
+    std::vector<SaveRequest> saves;
     std::vector<AutoMoveRequest> autoMoves;
     bool bench = false;
     bool result = false;        // print what the result window would show of the end

@@ -112,13 +112,16 @@ private:
     VRHCGame& game;
 };
 
-// The turn thread with the runner's watch between phase steps: round lines, the save of --save-at,
+// The turn thread with the runner's watch between phase steps: round lines, the saves of --save-at,
 // the stop of --rounds and the overrides every map of a campaign gets.
 class RunnerTurnThread : public VRHCTurnThread {
 public:
     RunnerTurnThread(VRHCGame& game, const RunnerOptions& options)
         : VRHCTurnThread(game), game(game), options(options), seenTurn(game.turnState.turn), activity(game)
     {
+        // A campaign resumed from a save goes on counting from the map it was saved on.
+        if (game.IsCampaignGame())
+            map = game.campaignState.mapNumber;
         roundStart = BenchSeconds();
     }
 
@@ -137,11 +140,16 @@ public:
 
     int map = 1;
     int roundsReported = 0;
-    bool saveFailed = false;
+    const SaveRequest* failedSave = nullptr;
 
 protected:
     void AfterPhaseStep() override
     {
+        // The next campaign map's random pool is filled from this thread's generator, which the
+        // program seeds from the clock; seeded from the game as the map ends, a game resumed from a
+        // save fills the same pool as the run it was saved from.
+        if (gameEnded || game.turnState.gameOver)
+            srand(static_cast<unsigned>(HashGameState(game)));
         HandCountriesToPlayers(game);
         if (options.turnLimit > 0)
             game.mapHeader.turnLimit = static_cast<uint16_t>(options.turnLimit);
@@ -169,9 +177,9 @@ protected:
         for (const AutoMoveRequest& request : options.autoMoves)
             PrintOrderedTroop(game, request);
         ++roundsReported;
-        if (options.saveAtRound == ended && !options.saveAtFile.empty() &&
-            !game.SaveGame(options.saveAtFile.c_str(), false, false))
-            saveFailed = true;
+        for (const SaveRequest& save : options.saves)
+            if (save.map == map && save.round == ended && !game.SaveGame(save.file.c_str(), false, false))
+                failedSave = &save;
         if (options.rounds > 0 && ended >= options.rounds)
             stopRequest = 1;
         roundStart = BenchSeconds();
@@ -367,10 +375,10 @@ int PlayRunnerGame(const RunnerOptions& options)
     thread->ReportBench();
     if (options.bench && options.player == RunnerPlayer::Computer)
         ReportComputerTurnBench(*player);
-    bool saveFailed = thread->saveFailed;
+    const SaveRequest* failedSave = thread->failedSave;
     game->ClearGame();
-    if (saveFailed) {
-        fprintf(stderr, "gamerunner: the save after round %d failed\n", options.saveAtRound);
+    if (failedSave) {
+        fprintf(stderr, "gamerunner: the save after round %d of map %d failed\n", failedSave->round, failedSave->map);
         return 1;
     }
     return 0;
