@@ -1,6 +1,7 @@
 // Message boxes through one function, with a scripted mode so that no unattended run blocks on a box.
 #include "messagebox.h"
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -39,6 +40,24 @@ bool ScriptedByEnvironment(int& answer)
     return true;
 }
 
+// An unattended run that names a log file in QF_MESSAGEBOX_LOG gets every scripted box appended to it,
+// so that its script can tell the boxes it expects from the others. It allocates nothing (the
+// out-of-memory box uses it too).
+void AppendToBoxLog(const char* line)
+{
+    char path[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableA("QF_MESSAGEBOX_LOG", path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, line, static_cast<DWORD>(strlen(line)), &written, nullptr);
+    CloseHandle(file);
+}
+
 } // namespace
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style)
@@ -64,6 +83,7 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style
         line += text ? text : "";
         line += "\n";
         OutputDebugStringA(line.c_str());
+        AppendToBoxLog(line.c_str());
         return answer;
     }
     return MessageBoxA(owner, text, caption, style);
@@ -78,6 +98,7 @@ int ShowOutOfMemoryBox(const char* text, UINT style)
     int answer = IDOK;
     if (ScriptedByEnvironment(answer)) {
         OutputDebugStringA("message box: out of memory\n");
+        AppendToBoxLog("message box: out of memory\n");
         return answer;
     }
     return MessageBoxA(nullptr, text, nullptr, style);

@@ -2,7 +2,9 @@
 #include "error.h"
 #include "messagebox.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -73,6 +75,35 @@ TEST(MessageBoxScriptTest, AnswersInOrderThenTheDefault)
     EXPECT_EQ(taken[1].text, "two");
     EXPECT_EQ(taken[1].caption, "確認");
     EXPECT_FALSE(MessageBoxScript::IsActive());
+}
+
+// The environment's script answers with its number and appends each box to the named log, the
+// out-of-memory box included; without a log name nothing is written.
+TEST(MessageBoxScriptTest, EnvironmentScriptLogsEveryBox)
+{
+    char tempFolder[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(MAX_PATH, tempFolder), 0u);
+    const std::string log = std::string(tempFolder) + "boxlog_test.txt";
+    DeleteFileA(log.c_str());
+    char before[16] = {};
+    const DWORD beforeLength = GetEnvironmentVariableA("QF_SCRIPTED_MESSAGEBOX", before, sizeof before);
+    SetEnvironmentVariableA("QF_SCRIPTED_MESSAGEBOX", "7");
+    SetEnvironmentVariableA("QF_MESSAGEBOX_LOG", log.c_str());
+    EXPECT_EQ(ShowMessageBox(nullptr, "一つ目", "確認", MB_YESNO), IDNO);
+    EXPECT_EQ(ShowOutOfMemoryBox("x", MB_OK), IDNO);
+    SetEnvironmentVariableA("QF_MESSAGEBOX_LOG", nullptr);
+    EXPECT_EQ(ShowMessageBox(nullptr, "unlogged", "注意", MB_OK), IDNO);
+    SetEnvironmentVariableA("QF_SCRIPTED_MESSAGEBOX", beforeLength ? before : nullptr);
+
+    std::string text;
+    if (FILE* file = fopen(log.c_str(), "rb")) {
+        char buffer[256];
+        size_t read = fread(buffer, 1, sizeof buffer, file);
+        text.assign(buffer, read);
+        fclose(file);
+    }
+    DeleteFileA(log.c_str());
+    EXPECT_EQ(text, "message box: 確認: 一つ目\nmessage box: out of memory\n");
 }
 
 TEST(CharBuffer, LengthTextAndReallocation)

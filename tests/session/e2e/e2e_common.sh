@@ -4,6 +4,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/wine-env.sh"
 
 # start_game <bin folder> <output folder>: sets BIN, OUT, GAME, GEOM and GAME_PID.
 start_game() {
+  prepare_game "$1" "$2"
+  launch_game
+}
+
+# prepare_game <bin folder> <output folder>: a fresh game folder with the mode already chosen; sets
+# BIN, OUT, GAME, GEOM and BOX_LOG (the boxes the program answered on its own, one a line).
+prepare_game() {
   BIN=$(cd "$1" && pwd)
   mkdir -p "$2"
   OUT=$(cd "$2" && pwd)
@@ -23,13 +30,35 @@ start_game() {
   done
   printf '[Environment]\r\nSimpleMode=0\r\n' > "$GAME/hexwar.ini"
   export QF_SCRIPTED_MESSAGEBOX=1
+  BOX_LOG="$OUT/boxes.txt"
+  rm -f "$BOX_LOG"
+  QF_MESSAGEBOX_LOG=$(winepath -w "$BOX_LOG" 2>/dev/null)
+  export QF_MESSAGEBOX_LOG
   export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../tools" && pwd)/asound-null.conf}
   GEOM="$BIN/wingeom.exe"
-  (cd "$GAME" && exec wine hexwar.exe </dev/null >"$OUT/game.log" 2>&1) &
+}
+
+# launch_game [mode choice]: starts the program in the game folder and waits for the game screen. With
+# "normal" or "simple" the program first asks the mode, and that button is clicked.
+launch_game() {
+  (cd "$GAME" && exec wine hexwar.exe </dev/null >>"$OUT/game.log" 2>&1) &
   GAME_PID=$!
+  if [ -n "${1:-}" ]; then
+    wait_window "設定確認"
+    shot mode_choice
+    if [ "$1" = simple ]; then click "設定確認" 1059; else click "設定確認" 1060; fi
+    wait_window "設定確認" gone
+  fi
   wait_window "Varnhold2.0DX"
   skip_title
   sleep 1
+}
+
+# The boxes the program answered since the last call, as UTF-8 lines; the log starts again empty.
+take_boxes() {
+  [ -f "$BOX_LOG" ] || return 0
+  iconv -f CP932 -t UTF-8 "$BOX_LOG"
+  rm -f "$BOX_LOG"
 }
 
 # The opening's title stands centred on the screen while the main window has no size: a click on it
@@ -55,7 +84,7 @@ fail() {
   shot failure || true
   # The program's own close, so that no window of it stays on the display for the next suite.
   local title
-  for title in "環境設定" "ブリーフィング" "新規ゲーム" "マップ設定変更" "名前を付けてｹﾞｰﾑを保存" "ゲーム再開" "Varnhold2.0DX"; do
+  for title in "環境設定" "ブリーフィング" "新規ゲーム" "マップ設定変更" "名前を付けてｹﾞｰﾑを保存" "ゲーム再開" "生 産" class:VRH2DX_MAINWINDOW_CNAME; do
     timeout 20 wine "$GEOM" "$title" 0 close >/dev/null 2>&1 || true
   done
   sleep 2
@@ -90,7 +119,8 @@ text_of() { timeout 20 wine "$GEOM" "$1" "$2" text | tr -d '\r'; }
 visible() { if timeout 20 wine "$GEOM" "$1" "$2" >/dev/null 2>&1; then echo 1; else echo 0; fi; }
 
 stop_game() {
-  timeout 20 wine "$GEOM" "Varnhold2.0DX" 0 close || true
+  # By its class: the main window's title names the game once one is open.
+  timeout 20 wine "$GEOM" class:VRH2DX_MAINWINDOW_CNAME 0 close || true
   local i
   for i in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
   kill "$GAME_PID" 2>/dev/null || true

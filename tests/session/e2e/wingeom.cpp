@@ -6,7 +6,12 @@
 //   wingeom <title> <id> text     the item's text, in UTF-8
 //   wingeom <title> 0 close       asks the window to close
 //   wingeom <title> <id> size     the item's client size "width height"
+//   wingeom <title> 0 hex <col> <row> <zoom> <map cols> <map rows>
+//                                 the screen centre of a hex of the map window that is <title>
+//   wingeom <title> 0 windows     "class|title" of each other visible top-level window of its process
+// <title> "class:NAME" names the first visible window of that class, top-level or child.
 // The exit code is 1 when the window or the item does not exist or is hidden.
+#include "map_geometry.h"
 #include <windows.h>
 #include <cstdio>
 #include <cwchar>
@@ -29,6 +34,100 @@ void PrintCentre(HWND window, RECT rect)
     Print(text);
 }
 
+struct ClassSearch {
+    const wchar_t* name;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<ClassSearch*>(parameter);
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    if (IsWindowVisible(window) && std::wcscmp(name, search->name) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK SearchTopLevel(HWND window, LPARAM parameter)
+{
+    if (MatchClass(window, parameter))
+        EnumChildWindows(window, MatchClass, parameter);
+    return reinterpret_cast<ClassSearch*>(parameter)->found == nullptr;
+}
+
+HWND FindTarget(const wchar_t* title)
+{
+    if (std::wcsncmp(title, L"class:", 6) != 0)
+        return FindWindowW(nullptr, title);
+    ClassSearch search{title + 6, nullptr};
+    EnumWindows(SearchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// One axis of the view's origin: a map smaller than the view is centred, else the scroll bar holds
+// the origin (the window keeps the two equal). False when the bar cannot be read.
+bool OriginOnAxis(HWND map, int bar, int mapCount, int viewCount, int& origin)
+{
+    if (mapCount < viewCount) {
+        origin = ClampViewOrigin({0, 0}, {viewCount, viewCount}, mapCount, mapCount).col;
+        return true;
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    if (!GetScrollInfo(map, bar, &info))
+        return false;
+    origin = info.nPos;
+    return true;
+}
+
+// The screen centre of a hex on the map window, from the hex layout the map view draws with.
+int PrintHexCentre(HWND map, int col, int row, int zoom, int mapCols, int mapRows)
+{
+    RECT client{};
+    GetClientRect(map, &client);
+    MapViewGeometry view;
+    view.d = HexSizeForZoom(zoom);
+    view.width = client.right;
+    view.height = client.bottom;
+    const ViewExtent extent = view.GetViewSize();
+    if (!OriginOnAxis(map, SB_HORZ, mapCols, extent.cols, view.c0) ||
+        !OriginOnAxis(map, SB_VERT, mapRows, extent.rows, view.r0))
+        return 3;
+    if (!view.IsHexInView(col, row))
+        return 1;
+    const ViewPixel corner = view.HexToPoint(col, row);
+    PrintCentre(map, RECT{corner.x, corner.y, corner.x + view.d, corner.y + view.d});
+    return 0;
+}
+
+struct ProcessWindows {
+    HWND self;
+    DWORD process;
+    std::string lines;
+};
+
+BOOL CALLBACK ListProcessWindow(HWND window, LPARAM parameter)
+{
+    auto* list = reinterpret_cast<ProcessWindows*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (window == list->self || process != list->process || !IsWindowVisible(window))
+        return TRUE;
+    wchar_t name[256] = L"";
+    wchar_t title[256] = L"";
+    GetClassNameW(window, name, 256);
+    GetWindowTextW(window, title, 256);
+    char utf8[1024] = "";
+    std::wstring line = std::wstring(name) + L"|" + title;
+    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    list->lines += std::string(utf8) + "\n";
+    return TRUE;
+}
+
 } // namespace
 
 int main()
@@ -37,7 +136,7 @@ int main()
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments || count < 3)
         return 2;
-    HWND window = FindWindowW(nullptr, arguments[1]);
+    HWND window = FindTarget(arguments[1]);
     if (!window || !IsWindowVisible(window))
         return 1;
     const int id = _wtoi(arguments[2]);
@@ -53,6 +152,19 @@ int main()
     if (std::wcscmp(arguments[3], L"close") == 0) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
+    }
+    if (std::wcscmp(arguments[3], L"windows") == 0) {
+        ProcessWindows list{window, 0, {}};
+        GetWindowThreadProcessId(window, &list.process);
+        EnumWindows(ListProcessWindow, reinterpret_cast<LPARAM>(&list));
+        Print(list.lines);
+        return 0;
+    }
+    if (std::wcscmp(arguments[3], L"hex") == 0) {
+        if (count < 9)
+            return 2;
+        return PrintHexCentre(item, _wtoi(arguments[4]), _wtoi(arguments[5]), _wtoi(arguments[6]), _wtoi(arguments[7]),
+                              _wtoi(arguments[8]));
     }
     if (std::wcscmp(arguments[3], L"size") == 0) {
         RECT client{};
