@@ -7,7 +7,8 @@
 //   wingeom <title> 0 close       asks the window to close
 //   wingeom <title> <id> size     the item's client size "width height"
 //   wingeom <title> 0 hex <col> <row> <zoom> <map cols> <map rows>
-//                                 the screen centre of a hex of the map window that is <title>
+//                                 the screen centre of a hex of the map window that is <title>, for a
+//                                 map the view centres (smaller than the view); exit code 3 otherwise
 //   wingeom <title> 0 windows     "class|title" of each other visible top-level window of its process
 // <title> "class:NAME" names the first visible window of that class, top-level or child.
 // The exit code is 1 when the window or the item does not exist or is hidden.
@@ -67,20 +68,14 @@ HWND FindTarget(const wchar_t* title)
     return search.found;
 }
 
-// One axis of the view's origin: a map smaller than the view is centred, else the scroll bar holds
-// the origin (the window keeps the two equal). False when the bar cannot be read.
-bool OriginOnAxis(HWND map, int bar, int mapCount, int viewCount, int& origin)
+// One axis of the view's origin when the map is smaller than the view there: then the view centres
+// it. False otherwise: the scroll bars of another process cannot be read under Wine, so a scrolled
+// view is not known from outside.
+bool CentredOrigin(int mapCount, int viewCount, int& origin)
 {
-    if (mapCount < viewCount) {
-        origin = ClampViewOrigin({0, 0}, {viewCount, viewCount}, mapCount, mapCount).col;
-        return true;
-    }
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_POS;
-    if (!GetScrollInfo(map, bar, &info))
+    if (mapCount >= viewCount)
         return false;
-    origin = info.nPos;
+    origin = ClampViewOrigin({0, 0}, {viewCount, viewCount}, mapCount, mapCount).col;
     return true;
 }
 
@@ -94,8 +89,7 @@ int PrintHexCentre(HWND map, int col, int row, int zoom, int mapCols, int mapRow
     view.width = client.right;
     view.height = client.bottom;
     const ViewExtent extent = view.GetViewSize();
-    if (!OriginOnAxis(map, SB_HORZ, mapCols, extent.cols, view.c0) ||
-        !OriginOnAxis(map, SB_VERT, mapRows, extent.rows, view.r0))
+    if (!CentredOrigin(mapCols, extent.cols, view.c0) || !CentredOrigin(mapRows, extent.rows, view.r0))
         return 3;
     if (!view.IsHexInView(col, row))
         return 1;
