@@ -1,9 +1,7 @@
 // The armament choice dialog: pack panels, pack buttons and the chosen pack's armament table.
 #include "arm_change_dialog.h"
 #include "armament_table.h"
-#include "datapath.h"
 #include "dialog_helpers.h"
-#include "error.h"
 #include "game.h"
 #include "resource.h"
 #include "ruleoption.h"
@@ -16,18 +14,6 @@ namespace {
 
 constexpr int CLIENT_WIDTH = 720;
 constexpr int CLIENT_HEIGHT = 560;
-
-bool LoadPicture(qfCBitmap& bitmap, const char* name)
-{
-    try {
-        std::string path;
-        bitmap.LoadFromFile(BuildDataPath(path, name, DF_BMP).c_str(), 0);
-        return true;
-    } catch (qfCError* error) {
-        delete error;
-        return false;
-    }
-}
 
 void Text(HDC dc, const char* text, RECT box, UINT align = DT_LEFT)
 {
@@ -43,7 +29,7 @@ VRHCArmChangeDialog::VRHCArmChangeDialog(qfCWindow* parent, VRHCGame& game, int 
 {
     savedMapInput = game.view.inputEnabled;
     game.view.inputEnabled = 0;
-    LoadPicture(sheet, "change_btn.bmp");
+    LoadDataPicture(sheet, "change_btn.bmp");
 }
 
 VRHCArmChangeDialog::~VRHCArmChangeDialog()
@@ -80,7 +66,7 @@ int VRHCArmChangeDialog::OnInitDialog()
         if (weapon->IsPackUsable(pack))
             new VRHCChangeButton(this, pack, ARM_CHANGE_FIRST_PACK + pack, 560, 8 + 48 * pack);
     ShowChosenButton();
-    PlaceOnOwner();
+    PlaceOnOwner("ArmChange");
     StartGamePoll();
     return 0;
 }
@@ -142,7 +128,7 @@ void VRHCArmChangeDialog::Recompose()
 {
     // The background is loaded afresh each time: the panels are drawn over a clean copy.
     auto fresh = std::make_unique<qfCBitmap>();
-    if (!LoadPicture(*fresh, "change_bg.bmp"))
+    if (!LoadDataPicture(*fresh, "change_bg.bmp"))
         return;
     composed = std::move(fresh);
     const WeaponRecord* weapon = Weapon();

@@ -1,7 +1,11 @@
 // The map's modal dialogs: placement, dragging, cancelling and the game poll.
 #include "map_modal_dialog.h"
+#include "bitmap.h"
+#include "datapath.h"
 #include "dialog_helpers.h"
+#include "error.h"
 #include "game.h"
+#include <string>
 
 namespace {
 
@@ -14,13 +18,28 @@ VRHCMapModalDialog::VRHCMapModalDialog(int templateId, qfCWindow* parent, VRHCGa
 {
 }
 
-void VRHCMapModalDialog::PlaceOnOwner()
+void VRHCMapModalDialog::PlaceOnOwner(const char* placementName)
 {
     CenterOnOwner(handle, OwnerHandle(parent));
     RECT frame{};
     GetWindowRect(handle, &frame);
     ClampRectToWorkArea(frame);
     SetWindowPos(handle, nullptr, frame.left, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placement = placementName;
+    if (placement)
+        RestorePlacement(placement, false, true);
+}
+
+bool VRHCMapModalDialog::LoadDataPicture(qfCBitmap& bitmap, const char* fileName)
+{
+    try {
+        std::string path;
+        bitmap.LoadFromFile(BuildDataPath(path, fileName, DF_BMP).c_str(), 0);
+        return true;
+    } catch (qfCError* error) {
+        delete error;
+        return false;
+    }
 }
 
 void VRHCMapModalDialog::StartGamePoll()
@@ -38,6 +57,8 @@ int VRHCMapModalDialog::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
     case WM_DESTROY:
+        if (placement)
+            SavePlacement(placement);
         if (polling)
             KillTimer(handle, POLL_TIMER);
         polling = false;

@@ -4,6 +4,7 @@
 #include "bitmap.h"
 #include "game.h"
 #include "interfacegraphics.h"
+#include "mainwindow_services.h"
 #include "names.h"
 #include "resource.h"
 #include "skinbutton.h"
@@ -28,9 +29,14 @@ VRHCMergeDialog::VRHCMergeDialog(qfCWindow* parent, VRHCGame& game, std::unique_
                                  bool split)
     : VRHCMapModalDialog(IDD_MERGE, parent, game), transfer(std::move(transfer)), split(split)
 {
+    game.services.mainWindow->EnableTroopList(false);
+    hasBackground = LoadDataPicture(background, "merge.bmp") && !background.IsEmpty();
 }
 
-VRHCMergeDialog::~VRHCMergeDialog() = default;
+VRHCMergeDialog::~VRHCMergeDialog()
+{
+    game.services.mainWindow->EnableTroopList(true);
+}
 
 int VRHCMergeDialog::OnInitDialog()
 {
@@ -41,7 +47,7 @@ int VRHCMergeDialog::OnInitDialog()
     new VRHCMergeButton(this, 0, MERGE_TO_A, 170, 70);
     new VRHCMergeButton(this, 1, MERGE_TO_B, 244, 70);
     UpdateButtons();
-    PlaceOnOwner();
+    PlaceOnOwner("Merge");
     StartGamePoll();
     return 0;
 }
@@ -55,10 +61,18 @@ void VRHCMergeDialog::UpdateButtons()
 
 void VRHCMergeDialog::Paint(HDC dc)
 {
-    RECT all{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
-    HBRUSH background = CreateSolidBrush(RGB(32, 40, 56));
-    FillRect(dc, &all, background);
-    DeleteObject(background);
+    if (hasBackground) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, background.GetHandle());
+        BitBlt(dc, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+    } else {
+        RECT all{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
+        HBRUSH fill = CreateSolidBrush(RGB(32, 40, 56));
+        FillRect(dc, &all, fill);
+        DeleteObject(fill);
+    }
     const int country = game.turnState.currentCountry;
     HGDIOBJ oldFont = SelectObject(dc, game.GetFont(6));
     SetBkMode(dc, TRANSPARENT);

@@ -3,6 +3,7 @@
 // number; MemberTransfer does the arithmetic on copies.
 #pragma once
 #include "map_modal_dialog.h"
+#include "bitmap.h"
 #include "member_transfer.h"
 #include <memory>
 
@@ -29,6 +30,8 @@ private:
 
     std::unique_ptr<MemberTransfer> transfer;
     bool split;
+    qfCBitmap background;   // merge.bmp; without it the dialog fills its own background
+    bool hasBackground = false;
 };
 
 // The merge dialog for the acting troop and its partner; true accepted with the partner's members after it.

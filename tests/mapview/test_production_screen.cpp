@@ -1,6 +1,7 @@
 // The map's production phase, hover popup and merge dialog on the data set's medium map under Xvfb:
 // a click opens the production dialog, a double click on a weapon makes the troop and the map draws
 // it; the pointer resting on a hex shows the quick-info popup; the merge dialog's arrows move members.
+#include "fake_windows.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
@@ -239,6 +240,58 @@ TEST_F(ProductionScreenTest, TheMergeDialogsArrowsMoveMembersAndOkReturnsThePart
         PostMessageA(dialog, WM_RBUTTONDOWN, MK_RBUTTON, 0);
     });
     EXPECT_FALSE(RunMergeDialog(map, game, country, 900, 901, {1, 1}, members));
+}
+
+namespace {
+
+// Records how the troop list is switched.
+class TroopListRecorder : public FakeMainWindow {
+public:
+    void EnableTroopList(bool enable) override { calls.push_back(enable ? 1 : 0); }
+    std::vector<int> calls;
+};
+
+} // namespace
+
+TEST_F(ProductionScreenTest, TheMergeDialogHoldsTheTroopListAndOpensWhereItWasLastClosed)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    StartPersonPhase(FASE_ACTION, country, hex);
+    const int weaponId = ListProducibleWeapons(game, hex.col, hex.row, country).front();
+    PlaceFullTroop(game, country, 900, weaponId, 1, 1);
+    PlaceFullTroop(game, country, 901, weaponId, 2, 1);
+    TroopListRecorder mainWindow;
+    const GameServices saved = game.GetServices();
+    GameServices services = saved;
+    services.mainWindow = &mainWindow;
+    game.AttachServices(services);
+
+    std::vector<int> whileOpen;
+    RECT moved{};
+    DialogDriver first("合流", [&](HWND dialog) {
+        Sleep(100);
+        whileOpen = mainWindow.calls;
+        SetWindowPos(dialog, nullptr, 13, 17, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        GetWindowRect(dialog, &moved);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    });
+    int members = 0;
+    EXPECT_FALSE(RunMergeDialog(map, game, country, 900, 901, {1, 1}, members));
+    EXPECT_EQ(whileOpen, std::vector<int>({0})) << "the troop list is disabled while the dialog is open";
+    EXPECT_EQ(mainWindow.calls, std::vector<int>({0, 1})) << "and enabled again when it closes";
+
+    RECT reopened{};
+    DialogDriver second("分散", [&](HWND dialog) {
+        Sleep(100);
+        GetWindowRect(dialog, &reopened);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    });
+    EXPECT_FALSE(RunSplitDialog(map, game, country, 900, {1, 1}, {1, 2}, members));
+    EXPECT_EQ(reopened.left, moved.left);
+    EXPECT_EQ(reopened.top, moved.top);
+    game.AttachServices(saved);
 }
 
 TEST_F(ProductionScreenTest, WithHousingTheQueueIsMadeInsideTheBuildingOnOk)
