@@ -89,6 +89,15 @@ public:
     qfCListBox(qfCWindow* parent, int controlId, DWORD style = 0) : qfCControl("ListBox", parent, controlId, style) {}
 };
 
+class qfCComboBox : public qfCControl {
+public:
+    qfCComboBox(qfCWindow* parent, int controlId, DWORD style = 0, DWORD extendedStyle = 0)
+        : qfCControl("ComboBox", parent, controlId, style)
+    {
+        exStyle |= extendedStyle;
+    }
+};
+
 class qfCMultiLineEdit : public qfCEdit {
 public:
     qfCMultiLineEdit(qfCWindow* parent, int controlId, DWORD style = 0) : qfCEdit(parent, controlId, style) {}

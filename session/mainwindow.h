@@ -144,6 +144,7 @@ public:
     void RunAutoMove();
     void StopComputer();
     void ResumeAfterStop(int flag);
+    void ChangePlayer();   // mainwindow_change_player.cpp
     void DelegateTurn();
     void CancelDelegation();
     void ProposeAlliance(int command);
@@ -220,6 +221,8 @@ private:
     void EndActionPhaseFromMenu();
     void EndProductionPhaseFromMenu();
     void RedrawWholeMap();
+    // Makes the country the viewpoint and redraws the map and the views that show one country.
+    void ShowCountryViews(int country);
     void FlipSwitch(uint8_t& value);
     void SetMapLabels(uint8_t terrain, uint8_t victory);
     void NextOverlay(uint8_t& mask, UINT panelSync);

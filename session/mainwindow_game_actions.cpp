@@ -185,12 +185,7 @@ void VRHCMainWindow::ResumeAfterStop(int flag)
     int release = 0;
     const int current = game.turnState.currentCountry;
     if (current < COUNTRY_COUNT && game.countries[current].control == CC_PERSON) {
-        game.turnState.viewpointCountry = static_cast<int8_t>(current);
-        RedrawWholeMap();
-        RefreshTroopLists(1);
-        RefreshCountryViews();
-        RefreshBattleResults();
-        RefreshHistory();
+        ShowCountryViews(current);
         release = 4;
     }
     if (game.abortRequested) {
@@ -284,6 +279,7 @@ void VRHCMainWindow::AddGameActionCommands()
         {IDM_SUPPLY_ALL, &VRHCMainWindow::SupplyAll},
         {IDM_RUN_AUTO_MOVE, &VRHCMainWindow::RunAutoMove},
         {IDM_STOP, &VRHCMainWindow::StopComputer},
+        {IDM_CHANGE_PLAYER, &VRHCMainWindow::ChangePlayer},
         {IDM_DELEGATE_TURN, &VRHCMainWindow::DelegateTurn},
         {IDM_QUIT_GAME, &VRHCMainWindow::QuitGame},
         {IDM_RULE_INFO, &VRHCMainWindow::ShowRuleInfo},

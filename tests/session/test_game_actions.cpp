@@ -15,6 +15,7 @@
 #include "ini.h"
 #include "thread.h"
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -230,4 +231,51 @@ TEST_F(GameActionsTest, OpeningTheGamePopupRebuildsItForTheLocalActionPhase)
     ASSERT_TRUE(troops);
     EXPECT_EQ(GetMenuItemID(troops, 0), static_cast<UINT>(IDM_TROOP_VERY_HIGH));
     SendMessageA(handle, WM_EXITMENULOOP, 0, 0);
+}
+
+namespace {
+
+// Picks the item for the country in the change-player dialog, then OK.
+std::unique_ptr<DialogDriver> ChooseInChangePlayer(int country, int item)
+{
+    return std::make_unique<DialogDriver>("ﾌﾟﾚｲﾔｰ変更", [country, item](HWND dialog) {
+        Sleep(100);
+        SendDlgItemMessageA(dialog, 1008 + country, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1006, BN_CLICKED), 0);
+    });
+}
+
+} // namespace
+
+TEST_F(GameActionsTest, HandingThePersonsCountryToTheComputerEndsTheWaitAndMovesTheViewpoint)
+{
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        game().countries[c].control = CC_OUT_OF_PLAY;
+    game().countries[0].control = CC_PERSON;
+    game().countries[0].status = CS_ALIVE;
+    game().countries[1].control = CC_PERSON;
+    game().countries[1].status = CS_ALIVE;
+    game().turnState.viewpointCountry = 0;
+    game().view.inputEnabled = 1;
+    auto toComputer = ChooseInChangePlayer(0, 1);
+    window->ChangePlayer();
+    EXPECT_EQ(game().countries[0].control, CC_COMPUTER);
+    EXPECT_TRUE(Signalled(actionEvent)) << "the waiting action phase is released for the computer";
+    EXPECT_EQ(actionEvent.tag, 0);
+    EXPECT_EQ(game().turnState.viewpointCountry, 1) << "the next country a person plays";
+    EXPECT_EQ(game().view.inputEnabled, 1) << "map input comes back after the dialog";
+
+    // With the computer stopped, a country it played that a person takes over becomes the viewpoint and
+    // the computer's wait is released.
+    qfCEvent aiWait{-1, FALSE};
+    game().turnEvents.aiWait = &aiWait;
+    game().abortRequested = 1;
+    auto toPerson = ChooseInChangePlayer(0, 0);
+    window->ChangePlayer();
+    EXPECT_EQ(game().countries[0].control, CC_PERSON);
+    EXPECT_EQ(game().turnState.viewpointCountry, 0);
+    EXPECT_TRUE(Signalled(aiWait));
+    EXPECT_EQ(game().command.aiAnswer, 4);
+    EXPECT_EQ(game().abortRequested, 0);
+    game().turnEvents.aiWait = nullptr;
 }
