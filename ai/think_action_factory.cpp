@@ -7,6 +7,7 @@
 #include "think_capture.h"
 #include "think_engineering.h"
 #include "think_escort.h"
+#include "think_scouting.h"
 #include "think_fire_actions.h"
 #include "think_strike_actions.h"
 
@@ -29,21 +30,21 @@ std::unique_ptr<VRHCThinkAction> MakeAccompany(VRHCGame& game, int country, int 
 // Indexed by code, one line per code; null where no class is bound (0, 36, and the groups still to come).
 const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                                   // 0
-    nullptr,                                   // 1
+    &Make<VRHCThinkScoutAction>,               // 1
     &Make<VRHCThinkInfantryCaptureAction>,     // 2
     &Make<VRHCThinkAssignedCaptureAction>,     // 3
     &Make<VRHCThinkFerryCapturerAction>,       // 4
     &Make<VRHCThinkPairCapturerAction>,        // 5
     &Make<VRHCThinkEscortInfantryAction>,      // 6
-    nullptr,                                   // 7
+    &Make<VRHCThinkBlockPatrolAction>,         // 7
     nullptr,                                   // 8
     nullptr,                                   // 9
-    nullptr,                                   // 10
+    &Make<VRHCThinkGuardBuildingAction>,       // 10
     &Make<VRHCThinkAttackAction>,              // 11
     &Make<VRHCThinkBombBuildingAction>,        // 12
     &Make<VRHCThinkApproachBuildingAction>,    // 13
     &Make<VRHCThinkAdvanceAction>,             // 14
-    nullptr,                                   // 15
+    &Make<VRHCThinkSeaPatrolAction>,           // 15
     &Make<VRHCThinkEscortCapitalShipAction>,   // 16
     &Make<VRHCThinkEscortAirCarrierAction>,    // 17
     &MakeAccompany<0>,                         // 18
@@ -51,7 +52,7 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &MakeAccompany<2>,                         // 20
     nullptr,                                   // 21
     nullptr,                                   // 22
-    nullptr,                                   // 23
+    &Make<VRHCThinkRadarSiteAction>,           // 23
     &Make<VRHCThinkEmplaceAction>,             // 24
     &Make<VRHCThinkNearestCaptureAction>,      // 25
     &Make<VRHCThinkBridgeAction>,              // 26
@@ -74,7 +75,7 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &Make<VRHCThinkPointFireAction>,           // 43
     &Make<VRHCThinkBreakBridgeAction>,         // 44
     &Make<VRHCThinkBombBridgeAction>,          // 45
-    nullptr,                                   // 46
+    &Make<VRHCThinkNavalStationAction>,        // 46
     &Make<VRHCThinkHomeReserveAction>,         // 47
     nullptr,                                   // 48
     nullptr,                                   // 49

@@ -5,6 +5,7 @@
 #include "think_run_state.h"
 #include "think_terms.h"
 #include "aimapanalysis.h"
+#include "aisearch_nested.h"
 #include "aisearch_stops.h"
 #include "command_availability.h"
 #include "game.h"
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace {
+
+constexpr int CARRIER_THREAT_RADIUS = 8;
 
 bool InScope(const VRHCGame& game, int col, int row)
 {
@@ -232,7 +235,21 @@ bool VRHCThinkAction::ClearBlockingTroop(int blockerSlot)
 // stay with it: the threat check that would release them is not built.
 bool VRHCThinkAction::MayLeaveCarrier()
 {
-    const TroopRecord* troop = Troop();
+    TroopRecord* troop = Troop();
     const WeaponRecord* weapon = Weapon();
-    return troop && weapon && (weapon->layer > 2 || !troop->HasFlag(TF_BOARDED));
+    if (!troop || !weapon)
+        return false;
+    if (weapon->layer > AL_LOW || !troop->HasFlag(TF_BOARDED))
+        return true;
+    // A plane stays aboard to defend its carrier unless the carrier has been hit and an enemy that can
+    // strike it is near.
+    if (!troop->HasCarrierLostStrength())
+        return false;
+    const TroopRecord* carrier = game.GetTroop(troop->carrierCountry - 1, troop->carrierSlot - 1);
+    const WeaponRecord* carrierWeapon = carrier ? game.GetWeapon(carrier->weaponId) : nullptr;
+    if (!carrierWeapon)
+        return false;
+    VRHCArmedEnemySearch threat(country, carrierWeapon->GetTargetClassForIcon());
+    threat.Run(carrier->col, carrier->row, CARRIER_THREAT_RADIUS);
+    return threat.GetHits().GetCount() > 0;
 }

@@ -2,6 +2,7 @@
 // the partner whenever it plans, and moves only beside it.
 #include "think_escort.h"
 #include "think_orders.h"
+#include "think_scouting.h"
 #include "think_terms.h"
 #include "aimapanalysis.h"
 #include "aisearch_stops.h"
@@ -96,8 +97,12 @@ int VRHCThinkEscortInfantryAction::Execute()
     const WeaponRecord* weapon = Weapon();
     if (!troop || !weapon)
         return 0;
-    // Guarding a threatened building would come next; that step is not built.
     if (AttackIfWorthIt())
+        return 0;
+    VRHCBuildingGuard guard(game, country, slot, reach);
+    if (guard.Run())
+        return 0;
+    if (!(troop = Troop()))
         return 0;
     int partnerSlot = troop->order.values[2];
     TroopRecord* partner = LivePartner(game, country, partnerSlot);

@@ -140,17 +140,10 @@ bool VRHCThinkEmplaceAction::PlanB()
     if (list.empty())
         return false;
     const int pick = list[static_cast<size_t>(game.GetRandom(0, static_cast<int>(list.size()) - 1))];
-    const BuildingRecord& building = game.buildings[static_cast<size_t>(pick)];
-    VRHCStopHexNearPointSearch sites;
-    sites.point = home;
-    sites.distanceLimit = std::max(HexDistance(home, {building.col, building.row}), 4);
-    sites.range = reach.scoped;
-    sites.Run(building.col, building.row, 4);
-    const int count = sites.GetHits().GetCount();
-    if (count == 0)
+    HexPoint site;
+    if (!DrawSiteNearBuilding(*this, game.buildings[static_cast<size_t>(pick)], site))
         return false;
-    const HexSearchHit& hit = sites.GetHits()[game.GetRandom(0, count - 1)];
-    WriteThinkOrder(*troop, {TOK_EMPLACEMENT, static_cast<uint16_t>(hit.col), static_cast<uint16_t>(hit.row),
+    WriteThinkOrder(*troop, {TOK_EMPLACEMENT, static_cast<uint16_t>(site.col), static_cast<uint16_t>(site.row),
                              static_cast<uint16_t>(pick + 1), 0, form->id});
     return true;
 }

@@ -1,6 +1,9 @@
 // The helpers the think action classes share: staying put, and a plain move.
 #include "think_shared_actions.h"
+#include "aisearch_stops.h"
 #include "game.h"
+#include "hexgeometry.h"
+#include <algorithm>
 
 int VRHCThinkMoveAction::Execute()
 {
@@ -22,4 +25,21 @@ void HoldPosition(VRHCThinkAction& action)
     stay.SetReachMaps(action.reach);
     stay.target = {troop->col, troop->row};
     stay.Run();
+}
+
+bool DrawSiteNearBuilding(VRHCThinkAction& action, const BuildingRecord& building, HexPoint& site)
+{
+    constexpr int SITE_RADIUS = 4;
+    const HexPoint home = action.game.GetHomeHex(action.country);
+    VRHCStopHexNearPointSearch sites;
+    sites.point = home;
+    sites.distanceLimit = std::max(HexDistance(home, {building.col, building.row}), SITE_RADIUS);
+    sites.range = action.reach.scoped;
+    sites.Run(building.col, building.row, SITE_RADIUS);
+    const int count = sites.GetHits().GetCount();
+    if (count == 0)
+        return false;
+    const HexSearchHit& hit = sites.GetHits()[action.game.GetRandom(0, count - 1)];
+    site = {hit.col, hit.row};
+    return true;
 }

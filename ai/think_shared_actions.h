@@ -6,6 +6,10 @@
 // The troop stays where it is: off the map only marked acted, else a move to its own hex ends its action.
 void HoldPosition(VRHCThinkAction& action);
 
+// A site for a troop that sets up near an own building: a random stop within 4 of the building that lies
+// no farther from the home than the building (at least 4); one draw when there are stops. False: none.
+bool DrawSiteNearBuilding(VRHCThinkAction& action, const struct BuildingRecord& building, HexPoint& site);
+
 // A move-only action: always planned, moves to the target hex when one is set.
 class VRHCThinkMoveAction : public VRHCThinkAction {
 public:

@@ -21,6 +21,14 @@ public:
             for (int col = 0; col < width; ++col)
                 fx.game.aiMapAnalysis->AddToScope(col, row, false);
     }
+    // The map analysis measured for the side, with the whole map kept in the scope grid.
+    void Analyse(int side)
+    {
+        fx.game.aiMapAnalysis->Update(fx.game, side);
+        for (int row = 0; row < fx.game.GetMapHeight(); ++row)
+            for (int col = 0; col < fx.game.GetMapWidth(); ++col)
+                fx.game.aiMapAnalysis->AddToScope(col, row, false);
+    }
     // Every layer of every hex seen by the country.
     void SeeEverything(int country)
     {
@@ -33,6 +41,16 @@ public:
     {
         reach.Build(country, slot);
         auto action = std::make_unique<VRHCThinkAction>(fx.game, country, slot, 0);
+        action->SetReachMaps(reach.Maps());
+        action->SetRunState(&state);
+        return action;
+    }
+    // An action of the class for the troop, set up as the engine sets it up.
+    template <class Action, class... Extra>
+    std::unique_ptr<Action> Make(int country, int slot, int stance = 0, Extra... extra)
+    {
+        reach.Build(country, slot);
+        auto action = std::make_unique<Action>(fx.game, country, slot, stance, extra...);
         action->SetReachMaps(reach.Maps());
         action->SetRunState(&state);
         return action;
