@@ -137,11 +137,9 @@ bool VRHCThinkEmplaceAction::PlanB()
         (facing ? nearer : farther).push_back(index);
     }
     const std::vector<int>& list = nearer.empty() ? farther : nearer;
-    if (list.empty())
-        return false;
-    const int pick = list[static_cast<size_t>(game.GetRandom(0, static_cast<int>(list.size()) - 1))];
+    int pick = -1;
     HexPoint site;
-    if (!DrawSiteNearBuilding(*this, game.buildings[static_cast<size_t>(pick)], site))
+    if (!DrawSiteNearBuilding(*this, list, pick, site))
         return false;
     WriteThinkOrder(*troop, {TOK_EMPLACEMENT, static_cast<uint16_t>(site.col), static_cast<uint16_t>(site.row),
                              static_cast<uint16_t>(pick + 1), 0, form->id});

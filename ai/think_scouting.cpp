@@ -257,12 +257,9 @@ bool VRHCThinkRadarSiteAction::PlanB()
     for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index)
         if (game.buildings[static_cast<size_t>(index)].owner == country + 1)
             own.push_back(index);
-    if (own.empty())
-        return false;
-    const int pick = own[static_cast<size_t>(game.GetRandom(0, static_cast<int>(own.size()) - 1))];
+    int pick = -1;
     HexPoint site;
-    if (!DrawSiteNearBuilding(*this, game.buildings[static_cast<size_t>(pick)], site) ||
-        HasRadarNear(site, form->search[AL_HIGH], weapon->weaponType))
+    if (!DrawSiteNearBuilding(*this, own, pick, site) || HasRadarNear(site, form->search[AL_HIGH], weapon->weaponType))
         return false;
     WriteThinkOrder(*troop, {TOK_RADAR_SITE, static_cast<uint16_t>(site.col), static_cast<uint16_t>(site.row),
                              static_cast<uint16_t>(pick + 1), 0, form->id});

@@ -27,19 +27,26 @@ void HoldPosition(VRHCThinkAction& action)
     stay.Run();
 }
 
-bool DrawSiteNearBuilding(VRHCThinkAction& action, const BuildingRecord& building, HexPoint& site)
+bool DrawSiteNearBuilding(VRHCThinkAction& action, const std::vector<int>& buildings, int& building, HexPoint& site)
 {
     constexpr int SITE_RADIUS = 4;
-    const HexPoint home = action.game.GetHomeHex(action.country);
+    VRHCGame& game = action.game;
+    if (buildings.empty())
+        return false;
+    building = buildings[static_cast<size_t>(game.GetRandom(0, static_cast<int>(buildings.size()) - 1))];
+    const BuildingRecord* record = game.GetBuilding(building);
+    if (!record)
+        return false;
+    const HexPoint home = game.GetHomeHex(action.country);
     VRHCStopHexNearPointSearch sites;
     sites.point = home;
-    sites.distanceLimit = std::max(HexDistance(home, {building.col, building.row}), SITE_RADIUS);
+    sites.distanceLimit = std::max(HexDistance(home, {record->col, record->row}), SITE_RADIUS);
     sites.range = action.reach.scoped;
-    sites.Run(building.col, building.row, SITE_RADIUS);
+    sites.Run(record->col, record->row, SITE_RADIUS);
     const int count = sites.GetHits().GetCount();
     if (count == 0)
         return false;
-    const HexSearchHit& hit = sites.GetHits()[action.game.GetRandom(0, count - 1)];
+    const HexSearchHit& hit = sites.GetHits()[game.GetRandom(0, count - 1)];
     site = {hit.col, hit.row};
     return true;
 }
