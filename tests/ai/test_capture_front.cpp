@@ -5,19 +5,7 @@
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"
-#include "ini.h"
 #include <gtest/gtest.h>
-
-namespace {
-
-// No pauses: the settings' pause time is 0.
-class NoPauses {
-public:
-    NoPauses() { qfCIniEntry(INI_ENVIRONMENT, "SleepTime").WriteInt(0); }
-    ~NoPauses() { qfCIniEntry(INI_ENVIRONMENT, "SleepTime").WriteString(nullptr); }
-};
-
-} // namespace
 
 // Country 1 (home at column 19) against country 0 (home at column 0): the neutral city at column 10 lies
 // about halfway (ranked first), the neutral city at column 15 nearest home (second), country 0's city
@@ -26,7 +14,6 @@ public:
 // assigned troop then stands on its building.
 TEST(CaptureStageTest, FrontRankingToCapture)
 {
-    NoPauses noPauses;
     ThinkField field(20, 3);
     VRHCGame& game = field.fx.game;
     game.countries[1].control = CC_COMPUTER;
@@ -50,7 +37,9 @@ TEST(CaptureStageTest, FrontRankingToCapture)
     ASSERT_EQ(ranked, (std::vector<int>{0, 1, 2}));
 
     volatile BYTE stop = 0;
-    VRHCThinkEngine engine(game, 1, game.countries[1].aiStance, &stop);
+    ThinkPacing noPauses;
+    noPauses.time = 0;
+    VRHCThinkEngine engine(game, 1, game.countries[1].aiStance, &stop, noPauses);
     engine.Run();
     EXPECT_EQ(game.GetTroop(1, 0)->orderTarget, 1);
     EXPECT_EQ(game.GetTroop(1, 1)->orderTarget, 2);
