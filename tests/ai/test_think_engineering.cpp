@@ -187,8 +187,9 @@ TEST(ThinkDemolishTest, BridgeFallbackOnlyWhenDefending)
             EXPECT_EQ(order.b, PackHexWord({5, 2}));
             EXPECT_EQ(HexDistance({order.col, order.row}, {5, 2}), 1);
             EXPECT_TRUE(action->PlanA());
-            field.fx.Cell(5, 2).terrainId = FT_FOREST;   // the bridge is gone
-            EXPECT_FALSE(action->PlanA());
+            action->Execute();
+            EXPECT_NE(field.fx.Cell(5, 2).terrainId, FT_BRIDGE);
+            EXPECT_FALSE(action->PlanA());   // the bridge is gone
         }
     }
 }
@@ -234,8 +235,8 @@ TEST(ThinkRepairBuildingTest, RepairsDamagedAlliedBuilding)
     }
 }
 
-// An own city at (6, 0) off the supply network; the region's base at (0, 0) on terrain 31 or 32
-// lets the engineers plan a road from the base, an ordinary own city there does not.
+// An own city at (6, 0) off the supply network; the region's base at (0, 0) on terrain 31 or 32, where
+// the engineers stand, lets them plan a road from the base and build it, an ordinary own city does not.
 TEST(ThinkRoadTest, RoadsOnlyInRegionsWithASupplyBase)
 {
     for (int baseTerrain : {31, 32, static_cast<int>(FT_CITY)}) {
@@ -243,9 +244,10 @@ TEST(ThinkRoadTest, RoadsOnlyInRegionsWithASupplyBase)
         EngineeringField field(8, 1);
         field.fx.SetRule(RO_SUPPLY_LINE, 1);
         field.fx.Terrain(FT_FOREST).flags |= TERRAIN_ROAD_SITE;
+        field.fx.Terrain(FT_FOREST).moveCost[FM_INFANTRY] = 1;   // a walk of several hexes in one turn
         field.fx.AddBuilding(baseTerrain, OWN, 0, 0);
         field.fx.AddBuilding(FT_CITY, OWN, 6, 0).supplyFlags = 0;
-        field.Engineers(3, 0);
+        field.Engineers(0, 0);
         auto action = field.Make<VRHCThinkRoadAction>();
         const bool supplyBase = baseTerrain != FT_CITY;
         ASSERT_EQ(action->PlanB(), supplyBase);
@@ -257,6 +259,12 @@ TEST(ThinkRoadTest, RoadsOnlyInRegionsWithASupplyBase)
         EXPECT_EQ(order.a, 2);
         EXPECT_EQ(order.b, 0);
         EXPECT_TRUE(action->PlanA());
+        // Standing at the start of the road, the engineers build towards the city at once.
+        action->Execute();
+        EXPECT_EQ(field.Order().b, 1);
+        ASSERT_GT(field.At(0, 0).col, 1);
+        for (int col = 1; col < field.At(0, 0).col; ++col)
+            EXPECT_NE(field.fx.Cell(col, 0).roadMask & (1 << DIR_E), 0) << col;
         // Once the city is served the order ends.
         field.fx.game.buildings[1].supplyFlags = BSF_OWNER_LINE;
         EXPECT_FALSE(action->PlanA());
@@ -307,6 +315,29 @@ TEST(ThinkClearMinesTest, MinesweeperSearchesHalfItsFuel)
         EXPECT_TRUE(action.PlanA());
         EXPECT_EQ(action.FindStandHex({6, 0}, true), (HexPoint{5, 0}));
     }
+}
+
+// A minesweeper goes to the water beside a known sea mine and sweeps it.
+TEST(ThinkClearMinesTest, SweepsTheMineFromBeside)
+{
+    ThinkField field(6, 1);
+    field.fx.Terrain(FT_SEA).extraFlags |= TERRAIN_SEA_MINES;   // water that takes mine work
+    for (int col = 0; col < 6; ++col)
+        field.fx.Cell(col, 0).terrainId = FT_SEA;
+    field.fx.Weapon(FW_TRANSPORT).capabilityFlags = WCF_MINESWEEPING;
+    MapCellRecord& mine = field.fx.Cell(3, 0);
+    mine.mineKind = MINE_SEA;
+    mine.mineCount = 1;
+    mine.mineKnownBy = 1 << 0;
+    field.fx.PlaceTroop(0, 0, FW_TRANSPORT, 0, 0).fuel = 40;
+    field.reach.Build(0, 0);
+    VRHCThinkClearMinesAction action(field.fx.game, 0, 0, 0);
+    action.SetReachMaps(field.reach.Maps());
+    action.SetRunState(&field.state);
+    ASSERT_TRUE(action.PlanB());
+    action.Execute();
+    EXPECT_EQ(field.At(0, 0), (HexPoint{2, 0}));
+    EXPECT_EQ(mine.mineKind, 0);
 }
 
 // Engineers beside a known land mine clear it through the think engine's code; without a known mine
