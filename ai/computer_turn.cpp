@@ -7,6 +7,7 @@
 #include "game.h"
 #include "hexgeometry.h"
 #include "ini.h"
+#include "mailactionlog.h"
 #include "mainwindow_services.h"
 #include "ruleoption.h"
 #include "thread.h"
@@ -60,8 +61,12 @@ int VRHCComputerTurn::Run()
             if (game.aiMapAnalysis)
                 game.aiMapAnalysis->RefreshFront(game, country);
         }
-        if (!game.GetRuleOption(RO_SUPPLY_PHASE))
+        if (!game.GetRuleOption(RO_SUPPLY_PHASE)) {
             game.AutoSupplyCurrentCountry();
+            // The peers and the mail log learn of it as of a person's supply of all troops.
+            if ((game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame())
+                game.PublishAction({}, 0, MA_AUTO_SUPPLY, 0, 0, 0, 0);
+        }
         RunPlanPrePass(game, country, stance);
         VRHCThinkLauncher(game, country, stance, stopRequest, pacing).Run();
     } catch (const VRHCThinkProcActionExp& stop) {

@@ -108,6 +108,9 @@ public:
     void SendPhaseReached(int, int) override {}
     void SendPlayerLeft(int32_t) override {}
     void SendSideLost(int, int) override {}
+    void SendAllianceProposal(int32_t) override {}
+    void SendAllianceAnswer(int, int32_t) override {}
+    void SendAllianceChange(bool, int, int, bool) override {}
     int RunLineLostDialog() override { return 0; }
 };
 

@@ -238,5 +238,10 @@ bool MaySenderActFor(const VRHCGame& game, const RemoteAction& action, int count
         (sender->side == action.head.action.small0 || sender->side == action.head.action.small1))
         return true;
     bool fromHost = action.senderId == table.hostPlayerId;
-    return fromHost && (action.head.action.code == MA_PHASE_END || game.remotePlay.mailHistoryReplay);
+    if (!fromHost)
+        return false;
+    // The host's computer plays the countries no participant plays.
+    bool computerCountry = country >= 0 && country < COUNTRY_COUNT &&
+                           (game.countries[country].control == CC_COMPUTER || !table.FindSideController(country));
+    return computerCountry || action.head.action.code == MA_PHASE_END || game.remotePlay.mailHistoryReplay;
 }

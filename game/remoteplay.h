@@ -173,6 +173,8 @@ struct RemotePlayBlock {
     uint8_t allianceProposals[2] = {};
     uint8_t allianceAnswer = 0;               // NM_ALLIANCE_ANSWER: 1 accepted
     volatile uint8_t allianceAnswerArrived = 0;
+    // The player asked by this machine's open alliance proposal (0: none); only its answer is taken.
+    volatile int32_t allianceAskedPlayer = 0;
     uint8_t bytes[4] = {};
 };
 
@@ -198,5 +200,6 @@ void RelayMailRecord(VRHCGame& game, const MailActionRecord& record, const std::
 bool ParseRemoteAction(const VRHCGame& game, const uint8_t* body, size_t size, int32_t senderId, RemoteAction& out,
                        const char*& refusal);
 // The peer that sent action may act for country: it plays the country, or it hosts the session and
-// ends a phase or relays a mail match's history.
+// the country is the computer's (no participant plays it), or it ends a phase or relays a mail
+// match's history.
 bool MaySenderActFor(const VRHCGame& game, const RemoteAction& action, int country);

@@ -244,7 +244,8 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
             session.PostNotify(NN_VERSION_REJECTED, 0);
         break;
     case NM_ALLIANCE_ANSWER:
-        if (Fits<NetAllianceAnswerMessage>(size)) {
+        // Only the player this machine asked answers, and only while it waits.
+        if (Fits<NetAllianceAnswerMessage>(size) && from != 0 && from == game->remotePlay.allianceAskedPlayer) {
             game->remotePlay.allianceAnswer = Take<NetAllianceAnswerMessage>(message).answer;
             game->remotePlay.allianceAnswerArrived = 1;
         }
@@ -397,6 +398,42 @@ bool VRHCNetReceiveThread::NetSendAllianceAnswer(int answer, int32_t proposer)
 {
     NetAllianceAnswerMessage message{NM_ALLIANCE_ANSWER, {}, static_cast<uint8_t>(answer ? 1 : 0)};
     return session.Send(proposer, DPSEND_GUARANTEED, &message, sizeof message);
+}
+
+namespace {
+
+// An alliance record: only the code and its values; it draws nothing, so it carries no pool position.
+std::vector<uint8_t> AllianceActionBody(uint8_t code, int small0, int small1, int32_t value0, int32_t value1)
+{
+    RemoteActionHead head{};
+    head.action.code = code;
+    head.action.small0 = static_cast<uint8_t>(small0);
+    head.action.small1 = static_cast<uint8_t>(small1);
+    head.action.value0 = value0;
+    head.action.value1 = value1;
+    std::vector<uint8_t> body(sizeof head + 2, 0);
+    memcpy(body.data(), &head, sizeof head);
+    return body;
+}
+
+} // namespace
+
+bool VRHCNetReceiveThread::NetSendAllianceProposal(int32_t askedPlayer)
+{
+    VRHCGame* game = Game();
+    if (!game || askedPlayer == 0)
+        return false;
+    RemotePlayBlock& remote = game->remotePlay;
+    remote.allianceAnswerArrived = 0;
+    remote.allianceAskedPlayer = askedPlayer;
+    return NetSendAction(AllianceActionBody(MA_DIPLOMACY, 0, 0, remote.participants.ownPlayerId, 0), askedPlayer);
+}
+
+bool VRHCNetReceiveThread::NetSendAllianceChange(bool conclude, int countryA, int countryB, bool accepted)
+{
+    if (countryA < 0 || countryA >= COUNTRY_COUNT || countryB < 0 || countryB >= COUNTRY_COUNT)
+        return false;
+    return NetSendAction(AllianceActionBody(MA_ALLIANCE_CHANGE, countryA, countryB, conclude ? 1 : 0, accepted ? 1 : 0));
 }
 
 bool VRHCNetReceiveThread::NetSendKick(int32_t player)

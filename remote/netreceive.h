@@ -33,6 +33,11 @@ public:
     bool NetSendSideLost(int side, int32_t lostPlayer);
     bool NetSendVersionReject(int32_t player);
     bool NetSendAllianceAnswer(int answer, int32_t proposer);
+    // An action record of code 34 to the asked player alone, naming this player as the proposer;
+    // from then on only the asked player's answer is taken.
+    bool NetSendAllianceProposal(int32_t askedPlayer);
+    // An action record of code 35 to every other player.
+    bool NetSendAllianceChange(bool conclude, int countryA, int countryB, bool accepted);
     bool NetSendKick(int32_t player);
     bool NetSendJoinRefused(int32_t player);
     bool NetSendPing();

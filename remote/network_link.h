@@ -15,6 +15,11 @@ public:
     virtual void SendPhaseReached(int side, int syncId) = 0;
     virtual void SendPlayerLeft(int32_t playerId) = 0;
     virtual void SendSideLost(int side, int flag) = 0;
+    // Alliances between players: a proposal goes to the asked player only (the link names this
+    // player as the proposer), the answer back to the proposer, and the change to everyone.
+    virtual void SendAllianceProposal(int32_t askedPlayer) = 0;
+    virtual void SendAllianceAnswer(int answer, int32_t proposer) = 0;
+    virtual void SendAllianceChange(bool conclude, int countryA, int countryB, bool accepted) = 0;
     // "切断陣営の設定を選択してください。": 0 the computer takes over, 1 the side is eliminated.
     virtual int RunLineLostDialog() = 0;
     // The display name of a player of the session; empty when the session does not know it.

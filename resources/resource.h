@@ -142,3 +142,11 @@
 #define IDM_PROPOSE_ALLIANCE_2 40092
 #define IDM_ANALYSIS_NONE 41000
 #define IDM_ANALYSIS_LAST 41026
+
+// The network game's dialogs: a lost player's side, the wait for an alliance answer.
+#define IDD_NET_LINE_LOST 137
+#define IDD_ALLIANCE_REPLY_WAIT 139
+#define IDC_LINE_LOST_COMPUTER 1034
+#define IDC_LINE_LOST_DESTROYED 1035
+#define IDC_LINE_LOST_TEXT 1036
+#define IDC_ALLIANCE_ASKED_NAME 1040

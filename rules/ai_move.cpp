@@ -77,15 +77,7 @@ void VRHCGame::MoveAndActForAI(int col, int row, int commandCode, int32_t target
 
     if (commandCode == CMD_ATTACK) {
         bool moved = !path.empty() && !(path.size() == 1 && path.front() == start);
-        TroopId victim = UnpackTroopId(target1);
-        CombatPairRecord pair{};
-        pair.SetAttacker(*this, country, slot, col, row, moved ? 1 : 0);
-        pair.SetDefender(*this, victim.code, victim.slot);
-        pair.ChooseWeapons(*this);
-        pair.sides[0].armamentSlot = static_cast<int16_t>(target2);
-        pair.ComputeHitRates(*this);
-        pair.sides[1].isTarget = 1;
-        combatPair = pair;
+        PrepareAttackPair(*this, country, slot, target, moved, target1, target2);
     }
 
     SetHexMark(start.col, start.row, HM_SELECTED);

@@ -20,10 +20,32 @@ bool IsTroopTableFull(const VRHCGame& game, int code)
 
 } // namespace
 
+void PrepareAttackPair(VRHCGame& game, int country, int slot, HexPoint hex, bool moved, int32_t target1,
+                       int32_t target2)
+{
+    TroopId victim = UnpackTroopId(target1);
+    CombatPairRecord pair{};
+    pair.SetAttacker(game, country, slot, hex.col, hex.row, moved ? 1 : 0);
+    pair.SetDefender(game, victim.code, victim.slot);
+    pair.ChooseWeapons(game);
+    pair.sides[0].armamentSlot = static_cast<int16_t>(target2);
+    pair.ComputeHitRates(game);
+    pair.sides[1].isTarget = 1;
+    game.combatPair = pair;
+}
+
 const char* VRHCGame::RunCommand(const CommandRequest& request)
 {
     if (const char* refusal = CheckCommand(request))
         return refusal;
+    bool replayed = request.source == CommandSource::Network || request.source == CommandSource::Mail;
+    if (replayed && request.code == CMD_ATTACK) {
+        const TroopRecord* attacker = GetTroop(request.country, request.slot);
+        HexPoint start{attacker->col, attacker->row};
+        bool moved = !request.path.empty() && !(request.path.size() == 1 && request.path.front() == start);
+        PrepareAttackPair(*this, request.country, request.slot, request.target, moved, request.target1,
+                          request.target2);
+    }
     bool local = request.source == CommandSource::MapWindow || request.source == CommandSource::UnitWindow ||
                  request.source == CommandSource::Computer;
     bool onTurnThread = !local || request.source == CommandSource::Computer;

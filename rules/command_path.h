@@ -40,3 +40,12 @@ inline CommandRequest MakeCommandRequest(CommandSource source, int country, int 
     request.path = std::move(path);
     return request;
 }
+
+class VRHCGame;
+
+// The fight of an attack command, stored as the game's combat pair before the walk: the attacker
+// (country, slot) strikes from hex, after moving when it left its own hex; the defender is the troop
+// target1 packs, the attacker's armament slot the low word of target2. The computer's attacks and the
+// replayed ones build it alike, so a replay fights the sender's fight.
+void PrepareAttackPair(VRHCGame& game, int country, int slot, HexPoint hex, bool moved, int32_t target1,
+                       int32_t target2);

@@ -131,6 +131,7 @@ void RunGame(qfCApp& app)
     app.mainWindow = window;
     GameServices services = GetGame()->GetServices();
     services.mainWindow = window;
+    services.network = window->GetNetworkLink();
     GetGame()->AttachServices(services);
     if (!window->Create()) {
         // No window was made, so nothing would end the loop.

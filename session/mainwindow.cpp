@@ -6,6 +6,8 @@
 #include "map_window.h"
 #include "network_link.h"
 #include "null_services.h"
+#include "netsession.h"
+#include "program_network_link.h"
 #include "resource.h"
 #include "dialog_helpers.h"
 #include "captioned_message_dialog.h"
@@ -69,8 +71,11 @@ VRHCMainWindow::~VRHCMainWindow()
         theApp.mainWindow = nullptr;
     // The game outlives the window; its requests must not reach a window that is gone.
     GameServices services = game.GetServices();
-    if (services.mainWindow == this) {
-        services.mainWindow = nullptr;
+    if (services.mainWindow == this || (networkLink && services.network == networkLink.get())) {
+        if (services.mainWindow == this)
+            services.mainWindow = nullptr;
+        if (networkLink && services.network == networkLink.get())
+            services.network = nullptr;
         game.AttachServices(services);
     }
 }

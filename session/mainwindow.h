@@ -12,6 +12,8 @@
 #include <string>
 
 class VRHCGame;
+class NetworkLink;
+class ProgramNetworkLink;
 struct MenuSnapshot;
 
 // The Help menu opens only an http or https address without blanks or quotes.
@@ -151,6 +153,13 @@ public:
     void BreakAlliance(int command);
     // A network peer's alliance change as this player sees it (mainwindow_alliances.cpp).
     void ReportAllianceChange(bool conclude, int a, int b);
+    // A network game's alliance proposal and cancellation, and the answer to a peer's proposal
+    // (mainwindow_alliances.cpp).
+    void ProposeNetworkAlliance(int country);
+    void BreakNetworkAlliance(int country);
+    void AnswerAllianceProposal(int32_t proposer);
+    // The rules' link over the game's network session; null when the game has none.
+    NetworkLink* GetNetworkLink();
     // The rule information window, opened or closed from the menu and the tool window.
     void ShowRuleInfo();
     // Ends the running game from the menu when it may be left now and the person agrees.
@@ -292,4 +301,5 @@ private:
     HMENU allianceProposalPopup = nullptr;
     HMENU allianceBreakPopup = nullptr;
     WeaponDetailSlots weaponDetails;   // interface thread only
+    std::unique_ptr<ProgramNetworkLink> networkLink;
 };

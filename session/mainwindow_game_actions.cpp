@@ -1,6 +1,6 @@
 // VRHCMainWindow: the game actions of the Game menu, the function keys and the tool and progress
 // windows: ending phases, surrender, supply and automatic moves, stopping and resuming the computer,
-// delegating the turn, and the alliances of a mail game.
+// delegating the turn, and the alliances (a network game's in mainwindow_alliances.cpp).
 #include "auto_move_set_window.h"
 #include "captioned_message_dialog.h"
 #include "dialog_helpers.h"
@@ -214,7 +214,10 @@ void VRHCMainWindow::ProposeAlliance(int command)
     const int target = AllianceProposalCountry(command);
     if (target < 0 || CountAliveCountries(TakeMenuSnapshot()) <= 2)
         return;
-    // Proposals in a network game need the session's proposal and reply messages.
+    if (game.IsNetworkGame()) {
+        ProposeNetworkAlliance(target);
+        return;
+    }
     if (!(game.gameRunning && game.remotePlay.mailGame))
         return;
     const std::string text =
@@ -231,6 +234,10 @@ void VRHCMainWindow::ProposeAlliance(int command)
 void VRHCMainWindow::BreakAlliance(int command)
 {
     const int target = AllianceBreakCountry(command);
+    if (target >= 0 && game.IsNetworkGame()) {
+        BreakNetworkAlliance(target);
+        return;
+    }
     if (target < 0 || !(game.gameRunning && game.remotePlay.mailGame))
         return;
     const std::string text = FormatWith("<%s>陣営との同盟を破棄します。よろしいですか？", CountryName(game, target));

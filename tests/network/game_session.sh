@@ -1,7 +1,8 @@
 #!/bin/bash
 # The program's network session between two instances in Wine prefixes of their own, over
 # 127.0.0.1: a client joins and is listed with its name, its forged phase report and malformed action
-# are refused while the true ones arrive, and its dropped line is reported lost; a stranger with other
+# are refused while the true ones arrive, its alliance proposal reaches the host in its name and the
+# host's answer comes back, and its dropped line is reported lost; a stranger with other
 # master data is turned away. Every Wine run has a time-out.
 set -uo pipefail
 PEER=$1
@@ -52,6 +53,9 @@ expect "$H" "PHASE-MASK 2 0"
 grep -q "^LINE-LOST [0-9]* 2$" "$H" || { echo "FAIL: the dropped line is not marked lost"; failed=1; }
 expect "$H" "PARTICIPANTS 1 0"
 expect "$WORK/joined-client.out.txt" "LIST 2 1"
+expect "$H" "PROPOSAL 1 1"
+expect "$H" "CHANGE 35 10"
+expect "$WORK/joined-client.out.txt" "ANSWER 1 1"
 
 meet stranger stranger
 expect "$WORK/stranger-host.out.txt" "NOBODY-JOINED 0 0"

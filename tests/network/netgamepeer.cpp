@@ -2,8 +2,9 @@
 // thread, participant table) over the Winsock transport on 127.0.0.1, each peer a game of its own.
 //   host              opens a session, takes the client in, gives it side 1, checks what it sends and
 //                     reports its dropped line;
-//   client <port>     joins, sends a forged and a true phase report, a malformed and a true action, then
-//                     drops its line without leaving;
+//   client <port>     joins, sends a forged and a true phase report, a malformed and a true action,
+//                     proposes an alliance to the host and announces it, then drops its line without
+//                     leaving;
 //   stranger <port>   joins with other master data and must be turned away.
 #include "directplay.h"
 #include "error.h"
@@ -152,6 +153,18 @@ int RunHost()
     Say("ACTION", action.head.action.code, action.senderId == client);
     Say("REFUSED", static_cast<long>(peer.fx.game.remotePlay.refusalCount));
     Say("PHASE-MASK", peer.fx.game.remotePlay.phaseReachedMask);
+    // The client proposes an alliance in its own name and announces the change; the host answers yes.
+    for (int expected = 0; expected < 2; ++expected) {
+        if (!WaitFor(deadline, [&] { return peer.fx.game.PopRemoteAction(action); }))
+            return 6;
+        const MailActionRecord& record = action.head.action;
+        if (record.code == MA_DIPLOMACY) {
+            Say("PROPOSAL", record.value0 == client, action.senderId == client);
+            peer.Thread().NetSendAllianceAnswer(1, client);
+        } else {
+            Say("CHANGE", record.code, record.small0 * 10 + record.small1);
+        }
+    }
     if (!WaitFor(deadline, [&] { return lastNotify == NN_LINE_LOST; }))
         return 4;
     const ParticipantRecord* lost = peer.table.FindByPlayer(client);
@@ -192,6 +205,12 @@ int RunClient(const char* port, bool stranger)
     malformed[offsetof(MailActionRecord, pathPairs)] = 200;   // a path the message does not hold
     peer->Thread().NetSendAction(malformed);
     peer->Thread().NetSendAction(action);
+    int32_t host = peer->table.hostPlayerId;
+    peer->Thread().NetSendAllianceProposal(host);
+    RemotePlayBlock& remote = peer->fx.game.remotePlay;
+    bool answered = WaitFor(deadline, [&] { return remote.allianceAnswerArrived != 0; });
+    Say("ANSWER", answered, remote.allianceAnswer);
+    peer->Thread().NetSendAllianceChange(true, 1, 0, remote.allianceAnswer == 1);
     Sleep(2000);   // the host reads them before the line drops
     ExitProcess(0);
 }

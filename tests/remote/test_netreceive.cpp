@@ -133,6 +133,7 @@ TEST_F(NetReceiveTest, ControlMessagesFromTheirSenderAreTaken)
     Message(Bytes(NetPlayerIdMessage{NM_REPLAY_START, 7}), HOST);
     EXPECT_EQ(fx.game.remotePlay.mailHistoryReplay, 1);
     EXPECT_EQ(fx.game.remotePlay.mailHistoryReplaySteps, 7);
+    fx.game.remotePlay.allianceAskedPlayer = HOST;
     Message(Bytes(NetAllianceAnswerMessage{NM_ALLIANCE_ANSWER, {}, 1}), HOST);
     EXPECT_EQ(fx.game.remotePlay.allianceAnswer, 1);
     EXPECT_EQ(fx.game.remotePlay.allianceAnswerArrived, 1);
@@ -147,6 +148,34 @@ TEST_F(NetReceiveTest, ControlMessagesFromTheirSenderAreTaken)
     uint16_t all = NM_PHASE_ALL_REACHED;
     Message(Bytes(all), OTHER);
     EXPECT_EQ(fx.game.remotePlay.phaseReachedMask, 255);
+}
+
+TEST_F(NetReceiveTest, AnAllianceAnswerIsTakenOnlyFromTheAskedPlayerWhileItIsAwaited)
+{
+    RemotePlayBlock& remote = fx.game.remotePlay;
+    // Sending the proposal names the asked player and forgets any earlier answer.
+    remote.allianceAnswerArrived = 1;
+    thread.NetSendAllianceProposal(HOST);
+    EXPECT_EQ(remote.allianceAskedPlayer, HOST);
+    EXPECT_EQ(remote.allianceAnswerArrived, 0);
+    struct Case {
+        int32_t asked;
+        int32_t from;
+        bool taken;
+    } cases[] = {
+        {HOST, HOST, true},
+        {HOST, OTHER, false},    // a player nobody asked
+        {HOST, CLIENT, false},   // nor this player's own id
+        {0, HOST, false},        // no proposal open
+    };
+    for (const Case& c : cases) {
+        remote.allianceAskedPlayer = c.asked;
+        remote.allianceAnswerArrived = 0;
+        remote.allianceAnswer = 0;
+        Message(Bytes(NetAllianceAnswerMessage{NM_ALLIANCE_ANSWER, {}, 1}), c.from);
+        EXPECT_EQ(remote.allianceAnswerArrived, c.taken ? 1 : 0) << c.asked << " " << c.from;
+        EXPECT_EQ(remote.allianceAnswer, c.taken ? 1 : 0) << c.asked << " " << c.from;
+    }
 }
 
 TEST_F(NetReceiveTest, ThePlayerListReplacesTheRecords)

@@ -257,6 +257,36 @@ TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
     EXPECT_EQ(game().ApplyRemoteActions(false), 1);
 }
 
+TEST_F(RemotePlayTest, TheHostActsForTheComputerCountriesAndEachPlayerForItsOwn)
+{
+    JoinSession(game(), PEER_ID, false);
+    game().countries[1].control = CC_PERSON;
+    game().countries[2].control = CC_COMPUTER;
+    game().countries[3].control = CC_PERSON;   // nobody in the session plays it: the host's computer does
+    struct Case {
+        int32_t sender;
+        int country;
+        uint8_t code;
+        bool allowed;
+    } cases[] = {
+        {HOST_ID, 0, CMD_MOVE, true},       // the host's own country
+        {HOST_ID, 2, CMD_MOVE, true},       // a computer country
+        {HOST_ID, 3, MA_PRODUCE, true},     // a country without a player
+        {HOST_ID, 1, CMD_MOVE, false},      // the peer's country
+        {HOST_ID, 1, MA_PHASE_END, true},   // but the host may end its phase
+        {PEER_ID, 1, CMD_MOVE, true},
+        {PEER_ID, 2, CMD_MOVE, false},      // a player never acts for the computer
+        {PEER_ID, 0, MA_PHASE_END, false},
+        {STRANGER_ID, 2, CMD_MOVE, false},
+    };
+    for (const Case& c : cases) {
+        RemoteAction action;
+        action.senderId = c.sender;
+        action.head.action.code = c.code;
+        EXPECT_EQ(MaySenderActFor(game(), action, c.country), c.allowed) << c.sender << " " << c.country;
+    }
+}
+
 // Produces a tank of five with its second pack at (1, 1), as the production dialog does, and publishes it.
 void ProduceTank(VRHCGame& game)
 {

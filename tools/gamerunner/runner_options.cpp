@@ -31,6 +31,11 @@ const char USAGE[] =
     "                       measured right after it, and print the median ratio with its middle half\n"
     "  --result             at the end, also print the outcome, the state hash, the statistics rows'\n"
     "                       last figures beside the game's counts, the graphs and the evaluation\n"
+    "  --net-host           play a two-player network game as its host (Winsock, a free port on\n"
+    "                       127.0.0.1, printed as \"PORT N\"): the first country in play is this\n"
+    "                       player's, the second the joining player's, the others the host computer's;\n"
+    "                       each player hands its turns to its computer player\n"
+    "  --net-join ADDR      join the host at ADDR (host:port) as the second country's player\n"
     "  --help               this text\n";
 
 [[noreturn]] void Usage(const char* problem)
@@ -130,6 +135,12 @@ RunnerOptions ParseRunnerOptions(int argc, char** argv)
         } else if (!strcmp(option, "--result")) {
             options.result = true;
             continue;
+        } else if (!strcmp(option, "--net-host")) {
+            options.netRole = RunnerNetRole::Host;
+            continue;
+        } else if (!strcmp(option, "--net-join")) {
+            options.netRole = RunnerNetRole::Join;
+            options.netAddress = value();
         } else if (!strcmp(option, "--auto-move")) {
             options.autoMoves.push_back(ParseAutoMove(value()));
         } else {
@@ -140,5 +151,7 @@ RunnerOptions ParseRunnerOptions(int argc, char** argv)
     int sources = !options.mapFile.empty() + !options.campaignFile.empty() + !options.saveFile.empty();
     if (sources != 1)
         Usage("give exactly one of --map, --campaign and --load");
+    if (options.netRole != RunnerNetRole::None && (options.player != RunnerPlayer::Computer || options.mapFile.empty()))
+        Usage("a network game needs --player computer and --map");
     return options;
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 enum class RunnerPlayer { Scripted, Computer };
+// A game over a network session: none, the host, or a player joining a host.
+enum class RunnerNetRole { None, Host, Join };
 
 struct AutoMoveRequest {
     int country;
@@ -32,6 +34,8 @@ struct RunnerOptions {
     std::vector<AutoMoveRequest> autoMoves;
     bool bench = false;
     bool result = false;        // print what the result window would show of the end
+    RunnerNetRole netRole = RunnerNetRole::None;
+    std::string netAddress;     // --net-join: host[:port]
 };
 
 // Exits with the usage on a bad command line; prints the help and exits on --help.

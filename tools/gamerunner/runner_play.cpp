@@ -14,13 +14,18 @@
 #include "paired_timing.h"
 #include "ruleterms.h"
 #include "round_activity.h"
+#include "runner_network.h"
 #include "runner_players.h"
 #include "runner_result.h"
 #include "state_hash.h"
+#include "think_terms.h"
 #include "turnthread.h"
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -85,7 +90,12 @@ void PrintOrderedTroop(const VRHCGame& game, const AutoMoveRequest& request)
 // Answers the campaign deployment as a person who places the whole pool automatically and starts.
 class RunnerMainWindow : public FakeMainWindow {
 public:
-    explicit RunnerMainWindow(VRHCGame& game) : game(game) {}
+    explicit RunnerMainWindow(VRHCGame& game, bool network) : game(game)
+    {
+        // A network player's delegated turn stays with its computer player for the production too.
+        if (network)
+            askProductionAnswer = IDNO;
+    }
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == UM_MAIN_BEGIN_DEPLOYMENT) {
@@ -116,8 +126,9 @@ private:
 // the stop of --rounds and the overrides every map of a campaign gets.
 class RunnerTurnThread : public VRHCTurnThread {
 public:
-    RunnerTurnThread(VRHCGame& game, const RunnerOptions& options)
-        : VRHCTurnThread(game), game(game), options(options), seenTurn(game.turnState.turn), activity(game)
+    RunnerTurnThread(VRHCGame& game, const RunnerOptions& options, const RunnerNetwork* network)
+        : VRHCTurnThread(game), game(game), options(options), network(network), seenTurn(game.turnState.turn),
+          activity(game)
     {
         // A campaign resumed from a save goes on counting from the map it was saved on.
         if (game.IsCampaignGame())
@@ -150,7 +161,10 @@ protected:
         // save fills the same pool as the run it was saved from.
         if (gameEnded || game.turnState.gameOver)
             srand(static_cast<unsigned>(HashGameState(game)));
-        HandCountriesToPlayers(game);
+        if (network)
+            HandCountriesToNetworkPlayers(game, *network);
+        else
+            HandCountriesToPlayers(game);
         if (options.turnLimit > 0)
             game.mapHeader.turnLimit = static_cast<uint16_t>(options.turnLimit);
         int turn = game.turnState.turn;
@@ -178,7 +192,7 @@ protected:
             PrintOrderedTroop(game, request);
         ++roundsReported;
         for (const SaveRequest& save : options.saves)
-            if (save.map == map && save.round == ended && !game.SaveGame(save.file.c_str(), false, false))
+            if (save.map == map && save.round == ended && !SaveAt(save.file))
                 failedSave = &save;
         if (options.rounds > 0 && ended >= options.rounds)
             stopRequest = 1;
@@ -186,8 +200,42 @@ protected:
     }
 
 private:
+    // In a network game each player keeps its own viewpoint (its country) and the computer's plans for
+    // the countries its computer plays (the troops' orders, standing moves and deferral, the countries'
+    // main enemies): they are saved blank, so that the two players' saves hold the same bytes when they
+    // agree on the game, and put back.
+    bool SaveAt(const std::string& file)
+    {
+        if (!network)
+            return game.SaveGame(file.c_str(), false, false);
+        TurnStateRecord turnState = game.turnState;
+        std::vector<CountryRecord> countries(std::begin(game.countries), std::end(game.countries));
+        std::vector<std::pair<TroopRecord*, TroopRecord>> troops;
+        game.turnState.viewpointCountry = COUNTRY_COUNT;
+        for (CountryRecord& country : game.countries)
+            country.mainEnemy = 0;
+        for (int country = 0; country < COUNTRY_COUNT; ++country)
+            for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
+                TroopRecord* troop = game.GetTroop(country, slot);
+                if (!troop)
+                    continue;
+                troops.emplace_back(troop, *troop);
+                troop->order = TroopOrderBlock{};
+                troop->autoMoveFlag = 0;
+                memset(troop->autoMoveBlock, 0, sizeof troop->autoMoveBlock);
+                troop->flags &= static_cast<uint16_t>(~TF_DEFERRED);
+            }
+        bool saved = game.SaveGame(file.c_str(), false, false);
+        game.turnState = turnState;
+        std::copy(countries.begin(), countries.end(), game.countries);
+        for (auto& [troop, kept] : troops)
+            *troop = kept;
+        return saved;
+    }
+
     VRHCGame& game;
     const RunnerOptions& options;
+    const RunnerNetwork* network;
     int seenTurn;
     RoundActivity activity;
     double roundStart = 0;
@@ -200,10 +248,11 @@ public:
     explicit RunnerThreadFactory(const RunnerOptions& options) : options(options) {}
     qfCThread* CreateTurnThread(VRHCGame& game) override
     {
-        thread = new RunnerTurnThread(game, options);
+        thread = new RunnerTurnThread(game, options, network);
         return thread;
     }
     RunnerTurnThread* thread = nullptr;
+    const RunnerNetwork* network = nullptr;
 
 private:
     const RunnerOptions& options;
@@ -248,7 +297,8 @@ bool UseOutputFolder(const std::string& folder)
     std::string root(full);
     if (root.back() != '\\')
         root += '\\';
-    for (const char* sub : {"", "save", "save\\autosave", "save\\autosave\\turn"}) {
+    for (const char* sub : {"", "save", "save\\autosave", "save\\autosave\\turn", "NetSave", "NetSave\\autosave",
+                            "NetSave\\autosave\\turn"}) {
         std::string path = root + sub;
         if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             return false;
@@ -315,7 +365,7 @@ int PlayRunnerGame(const RunnerOptions& options)
     // As the program's setup does: the computer player reads the map analysis the turn keeps up to date.
     game->aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
 
-    RunnerMainWindow mainWindow(*game);
+    RunnerMainWindow mainWindow(*game, options.netRole != RunnerNetRole::None);
     std::unique_ptr<ComputerPlayer> player;
     if (options.player == RunnerPlayer::Computer) {
         player = CreateComputerPlayer(*game, options.bench);
@@ -352,7 +402,16 @@ int PlayRunnerGame(const RunnerOptions& options)
     }
     if (!GiveAutoMoveOrders(*game, options))
         return 1;
-    HandCountriesToPlayers(*game);
+    std::unique_ptr<RunnerNetwork> network;
+    if (options.netRole != RunnerNetRole::None) {
+        network = MeetNetworkPlayer(*game, options);
+        if (!network)
+            return 1;
+        factory.network = network.get();
+        HandCountriesToNetworkPlayers(*game, *network);
+    } else {
+        HandCountriesToPlayers(*game);
+    }
     if (options.turnLimit > 0)
         game->mapHeader.turnLimit = static_cast<uint16_t>(options.turnLimit);
     game->settings.autoSave = 1;
@@ -365,6 +424,13 @@ int PlayRunnerGame(const RunnerOptions& options)
         return 1;
     }
     WaitForSingleObject(thread->GetHandle(), INFINITE);
+    if (network) {
+        network->Finish();
+        printf("network: %u actions refused\n", game->remotePlay.refusalCount);
+        std::lock_guard<std::mutex> guard(game->remotePlay.refusalLock);
+        for (const std::string& refusal : game->remotePlay.refusals)
+            fprintf(stderr, "gamerunner: %s\n", refusal.c_str());
+    }
 
     const TurnStateRecord& state = game->turnState;
     printf("end: map %d, turn %d, %s, %d rounds reported\n", thread->map, state.turn,

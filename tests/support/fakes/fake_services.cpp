@@ -95,6 +95,21 @@ void FakeNetworkLink::SendSideLost(int side, int flag)
     sent.push_back(CallText("SendSideLost", {side, flag}));
 }
 
+void FakeNetworkLink::SendAllianceProposal(int32_t askedPlayer)
+{
+    sent.push_back(CallText("SendAllianceProposal", {askedPlayer}));
+}
+
+void FakeNetworkLink::SendAllianceAnswer(int answer, int32_t proposer)
+{
+    sent.push_back(CallText("SendAllianceAnswer", {answer, proposer}));
+}
+
+void FakeNetworkLink::SendAllianceChange(bool conclude, int countryA, int countryB, bool accepted)
+{
+    sent.push_back(CallText("SendAllianceChange", {conclude, countryA, countryB, accepted}));
+}
+
 int FakeNetworkLink::RunLineLostDialog()
 {
     sent.push_back("RunLineLostDialog()");

@@ -62,6 +62,9 @@ public:
     void SendPhaseReached(int side, int syncId) override;
     void SendPlayerLeft(int32_t playerId) override;
     void SendSideLost(int side, int flag) override;
+    void SendAllianceProposal(int32_t askedPlayer) override;
+    void SendAllianceAnswer(int answer, int32_t proposer) override;
+    void SendAllianceChange(bool conclude, int countryA, int countryB, bool accepted) override;
     int RunLineLostDialog() override;
 
     std::vector<std::string> sent;
