@@ -2,6 +2,7 @@
 #include "result_window.h"
 #include "booklet_drawing.h"
 #include "catalogue_columns.h"
+#include "country_info_drawing.h"
 #include "game.h"
 #include "names.h"
 #include "result_graph.h"
@@ -15,6 +16,14 @@ void VRHCGameResultDialog::DrawSummaryPage()
     if (pageBitmap)
         DeleteObject(pageBitmap);
     pageBitmap = LoadBookletPicture(game.simpleMode ? "sejinei.bmp" : "ejinei.bmp");
+    if (pageBitmap) {
+        HDC table = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(table, pageBitmap);
+        DrawCountryInfoLabels(table, game, true);
+        DrawCountryInfoColumns(table, game, nullptr, false, true);
+        SelectObject(table, old);
+        DeleteDC(table);
+    }
     if (!device)
         return;
     device->Fill(-1, RECT{0, 0, RESULT_WIDTH, RESULT_HEIGHT}, RGB(0, 0, 0));

@@ -151,6 +151,56 @@ TEST_F(ResultWindowTest, NextWalksThePagesAndCloseLeavesWithOne)
     EXPECT_NE(std::find(calls.begin(), calls.end(), "PostPlayMusic(9,1)"), calls.end());
 }
 
+// Counts the pixels of a client rectangle in the colour, as the window shows them.
+int CountScreenPixels(HWND window, RECT area, COLORREF colour)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    HDC screen = GetDC(window);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            count += GetPixel(copy, x, y) == colour;
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(window, screen);
+    return count;
+}
+
+TEST_F(ResultWindowTest, TheSummaryShowsTheCountryTableOfTheCountriesInPlay)
+{
+    VRHCGameResultDialog dialog(nullptr, game(), Music());
+    // The summary picture stands at (16, 16); country i's column at x 107 + 124 i, its name at y 27..41.
+    auto nameCell = [](int country) {
+        const int x = 16 + 107 + 124 * country;
+        return RECT{x, 16 + 27, x + 122, 16 + 42};
+    };
+    int names[4] = {};
+    int captions = 0;
+    DialogDriver driver(CAPTION, [&](HWND window) {
+        // Back from the first graph draws the summary at once.
+        Send(window, WM_COMMAND, RC_NEXT);
+        Send(window, WM_COMMAND, RC_BACK);
+        for (int country = 0; country < 4; ++country)
+            names[country] = CountScreenPixels(window, nameCell(country), RGB(255, 255, 255));
+        captions = CountScreenPixels(window, RECT{16 + 4, 16 + 29, 16 + 105, 16 + 44}, RGB(0, 0, 0));
+        SaveWindowPicture(window, ExecutableFolder() + "result_summary.bmp");
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    // The fixture's countries 0..2 are in play, 3 is not.
+    for (int country = 0; country < 3; ++country)
+        EXPECT_GT(names[country], 20) << "country " << country << " shows its name";
+    EXPECT_EQ(names[3], 0) << "a country out of play keeps the background";
+    EXPECT_GT(captions, 20) << "the captions are drawn";
+}
+
 TEST_F(ResultWindowTest, EndingCrossFadesFromTheEvaluationToItsBackground)
 {
     HBITMAP background = LoadBookletPicture("end1_bg1.bmp");
