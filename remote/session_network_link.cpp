@@ -75,5 +75,7 @@ void SessionNetworkLink::SendKeepAlive()
 
 void SessionNetworkLink::StopSession()
 {
-    session.Stop();
+    // Every turn thread ends with this call; only a session that was started has anything to stop.
+    if (session.GetDirectPlay())
+        session.Stop();
 }
