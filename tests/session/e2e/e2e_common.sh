@@ -119,6 +119,10 @@ text_of() { timeout 20 wine "$GEOM" "$1" "$2" text | tr -d '\r'; }
 visible() { if timeout 20 wine "$GEOM" "$1" "$2" >/dev/null 2>&1; then echo 1; else echo 0; fi; }
 
 stop_game() {
+  # A box no step of the script expected fails the test (each step takes the boxes it expects).
+  local boxes
+  boxes=$(take_boxes)
+  [ -z "$boxes" ] || fail "boxes no step expected: $boxes"
   # By its class: the main window's title names the game once one is open.
   timeout 20 wine "$GEOM" class:VRH2DX_MAINWINDOW_CNAME 0 close || true
   local i
