@@ -97,6 +97,8 @@ public:
     int MoveAndAct(int col, int row, int purpose, int32_t targetCountry, int32_t targetSlot);
 
     bool PreferFastMove(int col, int row);
+    // Reachable within the move points, or the fast move points where fast movement is preferred there.
+    bool CanReachThisTurn(int col, int row);
     void AdvanceAlongPath(const VRHCMoveRange& range, int budget, int fastBudget, int& col, int& row);
     bool CanRefuelAfter(int col, int row, int fuelLeft);
     bool IsStuckInMinedHarbour();

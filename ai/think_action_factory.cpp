@@ -10,6 +10,7 @@
 #include "think_scouting.h"
 #include "think_fire_actions.h"
 #include "think_strike_actions.h"
+#include "think_transport.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ template <class Action>
 std::unique_ptr<VRHCThinkAction> Make(VRHCGame& game, int country, int slot, int stance)
 {
     return std::make_unique<Action>(game, country, slot, stance);
+}
+
+template <int RegionMask>
+std::unique_ptr<VRHCThinkAction> MakeFetchTroops(VRHCGame& game, int country, int slot, int stance)
+{
+    return std::make_unique<VRHCThinkFetchTroopsAction>(game, country, slot, stance, RegionMask);
 }
 
 template <int Domain>
@@ -50,16 +57,16 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &MakeAccompany<0>,                         // 18
     &MakeAccompany<1>,                         // 19
     &MakeAccompany<2>,                         // 20
-    nullptr,                                   // 21
+    &Make<VRHCThinkRedeployAction>,            // 21
     nullptr,                                   // 22
     &Make<VRHCThinkRadarSiteAction>,           // 23
     &Make<VRHCThinkEmplaceAction>,             // 24
     &Make<VRHCThinkNearestCaptureAction>,      // 25
     &Make<VRHCThinkBridgeAction>,              // 26
-    nullptr,                                   // 27
-    nullptr,                                   // 28
-    nullptr,                                   // 29
-    nullptr,                                   // 30
+    &Make<VRHCThinkLandingPlanAction>,         // 27
+    &Make<VRHCThinkBoardTransportAction>,      // 28
+    &Make<VRHCThinkDeliverCargoAction>,        // 29
+    &Make<VRHCThinkUnloadWaitAction>,          // 30
     &Make<VRHCThinkJamAction>,                 // 31
     nullptr,                                   // 32
     &Make<VRHCThinkDemolishAction>,            // 33
@@ -77,10 +84,10 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &Make<VRHCThinkBombBridgeAction>,          // 45
     &Make<VRHCThinkNavalStationAction>,        // 46
     &Make<VRHCThinkHomeReserveAction>,         // 47
-    nullptr,                                   // 48
-    nullptr,                                   // 49
-    nullptr,                                   // 50
-    nullptr,                                   // 51
+    &Make<VRHCThinkSortieAction>,              // 48
+    &MakeFetchTroops<4>,                       // 49
+    &MakeFetchTroops<8>,                       // 50
+    &MakeFetchTroops<16>,                      // 51
 };
 
 } // namespace

@@ -99,6 +99,15 @@ bool VRHCThinkAction::PreferFastMove(int col, int row)
            troop->GetMovePoints() < troop->GetFastMovePoints();
 }
 
+bool VRHCThinkAction::CanReachThisTurn(int col, int row)
+{
+    const TroopRecord* troop = Troop();
+    const int cost = troop && reach.scoped ? reach.scoped->GetReachCost(col, row, -1) : -1;
+    if (cost < 0)
+        return false;
+    return cost <= troop->GetMovePoints() || (cost <= troop->GetFastMovePoints() && PreferFastMove(col, row));
+}
+
 bool VRHCThinkAction::CanRefuelAfter(int col, int row, int fuelLeft)
 {
     const int state = runState ? runState->fuelReturnState : FRS_NONE;

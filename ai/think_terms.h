@@ -24,6 +24,7 @@ enum AiWeaponType {
     AWT_CARRIER = 48,
     AWT_HELICOPTER_CARRIER = 49,
     AWT_LANDING_SHIP = 50,
+    AWT_HOVERCRAFT = 51,
     AWT_TRANSPORT_SHIP = 52,
     AWT_ANY = 57,
 };
