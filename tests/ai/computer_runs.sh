@@ -4,8 +4,8 @@
 # troops' standing orders and assignments travel in the save, and what the computer keeps only in
 # memory is rebuilt the same way). The same 20 rounds are the soak: after every computer turn the
 # runner's turn checks (ghost troops, funds, troops placed, orders of gone partners) report nothing, and
-# the round summaries show every country moving, producing and attacking. The small map's 20 rounds
-# must pass the turn checks too.
+# the round summaries show every country moving, producing and attacking, and transports carrying
+# ground troops. The small map's 20 rounds must pass the turn checks too.
 source "$(dirname "$0")/../gamerunner/common.sh"
 
 failed=0
@@ -45,6 +45,14 @@ for kind in moved produced attacked; do
   done
   echo "$kind in 20 rounds: $sums"
 done
+
+# Transports carry ground troops somewhere on the map in those rounds.
+carried=$(sed -n "s/.* carried \([0-9 ]*\)[ ,-].*/\1/p" "$WORK/first.out" | awk '{for (i = 1; i <= NF; ++i) s += $i} END {print s + 0}')
+if [ "$carried" -eq 0 ]; then
+  echo "FAIL: no ground troop was carried in 20 rounds"
+  failed=1
+fi
+echo "ground troops carried in 20 rounds: $carried"
 
 [ $failed -eq 0 ] && echo "the computer runs agree: $(tail -n 1 "$WORK/first.rounds")"
 exit $failed

@@ -8,8 +8,16 @@
 
 namespace {
 
-enum ActivityKind { AK_MOVED, AK_PRODUCED, AK_CAPTURED, AK_ATTACKED, AK_SUPPLIED, AK_TRANSPORTED, AK_COUNT };
-const char* const ACTIVITY_NAMES[AK_COUNT] = {"moved", "produced", "captured", "attacked", "supplied", "transported"};
+enum ActivityKind { AK_MOVED, AK_PRODUCED, AK_CAPTURED, AK_ATTACKED, AK_SUPPLIED, AK_TRANSPORTED, AK_CARRIED, AK_COUNT };
+const char* const ACTIVITY_NAMES[AK_COUNT] = {"moved",    "produced",    "captured", "attacked",
+                                              "supplied", "transported", "carried"};
+
+// A ground troop aboard a carrier: its moves while aboard, or into or out of the carrier, are carriage.
+bool IsCarriedGroundTroop(const VRHCGame& game, const TroopRecord& troop)
+{
+    const WeaponRecord* weapon = game.GetWeapon(troop.weaponId);
+    return troop.HasFlag(TF_BOARDED) && weapon && weapon->layer == AL_GROUND;
+}
 
 int KindOfRecord(int kind)
 {
@@ -44,9 +52,11 @@ void RoundActivity::TakePositions(const VRHCGame& game)
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         positions[country].clear();
+        aboard[country].clear();
         for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
             const TroopRecord* troop = game.GetTroop(country, slot);
             positions[country].push_back(troop && troop->IsUsed() ? HexPoint{troop->col, troop->row} : NO_HEX);
+            aboard[country].push_back(troop && troop->IsUsed() && IsCarriedGroundTroop(game, *troop));
         }
     }
 }
@@ -59,8 +69,11 @@ void RoundActivity::PrintAndRestart(const VRHCGame& game)
              ++slot) {
             const TroopRecord* troop = game.GetTroop(country, slot);
             const HexPoint before = positions[country][static_cast<size_t>(slot)];
-            if (troop && troop->IsUsed() && !before.IsNone() && !(before == HexPoint{troop->col, troop->row}))
+            if (troop && troop->IsUsed() && !before.IsNone() && !(before == HexPoint{troop->col, troop->row})) {
                 ++counts[AK_MOVED][country];
+                if (aboard[country][static_cast<size_t>(slot)] || IsCarriedGroundTroop(game, *troop))
+                    ++counts[AK_CARRIED][country];
+            }
         }
     const int total = game.history ? game.history->GetCount() : 0;
     for (int index = historySeen; index < total; ++index) {

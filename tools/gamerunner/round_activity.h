@@ -1,5 +1,6 @@
 // What the countries did in a round, for the runner's summary: troops that moved, and the history's
-// records by kind (produced, captured, attacked, supplied, transported), per country in play.
+// records by kind (produced, captured, attacked, supplied, transported), per country in play; and the
+// ground troops carried (aboard a carrier at the round's start or end, on another hex).
 #pragma once
 #include "references.h"
 #include <vector>
@@ -18,4 +19,5 @@ private:
 
     int historySeen = 0;
     std::vector<HexPoint> positions[8];
+    std::vector<bool> aboard[8];
 };
