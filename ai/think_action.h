@@ -156,6 +156,8 @@ public:
     void ListTargetCountries(std::vector<int>& out);      // shuffled with one draw per entry
     int ListCaptureCandidates(std::vector<CaptureCandidate>& out);
     void PlanAirDrop();
+    // A random hex within the troop's fuel that it may stop on; none when there is none.
+    HexPoint PickRandomStop();
 
     VRHCGame& game;
     int32_t country;

@@ -180,18 +180,11 @@ bool VRHCThinkAdvanceAction::LeaveHousingBuilding()
     const TroopRecord* troop = Troop();
     if (!troop->HasFlag(TF_HOUSED))
         return false;
-    VRHCReachableHexSearch search(*reach.scoped);
-    search.Run(troop->col, troop->row, troop->fuel);
-    search.ShuffleHits();
-    for (int i = 0; i < search.GetHits().GetCount(); ++i) {
-        HexPoint hit;
-        search.GetHitPos(i, hit.col, hit.row);
-        if (reach.scoped->CanStopAt(hit.col, hit.row)) {
-            Take(hit);
-            return true;
-        }
-    }
-    return false;
+    const HexPoint stop = PickRandomStop();
+    if (stop.IsNone())
+        return false;
+    Take(stop);
+    return true;
 }
 
 int VRHCThinkAdvanceAction::Execute()

@@ -353,6 +353,23 @@ void VRHCThinkAction::PlanAirDrop()
         give(own, 1);
 }
 
+HexPoint VRHCThinkAction::PickRandomStop()
+{
+    const TroopRecord* troop = Troop();
+    if (!troop || !reach.scoped)
+        return NO_HEX;
+    VRHCReachableHexSearch search(*reach.scoped);
+    search.Run(troop->col, troop->row, troop->fuel);
+    search.ShuffleHits();
+    for (int i = 0; i < search.GetHits().GetCount(); ++i) {
+        HexPoint hit;
+        search.GetHitPos(i, hit.col, hit.row);
+        if (reach.scoped->CanStopAt(hit.col, hit.row))
+            return hit;
+    }
+    return NO_HEX;
+}
+
 bool VRHCThinkAction::KeepsPartnerOrder(int kind)
 {
     TroopRecord* troop = Troop();

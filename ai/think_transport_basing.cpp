@@ -5,7 +5,6 @@
 #include "think_shared_actions.h"
 #include "think_terms.h"
 #include "aimapanalysis.h"
-#include "aisearch_stops.h"
 #include "game.h"
 #include "moverange.h"
 #include "ruleoption.h"
@@ -132,17 +131,6 @@ bool VRHCThinkSortieAction::PlanA()
 
 int VRHCThinkSortieAction::Execute()
 {
-    const TroopRecord* troop = Troop();
-    if (!troop || !reach.scoped)
-        return 0;
-    VRHCReachableHexSearch search(*reach.scoped);
-    search.Run(troop->col, troop->row, troop->fuel);
-    search.ShuffleHits();
-    for (int i = 0; i < search.GetHits().GetCount(); ++i) {
-        HexPoint hit;
-        search.GetHitPos(i, hit.col, hit.row);
-        if (reach.scoped->CanStopAt(hit.col, hit.row))
-            return MoveAndAct(hit.col, hit.row, AP_MOVE, 0, 0);
-    }
-    return 0;
+    const HexPoint stop = PickRandomStop();
+    return stop.IsNone() ? 0 : MoveAndAct(stop.col, stop.row, AP_MOVE, 0, 0);
 }

@@ -9,16 +9,6 @@
 
 namespace {
 
-template <class Action>
-std::unique_ptr<Action> MakeAction(ThinkField& field, int country, int slot)
-{
-    field.reach.Build(country, slot);
-    auto action = std::make_unique<Action>(field.fx.game, country, slot, 0);
-    action->SetReachMaps(field.reach.Maps());
-    action->SetRunState(&field.state);
-    return action;
-}
-
 constexpr int NOBODY = 0;
 constexpr int OWN = 1;     // owner codes: country + 1
 constexpr int ENEMY = 2;
@@ -54,7 +44,7 @@ TEST(ThinkNearestCaptureTest, TakesAssignedOrCheapestReachableBuilding)
         for (const Building& b : c.buildings)
             field.fx.AddBuilding(FT_CITY, b.owner, b.col, 0);
         field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0).orderTarget = static_cast<uint16_t>(c.assigned);
-        auto action = MakeAction<VRHCThinkNearestCaptureAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkNearestCaptureAction>(0, 0);
         EXPECT_EQ(action->PlanB(), c.expectedCol >= 0);
         EXPECT_EQ(action->target.col, c.expectedCol);
     }
@@ -62,7 +52,7 @@ TEST(ThinkNearestCaptureTest, TakesAssignedOrCheapestReachableBuilding)
     ThinkField field(8, 1);
     field.fx.AddBuilding(FT_CITY, NOBODY, 2, 0);
     WriteThinkOrder(field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0), ThinkOrder{TOK_BOARD_TRANSPORT});
-    EXPECT_FALSE(MakeAction<VRHCThinkNearestCaptureAction>(field, 0, 0)->PlanB());
+    EXPECT_FALSE(field.Make<VRHCThinkNearestCaptureAction>(0, 0)->PlanB());
 }
 
 // An own tank on the target is moved away first, then the infantry captures there; an acted tank stays
@@ -77,7 +67,7 @@ TEST(ThinkNearestCaptureTest, OwnTroopOnTheTargetMakesWay)
         field.fx.PlaceTroop(0, 1, FW_TANK, 2, 1);
         if (tankActed)
             field.fx.game.GetTroop(0, 1)->MarkActed();
-        auto action = MakeAction<VRHCThinkNearestCaptureAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkNearestCaptureAction>(0, 0);
         ASSERT_TRUE(action->PlanB());
         action->Execute();
         EXPECT_EQ(field.At(0, 1) != (HexPoint{2, 1}), !tankActed);
@@ -113,7 +103,7 @@ TEST(ThinkPairCapturerTest, CarrierPairsWithCaptureInfantry)
             ferry.a = 1;
             WriteThinkOrder(field.fx.PlaceTroop(0, 3, FW_TRANSPORT, 10, 0), ferry);
         }
-        auto action = MakeAction<VRHCThinkPairCapturerAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkPairCapturerAction>(0, 0);
         EXPECT_FALSE(action->PlanA());
         ASSERT_TRUE(action->PlanB());
         ThinkOrder order = ReadThinkOrder(*field.fx.game.GetTroop(0, 0));
@@ -125,7 +115,7 @@ TEST(ThinkPairCapturerTest, CarrierPairsWithCaptureInfantry)
     field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
     field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0);
     field.fx.PlaceTroop(0, 1, FW_INFANTRY, 2, 0);
-    EXPECT_FALSE(MakeAction<VRHCThinkPairCapturerAction>(field, 0, 0)->PlanB());
+    EXPECT_FALSE(field.Make<VRHCThinkPairCapturerAction>(0, 0)->PlanB());
 }
 
 // The assigned building two turns away: a troop on foot walks for it at once; a troop aboard its
@@ -154,7 +144,7 @@ TEST(ThinkAssignedCaptureTest, TwoTurnsAwayWalksOrRides)
             field.fx.PlaceTroop(0, 1, FW_INFANTRY, 1, 1);
         }
         field.fx.game.GetTroop(0, 1)->orderTarget = 1;
-        auto action = MakeAction<VRHCThinkAssignedCaptureAction>(field, 0, 1);
+        auto action = field.Make<VRHCThinkAssignedCaptureAction>(0, 1);
         ASSERT_TRUE(action->PlanA());
         EXPECT_EQ(ReadThinkOrder(*field.fx.game.GetTroop(0, 1)).kind, TOK_CAPTURE);
         action->Execute();
@@ -202,7 +192,7 @@ TEST(ThinkFerryCapturerTest, CarriesItsInfantryToTheNearestFreeBuilding)
             capture.a = 1;
             WriteThinkOrder(field.fx.PlaceTroop(0, 2, FW_INFANTRY, 10, 0), capture);
         }
-        auto action = MakeAction<VRHCThinkFerryCapturerAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkFerryCapturerAction>(0, 0);
         ASSERT_TRUE(action->PlanA());
         action->Execute();
         const ThinkOrder order = ReadThinkOrder(*field.fx.game.GetTroop(0, 1));
@@ -233,7 +223,7 @@ TEST(ThinkInfantryCaptureTest, AssignedElsewhereDropsTheOrderAndTheLastScoredHit
         WriteThinkOrder(field.fx.PlaceTroop(0, 0, FW_INFANTRY, 1, 1), capture);
         if (assignedElsewhere)
             field.fx.PlaceTroop(0, 1, FW_INFANTRY, 9, 1).orderTarget = 1;
-        EXPECT_EQ(MakeAction<VRHCThinkInfantryCaptureAction>(field, 0, 0)->PlanA(), !assignedElsewhere);
+        EXPECT_EQ(field.Make<VRHCThinkInfantryCaptureAction>(0, 0)->PlanA(), !assignedElsewhere);
     }
 
     ThinkField field(12, 3);
@@ -245,7 +235,7 @@ TEST(ThinkInfantryCaptureTest, AssignedElsewhereDropsTheOrderAndTheLastScoredHit
     field.fx.AddBuilding(FT_CITY, 0, 3, 1);
     field.fx.AddBuilding(FT_AIRPORT, 0, 4, 2);
     field.fx.PlaceTroop(0, 0, FW_INFANTRY, 1, 1);
-    auto action = MakeAction<VRHCThinkInfantryCaptureAction>(field, 0, 0);
+    auto action = field.Make<VRHCThinkInfantryCaptureAction>(0, 0);
     VRHCBuildingScoreSearch scores(0, 0, -1, field.reach.Maps().scoped);
     scores.Run(1, 1, field.fx.game.GetTroop(0, 0)->fuel / 3);
     ASSERT_EQ(scores.GetHits().GetCount(), 2);

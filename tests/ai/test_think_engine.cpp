@@ -112,14 +112,14 @@ TEST(ThinkEngineTest, ExitReasonsInOrder)
     EXPECT_EQ(reason(1), -1);
 }
 
-// Without the action classes a script code does nothing; a decided game ends the run after the first
+// A troop that no script row selects is offered nothing; a decided game ends the run after the first
 // code it offers, with reason 2.
-TEST(ThinkEngineTest, CodesWithoutClassesDoNothingButTheEndStateStops)
+TEST(ThinkEngineTest, UnselectedTroopsDoNothingButTheEndStateStops)
 {
     NoPauses noPauses;
     ThinkField field(6, 1);
     field.fx.game.countries[1].control = CC_COMPUTER;
-    field.fx.Weapon(FW_TANK).weaponType = 50;   // rows whose codes (9, 29, 49, ...) have no classes yet
+    field.fx.Weapon(FW_TANK).weaponType = 39;   // no row selects this type, and a tank has no ability a row asks for
     field.fx.PlaceTroop(1, 0, FW_TANK, 2, 0);
     volatile BYTE stop = 0;
     VRHCThinkEngine engine(field.fx.game, 1, 0, &stop);
@@ -128,6 +128,7 @@ TEST(ThinkEngineTest, CodesWithoutClassesDoNothingButTheEndStateStops)
     EXPECT_FALSE(field.fx.game.GetTroop(1, 0)->HasFlag(TF_ACTED));
     EXPECT_EQ(engine.GetActionCount(), 0);
 
+    field.fx.Weapon(FW_TANK).weaponType = 50;
     field.fx.game.turnState.gameOver = 1;
     VRHCThinkEngine decided(field.fx.game, 1, 0, &stop);
     try {

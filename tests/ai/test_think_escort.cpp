@@ -10,16 +10,6 @@
 
 namespace {
 
-template <class Action, class... Extra>
-std::unique_ptr<Action> MakeAction(ThinkField& field, int country, int slot, Extra... extra)
-{
-    field.reach.Build(country, slot);
-    auto action = std::make_unique<Action>(field.fx.game, country, slot, 0, extra...);
-    action->SetReachMaps(field.reach.Maps());
-    action->SetRunState(&field.state);
-    return action;
-}
-
 void GiveOrder(ThinkField& field, int slot, int kind, int a)
 {
     ThinkOrder order;
@@ -51,7 +41,7 @@ TEST(ThinkAccompanyTest, AtMostTwoFollowersPerPartner)
             GiveOrder(field, 2 + i, TOK_ACCOMPANY, 0);
         }
         field.fx.PlaceTroop(0, 1, FW_SUPPLY_TRUCK, 2, 0);
-        auto action = MakeAction<VRHCThinkAccompanyAction>(field, 0, 1, 1);
+        auto action = field.Make<VRHCThinkAccompanyAction>(0, 1, 0, 1);
         EXPECT_FALSE(action->PlanA());
         EXPECT_EQ(action->PlanB(), c.newFollowerAttaches);
         if (c.newFollowerAttaches)
@@ -68,7 +58,7 @@ TEST(ThinkAccompanyTest, FollowerMovesBesidePartner)
     field.fx.Weapon(FW_TANK).weaponType = MAIN_BATTLE_TANK;
     field.fx.PlaceTroop(0, 0, FW_TANK, 4, 0);
     field.fx.PlaceTroop(0, 1, FW_SUPPLY_TRUCK, 0, 0);
-    auto action = MakeAction<VRHCThinkAccompanyAction>(field, 0, 1, 1);
+    auto action = field.Make<VRHCThinkAccompanyAction>(0, 1, 0, 1);
     EXPECT_TRUE(action->Run());
     EXPECT_EQ(ReadThinkOrder(*field.fx.game.GetTroop(0, 1)).a, 0);
     HexPoint at = field.At(0, 1);
@@ -87,7 +77,7 @@ TEST(ThinkEscortTest, InfantryEscortMovesOnlyAfterItsPartner)
         field.fx.PlaceTroop(0, 1, FW_TANK, 2, 0);
         if (partnerActed)
             field.fx.game.GetTroop(0, 0)->MarkActed();
-        auto action = MakeAction<VRHCThinkEscortInfantryAction>(field, 0, 1);
+        auto action = field.Make<VRHCThinkEscortInfantryAction>(0, 1);
         EXPECT_TRUE(action->Run());
         ThinkOrder order = ReadThinkOrder(*field.fx.game.GetTroop(0, 1));
         EXPECT_EQ(order.kind, TOK_ESCORT_INFANTRY);
@@ -122,7 +112,7 @@ TEST(ThinkEscortTest, InfantryEscortStaysBackWhereTheBlockIsHeld)
         analysis.SetGroupStrength(SK_OWN, block.col, block.row, group, c.own);
         analysis.SetLayerStrength(SK_OTHERS, block.col, block.row, group, c.others);
         GiveOrder(field, 1, TOK_ESCORT_INFANTRY, 0);
-        auto action = MakeAction<VRHCThinkEscortInfantryAction>(field, 0, 1);
+        auto action = field.Make<VRHCThinkEscortInfantryAction>(0, 1);
         action->Run();
         EXPECT_EQ(field.At(0, 1).col > 2, c.moves);
     }
@@ -153,7 +143,7 @@ TEST(ThinkEscortTest, HelicopterEscortsOnlyHelicopters)
         field.fx.PlaceTroop(0, 0, c.partnerWeapon, 5, 0);
         field.fx.game.GetTroop(0, 0)->flags |= TF_CARRYING;
         field.fx.PlaceTroop(0, 1, c.escortWeapon, 2, 0);
-        auto action = MakeAction<VRHCThinkEscortAirCarrierAction>(field, 0, 1);
+        auto action = field.Make<VRHCThinkEscortAirCarrierAction>(0, 1);
         EXPECT_EQ(action->PlanB(), c.pairs);
         // Not carrying, no partner at all.
         field.fx.game.GetTroop(0, 0)->flags &= static_cast<uint16_t>(~TF_CARRYING);

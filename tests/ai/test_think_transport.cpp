@@ -17,16 +17,6 @@ constexpr int OWN = 1;            // owner codes: country + 1
 constexpr int ENEMY = 2;
 constexpr int ALLY = 3;
 
-template <class Action>
-std::unique_ptr<Action> MakeAction(ThinkField& field, int country, int slot)
-{
-    field.reach.Build(country, slot);
-    auto action = std::make_unique<Action>(field.fx.game, country, slot, 0);
-    action->SetReachMaps(field.reach.Maps());
-    action->SetRunState(&field.state);
-    return action;
-}
-
 // Land (class B) at the columns below waterFrom and from waterTo on, water between; the land regions
 // counted for country 0.
 void MakeShores(ThinkField& field, int waterFrom, int waterTo)
@@ -79,7 +69,7 @@ TEST(ThinkRedeployTest, NeedsTwoAlliedBasesCountingTheOneItStandsOn)
         for (const Base& base : c.bases)
             field.fx.AddBuilding(base.terrain, base.owner, base.col, 1);
         field.fx.PlaceTroop(0, 0, FW_HELICOPTER, 1, 1);
-        auto action = MakeAction<VRHCThinkRedeployAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkRedeployAction>(0, 0);
         EXPECT_FALSE(action->PlanA());
         ASSERT_EQ(action->PlanB(), !c.expected.empty());
         if (c.expected.empty()) {
@@ -107,13 +97,13 @@ TEST(ThinkRedeployTest, GoesInWhereHousingIsOn)
         ThinkOrder order{TOK_REDEPLOY};
         order.a = 2;
         WriteThinkOrder(*field.fx.game.GetTroop(0, 0), order);
-        auto action = MakeAction<VRHCThinkRedeployAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkRedeployAction>(0, 0);
         ASSERT_TRUE(action->PlanA());
         action->Execute();
         const TroopRecord& helicopter = *field.fx.game.GetTroop(0, 0);
         EXPECT_EQ(field.At(0, 0), (HexPoint{5, 1}));
         EXPECT_EQ(helicopter.HasFlag(TF_HOUSED), housing == 1);
-        EXPECT_FALSE(MakeAction<VRHCThinkRedeployAction>(field, 0, 0)->PlanA());
+        EXPECT_FALSE(field.Make<VRHCThinkRedeployAction>(0, 0)->PlanA());
     }
 }
 
@@ -149,7 +139,7 @@ TEST(ThinkLandingPlanTest, NeverLandsNearerThanTheLimitWithinItsOwnRegion)
         for (int draw = 0; draw < 8; ++draw) {
             field.fx.game.GetRandom(0, 9);   // another pool position each time
             ClearThinkOrder(*field.fx.game.GetTroop(0, 0));
-            auto action = MakeAction<VRHCThinkLandingPlanAction>(field, 0, 0);
+            auto action = field.Make<VRHCThinkLandingPlanAction>(0, 0);
             EXPECT_FALSE(action->PlanA());
             ASSERT_EQ(action->PlanB(), c.planned);
             if (!c.planned)
@@ -158,7 +148,7 @@ TEST(ThinkLandingPlanTest, NeverLandsNearerThanTheLimitWithinItsOwnRegion)
             ASSERT_EQ(order.kind, TOK_LANDING_TARGET);
             const HexPoint target = UnpackHexWord(order.a);
             EXPECT_GE(HexDistance({0, 1}, target), c.nearest) << target.col << "," << target.row;
-            EXPECT_TRUE(MakeAction<VRHCThinkLandingPlanAction>(field, 0, 0)->PlanA());
+            EXPECT_TRUE(field.Make<VRHCThinkLandingPlanAction>(0, 0)->PlanA());
         }
     }
 }
@@ -177,14 +167,14 @@ TEST(ThinkLandingPlanTest, StopsTheRowUntilArrived)
     order.a = PackHexWord({9, 1});
     WriteThinkOrder(*field.fx.game.GetTroop(0, 0), order);
     CountRegions(field);
-    auto away = MakeAction<VRHCThinkLandingPlanAction>(field, 0, 0);
+    auto away = field.Make<VRHCThinkLandingPlanAction>(0, 0);
     ASSERT_TRUE(away->PlanA());
     away->Execute();
     EXPECT_EQ(away->done, 1);
 
     order.a = PackHexWord({0, 1});
     WriteThinkOrder(*field.fx.game.GetTroop(0, 0), order);
-    auto there = MakeAction<VRHCThinkLandingPlanAction>(field, 0, 0);
+    auto there = field.Make<VRHCThinkLandingPlanAction>(0, 0);
     ASSERT_TRUE(there->PlanA());
     there->Execute();
     EXPECT_EQ(there->done, 0);
@@ -193,7 +183,7 @@ TEST(ThinkLandingPlanTest, StopsTheRowUntilArrived)
     WriteThinkOrder(*field.fx.game.GetTroop(0, 0), order);
     field.fx.game.buildings[1].owner = OWN;
     CountRegions(field);
-    EXPECT_FALSE(MakeAction<VRHCThinkLandingPlanAction>(field, 0, 0)->PlanA());
+    EXPECT_FALSE(field.Make<VRHCThinkLandingPlanAction>(0, 0)->PlanA());
 }
 
 namespace {
@@ -236,7 +226,7 @@ TEST(ThinkBoardTransportTest, StaysInAForeignRegionWithTargets)
             field.fx.AddBuilding(FT_CITY, ENEMY, 10, 1);
         field.fx.PlaceTroop(0, 1, FW_INFANTRY, c.infantryCol, 1);
         CountRegions(field);
-        auto action = MakeAction<VRHCThinkBoardTransportAction>(field, 0, 1);
+        auto action = field.Make<VRHCThinkBoardTransportAction>(0, 1);
         EXPECT_FALSE(action->PlanA());
         ASSERT_EQ(action->PlanB(), c.boards);
         if (!c.boards)
@@ -282,7 +272,7 @@ TEST(ThinkBoardTransportTest, TransportsWithoutRoomAreNotOffered)
             WriteThinkOrder(field.fx.PlaceTroop(0, 2 + i, c.boarderWeapon, 0, i), board);
         }
         CountRegions(field);
-        EXPECT_EQ(MakeAction<VRHCThinkBoardTransportAction>(field, 0, 1)->PlanB(), c.boards);
+        EXPECT_EQ(field.Make<VRHCThinkBoardTransportAction>(0, 1)->PlanB(), c.boards);
     }
 }
 
@@ -310,7 +300,7 @@ TEST(ThinkDeliverCargoTest, WaitsThreeTurnsForMoreCargoUnlessInfantryIsAboard)
             SCOPED_TRACE(turn);
             field.fx.game.turnState.turn = static_cast<uint16_t>(turn);
             for (int run = 0; run < 2; ++run) {
-                auto action = MakeAction<VRHCThinkDeliverCargoAction>(field, 0, 0);
+                auto action = field.Make<VRHCThinkDeliverCargoAction>(0, 0);
                 EXPECT_TRUE(action->Run());
             }
             if (turn < c.sailsOnTurn) {
@@ -347,7 +337,7 @@ TEST(ThinkDeliverCargoTest, WaitsForBoardersAndUnloadsOnArrival)
         landing.a = PackHexWord({6, 1});
         WriteThinkOrder(*field.fx.game.GetTroop(0, 0), landing);
         CountRegions(field);
-        auto action = MakeAction<VRHCThinkDeliverCargoAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkDeliverCargoAction>(0, 0);
         ASSERT_TRUE(action->PlanA());
         action->Execute();
         EXPECT_EQ(action->done, 1);
@@ -383,7 +373,7 @@ TEST(ThinkUnloadWaitTest, OnlyTheUnloadingOrderHoldsTheTransport)
         if (c.unloading)
             WriteThinkOrder(*field.fx.game.GetTroop(0, 0), ThinkOrder{TOK_UNLOADING});
         CountRegions(field);
-        auto action = MakeAction<VRHCThinkUnloadWaitAction>(field, 0, 0);
+        auto action = field.Make<VRHCThinkUnloadWaitAction>(0, 0);
         EXPECT_EQ(action->PlanA(), c.planned);
         action->Execute();
         const TroopRecord& transport = *field.fx.game.GetTroop(0, 0);
@@ -409,10 +399,7 @@ TEST(ThinkFetchTroopsTest, FetchesFromARegionWithoutTargets)
         field.fx.PlaceTroop(0, 1, FW_INFANTRY, 10, 0);
         field.fx.PlaceTroop(0, 2, FW_TANK, 9, 1);
         CountRegions(field);
-        auto action = std::make_unique<VRHCThinkFetchTroopsAction>(field.fx.game, 0, 0, 0, 8);
-        field.reach.Build(0, 0);
-        action->SetReachMaps(field.reach.Maps());
-        action->SetRunState(&field.state);
+        auto action = field.Make<VRHCThinkFetchTroopsAction>(0, 0, 0, 8);
         EXPECT_FALSE(action->PlanA());
         ASSERT_EQ(action->PlanB(), !targets);
         if (targets)
