@@ -25,11 +25,14 @@ bool IsAboard(const TroopRecord& troop, int country, int carrierSlot)
     return troop.HasFlag(TF_BOARDED) && troop.carrierCountry == country + 1 && troop.carrierSlot == carrierSlot + 1;
 }
 
-bool StandsOnOrderTarget(const TroopRecord& transport)
+// The cargo stays aboard only while its transport is on the way to a landing or drop hex. Once there the
+// transport unloads; a transport with no such order (a ferry, one that found no landing, one that has
+// taken the unloading order in the move that reached its hex) would otherwise keep the cargo for good.
+bool IsCarryingToTarget(const TroopRecord& transport)
 {
     const ThinkOrder order = ReadThinkOrder(transport);
     return (order.kind == TOK_LANDING_TARGET || order.kind == TOK_AIRDROP_TARGET) &&
-           UnpackHexWord(order.a) == HexPoint{transport.col, transport.row};
+           !(UnpackHexWord(order.a) == HexPoint{transport.col, transport.row});
 }
 
 } // namespace
@@ -44,10 +47,10 @@ bool VRHCThinkBoardTransportAction::PlanA()
     const ThinkOrder order = ReadThinkOrder(*troop);
     const TroopRecord* transport = game.GetTroop(country, order.a);
     if (IsAboard(*troop, country, order.a)) {
-        if (transport && StandsOnOrderTarget(*transport))
-            ClearThinkOrder(*troop);
-        else
+        if (transport && IsCarryingToTarget(*transport))
             HoldPosition(*this);
+        else
+            ClearThinkOrder(*troop);
         handled = 1;
         return true;
     }

@@ -242,6 +242,44 @@ TEST(ThinkBoardTransportTest, StaysInAForeignRegionWithTargets)
     }
 }
 
+// A troop aboard holds its place only while its transport is on the way to a landing or drop hex; at
+// the hex, unloading, or aboard a transport with no such order (a ferry) its boarding order ends.
+TEST(ThinkBoardTransportTest, CargoStaysAboardOnlyOnTheWayToATarget)
+{
+    struct Case {
+        const char* name;
+        uint8_t transportOrder;
+        HexPoint target;
+        bool holds;
+    } cases[] = {
+        {"landing hex ahead", TOK_LANDING_TARGET, {7, 1}, true},
+        {"drop hex ahead", TOK_AIRDROP_TARGET, {7, 1}, true},
+        {"on the landing hex", TOK_LANDING_TARGET, {3, 1}, false},
+        {"unloading", TOK_UNLOADING, {0, 0}, false},
+        {"a ferry", TOK_FERRY, {0, 0}, false},
+        {"no order", TOK_NONE, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThinkField field(12, 3);
+        MakeTwoShores(field);
+        field.fx.PlaceTroop(0, 1, FW_INFANTRY, 3, 1);
+        ASSERT_TRUE(field.fx.Board(0, 0, 1));
+        ThinkOrder transportOrder{c.transportOrder};
+        transportOrder.a = PackHexWord(c.target);
+        WriteThinkOrder(*field.fx.game.GetTroop(0, 0), transportOrder);
+        WriteThinkOrder(*field.fx.game.GetTroop(0, 1), ThinkOrder{TOK_BOARD_TRANSPORT});
+        CountRegions(field);
+        auto action = field.Make<VRHCThinkBoardTransportAction>(0, 1);
+        ASSERT_TRUE(action->PlanA());
+        EXPECT_EQ(action->handled, 1);
+        const TroopRecord& infantry = *field.fx.game.GetTroop(0, 1);
+        EXPECT_EQ(infantry.order.kind, c.holds ? TOK_BOARD_TRANSPORT : TOK_NONE);
+        EXPECT_EQ(infantry.HasFlag(TF_ACTED), c.holds);
+        EXPECT_TRUE(infantry.HasFlag(TF_BOARDED));
+    }
+}
+
 // A transport that is unloading takes no more boarders; nor does one whose room is promised: two other
 // infantry at most, no second troop of another type.
 TEST(ThinkBoardTransportTest, TransportsWithoutRoomAreNotOffered)
@@ -315,7 +353,7 @@ TEST(ThinkDeliverCargoTest, WaitsThreeTurnsForMoreCargoUnlessInfantryIsAboard)
 }
 
 // An own troop still on its way to board holds the transport; one aboard does not. A transport that
-// reaches its landing hex takes the unloading order.
+// reaches its landing hex takes the unloading order, and its cargo then ends its boarding order.
 TEST(ThinkDeliverCargoTest, WaitsForBoardersAndUnloadsOnArrival)
 {
     for (bool boarderOnTheWay : {true, false}) {
@@ -343,6 +381,10 @@ TEST(ThinkDeliverCargoTest, WaitsForBoardersAndUnloadsOnArrival)
         EXPECT_EQ(action->done, 1);
         EXPECT_EQ(field.At(0, 0), (boarderOnTheWay ? HexPoint{3, 1} : HexPoint{6, 1}));
         EXPECT_EQ(OrderOf(field, 0).kind, boarderOnTheWay ? TOK_LANDING_TARGET : TOK_UNLOADING);
+        auto cargo = field.Make<VRHCThinkBoardTransportAction>(0, 1);
+        ASSERT_TRUE(cargo->PlanA());
+        EXPECT_EQ(OrderOf(field, 1).kind, boarderOnTheWay ? TOK_BOARD_TRANSPORT : TOK_NONE);
+        EXPECT_EQ(field.fx.game.GetTroop(0, 1)->HasFlag(TF_ACTED), boarderOnTheWay);   // held aboard
     }
 }
 
