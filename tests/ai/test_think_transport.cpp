@@ -107,6 +107,29 @@ TEST(ThinkRedeployTest, GoesInWhereHousingIsOn)
     }
 }
 
+// A troop housed in a building leaves it for a hex it may stop on; one standing on the map stays.
+TEST(ThinkSortieTest, AHousedTroopLeavesItsBuilding)
+{
+    ThinkField field(12, 3);
+    field.fx.SetRule(RO_HOUSING, 1);
+    field.fx.AddBuilding(FT_CITY, OWN, 5, 1);
+    field.fx.PlaceTroop(0, 0, FW_HELICOPTER, 1, 1);
+    EXPECT_FALSE(field.Make<VRHCThinkSortieAction>(0, 0)->PlanA());
+    ThinkOrder order{TOK_REDEPLOY};
+    order.a = 1;
+    WriteThinkOrder(*field.fx.game.GetTroop(0, 0), order);
+    field.Make<VRHCThinkRedeployAction>(0, 0)->Execute();
+    TroopRecord& helicopter = *field.fx.game.GetTroop(0, 0);
+    ASSERT_TRUE(helicopter.HasFlag(TF_HOUSED));
+    helicopter.flags &= static_cast<uint16_t>(~TF_ACTED);   // the next turn
+
+    auto sortie = field.Make<VRHCThinkSortieAction>(0, 0);
+    ASSERT_TRUE(sortie->PlanA());
+    sortie->Execute();
+    EXPECT_FALSE(helicopter.HasFlag(TF_HOUSED));
+    EXPECT_NE(field.At(0, 0), (HexPoint{5, 1}));
+}
+
 // A transport helicopter on its own airport at (0,1), every land hex one it may land on, an enemy city
 // making targets. Within its own region it never lands nearer than a sixth of the map's size, at least
 // 10 hexes; a map too small for that gives no landing at home. Another region with targets may be near.
