@@ -1,5 +1,6 @@
 // VRHCThinkAction: the runner, the purpose table and move-and-act.
 #include "think_action.h"
+#include "think_orders.h"
 #include "think_run_state.h"
 #include "think_terms.h"
 #include "plan_stages.h"
@@ -65,6 +66,15 @@ bool IsTroopHexInSight(const VRHCGame& game, int country, int slot, int col, int
     const TroopRecord* troop = game.GetTroop(country, slot);
     const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
     return weapon && game.visibilityGrid && game.visibilityGrid->IsVisibleToSide(country, col, row, weapon->layer);
+}
+
+void ClearOrderOfGonePartner(VRHCGame& game, int country, int slot)
+{
+    TroopRecord* troop = game.GetTroop(country, slot);
+    const int partner = troop ? GetOrderPartnerSlot(ReadThinkOrder(*troop)) : -1;
+    const TroopRecord* partnerTroop = partner >= 0 ? game.GetTroop(country, partner) : nullptr;
+    if (partner >= 0 && (!partnerTroop || !IsTroopInPlay(*partnerTroop)))
+        ClearThinkOrder(*troop);
 }
 
 int EnemyOwnerMask(const VRHCGame& game, int country)

@@ -232,6 +232,8 @@ bool VRHCThinkAction::ClearBlockingTroop(int blockerSlot)
         else if (!game.CanStoreAt(country, blockerSlot, to.col, to.row))
             return false;
     }
+    // The blocker acts without planning: an order it would have dropped must not outlive the move.
+    ClearOrderOfGonePartner(game, country, blockerSlot);
     game.BeginAiCommand(country, blockerSlot, &range);
     game.MoveAndActForAI(to.col, to.row, command, 0, 0, 0);
     game.FinishAiCommand();

@@ -141,12 +141,8 @@ int VRHCThinkEngine::CheckFuelReturn(int slot, const VRHCMoveRange& fuelReach)
 
 void VRHCThinkEngine::RunTroop(int row, int slot)
 {
-    // An order whose partner is gone ends before the troop plans, whichever of its actions runs first.
-    TroopRecord* troop = game.GetTroop(country, slot);
-    const int partner = troop ? GetOrderPartnerSlot(ReadThinkOrder(*troop)) : -1;
-    const TroopRecord* partnerTroop = partner >= 0 ? game.GetTroop(country, partner) : nullptr;
-    if (partner >= 0 && (!partnerTroop || !IsTroopInPlay(*partnerTroop)))
-        ClearThinkOrder(*troop);
+    // Whichever of its actions runs first.
+    ClearOrderOfGonePartner(game, country, slot);
     ThinkReachSet reach;
     reach.Build(country, slot);
     runState.fuelReturnState = CheckFuelReturn(slot, *reach.Maps().fuel);

@@ -33,3 +33,6 @@ enum AiWeaponType {
 bool IsTroopHexInSight(const VRHCGame& game, int country, int slot, int col, int row);
 // Owner bits (country + 1) of every other country in play and alive that is the country's enemy.
 int EnemyOwnerMask(const VRHCGame& game, int country);
+// Ends the troop's standing order when the partner it names is no longer in play: before the troop plans,
+// and before another troop's action moves it.
+void ClearOrderOfGonePartner(VRHCGame& game, int country, int slot);

@@ -56,7 +56,8 @@ TEST(ThinkNearestCaptureTest, TakesAssignedOrCheapestReachableBuilding)
 }
 
 // An own tank on the target is moved away first, then the infantry captures there; an acted tank stays
-// and the infantry does nothing.
+// and the infantry does nothing. The tank's escort order for a troop no longer in play (slot 2) ends
+// with the move it did not plan.
 TEST(ThinkNearestCaptureTest, OwnTroopOnTheTargetMakesWay)
 {
     for (bool tankActed : {false, true}) {
@@ -64,7 +65,9 @@ TEST(ThinkNearestCaptureTest, OwnTroopOnTheTargetMakesWay)
         ThinkField field(8, 3);
         field.fx.AddBuilding(FT_CITY, NOBODY, 2, 1);
         field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 1);
-        field.fx.PlaceTroop(0, 1, FW_TANK, 2, 1);
+        ThinkOrder escort{TOK_ESCORT_INFANTRY};
+        escort.a = 2;
+        WriteThinkOrder(field.fx.PlaceTroop(0, 1, FW_TANK, 2, 1), escort);
         if (tankActed)
             field.fx.game.GetTroop(0, 1)->MarkActed();
         auto action = field.Make<VRHCThinkNearestCaptureAction>(0, 0);
@@ -72,6 +75,7 @@ TEST(ThinkNearestCaptureTest, OwnTroopOnTheTargetMakesWay)
         action->Execute();
         EXPECT_EQ(field.At(0, 1) != (HexPoint{2, 1}), !tankActed);
         EXPECT_EQ(field.At(0, 0) == (HexPoint{2, 1}), !tankActed);
+        EXPECT_EQ(field.fx.game.GetTroop(0, 1)->order.kind, tankActed ? TOK_ESCORT_INFANTRY : TOK_NONE);
     }
 }
 
