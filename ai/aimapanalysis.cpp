@@ -185,7 +185,7 @@ void VRHCAiMapAnalysis::UpdateBuildingShare(const VRHCGame& game, int side)
     SetGrid(game);
     std::vector<int> all(static_cast<size_t>(GetBlockCount()));
     std::vector<int> allied(all.size());
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         if (building.col < 0 || building.row < 0 || building.col >= mapWidth || building.row >= mapHeight)
             continue;
         size_t index = static_cast<size_t>(ByteIndex(building.col / BLOCK_SIZE, building.row / BLOCK_SIZE));
@@ -246,7 +246,7 @@ void VRHCAiMapAnalysis::UpdateHomeDistance(const VRHCGame& game, int side)
     HexPoint home = game.GetHomeHex(side);
     HexPoint homeBlock = GetBlockOf(std::max(home.col, 0), std::max(home.row, 0));
     int minBx = MAX_BLOCKS, minBy = MAX_BLOCKS, maxBx = -1, maxBy = -1;
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         minBx = std::min(minBx, building.col / BLOCK_SIZE);
         maxBx = std::max(maxBx, building.col / BLOCK_SIZE);
         minBy = std::min(minBy, building.row / BLOCK_SIZE);
@@ -293,7 +293,7 @@ void VRHCAiMapAnalysis::UpdateScope(VRHCGame& game, int side)
         setAll(0xFF);
         return;
     }
-    int stance = game.countries[side].aiStance;
+    int stance = game.countryTables.countries[side].aiStance;
     bool person = game.IsPlayerCountry(side);
     if (person)
         stance = 1;

@@ -31,7 +31,7 @@ void VRHCHomeReservePass::Run(VRHCGame& game, int country)
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return;
-    TroopTable& table = game.troops[country];
+    TroopTable& table = game.troopTables.troops[country];
     for (int group = 0; group < 3; ++group) {
         bool held = false;
         int best = -1;
@@ -144,7 +144,7 @@ void VRHCCaptureGroupStage::Run()
     assignments.clear();
     if (country < 0 || country >= COUNTRY_COUNT || !game.aiMapAnalysis)
         return;
-    TroopTable& troops = game.troops[country];
+    TroopTable& troops = game.troopTables.troops[country];
     int capturers = 0;
     for (int slot = 0; slot < troops.count; ++slot) {
         TroopRecord& troop = troops.records[slot];
@@ -191,7 +191,7 @@ void VRHCCaptureGroupStage::Run()
 
 bool VRHCThinkAction::IsBestCapturer(int buildingPlusOne, int turns, int cost)
 {
-    TroopTable& troops = game.troops[country];
+    TroopTable& troops = game.troopTables.troops[country];
     for (int other = 0; other < troops.count; ++other) {
         const TroopRecord& troop = troops.records[other];
         if (other == slot || !IsTroopActive(troop) || troop.order.kind != TOK_CAPTURE ||

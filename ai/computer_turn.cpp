@@ -34,10 +34,10 @@ VRHCComputerTurn::VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* s
 }
 
 VRHCComputerTurn::VRHCComputerTurn(VRHCGame& game, int country, volatile BYTE* stopRequest, const ThinkPacing& pacing)
-    : game(game), country(country), stance(country < COUNTRY_COUNT ? game.countries[country].aiStance : 2),
+    : game(game), country(country), stance(country < COUNTRY_COUNT ? game.countryTables.countries[country].aiStance : 2),
       stopRequest(stopRequest), pacing(pacing)
 {
-    game.abortRequested = 0;
+    game.turn.abortRequested = 0;
     game.services.mainWindow->PostRequest(UM_MAIN_SHOW_AI_PROGRESS, 1, 0);
     BringMainWindowToFront();
     game.ShowAiProgressAndWait(0);
@@ -86,7 +86,7 @@ int VRHCComputerTurn::Run()
             closed.Wait();
     }
     if (game.IsAbortRequested())
-        game.abortRequested = 0;
+        game.turn.abortRequested = 0;
     return result;
 }
 
@@ -102,7 +102,7 @@ void VRHCComputerTurn::ChooseMainEnemy()
         int only = -1;
         for (int other = 0; other < COUNTRY_COUNT; ++other) {
             distance[other] = NOT_A_CANDIDATE;
-            if (other == country || !IsCountryInPlay(game.countries[other]))
+            if (other == country || !IsCountryInPlay(game.countryTables.countries[other]))
                 continue;
             bool fits = pass == 0 ? game.IsEnemy(country, other) : game.HasNonAggressionPact(country, other);
             if (!fits)
@@ -130,7 +130,7 @@ void VRHCComputerTurn::ChooseMainEnemy()
         // Then by the buildings: the nearest building of each country, and its home not far beyond.
         int nearestBuilding[COUNTRY_COUNT] = {};   // 0 for a country without buildings
         bool owns[COUNTRY_COUNT] = {};
-        for (const BuildingRecord& building : game.buildings) {
+        for (const BuildingRecord& building : game.map.buildings) {
             int owner = building.owner - 1;
             if (owner < 0 || owner >= COUNTRY_COUNT)
                 continue;
@@ -165,5 +165,5 @@ void VRHCComputerTurn::ChooseMainEnemy()
             }
         }
     }
-    game.countries[country].mainEnemy = chosen >= 0 ? static_cast<uint16_t>(chosen) : NO_MAIN_ENEMY;
+    game.countryTables.countries[country].mainEnemy = chosen >= 0 ? static_cast<uint16_t>(chosen) : NO_MAIN_ENEMY;
 }

@@ -45,7 +45,7 @@ std::string ComputerTurnChecks::After(const VRHCGame& game, int country) const
 {
     std::string report = CollectGhostTroopReport(game);
     for (int other = 0; other < COUNTRY_COUNT; ++other)
-        if (static_cast<int32_t>(game.countries[other].funds) < 0)
+        if (static_cast<int32_t>(game.countryTables.countries[other].funds) < 0)
             report += "country " + std::to_string(other) + ": funds below 0\n";
     if (country < 0 || country >= COUNTRY_COUNT)
         return report;

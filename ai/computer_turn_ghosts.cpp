@@ -23,7 +23,7 @@ void AppendLine(std::string& text, const char* format, ...)
 
 const char* NameOf(const VRHCGame& game, int country)
 {
-    return country >= 0 && country < COUNTRY_COUNT ? game.countries[country].name : "?";
+    return country >= 0 && country < COUNTRY_COUNT ? game.countryTables.countries[country].name : "?";
 }
 
 // A troop standing on the map must be its hex's occupant on its layer (or its pending occupant while
@@ -100,7 +100,7 @@ std::string CollectGhostTroopReport(const VRHCGame& game)
 {
     std::string text;
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        const CountryRecord& record = game.countries[other];
+        const CountryRecord& record = game.countryTables.countries[other];
         if (record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE)
             continue;
         for (int slot = 0; slot < game.GetTroopCount(other); ++slot)
@@ -108,7 +108,7 @@ std::string CollectGhostTroopReport(const VRHCGame& game)
         for (int slot = 0; slot < game.GetTroopCount(MISSILE_CODE_BASE + other); ++slot)
             CheckTroop(game, text, MISSILE_CODE_BASE + other, slot);
     }
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         for (int entry = 0; entry < GARRISON_SLOTS; ++entry) {
             const GarrisonSlot& held = building.garrison[entry];
             if (held.country == 0)

@@ -18,7 +18,7 @@ void VRHCFrontEvaluator::Reset(const VRHCGame& game)
     distanceList.clear();
     enemyList.clear();
     ranked.clear();
-    ranks.assign(game.buildings.size(), 0);
+    ranks.assign(game.map.buildings.size(), 0);
     countPairA = countPairB = 0;
 }
 
@@ -47,8 +47,8 @@ void VRHCFrontEvaluator::Evaluate(VRHCGame& game, int evaluatedSide)
         return;
 
     auto collect = [&](int mask, bool enemyToo) {
-        for (size_t index = 0; index < game.buildings.size(); ++index) {
-            const BuildingRecord& building = game.buildings[index];
+        for (size_t index = 0; index < game.map.buildings.size(); ++index) {
+            const BuildingRecord& building = game.map.buildings[index];
             bool neutral = building.owner == 0;
             bool enemyOwned = enemyToo && building.owner == enemy + 1;
             if ((!neutral && !enemyOwned) || !TerrainPassesFrontMask(game, building.terrainId, mask))
@@ -91,7 +91,7 @@ void VRHCFrontEvaluator::Evaluate(VRHCGame& game, int evaluatedSide)
 
 bool VRHCFrontEvaluator::IsAcceptable(const VRHCGame& game, int building) const
 {
-    switch (game.buildings[static_cast<size_t>(building)].terrainId) {
+    switch (game.map.buildings[static_cast<size_t>(building)].terrainId) {
     case FT_FRONT_LATE: return !ranked.empty();
     case FT_FRONT_PAIR_B: return countPairA >= countPairB;
     case FT_FRONT_PAIR_A: return countPairB >= countPairA;
@@ -118,7 +118,7 @@ void VRHCFrontEvaluator::Rank(const VRHCGame& game, int building, bool counts)
     ranks[static_cast<size_t>(building)] = static_cast<uint16_t>(ranked.size());
     if (!counts)
         return;
-    int terrain = game.buildings[static_cast<size_t>(building)].terrainId;
+    int terrain = game.map.buildings[static_cast<size_t>(building)].terrainId;
     countPairA += terrain == FT_FRONT_PAIR_A ? 1 : 0;
     countPairB += terrain == FT_FRONT_PAIR_B ? 1 : 0;
 }
@@ -127,9 +127,9 @@ void VRHCFrontEvaluator::ListRanked(const VRHCGame& game, std::vector<int>& out,
 {
     for (uint16_t entry : ranked) {
         int index = entry - 1;
-        if (index < 0 || index >= static_cast<int>(game.buildings.size()))
+        if (index < 0 || index >= static_cast<int>(game.map.buildings.size()))
             continue;
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         const MapCellRecord* cell = game.GetCell(building.col, building.row);
         if (mode == FLM_UNOWNED_ON_FREE_GROUND) {
             int owner = cell ? cell->territoryOwner : 0;

@@ -77,7 +77,7 @@ void RunEscortFollowUp(VRHCGame& game, int country, int slot, HexPoint requested
         const HexPoint hex = FindEscortHex(country, *weapon, *movingRange, *maps.scoped, stop);
         if (hex.IsNone())
             continue;
-        VRHCThinkMoveAction follow(game, country, other, game.countries[country].aiStance);
+        VRHCThinkMoveAction follow(game, country, other, game.countryTables.countries[country].aiStance);
         follow.SetReachMaps(maps);
         follow.noTransport = 1;
         follow.target = hex;

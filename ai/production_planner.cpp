@@ -92,12 +92,12 @@ VRHCProductionPlanner::VRHCProductionPlanner(VRHCGame& game, int country) : game
 
 int VRHCProductionPlanner::TroopLimit() const
 {
-    return game.countries[country].troopLimit;
+    return game.countryTables.countries[country].troopLimit;
 }
 
 uint32_t VRHCProductionPlanner::Funds() const
 {
-    return game.countries[country].funds;
+    return game.countryTables.countries[country].funds;
 }
 
 int VRHCProductionPlanner::Cap3() const
@@ -107,7 +107,7 @@ int VRHCProductionPlanner::Cap3() const
 
 bool VRHCProductionPlanner::HasMainEnemy() const
 {
-    int enemy = game.countries[country].mainEnemy;
+    int enemy = game.countryTables.countries[country].mainEnemy;
     return enemy >= 0 && enemy < COUNTRY_COUNT && enemy != country;
 }
 
@@ -126,14 +126,14 @@ int VRHCProductionPlanner::Current(std::initializer_list<int> types, bool withPl
 
 int VRHCProductionPlanner::FullTroopPrice(const WeaponRecord& weapon) const
 {
-    return ComputeProductionCost(weapon, game.countries[country], FULL_TROOP_MEMBERS, weapon.unitSize);
+    return ComputeProductionCost(weapon, game.countryTables.countries[country], FULL_TROOP_MEMBERS, weapon.unitSize);
 }
 
 int VRHCProductionPlanner::CountCountriesInPlay(bool othersOnly, bool hostileOnly) const
 {
     int count = 0;
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        const CountryRecord& record = game.countries[other];
+        const CountryRecord& record = game.countryTables.countries[other];
         if (record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE)
             continue;
         if ((othersOnly || hostileOnly) && other == country)
@@ -177,7 +177,7 @@ bool VRHCProductionPlanner::Survey()
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return false;
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     troopCount = game.CountActiveTroops(country);
     if (troopCount >= TroopLimit())
         return false;
@@ -206,7 +206,7 @@ bool VRHCProductionPlanner::Survey()
     CollectProducible();
     CountBuildings();
 
-    needsSlots = NeedsPlannerSlots(totalSlots, game.turnState.turn);
+    needsSlots = NeedsPlannerSlots(totalSlots, game.turn.state.turn);
     bool airPossible = ownAirports > 0 && producibleByLayer[0] + producibleByLayer[1] + producibleByLayer[2] > 0;
     bool seaPossible = ownProductionPorts > 0 && producibleByLayer[4] + producibleByLayer[5] > 0;
     quotas = ComputeCompositionQuotas(record, airPossible, seaPossible);
@@ -236,8 +236,8 @@ void VRHCProductionPlanner::CollectPlacementHexes()
 {
     bool housing = game.GetRuleOption(RO_HOUSING) != 0;
     HexPoint home = game.GetHomeHex(country);
-    HexPoint enemyHome = game.GetHomeHex(HasMainEnemy() ? game.countries[country].mainEnemy : -1);
-    for (const BuildingRecord& building : game.buildings) {
+    HexPoint enemyHome = game.GetHomeHex(HasMainEnemy() ? game.countryTables.countries[country].mainEnemy : -1);
+    for (const BuildingRecord& building : game.map.buildings) {
         int layers = game.GetProductionLayers(building.col, building.row, country, 1);
         if (!layers)
             continue;
@@ -283,7 +283,7 @@ void VRHCProductionPlanner::CollectPlacementHexes()
     for (const PlacementEntry& entry : placements)
         total += entry.capacity;
     total = std::min<int64_t>(total, TroopLimit() - game.CountActiveTroops(country));
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     if (game.GetRuleOption(RO_PRODUCTION_LIMIT))
         total = std::min<int64_t>(total, record.productionLimit - record.troopsProduced);
     totalSlots = static_cast<int>(total);
@@ -309,7 +309,7 @@ void VRHCProductionPlanner::CountEnemyTroops()
 {
     if (!HasMainEnemy())
         return;   // no enemy to answer: nothing counted
-    const TroopTable& table = game.troops[game.countries[country].mainEnemy];
+    const TroopTable& table = game.troopTables.troops[game.countryTables.countries[country].mainEnemy];
     for (int slot = 0; slot < table.count; ++slot) {
         const TroopRecord& troop = table.records[slot];
         if (!IsInPlay(troop) || (troop.flags & TF_IN_PRODUCTION))
@@ -322,7 +322,7 @@ void VRHCProductionPlanner::CountEnemyTroops()
 
 void VRHCProductionPlanner::CountOwnTroops()
 {
-    const TroopTable& table = game.troops[country];
+    const TroopTable& table = game.troopTables.troops[country];
     for (int slot = 0; slot < table.count; ++slot) {
         const TroopRecord& troop = table.records[slot];
         const WeaponRecord* weapon = IsInPlay(troop) ? game.GetWeapon(troop.weaponId) : nullptr;
@@ -342,7 +342,7 @@ void VRHCProductionPlanner::CountOwnTroops()
 
 void VRHCProductionPlanner::CountBuildings()
 {
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
         int owner = building.owner - 1;
         bool own = owner == country;
@@ -448,7 +448,7 @@ void VRHCProductionPlanner::AddCandidate(int level, int weaponId)
     candidates[level].push_back(weaponId);
     if (TypeOf(*weapon) >= 0)
         ++planned[weapon->weaponType];
-    plannedCost += ComputeProductionCost(*weapon, game.countries[country], weapon->unitSize, weapon->unitSize);
+    plannedCost += ComputeProductionCost(*weapon, game.countryTables.countries[country], weapon->unitSize, weapon->unitSize);
 }
 
 int VRHCProductionPlanner::AddChosen(int level, int type, int layer)
@@ -466,7 +466,7 @@ void VRHCProductionPlanner::OrderLevel(int level, int percent)
     for (int i = 0; i < count; ++i)
         std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(game.GetRandom(0, count - 1))]);
     int limit = threatened ? TroopLimit() : TroopLimit() * percent / 100;
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     for (int id : list) {
         if (troopCount >= limit)
             break;
@@ -519,7 +519,7 @@ bool VRHCProductionPlanner::ProduceCandidate(int weaponId, bool byEnemyDistance)
         }
         ++ownByLayer[layer];
         ChooseArmamentPack(*weapon, slot);
-        if ((game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame()) {
+        if ((game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame()) {
             const TroopRecord* troop = game.GetTroop(country, slot);
             int pack = troop ? troop->armamentPack : 0;
             if (housing)

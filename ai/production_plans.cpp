@@ -35,7 +35,7 @@ void VRHCProductionPlanner::PlanByComposition()
                             ownProductionPorts ? (quotas.sea + 1) / 2 : 0,
                             ownProductionPorts ? quotas.sea / 2 : 0};
     DistributeSlots(weights, slots, bucketSlots);
-    bool singleFirstSlot = game.turnState.turn <= 1 && slots == 1;
+    bool singleFirstSlot = game.turn.state.turn <= 1 && slots == 1;
     for (int bucket = 0; bucket < 6; ++bucket) {
         int n = bucketSlots[bucket];
         if (n <= 0)
@@ -124,7 +124,7 @@ void VRHCProductionPlanner::PlanAirForce()
     // Without a main enemy there is no land route to judge, so the route test is left out.
     if (fixedWingBases > 1 && HasMainEnemy()) {
         HexPoint home = game.GetHomeHex(country);
-        int route = game.GetHomeMoveCost(game.countries[country].mainEnemy, MOVE_TYPE_INFANTRY, home.col, home.row);
+        int route = game.GetHomeMoveCost(game.countryTables.countries[country].mainEnemy, MOVE_TYPE_INFANTRY, home.col, home.row);
         if (route == -1) {
             if (Current({10}) < (L[3] + 11) / 12)
                 choose(10);
@@ -242,7 +242,7 @@ void VRHCProductionPlanner::PlanNavalForces()
 {
     int planes = 0;
     int rotors = 0;
-    const TroopTable& table = game.troops[country];
+    const TroopTable& table = game.troopTables.troops[country];
     for (int slot = 0; slot < table.count; ++slot) {
         const TroopRecord& troop = table.records[slot];
         const WeaponRecord* weapon =

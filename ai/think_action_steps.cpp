@@ -142,7 +142,7 @@ bool VRHCThinkAction::CanRefuelAfter(int col, int row, int fuelLeft)
             return true;
     }
     if (state == FRS_BUILDING) {
-        for (const BuildingRecord& building : game.buildings) {
+        for (const BuildingRecord& building : game.map.buildings) {
             int cost = range->GetReachCost(building.col, building.row, -1);
             if (cost >= 0 && cost <= fuelLeft && building.CanRefuel(country, domain))
                 return true;

@@ -51,7 +51,7 @@ bool VRHCThinkAdvanceAction::HoldsMissionTarget()
         return false;
     const int place = game.GetPlaceNameAt(troop->col, troop->row);
     const BuildingRecord* building = game.GetBuildingAt(troop->col, troop->row);
-    if (place <= 0 || place > PLACE_NAME_SLOTS || !game.placeNames || !game.placeNames[place - 1].targetFlag ||
+    if (place <= 0 || place > PLACE_NAME_SLOTS || !game.map.placeNames || !game.map.placeNames[place - 1].targetFlag ||
         !building)
         return false;
     if (building->owner != 0 && game.IsAllied(country, building->owner - 1))

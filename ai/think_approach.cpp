@@ -40,7 +40,7 @@ bool VRHCThinkApproachBuildingAction::PlanA()
     const BuildingRecord* building = game.GetBuilding(order.a - 1);
     if (!building || (building->owner != 0 && game.IsAllied(country, building->owner - 1)))
         return false;
-    return game.turnState.turn < order.b + GetOrderLifetime() && CountApproachers(order.a) <= GetCrowdLimit();
+    return game.turn.state.turn < order.b + GetOrderLifetime() && CountApproachers(order.a) <= GetCrowdLimit();
 }
 
 bool VRHCThinkApproachBuildingAction::PlanB()
@@ -81,7 +81,7 @@ bool VRHCThinkApproachBuildingAction::PlanB()
         ThinkOrder order;
         order.kind = TOK_APPROACH_BUILDING;
         order.a = static_cast<uint16_t>(building);
-        order.b = static_cast<uint16_t>(game.turnState.turn);
+        order.b = static_cast<uint16_t>(game.turn.state.turn);
         WriteThinkOrder(*troop, order);
         return true;
     }

@@ -91,10 +91,10 @@ bool VRHCThinkAction::IsSafeFromInterception(int col, int row)
     const int ownClass = ownWeapon->GetTargetClassForIcon();
     const int ownMembers = own->GetMemberCount();
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        const CountryRecord& record = game.countries[other];
+        const CountryRecord& record = game.countryTables.countries[other];
         if (record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE || !game.IsEnemy(country, other))
             continue;
-        const TroopTable& table = game.troops[other];
+        const TroopTable& table = game.troopTables.troops[other];
         for (int i = 0; i < table.count; ++i) {
             const TroopRecord& enemy = table.records[i];
             if (!IsTroopActive(enemy) || !enemy.IsOnMap() || !game.IsTroopVisibleTo(country, other, i))
@@ -192,7 +192,7 @@ int VRHCThinkAction::BuildingThreatBonus(int targetCode, const TroopRecord& targ
         }
     }
     const int reachOfTarget = target.GetMovePoints();
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         if (hostileToTarget(building) &&
             HexDistance({building.col, building.row}, {target.col, target.row}) <= reachOfTarget)
             return 50;
@@ -281,14 +281,14 @@ bool VRHCThinkAction::EvaluateGeneral(AttackChoice& choice)
                game.CountAlliedNeighboursOnLayer(target.col, target.row, country, layer) >= 1;
     };
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        if (game.countries[other].control == CC_OUT_OF_PLAY || game.IsAllied(country, other))
+        if (game.countryTables.countries[other].control == CC_OUT_OF_PLAY || game.IsAllied(country, other))
             continue;
         if (delegated && !game.IsEnemy(country, other))
             continue;
         const int otherCount = game.CountActiveTroops(other);
         const int threshold = otherCount > 0 && otherCount < ownCount ? -(ownCount / otherCount) : 0;
         for (int code : {other, other + 100}) {
-            const TroopTable& table = code < 100 ? game.troops[other] : game.missiles[other];
+            const TroopTable& table = code < 100 ? game.troopTables.troops[other] : game.troopTables.missiles[other];
             for (int targetSlot = 0; targetSlot < table.count; ++targetSlot) {
                 const TroopRecord& target = table.records[targetSlot];
                 const WeaponRecord* targetWeapon = game.GetWeapon(target.weaponId);

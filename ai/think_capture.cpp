@@ -47,8 +47,8 @@ bool VRHCThinkNearestCaptureAction::PlanB()
         return false;
     target = {-1, -1};
     int assigned = GetAssignedBuilding(*troop);
-    if (assigned > 0 && assigned <= static_cast<int>(game.buildings.size())) {
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(assigned - 1)];
+    if (assigned > 0 && assigned <= static_cast<int>(game.map.buildings.size())) {
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(assigned - 1)];
         if (IsReachableThisTurn(building.col, building.row)) {
             target = {building.col, building.row};
             return true;
@@ -58,8 +58,8 @@ bool VRHCThinkNearestCaptureAction::PlanB()
             return false;
     }
     int best = NO_COST;
-    for (size_t i = 0; i < game.buildings.size(); ++i) {
-        const BuildingRecord& building = game.buildings[i];
+    for (size_t i = 0; i < game.map.buildings.size(); ++i) {
+        const BuildingRecord& building = game.map.buildings[i];
         if (!IsAcceptableMissileTarget(game, static_cast<int>(i) + 1, country, delegated != 0) ||
             !IsReachableThisTurn(building.col, building.row))
             continue;
@@ -563,7 +563,7 @@ bool VRHCThinkFerryCapturerAction::MayStayOutAt(HexPoint hex, const BuildingReco
     back.start = hex;
     back.budget = fuelLeft;
     back.Compute();
-    for (const BuildingRecord& base : game.buildings)
+    for (const BuildingRecord& base : game.map.buildings)
         if (back.GetReachCost(base.col, base.row, -1) >= 0 && base.CanRefuel(country, domain))
             return true;
     return false;
@@ -574,8 +574,8 @@ HexPoint VRHCThinkFerryCapturerAction::ChooseDropOff(int partner)
     const TroopRecord* troop = Troop();
     const TroopRecord* passenger = game.GetTroop(country, partner);
     std::vector<std::pair<int, int>> candidates;   // (distance, building index)
-    for (size_t i = 0; i < game.buildings.size(); ++i) {
-        const BuildingRecord& building = game.buildings[i];
+    for (size_t i = 0; i < game.map.buildings.size(); ++i) {
+        const BuildingRecord& building = game.map.buildings[i];
         const bool open = building.owner == 0 || game.IsEnemy(country, building.owner - 1);
         if (open && !IsCaptureTargetTaken(static_cast<int>(i) + 1))
             candidates.emplace_back(HexDistance({troop->col, troop->row}, {building.col, building.row}),
@@ -584,7 +584,7 @@ HexPoint VRHCThinkFerryCapturerAction::ChooseDropOff(int partner)
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, index] : candidates) {
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         VRHCMoveRange fromBuilding(country, partner);
         fromBuilding.start = {building.col, building.row};
         fromBuilding.budget = passenger->fuel;

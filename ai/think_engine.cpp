@@ -56,9 +56,9 @@ bool IsAcceptableMissileTarget(const VRHCGame& game, int buildingPlusOne, int co
 {
     if (buildingPlusOne <= 0)
         return true;
-    if (buildingPlusOne > static_cast<int>(game.buildings.size()))
+    if (buildingPlusOne > static_cast<int>(game.map.buildings.size()))
         return true;
-    const BuildingRecord* building = &game.buildings[static_cast<size_t>(buildingPlusOne - 1)];
+    const BuildingRecord* building = &game.map.buildings[static_cast<size_t>(buildingPlusOne - 1)];
     if (building->owner != 0) {
         int owner = building->owner - 1;
         if (!game.HasNonAggressionPact(owner, country))
@@ -123,7 +123,7 @@ int VRHCThinkEngine::CheckFuelReturn(int slot, const VRHCMoveRange& fuelReach)
     if (!weapon || weapon->layer > 2)
         return FRS_NONE;
     const int domain = GetWeaponDomainClass(*weapon);
-    for (const BuildingRecord& building : game.buildings)
+    for (const BuildingRecord& building : game.map.buildings)
         if (fuelReach.GetReachCost(building.col, building.row, -1) >= 0 && building.CanRefuel(country, domain))
             return FRS_BUILDING;
     bool supplier = false;
@@ -156,7 +156,7 @@ void VRHCThinkEngine::RunTroop(int row, int slot)
             finished = action->Run();
             ++actionCount;
         }
-        if (game.turnState.gameOver)
+        if (game.turn.state.gameOver)
             throw VRHCThinkProcActionExp{TSR_GAME_OVER};
         if (finished) {
             if (pacing.time > 0)
@@ -204,8 +204,8 @@ void VRHCThinkEngine::RunDeferredPass()
 
 void VRHCThinkEngine::RunBuildingPass()
 {
-    for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index) {
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+    for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index) {
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         if (!building.IsIntact() || building.owner != country + 1)
             continue;
         LaunchBuildingMissiles(index);
@@ -261,7 +261,7 @@ void VRHCThinkEngine::CheckExit()
     if (country < COUNTRY_COUNT) {
         if (game.IsPlayerCountry(country) && !game.turnPlay.delegated)
             throw VRHCThinkProcActionExp{TSR_PLAYER_CONTROL};
-        if (!IsCountryInPlay(game.countries[country]))
+        if (!IsCountryInPlay(game.countryTables.countries[country]))
             throw VRHCThinkProcActionExp{TSR_NONE};
     }
     if (stopRequest && *stopRequest == 1)

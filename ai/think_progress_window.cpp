@@ -75,7 +75,7 @@ VRHCThinkProgressWindow::VRHCThinkProgressWindow(qfCWindow* parent, int computer
     : qfCWindow(VRHC_THINKPROGRESSWINDOW_CNAME, parent, 0), computerTurn(computerTurn)
 {
     VRHCGame* game = GetGame();
-    country = game ? game->turnState.currentCountry : 0;
+    country = game ? game->turn.state.currentCountry : 0;
     // A picture that cannot be read leaves the window empty; it still releases the turn thread.
     try {
         std::string path;
@@ -93,7 +93,7 @@ VRHCThinkProgressWindow::VRHCThinkProgressWindow(qfCWindow* parent, int computer
         HDC screen = GetDC(nullptr);
         background = CreateCompatibleBitmap(screen, WIDTH, HEIGHT);
         ReleaseDC(nullptr, screen);
-        bool mailReplay = game && ((computerTurn == 0 && game->gameRunning && game->remotePlay.mailGame) ||
+        bool mailReplay = game && ((computerTurn == 0 && game->turn.gameRunning && game->remotePlay.mailGame) ||
                                    (game->IsNetworkGame() && game->remotePlay.mailHistoryReplay));
         POINT source = IsDelegated() ? POINT{296, 160} : mailReplay ? POINT{296, 0} : POINT{0, 0};
         CopyBitmapRect(background, 0, 0, sheet, source.x, source.y, WIDTH, HEIGHT);
@@ -130,7 +130,7 @@ bool VRHCThinkProgressWindow::MayStop() const
     const VRHCGame* game = GetGame();
     if (!game || game->turnPlay.delegated)
         return true;
-    bool mailTurn = game->remotePlay.mailGame && game->gameRunning && !game->IsTurnThreadFinished();
+    bool mailTurn = game->remotePlay.mailGame && game->turn.gameRunning && !game->IsTurnThreadFinished();
     bool networkClient = game->IsNetworkGame() && !game->remotePlay.participants.isHost;
     return !mailTurn && !networkClient;
 }

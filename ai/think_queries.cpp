@@ -208,8 +208,8 @@ int VRHCThinkAction::FindServiceBuilding(int troopSlot, const VRHCMoveRange& ran
         int refuelCost = limit;
         int rearm = -1;
         int rearmCost = limit;
-        for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index) {
-            const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+        for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index) {
+            const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
             if (pass == 0 && IsTroopHexInSight(game, country, troopSlot, building.col, building.row))
                 continue;
             int cost = range.GetReachCost(building.col, building.row, -1);
@@ -288,8 +288,8 @@ int VRHCThinkAction::ListCaptureCandidates(std::vector<CaptureCandidate>& out)
     const TroopRecord* troop = Troop();
     if (!troop)
         return 0;
-    for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index) {
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+    for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index) {
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         bool open = building.owner == 0 || game.IsEnemy(building.owner - 1, country);
         if (!open || IsCaptureTargetTaken(index + 1))
             continue;
@@ -311,8 +311,8 @@ void VRHCThinkAction::PlanAirDrop()
     const int region = regions.GetRegionId(own.col, own.row);
     std::vector<CaptureCandidate> elsewhere;
     std::vector<CaptureCandidate> sameRegion;
-    for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index) {
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+    for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index) {
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         bool open = building.owner == 0 || game.IsAllied(building.owner - 1, country);
         if (!open || IsCaptureTargetTaken(index + 1))
             continue;

@@ -101,7 +101,7 @@ void ClashViewUnitTable::Load(const VRHCGame& game)
             StoreRecord(record);
         }
     }
-    if (!game.simpleMode)
+    if (!game.program.simpleMode)
         LoadUserFile(BuildDataPath(path, "uunitdata.dat", DF_CV).c_str());
 }
 

@@ -71,9 +71,9 @@ VRHCGameConditionDialog::VRHCGameConditionDialog(qfCWindow* owner, VRHCGame& gam
     game.ScanBgmFiles();
     int used = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        snapshot[c] = game.countries[c];
-        alliances.mask[c] = static_cast<uint8_t>(game.countries[c].allianceMask | (1u << c));
-        if (game.countries[c].control != 0)
+        snapshot[c] = game.countryTables.countries[c];
+        alliances.mask[c] = static_cast<uint8_t>(game.countryTables.countries[c].allianceMask | (1u << c));
+        if (game.countryTables.countries[c].control != 0)
             slots[used++] = c;
     }
     participantsAtOpening = used;
@@ -91,7 +91,7 @@ bool VRHCGameConditionDialog::WasEditable(int country) const
 
 bool VRHCGameConditionDialog::Participates(int country) const
 {
-    return country >= 0 && country < 8 && game.countries[country].control != 0;
+    return country >= 0 && country < 8 && game.countryTables.countries[country].control != 0;
 }
 
 uint8_t VRHCGameConditionDialog::ParticipatingMask() const
@@ -131,7 +131,7 @@ void VRHCGameConditionDialog::Warn(const std::string& text)
 
 int VRHCGameConditionDialog::OnInitDialog()
 {
-    const int height = game.simpleMode ? 442 : 546;
+    const int height = game.program.simpleMode ? 442 : 546;
     SetClientSize(handle, CLIENT_WIDTH, height);
     CenterOnOwner(handle, OwnerHandle(parent));
     RECT window{};
@@ -143,7 +143,7 @@ int VRHCGameConditionDialog::OnInitDialog()
     HFONT big = game.GetFont(4);
     HFONT small = game.GetFont(6);
     MakeControl(handle, "Button", "ルール設定", BS_PUSHBUTTON | WS_TABSTOP, 8, height - 28, 96, 24, GC_RULES, big);
-    if (!game.simpleMode)
+    if (!game.program.simpleMode)
         MakeControl(handle, "Button", "勝利条件設定", BS_PUSHBUTTON | WS_TABSTOP, 112, height - 28, 96, 24,
                     GC_VICTORY, big);
     MakeControl(handle, "Static", "", SS_LEFT, 220, height - 28, 190, 24, GC_STATUS, small);
@@ -159,7 +159,7 @@ int VRHCGameConditionDialog::OnInitDialog()
 void VRHCGameConditionDialog::BuildTopArea()
 {
     HFONT font = game.GetFont(6);
-    const MapHeaderRecord& header = game.mapHeader;
+    const MapHeaderRecord& header = game.map.header;
     char text[128];
     std::snprintf(text, sizeof text, "マップ名：%s", FieldText(header.mapName, sizeof header.mapName).c_str());
     MakeControl(handle, "Static", text, SS_LEFT, 8, 4, 300, 12, GC_MAP_NAME, font);
@@ -223,7 +223,7 @@ void VRHCGameConditionDialog::BuildTopArea()
 void VRHCGameConditionDialog::BuildPanels()
 {
     HFONT font = game.GetFont(6);
-    const bool simple = game.simpleMode != 0;
+    const bool simple = game.program.simpleMode != 0;
     HWND tabs = MakeControl(handle, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, 4, 166, 640, simple ? 240 : 344,
                             GC_TABS, game.GetFont(4));
     for (int tab = 0; tab < (participantsAtOpening > 4 ? 2 : 1); ++tab) {
@@ -352,7 +352,7 @@ void VRHCGameConditionDialog::RefreshPanel(int p)
     if (c < 0)
         return;
     updating = true;
-    const CountryRecord& country = game.countries[c];
+    const CountryRecord& country = game.countryTables.countries[c];
     bool enable = WasEditable(c);
     SetDlgItemTextA(handle, GC_GROUP + p, GetSideColorName(c));
     HWND control = Item(GC_CONTROL + p);
@@ -387,7 +387,7 @@ void VRHCGameConditionDialog::RefreshPanel(int p)
     for (size_t i = 0; i < game.catalogue.userProductionTypes.size() && i < 100; ++i)
         if (game.catalogue.userProductionTypes[i].name[0])
             AddComboItem(types, FieldText(game.catalogue.userProductionTypes[i].name, 34).c_str(), static_cast<LPARAM>(150 + i));
-    const std::string ownName = FieldText(game.countryProductionTypes[c].name, 34);
+    const std::string ownName = FieldText(game.countryTables.productionTypes[c].name, 34);
     const ProductionTypeRecord* catalogued_type = game.GetProductionType(country.productionType);
     if (catalogued_type && (country.productionType < 150 || FieldText(catalogued_type->name, 34) == ownName)) {
         SelectComboData(types, country.productionType);
@@ -396,7 +396,7 @@ void VRHCGameConditionDialog::RefreshPanel(int p)
         SendMessageA(types, CB_SETITEMDATA, 0, 0xFFFF);
         SendMessageA(types, CB_SETCURSEL, 0, 0);
     }
-    if (!game.simpleMode) {
+    if (!game.program.simpleMode) {
         SetNumber(Item(GC_AIR + p), country.compositionShares[0]);
         SetNumber(Item(GC_LAND + p), country.compositionShares[1]);
         SetNumber(Item(GC_SEA + p), country.compositionShares[2]);
@@ -427,7 +427,7 @@ void VRHCGameConditionDialog::UpdatePanelEnables(int p)
     for (int id : {GC_NAME, GC_PRODUCTION_TYPE, GC_FUNDS, GC_FUNDS_CAP, GC_TROOP_LIMIT, GC_STANCE})
         EnableWindow(Item(id + p), editable);
     EnableWindow(Item(GC_PRODUCTION_LIMIT + p), editable && game.GetRuleOption(RO_PRODUCTION_LIMIT) != 0);
-    if (!game.simpleMode) {
+    if (!game.program.simpleMode) {
         EnableWindow(Item(GC_PRESET + p), editable);
         EnableWindow(Item(GC_TOTAL + p), editable);
         UpdateRatioEdits(p, editable);
@@ -459,14 +459,14 @@ void VRHCGameConditionDialog::UpdateAllianceEnables()
         for (int k = 0; k < 8; ++k) {
             const bool own = c == k;
             CheckDlgButton(handle, GC_ALLIANCE + 8 * p + k, (alliances.mask[c] >> k & 1) ? BST_CHECKED : BST_UNCHECKED);
-            EnableWindow(Item(GC_ALLIANCE + 8 * p + k), !own && Participates(c) && game.countries[c].status == CS_ALIVE &&
+            EnableWindow(Item(GC_ALLIANCE + 8 * p + k), !own && Participates(c) && game.countryTables.countries[c].status == CS_ALIVE &&
                                                             participantsAtOpening > 2 && participants > 2 && !fixed &&
                                                             Participates(k));
             const bool pact = IsPactPossible(alliances, participating, c, k);
             HWND box = Item(GC_PACT + 8 * p + k);
             if (!pact) {
                 CheckDlgButton(handle, GC_PACT + 8 * p + k, BST_UNCHECKED);
-                game.countries[c].pactMask = static_cast<uint8_t>(game.countries[c].pactMask & ~(1u << k));
+                game.countryTables.countries[c].pactMask = static_cast<uint8_t>(game.countryTables.countries[c].pactMask & ~(1u << k));
             }
             EnableWindow(box, pact && !fixed);
         }
@@ -478,7 +478,7 @@ void VRHCGameConditionDialog::OnControlChange(int p)
     const int c = PanelCountry(p);
     if (c < 0)
         return;
-    CountryRecord& country = game.countries[c];
+    CountryRecord& country = game.countryTables.countries[c];
     const int code = ComboData(Item(GC_CONTROL + p), 0);
     country.withdrawn = 0;
     if (code & 0x100) {
@@ -492,7 +492,7 @@ void VRHCGameConditionDialog::OnControlChange(int p)
         country.control = CC_OUT_OF_PLAY;
         BreakFullAlliance(alliances, ParticipatingMask());
         for (int k = 0; k < 8; ++k)
-            game.countries[k].allianceMask = alliances.mask[k];
+            game.countryTables.countries[k].allianceMask = alliances.mask[k];
     } else {
         Warn("同盟を結んでいる陣営は不参戦に設定できません。");
         SelectComboData(Item(GC_CONTROL + p), country.control == CC_PERSON ? 0x100 : 0x200);
@@ -510,7 +510,7 @@ void VRHCGameConditionDialog::OnAllianceClick(int p, int k)
     ApplyAllianceClick(alliances, o, k, checked, participantsAtOpening);
     // Masks reach the records at once: Cancel restores them from the opening copy anyway.
     for (int c = 0; c < 8; ++c)
-        game.countries[c].allianceMask = alliances.mask[c];
+        game.countryTables.countries[c].allianceMask = alliances.mask[c];
     UpdateAllianceEnables();
 }
 
@@ -524,8 +524,8 @@ void VRHCGameConditionDialog::OnPactClick(int p, int k)
     auto set = [checked](uint8_t& mask, int bit) {
         mask = static_cast<uint8_t>(checked ? mask | (1u << bit) : mask & ~(1u << bit));
     };
-    set(game.countries[o].pactMask, k);
-    set(game.countries[k].pactMask, o);
+    set(game.countryTables.countries[o].pactMask, k);
+    set(game.countryTables.countries[k].pactMask, o);
     const int q = PanelOf(k);
     if (q >= 0)
         CheckDlgButton(handle, GC_PACT + 8 * q + o, checked ? BST_CHECKED : BST_UNCHECKED);
@@ -552,7 +552,7 @@ void VRHCGameConditionDialog::StorePanels()
         const int c = PanelCountry(p);
         if (c < 0 || !WasEditable(c))
             continue;
-        CountryRecord& country = game.countries[c];
+        CountryRecord& country = game.countryTables.countries[c];
         const int code = ComboData(Item(GC_CONTROL + p), 0);
         if (code == 0)
             continue;
@@ -568,7 +568,7 @@ void VRHCGameConditionDialog::StorePanels()
                     game.SetCountryProductionType(c, *record);
                     country.productionType = static_cast<uint8_t>(type);
                 }
-            if (!game.simpleMode) {
+            if (!game.program.simpleMode) {
                 country.compositionPreset = static_cast<uint8_t>(ComboData(Item(GC_PRESET + p), 0));
                 country.compositionShares[0] = static_cast<uint8_t>(ReadNumber(GC_AIR + p));
                 country.compositionShares[1] = static_cast<uint8_t>(ReadNumber(GC_LAND + p));
@@ -578,7 +578,7 @@ void VRHCGameConditionDialog::StorePanels()
             country.startingFunds = country.funds;
             country.fundsCap = ReadNumber(GC_FUNDS_CAP + p);
             country.troopLimit = static_cast<uint16_t>(ReadNumber(GC_TROOP_LIMIT + p));
-            if (!game.simpleMode)
+            if (!game.program.simpleMode)
                 country.productionLimit = static_cast<uint16_t>(ReadNumber(GC_PRODUCTION_LIMIT + p));
             const LRESULT stance = SendMessageA(Item(GC_STANCE + p), CB_GETCURSEL, 0, 0);
             country.aiStance = static_cast<uint8_t>(stance == CB_ERR ? 0 : stance);
@@ -631,7 +631,7 @@ bool VRHCGameConditionDialog::Accept()
         GetDlgItemTextA(handle, GC_MATCH_NAME, name, sizeof name);
         matchName = name;
         int people = 0;
-        for (const CountryRecord& country : game.countries)
+        for (const CountryRecord& country : game.countryTables.countries)
             people += country.control == CC_PERSON ? 1 : 0;
         if (matchName.empty())
             problem = "ファイル名を指定してください。";
@@ -647,7 +647,7 @@ bool VRHCGameConditionDialog::Accept()
         Warn(problem);
         return false;
     }
-    MapHeaderRecord& header = game.mapHeader;
+    MapHeaderRecord& header = game.map.header;
     header.turnLimit = static_cast<uint16_t>(turnLimit);
     int cycle = 1000;
     if (dayNight)
@@ -660,12 +660,12 @@ bool VRHCGameConditionDialog::Accept()
     // type's name; then every user weapon the countries may produce travels with the game.
     for (int slot = 0; slot < 8; ++slot) {
         const int c = slots[slot];
-        if (c < 0 || slot / 4 == shownTab || !Participates(c) || game.countries[c].status != CS_ALIVE ||
-            game.countries[c].productionType < 150)
+        if (c < 0 || slot / 4 == shownTab || !Participates(c) || game.countryTables.countries[c].status != CS_ALIVE ||
+            game.countryTables.countries[c].productionType < 150)
             continue;
-        const ProductionTypeRecord* entry = game.GetProductionType(game.countries[c].productionType);
+        const ProductionTypeRecord* entry = game.GetProductionType(game.countryTables.countries[c].productionType);
         if (entry && entry->name[0] &&
-            FieldText(entry->name, sizeof entry->name) == FieldText(game.countryProductionTypes[c].name, 34))
+            FieldText(entry->name, sizeof entry->name) == FieldText(game.countryTables.productionTypes[c].name, 34))
             game.SetCountryProductionType(c, *entry);
     }
     std::vector<int> carried;
@@ -686,7 +686,7 @@ void VRHCGameConditionDialog::CancelDialog()
 {
     StopAnthemPreview();
     for (int c = 0; c < COUNTRY_COUNT; ++c)
-        game.countries[c] = snapshot[c];
+        game.countryTables.countries[c] = snapshot[c];
     result = 0;
     Destroy();
 }

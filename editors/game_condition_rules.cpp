@@ -75,10 +75,10 @@ std::string ValidateConditionCountries(const VRHCGame& game, const int* list, in
         const int c = list[i];
         if (c < 0 || c > 7)
             continue;
-        const CountryRecord& country = game.countries[c];
+        const CountryRecord& country = game.countryTables.countries[c];
         if (country.control == CC_OUT_OF_PLAY)
             continue;
-        if (!game.simpleMode &&
+        if (!game.program.simpleMode &&
             country.compositionShares[0] + country.compositionShares[1] + country.compositionShares[2] != 100)
             return "生産割合の設定で空陸海の合計が100になるよう設定してください。";
         smallestTroops = country.troopLimit < smallestTroops ? country.troopLimit : smallestTroops;
@@ -92,11 +92,11 @@ std::string ValidateConditionCountries(const VRHCGame& game, const int* list, in
             smallestProduction = country.productionLimit;
     }
     for (int c = 0; c < 8; ++c) {
-        const CountryRecord& country = game.countries[c];
+        const CountryRecord& country = game.countryTables.countries[c];
         if (country.control == CC_OUT_OF_PLAY)
             continue;
         for (int k = 0; k < 8; ++k)
-            if ((country.allianceMask & (1u << k)) && game.countries[k].control == CC_OUT_OF_PLAY)
+            if ((country.allianceMask & (1u << k)) && game.countryTables.countries[k].control == CC_OUT_OF_PLAY)
                 return "不参戦の陣営と同盟を結んでいます。";
     }
     if (largestTroops > 999 || smallestTroops == 0)
@@ -111,7 +111,7 @@ std::string ValidateConditionCountries(const VRHCGame& game, const int* list, in
     if (smallestProduction == 0)
         return "生産数制限には1～999までを指定してください。";
     for (int c = 0; c < 8; ++c) {
-        const CountryRecord& country = game.countries[c];
+        const CountryRecord& country = game.countryTables.countries[c];
         if (country.control != CC_OUT_OF_PLAY && country.status == CS_ALIVE &&
             static_cast<uint32_t>(country.fundsCap) < country.funds)
             return "軍資金上限には資金より大きい金額を設定してください。";
@@ -124,13 +124,13 @@ std::string CheckEnemyExists(const VRHCGame& game)
     int last = -1;
     unsigned participating = 0;
     for (int c = 0; c < 8; ++c)
-        if (game.countries[c].control != CC_OUT_OF_PLAY) {
+        if (game.countryTables.countries[c].control != CC_OUT_OF_PLAY) {
             last = c;
             participating |= 1u << c;
         }
     if (last < 0)
         return {};
-    const unsigned group = game.countries[last].allianceMask | (1u << last);
+    const unsigned group = game.countryTables.countries[last].allianceMask | (1u << last);
     if ((group & participating) == participating)
         return "敵対国が存在していません。";
     return {};

@@ -90,7 +90,7 @@ const char* CheckActionRecord(const MailActionRecord& record, ActionSource sourc
         return nullptr;
     if ((rules & SUBJECT_WEAPON) && !game->GetWeapon(record.subject))
         return "weapon id not in the catalogue";
-    if ((rules & SUBJECT_BUILDING) && record.subject >= game->buildings.size())
+    if ((rules & SUBJECT_BUILDING) && record.subject >= game->map.buildings.size())
         return "building index out of range";
     if ((rules & HEX) && !game->IsOnMap(record.small0, record.small1))
         return "hex off the map";

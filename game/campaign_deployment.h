@@ -13,6 +13,7 @@ inline constexpr uint8_t DEPLOY_AIR_LAYERS = 0x07;    // with an airport
 inline constexpr uint8_t DEPLOY_SEA_LAYERS = 0x30;    // with a port
 
 struct CampaignDeploymentBlock {
+    uint8_t active = 0;           // 1 while the deployment step runs
     uint8_t layerMask = 0;        // bit L: AltitudeLayer L may receive troops
     int32_t allowed = 0;          // troops that may be placed in this step
     int32_t remaining = 0;        // troops still to place

@@ -44,10 +44,10 @@ VRHCGame::~VRHCGame()
     mailActionLog.reset();
     aiMapAnalysis.reset();
 
-    for (std::vector<uint8_t>& picture : scenarioPictures)
+    for (std::vector<uint8_t>& picture : scenario.pictures)
         std::vector<uint8_t>().swap(picture);
-    campaignPool.reset();
-    placeNames.reset();
+    campaign.pool.reset();
+    map.placeNames.reset();
 
     visibilityGrid.reset();
     interceptGrid.reset();
@@ -63,64 +63,64 @@ VRHCGame::~VRHCGame()
 
     netSession.reset();
 
-    mapCells.reset();
-    occupancy.reset();
-    hexMarks.reset();
+    map.cells.reset();
+    map.occupancy.reset();
+    map.marks.reset();
 
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        troops[country] = TroopTable();
-        missiles[country] = TroopTable();
-        lostTroops[country].reset();
+        troopTables.troops[country] = TroopTable();
+        troopTables.missiles[country] = TroopTable();
+        troopTables.lostTroops[country].reset();
     }
     myUnits.reset();
     services.graphics->FreeArrowBitmap();
 
     // Only a game that finished reading its settings writes them back: a start-up that failed
     // half-way must not overwrite the stored settings with defaults.
-    if (settingsRead) {
-        WriteSettings();
+    if (program.settingsRead) {
+        WriteSettings(*this);
         if (IsRestartRequested())
-            qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(simpleMode == 0);
+            qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(program.simpleMode == 0);
     }
 
     remotePlay.queue.Clear();
     services.graphics->DeleteFonts();
 }
 
-void VRHCGame::ReleaseTurnThreadWaits()
+void ReleaseTurnThreadWaits(VRHCGame& game)
 {
     // The tags are the answers a released wait reads: no action, no production, stop thinking.
     struct Release {
         qfCEvent* event;
         int tag;
-    } releases[] = {{turnEvents.actionPhase, 0}, {turnEvents.productionPhase, 0}, {turnEvents.aiWait, 1},
-                    {turnEvents.uiHandOff, 0}, {turnEvents.progress, 0},     {turnEvents.mapRequest, 0}};
-    std::lock_guard<std::mutex> guard(command.phaseLock);
+    } releases[] = {{game.turnEvents.actionPhase, 0}, {game.turnEvents.productionPhase, 0}, {game.turnEvents.aiWait, 1},
+                    {game.turnEvents.uiHandOff, 0}, {game.turnEvents.progress, 0},     {game.turnEvents.mapRequest, 0}};
+    std::lock_guard<std::mutex> guard(game.command.phaseLock);
     for (const Release& release : releases) {
         if (release.event && release.event->handle) {
             release.event->tag = release.tag;
             SetEvent(release.event->handle);
         }
     }
-    handOffs.ReleaseAll();
+    game.handOffs.ReleaseAll();
 }
 
 void VRHCGame::RequestTurnThreadStop()
 {
-    if (!turnThread)
+    if (!turn.thread)
         return;
-    turnThread->stopRequest = 1;
-    ReleaseTurnThreadWaits();
+    turn.thread->stopRequest = 1;
+    ReleaseTurnThreadWaits(*this);
 }
 
 void VRHCGame::StopTurnThread()
 {
-    if (!turnThread)
+    if (!turn.thread)
         return;
-    turnThread->stopRequest = 1;
-    ReleaseTurnThreadWaits();
-    turnThread->StopAndWait(INFINITE);
-    delete turnThread;
-    turnThread = nullptr;
+    turn.thread->stopRequest = 1;
+    ReleaseTurnThreadWaits(*this);
+    turn.thread->StopAndWait(INFINITE);
+    delete turn.thread;
+    turn.thread = nullptr;
     handOffs.Rearm();
 }

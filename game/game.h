@@ -43,6 +43,14 @@
 #include "route_plan.h"
 #include "selection_state.h"
 #include "view_state.h"
+#include "campaign_state.h"
+#include "country_tables.h"
+#include "file_state.h"
+#include "map_data.h"
+#include "program_state.h"
+#include "scenario_data.h"
+#include "troop_tables.h"
+#include "turn_state.h"
 #include <memory>
 #include <string>
 
@@ -178,7 +186,7 @@ public:
     bool HasTransportTargetTroop(int country) const;
     bool IsNightTurn() const;
 
-    uint8_t simpleMode = 0;                           // 1 = the smaller tables and menus
+    ProgramState program;
     CatalogueBlock catalogue;
 
     // ---- game object: construction, set-up, settings ----
@@ -208,7 +216,7 @@ public:
     void LoadMyUnits();
     // The file of the mode: int32 94 and every entry of the capacity; false when it was not written.
     bool SaveMyUnits() const;
-    int GetMyUnitCapacity() const { return simpleMode ? MY_UNIT_SLOTS_SIMPLE : MY_UNIT_SLOTS; }
+    int GetMyUnitCapacity() const { return program.simpleMode ? MY_UNIT_SLOTS_SIMPLE : MY_UNIT_SLOTS; }
     MyUnitRecord* GetMyUnit(int index);
     int FindFreeMyUnitEntry() const;             // -1 when every entry of the capacity is stored
     int StoreMyUnit(const MyUnitRecord& record); // the entry's index, -1 with a full store
@@ -249,7 +257,7 @@ public:
     const TroopRecord* GetTroop(int code, int slot) const;
     int GetTroopCount(int code) const;
     const TroopRecord* GetCampaignPoolTroop(int index) const;
-    int GetCampaignPoolCount() const { return campaignPoolCount; }
+    int GetCampaignPoolCount() const { return campaign.poolCount; }
     const LostTroopRecord* GetLostTroop(int country, int index) const;
     // Books the troop in its country's list of the 100 last lost troops; a full list drops its oldest.
     void AddLostTroop(int country, int slot);
@@ -279,40 +287,21 @@ public:
     std::unique_ptr<InterfaceGraphics> ownGraphics;   // the GDI fonts and pictures when none is attached
     std::unique_ptr<ClashViewUnitTable> clashViewUnits;
     std::unique_ptr<VRHCAiMapAnalysis> aiMapAnalysis;
-    CampaignStateRecord campaignState{};
-    ScenarioTextRecord scenarioText{};
-    MapHeaderRecord mapHeader{};
-    CountryRecord countries[COUNTRY_COUNT]{};
-    TroopTable troops[COUNTRY_COUNT];
-    TroopTable missiles[COUNTRY_COUNT];               // missiles in flight, code 100 + country
-    std::unique_ptr<LostTroopRecord[]> lostTroops[COUNTRY_COUNT];   // 100 each
-    ProductionTypeRecord countryProductionTypes[COUNTRY_COUNT]{};
-    TurnStateRecord turnState{};
-    std::unique_ptr<MapCellRecord[]> mapCells;        // 65536, row by row
-    std::unique_ptr<OccupancyCell[]> occupancy;       // 65536
-    std::unique_ptr<uint16_t[]> hexMarks;             // 65536
+    MapData map;
+    CountryTables countryTables;
+    TroopTables troopTables;
+    TurnState turn;
+    CampaignState campaign;
+    ScenarioData scenario;
+    FileState files;
     RuleSetRecord rules{};
-    std::vector<BuildingRecord> buildings;
-    std::unique_ptr<PlaceNameRecord[]> placeNames;    // 1000
-    std::vector<CampRecord> camps;
-    std::vector<BridgeRecord> bridges;
-    std::vector<uint8_t> scenarioPictures[2];         // briefing, result
     std::unique_ptr<HistoryStore> history;
     TurnStatisticsTable turnStatistics;
     RefreshFlags refresh;
-    CountryCostCache costCaches[COUNTRY_COUNT];
-    std::string currentSavePath;
     CombatPairRecord combatPair{};
-    qfCThread* turnThread = nullptr;                  // the phase loop; owned
-    std::unique_ptr<TroopRecord[]> campaignPool;      // 1000
-    int32_t campaignPoolCount = 0;
-    uint8_t gameRunning = 0;
-    uint8_t abortRequested = 0;
     std::unique_ptr<VRHCMailActionLog> mailActionLog;
     ViewState view;
     EnvironmentSettings settings{};
-    uint16_t programVersion = 0;
-    FileChecksumRecord dataFingerprints[3] = {};      // warm.dat, weapon.dat, land.dat
     std::unique_ptr<CustomColorTable> customColors;
     std::unique_ptr<VRHCNetSession> netSession;
     std::unique_ptr<MyUnitRecord[]> myUnits;          // 50
@@ -480,8 +469,8 @@ public:
 
     // ---- troops, map cells and queries ----
     // Hexes of the map in play, index col + row × width. Queries off the map answer false, 0 or -1.
-    int GetMapWidth() const { return mapHeader.width; }
-    int GetMapHeight() const { return mapHeader.height; }
+    int GetMapWidth() const { return map.header.width; }
+    int GetMapHeight() const { return map.header.height; }
     bool IsOnMap(int col, int row) const;
     HexPoint GetNeighbourHex(int col, int row, int direction) const
     {
@@ -592,7 +581,7 @@ public:
     // Campaign experience and the loss statistics of the last round (game_troops.cpp).
     // The campaign record ends with the campaign's experience divisor (its index in the record).
     static constexpr size_t CAMPAIGN_EXPERIENCE_DIVISOR = sizeof(CampaignStateRecord::record) - 1;
-    bool IsCampaignGame() const { return campaignState.inCampaign == 1; }
+    bool IsCampaignGame() const { return campaign.state.inCampaign == 1; }
     int GetCampaignExperienceDivisor() const;
 
     // Statistics rows and the home and capital hexes (game_statistics.cpp). Every change works on the
@@ -693,7 +682,7 @@ public:
     void ScanBgmFiles();
     bool IsCatalogueAnthemWave(const char* path) const;
     // Why the last map, scenario or campaign load failed.
-    const std::string& GetLastLoadError() const { return lastLoadError; }
+    const std::string& GetLastLoadError() const { return files.lastLoadError; }
     // Everything a refused load may have filled: the map data, lists, countries, rules and grids.
     void ClearRefusedMap();
 
@@ -799,7 +788,7 @@ public:
     bool IsCampaignPlayerVictorious() const;
     bool IsCampaignPlayerDefeated() const;
     bool HasLiveHumanCountry() const;
-    int HasDebriefing() const { return scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG]; }
+    int HasDebriefing() const { return scenario.text.bytes[ScenarioTextRecord::DEBRIEFING_FLAG]; }
 
     // Production, free slots and numbers, reinforcements (rules/production.cpp, rules/reinforcements.cpp).
     // Layer bits where the country may produce at the hex: 0x01..0x20 for layers 0..5, 0 = nowhere.
@@ -848,10 +837,6 @@ public:
     TurnPlayBlock turnPlay;
     TroopGroupBlock troopGroup;
     TurnThreadFactory* turnThreadFactory;
-    int32_t nextCampaignMapIndex = -1;
-    uint8_t deploymentFlag = 0;
-    uint8_t computerActing = 0;
-    std::string lastLoadError;
 
     // ---- remote play: alliances, the remote-action queue, publication and replay ----
     // Alliances (game_alliances.cpp). Countries outside 0..7 (a damaged record) change nothing.
@@ -1043,15 +1028,6 @@ public:
     // country 0..7 or 100..107 in its colours; -1 (none) and 8 (civilians) as stored. Unless plain,
     // the 32 x 32 square is filled black first. With ShowUnitIcon the unit picture, else the mark.
     void DrawUnitIcon(qfCDC& dc, int x, int y, int country, int weaponId, bool plain) const;
-
-private:
-    void ReadSettings();
-    void WriteSettings() const;
-    void ReleaseTurnThreadWaits();
-    InterfaceGraphics& Graphics();
-    static void ClearRestartRequest();
-
-    bool settingsRead = false;            // written back only when Setup has read them
 };
 
 // The game object of the application, or null before it exists.

@@ -5,7 +5,7 @@
 
 void VRHCGame::PostAiProgress(int percent, qfCEvent* event)
 {
-    if (gameRunning != 1) {
+    if (turn.gameRunning != 1) {
         if (event && event->handle)
             SetEvent(event->handle);
         return;

@@ -30,7 +30,7 @@ std::string Format(const char* pattern, const char* first, const char* second = 
 bool VRHCGame::HasLivingCountryOutside(int mask) const
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (countries[country].control != CC_OUT_OF_PLAY && countries[country].status == CS_ALIVE &&
+        if (countryTables.countries[country].control != CC_OUT_OF_PLAY && countryTables.countries[country].status == CS_ALIVE &&
             !(mask & Bit(country)))
             return true;
     return false;
@@ -38,7 +38,7 @@ bool VRHCGame::HasLivingCountryOutside(int mask) const
 
 void ApplyAllianceMasks(VRHCGame& game, bool conclude, int a, int b)
 {
-    CountryRecord* countries = game.countries;
+    CountryRecord* countries = game.countryTables.countries;
     if (!conclude) {
         for (int country = 0; country < COUNTRY_COUNT; ++country)
             countries[country].allianceMask &= static_cast<uint8_t>(~Bit(a));
@@ -68,7 +68,7 @@ void ApplyAllianceMasks(VRHCGame& game, bool conclude, int a, int b)
 
 void RemoveUnwelcomeGarrisons(VRHCGame& game)
 {
-    for (BuildingRecord& building : game.buildings) {
+    for (BuildingRecord& building : game.map.buildings) {
         if (building.owner == 0)
             continue;
         int owner = building.owner - 1;
@@ -89,9 +89,9 @@ void VRHCGame::ChangeAlliance(bool conclude, int a, int b, bool accepted, bool s
         return;
     int local = GetLocalPlayerCountry();
     if (a == local)
-        turnState.lastAllianceChange[b] = turnState.turn;
+        turn.state.lastAllianceChange[b] = turn.state.turn;
     else if (b == local)
-        turnState.lastAllianceChange[a] = turnState.turn;
+        turn.state.lastAllianceChange[a] = turn.state.turn;
 
     if (accepted && !skipApply) {
         ApplyAllianceMasks(*this, conclude, a, b);
@@ -100,13 +100,13 @@ void VRHCGame::ChangeAlliance(bool conclude, int a, int b, bool accepted, bool s
             services.mainWindow->PostRequest(UM_MAIN_ALLIANCE_REPORT, conclude ? 1 : 0,
                                              static_cast<LPARAM>(PackWordPair(a, b)));
     }
-    if (!(gameRunning && remotePlay.mailGame))
+    if (!(turn.gameRunning && remotePlay.mailGame))
         return;
 
     std::string text;
     if (accepted) {
-        const char* nameA = countries[a].name;
-        const char* nameB = countries[b].name;
+        const char* nameA = countryTables.countries[a].name;
+        const char* nameB = countryTables.countries[b].name;
         if (a == local)
             text = Format(conclude ? "<%s>陣営への同盟締結の申し込みは受諾されました。" : "<%s>陣営との同盟を破棄しました。", nameB);
         else if (b == local)
@@ -119,7 +119,7 @@ void VRHCGame::ChangeAlliance(bool conclude, int a, int b, bool accepted, bool s
         services.mainWindow->GetMapWindow()->PostRefresh(nullptr);
         services.mainWindow->RefreshCountryViews();
     } else if (a == local && conclude) {
-        text = Format("<%s>陣営への同盟締結の申し込みは拒否されました。", countries[b].name);
+        text = Format("<%s>陣営への同盟締結の申し込みは拒否されました。", countryTables.countries[b].name);
     }
     if (!text.empty())
         services.mainWindow->ShowCaptionedMessage(text.c_str(), "報告", 0);

@@ -38,8 +38,8 @@ bool LoadCampaignEntry(VRHCGame& game, const char* path, int index)
 {
     int size = GetCampaignEntrySize(path, index);
     if (size <= 0) {
-        game.lastLoadError = "キャンペーンファイルのマップを読み込めませんでした。";
-        ShowMessageBox(OwnerWindow(game), game.lastLoadError.c_str(), "警告", MB_OK);
+        game.files.lastLoadError = "キャンペーンファイルのマップを読み込めませんでした。";
+        ShowMessageBox(OwnerWindow(game), game.files.lastLoadError.c_str(), "警告", MB_OK);
         return false;
     }
     std::vector<uint8_t> image(static_cast<size_t>(size));
@@ -48,8 +48,8 @@ bool LoadCampaignEntry(VRHCGame& game, const char* path, int index)
     request.mapCapacities[index] = image.size();
     CampaignFileReader reader(&request);
     if (!reader.Read(path)) {
-        game.lastLoadError = reader.GetError();
-        ShowMessageBox(OwnerWindow(game), game.lastLoadError.c_str(), "警告", MB_OK);
+        game.files.lastLoadError = reader.GetError();
+        ShowMessageBox(OwnerWindow(game), game.files.lastLoadError.c_str(), "警告", MB_OK);
         return false;
     }
     return game.LoadMapImage(image.data(), image.size());
@@ -108,30 +108,30 @@ const int iconSizes[3] = {16, 32, 48};
 bool VRHCGame::StartCampaign(const char* path)
 {
     ClearCampaignState();
-    lastLoadError.clear();
+    files.lastLoadError.clear();
     CampaignReadRequest request;
-    request.record = campaignState.record;
+    request.record = campaign.state.record;
     CampaignFileReader reader(&request);
     bool readable = reader.Read(path);
     uint32_t low = 0;
     uint32_t high = 0;
-    if (readable && (strlen(path) >= sizeof campaignState.path || !GetLastWriteTime(path, low, high))) {
+    if (readable && (strlen(path) >= sizeof campaign.state.path || !GetLastWriteTime(path, low, high))) {
         readable = false;
-        lastLoadError = "キャンペーンファイルの場所が長すぎるか、調べられません。";
+        files.lastLoadError = "キャンペーンファイルの場所が長すぎるか、調べられません。";
     } else if (!readable) {
-        lastLoadError = reader.GetError();
+        files.lastLoadError = reader.GetError();
     }
     if (!readable) {
-        ShowMessageBox(OwnerWindow(*this), lastLoadError.c_str(), "警告", MB_OK);
+        ShowMessageBox(OwnerWindow(*this), files.lastLoadError.c_str(), "警告", MB_OK);
         ClearCampaignState();
         ClearRefusedMap();
         return false;
     }
-    campaignState.inCampaign = 1;
-    campaignState.mapNumber = 1;
-    CopyTextField(campaignState.path, sizeof campaignState.path, path);
-    campaignState.lastWriteLow = low;
-    campaignState.lastWriteHigh = high;
+    campaign.state.inCampaign = 1;
+    campaign.state.mapNumber = 1;
+    CopyTextField(campaign.state.path, sizeof campaign.state.path, path);
+    campaign.state.lastWriteLow = low;
+    campaign.state.lastWriteHigh = high;
 
     if (!LoadCampaignEntry(*this, path, 0)) {
         ClearCampaignState();
@@ -147,22 +147,22 @@ bool VRHCGame::LoadNextCampaignMap()
     ClearMapData();
     uint32_t low = 0;
     uint32_t high = 0;
-    const char* path = campaignState.path;
+    const char* path = campaign.state.path;
     // The index comes from the campaign record: one outside the directory ends the campaign like a
     // missing file.
-    if (nextCampaignMapIndex < 0 || nextCampaignMapIndex >= CAMPAIGN_MAPS || !memchr(path, 0, sizeof campaignState.path) ||
-        !GetLastWriteTime(path, low, high) || low != campaignState.lastWriteLow || high != campaignState.lastWriteHigh) {
+    if (campaign.nextMapIndex < 0 || campaign.nextMapIndex >= CAMPAIGN_MAPS || !memchr(path, 0, sizeof campaign.state.path) ||
+        !GetLastWriteTime(path, low, high) || low != campaign.state.lastWriteLow || high != campaign.state.lastWriteHigh) {
         std::string text = "キャンペーンマップファイルが存在しないため、中止します。\n";
-        text += FieldText(path, sizeof campaignState.path);
-        lastLoadError = text;
+        text += FieldText(path, sizeof campaign.state.path);
+        files.lastLoadError = text;
         ShowMessageBox(OwnerWindow(*this), text.c_str(), "中止", MB_OK);
         ClearRefusedMap();
         return false;
     }
     CompactCarriedWeapons();
-    campaignState.mapNumber = static_cast<uint8_t>(nextCampaignMapIndex + 1);
+    campaign.state.mapNumber = static_cast<uint8_t>(campaign.nextMapIndex + 1);
     std::string campaignPath(path);
-    if (!LoadCampaignEntry(*this, campaignPath.c_str(), nextCampaignMapIndex))
+    if (!LoadCampaignEntry(*this, campaignPath.c_str(), campaign.nextMapIndex))
         return false;
 
     if (HasScenarioText())
@@ -178,7 +178,7 @@ bool VRHCGame::LoadNextCampaignMap()
 void VRHCGame::CompactCarriedWeapons()
 {
     std::vector<WeaponRecord>& carried = catalogue.weapons[CR_CARRIED];
-    int poolCount = std::clamp(campaignPoolCount, 0, TROOP_SLOTS);
+    int poolCount = std::clamp(campaign.poolCount, 0, TROOP_SLOTS);
     auto isCarried = [this](int id) { return id >= WEAPON_CARRIED_FIRST && id < WEAPON_USER_FIRST && GetWeapon(id); };
 
     // 1. The carried weapons the pool uses, with their transformation forms.
@@ -187,8 +187,8 @@ void VRHCGame::CompactCarriedWeapons()
         if (isCarried(id) && std::find(collected.begin(), collected.end(), id) == collected.end())
             collected.push_back(id);
     };
-    for (int index = 0; campaignPool && index < poolCount; ++index) {
-        const TroopRecord& troop = campaignPool[index];
+    for (int index = 0; campaign.pool && index < poolCount; ++index) {
+        const TroopRecord& troop = campaign.pool[index];
         if (!troop.IsUsed() || !isCarried(troop.weaponId))
             continue;
         collect(troop.weaponId);
@@ -271,8 +271,8 @@ void VRHCGame::CompactCarriedWeapons()
         if (weapon.transformForm != 0)
             weapon.transformForm = static_cast<uint16_t>(mapped(weapon.transformForm - 1) + 1);
     }
-    for (int index = 0; campaignPool && index < poolCount; ++index) {
-        TroopRecord& troop = campaignPool[index];
+    for (int index = 0; campaign.pool && index < poolCount; ++index) {
+        TroopRecord& troop = campaign.pool[index];
         if (troop.IsUsed())
             troop.weaponId = static_cast<uint16_t>(mapped(troop.weaponId));
     }
@@ -311,31 +311,31 @@ void VRHCGame::CompactCarriedWeapons()
 
 void VRHCGame::ClearCampaignState()
 {
-    memset(&campaignState, 0, sizeof campaignState);
+    memset(&campaign.state, 0, sizeof campaign.state);
 }
 
 void VRHCGame::InitCampaignPool()
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        const CountryRecord& record = countries[country];
+        const CountryRecord& record = countryTables.countries[country];
         if (record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE && IsPlayerCountry(country)) {
-            campaignState.country = static_cast<uint8_t>(country);
-            campaignState.troopLimit = record.troopLimit;
+            campaign.state.country = static_cast<uint8_t>(country);
+            campaign.state.troopLimit = record.troopLimit;
             break;
         }
     }
-    campaignPoolCount = 0;
-    if (campaignPool)
-        memset(campaignPool.get(), 0, TROOP_SLOTS * sizeof(TroopRecord));
+    campaign.poolCount = 0;
+    if (campaign.pool)
+        memset(campaign.pool.get(), 0, TROOP_SLOTS * sizeof(TroopRecord));
 }
 
 void CopyBgmAnthems(VRHCGame& game)
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        const CountryRecord& record = game.countries[country];
+        const CountryRecord& record = game.countryTables.countries[country];
         const size_t entry = static_cast<size_t>(record.anthem) - 50;
         if (record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE && record.anthem >= 50 &&
             entry < game.catalogue.bgmPaths.size())
-            CopyTextField(game.turnState.anthemFiles[country], ANTHEM_PATH_LENGTH, game.catalogue.bgmPaths[entry].c_str());
+            CopyTextField(game.turn.state.anthemFiles[country], ANTHEM_PATH_LENGTH, game.catalogue.bgmPaths[entry].c_str());
     }
 }

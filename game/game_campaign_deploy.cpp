@@ -20,7 +20,7 @@ constexpr int AUTO_DEPLOY_LAYERS[ALTITUDE_LAYERS] = {AL_GROUND, AL_VERY_HIGH, AL
 uint8_t DeploymentLayers(const VRHCGame& game, int country)
 {
     uint8_t mask = DEPLOY_GROUND_LAYERS;
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         if (building.owner != 0 && !game.IsAllied(building.owner - 1, country))
             continue;
         const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
@@ -96,7 +96,7 @@ void ReturnCargoAtDepth(VRHCGame& game, int poolIndex, int depth)
     if (!entry || depth >= MAX_NESTED_CARGO)
         return;
     for (int j = 0; j < CARRIED_ENTRIES; ++j) {
-        int country = game.campaignState.country;
+        int country = game.campaign.state.country;
         int number = entry->GetCarriedTroop(j, country);
         const TroopRecord* cargo = number != 0 && country != CIVILIAN_COUNTRY ? game.GetPoolTroop(number - 1) : nullptr;
         // Only cargo that was placed comes back: cargo left behind was never counted out.
@@ -112,17 +112,17 @@ void ReturnCargoAtDepth(VRHCGame& game, int poolIndex, int depth)
 
 void VRHCGame::BeginCampaignDeployment()
 {
-    int country = campaignState.country;
+    int country = campaign.state.country;
     if (country >= COUNTRY_COUNT)
         return;
-    deploymentFlag = 1;
+    deployment.active = 1;
     deployment.layerMask = DeploymentLayers(*this, country);
     int limit = GetTroopSlotCount(country);
     // A table already longer than the limit keeps its troops.
-    troops[country].count = std::max(troops[country].count, limit);
+    troopTables.troops[country].count = std::max(troopTables.troops[country].count, limit);
     deployment.allowed = deployment.remaining = std::max(limit - CountActiveTroops(country), 0);
 
-    turnState.viewpointCountry = static_cast<int8_t>(country);
+    turn.state.viewpointCountry = static_cast<int8_t>(country);
     MarkDeploymentArea();
     std::vector<HexPoint> hexes;
     ListFlaggedHexes(hexes);
@@ -141,7 +141,7 @@ bool VRHCGame::WaitForUiHandOff()
     {
         std::lock_guard<std::mutex> guard(command.phaseLock);
         // The window may have answered before the wait began.
-        if (!deploymentFlag)
+        if (!deployment.active)
             return deployment.answer == 1;
         turnEvents.uiHandOff = handOff.GetEvent();
     }
@@ -160,12 +160,12 @@ void VRHCGame::SignalUiWaitEvent(int flag)
         SetEvent(turnEvents.uiHandOff->handle);
         turnEvents.uiHandOff = nullptr;
     }
-    deploymentFlag = 0;
+    deployment.active = 0;
 }
 
 void VRHCGame::AutoDeployPoolTroops()
 {
-    int country = campaignState.country;
+    int country = campaign.state.country;
     std::vector<HexPoint> posts;
     ListCampaignCommandPosts(posts);
     std::vector<HexPoint> hexes;
@@ -252,7 +252,7 @@ void VRHCGame::DeployPoolCargo(int country, int slot)
 void VRHCGame::MarkPoolTroopDeployed(int poolIndex, int slot)
 {
     TroopRecord* entry = GetPoolTroop(poolIndex);
-    const TroopRecord* troop = GetTroop(campaignState.country, slot);
+    const TroopRecord* troop = GetTroop(campaign.state.country, slot);
     if (!entry || !troop || slot >= POOL_PLACEABLE_SLOTS)
         return;
     entry->SetStatus(POOL_PLACED);
@@ -265,7 +265,7 @@ void VRHCGame::MarkPoolTroopDeployed(int poolIndex, int slot)
 void VRHCGame::RecallAllDeployedTroops()
 {
     for (int index = 0; index < GetCampaignPoolCount(); ++index) {
-        int status = campaignPool[index].GetStatus();
+        int status = campaign.pool[index].GetStatus();
         if (status != 0 && status != POOL_RESERVE)
             RecallDeployedTroop(index);
     }
@@ -276,7 +276,7 @@ void VRHCGame::RecallDeployedTroop(int poolIndex)
     const TroopRecord* entry = GetPoolTroop(poolIndex);
     if (!entry || entry->GetStatus() == 0 || entry->GetStatus() == POOL_RESERVE)
         return;
-    int country = campaignState.country;
+    int country = campaign.state.country;
     int slot = entry->order.kind;
     const TroopRecord* troop = GetTroop(country, slot);
     if (troop && troop->IsUsed()) {

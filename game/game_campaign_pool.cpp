@@ -10,12 +10,12 @@ namespace {
 
 int PoolCount(const VRHCGame& game)
 {
-    return game.campaignPool ? std::clamp(game.campaignPoolCount, 0, TROOP_SLOTS) : 0;
+    return game.campaign.pool ? std::clamp(game.campaign.poolCount, 0, TROOP_SLOTS) : 0;
 }
 
 int CampaignCountry(const VRHCGame& game)
 {
-    return game.campaignState.country;
+    return game.campaign.state.country;
 }
 
 // The cargo entry j of a pool entry: the pool index it names, or -1 for an empty or civilian entry.
@@ -38,7 +38,7 @@ bool HasAnyCargo(const TroopRecord& troop)
 // marks, no route and no placement.
 void PrepareNewEntry(VRHCGame& game, int index, int poolNumber)
 {
-    TroopRecord& entry = game.campaignPool[index];
+    TroopRecord& entry = game.campaign.pool[index];
     entry.troopNumber = static_cast<uint16_t>(std::max(poolNumber, 0));
     if (entry.HasFlag(TF_IN_PRODUCTION))
         entry.productionTurns = 0;
@@ -53,11 +53,11 @@ void PrepareNewEntry(VRHCGame& game, int index, int poolNumber)
 int CopyTroopIntoPool(VRHCGame& game, const TroopRecord& troop)
 {
     int index = PoolCount(game);
-    if (!game.campaignPool || index >= TROOP_SLOTS)
+    if (!game.campaign.pool || index >= TROOP_SLOTS)
         return -1;
     int number = game.FindFreePoolTroopNumber();
-    game.campaignPool[index] = troop;
-    game.campaignPoolCount = index + 1;
+    game.campaign.pool[index] = troop;
+    game.campaign.poolCount = index + 1;
     PrepareNewEntry(game, index, number);
     return index;
 }
@@ -80,9 +80,9 @@ void AddCargoAtDepth(VRHCGame& game, int poolIndex, int depth)
             entry->ClearCarriedTroop(j);
             continue;
         }
-        game.campaignPool[added].carrierSlot = static_cast<uint16_t>(poolIndex + 1);
+        game.campaign.pool[added].carrierSlot = static_cast<uint16_t>(poolIndex + 1);
         entry->SetCarriedTroop(j, added);
-        if (game.campaignPool[added].HasFlag(TF_CARRYING))
+        if (game.campaign.pool[added].HasFlag(TF_CARRYING))
             AddCargoAtDepth(game, added, depth + 1);
     }
     if (!HasAnyCargo(*entry))
@@ -93,7 +93,7 @@ void AddCargoAtDepth(VRHCGame& game, int poolIndex, int depth)
 
 TroopRecord* VRHCGame::GetPoolTroop(int index)
 {
-    return index >= 0 && index < PoolCount(*this) ? &campaignPool[index] : nullptr;
+    return index >= 0 && index < PoolCount(*this) ? &campaign.pool[index] : nullptr;
 }
 
 void VRHCGame::AddTroopToPool(int slot)
@@ -102,7 +102,7 @@ void VRHCGame::AddTroopToPool(int slot)
     if (!troop)
         return;
     int index = CopyTroopIntoPool(*this, *troop);
-    if (index >= 0 && campaignPool[index].HasFlag(TF_CARRYING))
+    if (index >= 0 && campaign.pool[index].HasFlag(TF_CARRYING))
         AddCargoAtDepth(*this, index, 0);
 }
 
@@ -140,9 +140,9 @@ void VRHCGame::CompactTroopPool()
     std::vector<int> newIndex(static_cast<size_t>(count), -1);
     std::vector<TroopRecord> kept;
     for (int index = 0; index < count; ++index) {
-        if (campaignPool[index].GetStatus() == POOL_RESERVE) {
+        if (campaign.pool[index].GetStatus() == POOL_RESERVE) {
             newIndex[static_cast<size_t>(index)] = static_cast<int>(kept.size());
-            kept.push_back(campaignPool[index]);
+            kept.push_back(campaign.pool[index]);
         }
     }
     auto mapped = [&](int index) { return index >= 0 && index < count ? newIndex[static_cast<size_t>(index)] : -1; };
@@ -166,9 +166,9 @@ void VRHCGame::CompactTroopPool()
         if (entry.HasFlag(TF_CARRYING) && !HasAnyCargo(entry))
             entry.flags &= static_cast<uint16_t>(~TF_CARRYING);
     }
-    std::fill(campaignPool.get(), campaignPool.get() + count, TroopRecord{});
-    std::copy(kept.begin(), kept.end(), campaignPool.get());
-    campaignPoolCount = static_cast<int32_t>(kept.size());
+    std::fill(campaign.pool.get(), campaign.pool.get() + count, TroopRecord{});
+    std::copy(kept.begin(), kept.end(), campaign.pool.get());
+    campaign.poolCount = static_cast<int32_t>(kept.size());
 }
 
 bool VRHCGame::IsPoolTroopTypeDeployable(int poolIndex) const
@@ -177,7 +177,7 @@ bool VRHCGame::IsPoolTroopTypeDeployable(int poolIndex) const
     int index = poolIndex;
     // A chain longer than the pool loops: such an entry is never placed.
     for (int steps = 0; index >= 0 && index < count && steps <= count; ++steps) {
-        const TroopRecord& entry = campaignPool[index];
+        const TroopRecord& entry = campaign.pool[index];
         if (entry.HasFlag(TF_BOARDED)) {
             index = entry.carrierSlot - 1;
             continue;
@@ -191,5 +191,5 @@ bool VRHCGame::IsPoolTroopTypeDeployable(int poolIndex) const
 
 bool VRHCGame::CanDeployPoolTroop(int poolIndex) const
 {
-    return IsPoolTroopTypeDeployable(poolIndex) && !campaignPool[poolIndex].HasFlag(TF_BOARDED);
+    return IsPoolTroopTypeDeployable(poolIndex) && !campaign.pool[poolIndex].HasFlag(TF_BOARDED);
 }

@@ -316,7 +316,7 @@ void VRHCGame::LoadArmaments(bool user)
 
 void VRHCGame::LoadWeapons(bool user)
 {
-    const char* fileName = user ? "uweapon.dat" : simpleMode ? "sweapon.dat" : "weapon.dat";
+    const char* fileName = user ? "uweapon.dat" : program.simpleMode ? "sweapon.dat" : "weapon.dat";
     std::vector<WeaponRecord>& vector = catalogue.weapons[user ? CR_USER : CR_BUILTIN];
     ClearCatalogueRange(vector, catalogue.weaponIndex, user ? WEAPON_USER_FIRST : 0, user ? WEAPON_ID_LIMIT : WEAPON_CARRIED_FIRST);
     ByteBuffer buffer;

@@ -63,7 +63,7 @@ void QueueVictoryTargetRows(VRHCGame& game, int row)
 void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
 {
     if (useGroupLeader == 1 && !troopGroup.slots.empty()) {
-        country = turnState.currentCountry;
+        country = turn.state.currentCountry;
         slot = troopGroup.slots.front();
     }
     BeginCommandState(*this, country, slot, {true, true, false});

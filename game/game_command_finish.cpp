@@ -15,7 +15,7 @@ bool IsCountryOut(const VRHCGame& game, int country)
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return false;
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     return record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE;
 }
 
@@ -45,7 +45,7 @@ void FinishWith(VRHCGame& game, const FinishCommandSteps& steps, int troopListFl
     MainWindowServices& mainWindow = *game.services.mainWindow;
     MapWindowServices& map = *mainWindow.GetMapWindow();
     std::unique_ptr<ScopedHandOff> drawn;
-    bool gameOver = game.turnState.gameOver != 0;
+    bool gameOver = game.turn.state.gameOver != 0;
     if (!steps.quiet) {
         mainWindow.RefreshInfoPanel();
         if (map.IsPresent() && steps.waitUntilDrawn) {

@@ -32,57 +32,57 @@ constexpr int RULE_DAY_AND_NIGHT = 35;
 
 BuildingRecord* VRHCGame::GetBuilding(int index)
 {
-    return RecordAt(buildings, index);
+    return RecordAt(map.buildings, index);
 }
 
 CampRecord* VRHCGame::GetCamp(int index)
 {
-    return RecordAt(camps, index);
+    return RecordAt(map.camps, index);
 }
 
 BridgeRecord* VRHCGame::GetBridge(int index)
 {
-    return RecordAt(bridges, index);
+    return RecordAt(map.bridges, index);
 }
 
 void VRHCGame::RemoveCamp(int col, int row)
 {
-    RemoveAt(camps, col, row);
+    RemoveAt(map.camps, col, row);
 }
 
 void VRHCGame::RemoveBridge(int col, int row)
 {
-    RemoveAt(bridges, col, row);
+    RemoveAt(map.bridges, col, row);
 }
 
 ProductionTypeRecord* VRHCGame::GetCountryProductionType(int country)
 {
-    return IsCountry(country) ? &countryProductionTypes[country] : nullptr;
+    return IsCountry(country) ? &countryTables.productionTypes[country] : nullptr;
 }
 
 void VRHCGame::SetCountryProductionType(int country, const ProductionTypeRecord& record)
 {
     if (IsCountry(country))
-        countryProductionTypes[country] = record;
+        countryTables.productionTypes[country] = record;
 }
 
 void VRHCGame::GetVictorySettings(VictoryConditionEntry (&out)[COUNTRY_COUNT]) const
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        out[country] = countries[country].victory;
+        out[country] = countryTables.countries[country].victory;
 }
 
 void VRHCGame::SetVictorySettings(const VictoryConditionEntry (&settings)[COUNTRY_COUNT])
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        countries[country].victory = settings[country];
+        countryTables.countries[country].victory = settings[country];
 }
 
 uint32_t VRHCGame::AddFunds(int country, int64_t amount)
 {
     if (!IsCountry(country))
         return 0;
-    CountryRecord& record = countries[country];
+    CountryRecord& record = countryTables.countries[country];
     int64_t funds = std::min<int64_t>(static_cast<int64_t>(record.funds) + amount, record.fundsCap);
     record.funds = static_cast<uint32_t>(std::clamp<int64_t>(funds, 0, UINT32_MAX));
     return record.funds;
@@ -90,10 +90,10 @@ uint32_t VRHCGame::AddFunds(int country, int64_t amount)
 
 int VRHCGame::GetBuildingIncome(int country) const
 {
-    if (mapHeader.buildingIncome != 1)
+    if (map.header.buildingIncome != 1)
         return 0;
     int income = 0;
-    for (const BuildingRecord& building : buildings) {
+    for (const BuildingRecord& building : map.buildings) {
         const TerrainRecord* terrain = GetTerrain(building.terrainId);
         if (building.owner == country + 1 && building.IsIntact() && terrain)
             income += terrain->income;
@@ -103,7 +103,7 @@ int VRHCGame::GetBuildingIncome(int country) const
 
 int VRHCGame::CountCountryBuildings(int country) const
 {
-    return static_cast<int>(std::count_if(buildings.begin(), buildings.end(),
+    return static_cast<int>(std::count_if(map.buildings.begin(), map.buildings.end(),
                                           [country](const BuildingRecord& b) { return b.owner == country + 1; }));
 }
 
@@ -133,13 +133,13 @@ bool VRHCGame::IsNightTurn() const
 {
     if (!GetRuleOption(RULE_DAY_AND_NIGHT))
         return false;
-    int cycle = mapHeader.dayNightCycleHigh << 8 | mapHeader.dayNightCycleLow;
+    int cycle = map.header.dayNightCycleHigh << 8 | map.header.dayNightCycleLow;
     if (cycle == 0)
         cycle = 1;
-    int turn = turnState.turn ? turnState.turn - 1 : 0;
-    if (mapHeader.startAtNight)
-        turn += cycle;
-    return (turn / cycle) % 2 == 1;
+    int elapsed = turn.state.turn ? turn.state.turn - 1 : 0;
+    if (map.header.startAtNight)
+        elapsed += cycle;
+    return (elapsed / cycle) % 2 == 1;
 }
 
 void VRHCGame::GetJinglePath(int code, std::string& out) const
@@ -149,7 +149,7 @@ void VRHCGame::GetJinglePath(int code, std::string& out) const
         BuildDataPath(out, code >= 9 && code <= 12 ? fixed[code - 9] : "START.wav", DF_WAVE);
         return;
     }
-    int anthem = countries[code - 1].anthem;
+    int anthem = countryTables.countries[code - 1].anthem;
     std::string file;
     // Anthems from 50 name the bgm folder's files; one past the scanned list falls back to the anthem list.
     if (anthem >= 50 && static_cast<size_t>(anthem - 50) < catalogue.bgmPaths.size())

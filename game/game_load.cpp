@@ -70,7 +70,7 @@ void DiscardLoad(VRHCGame& game, const CarriedMark& mark)
 
 bool RefuseLoad(VRHCGame& game, const CarriedMark& mark, const std::string& reason)
 {
-    game.lastLoadError = reason;
+    game.files.lastLoadError = reason;
     ShowLoadMessage(game, reason, "警告");
     DiscardLoad(game, mark);
     return false;
@@ -79,7 +79,7 @@ bool RefuseLoad(VRHCGame& game, const CarriedMark& mark, const std::string& reas
 // The sections, then the carried-weapon block whose offset the image's last four bytes hold.
 bool LoadMapFromImage(VRHCGame& game, const uint8_t* image, size_t size, const CarriedMark& mark)
 {
-    game.lastLoadError.clear();
+    game.files.lastLoadError.clear();
     game.ClearMapData();
     ScenarioLoadTargets targets;
     game.GetLoadTargets(targets);
@@ -106,7 +106,7 @@ bool LoadMapFromImage(VRHCGame& game, const uint8_t* image, size_t size, const C
 
 bool IsCountryInPlay(const VRHCGame& game, int country)
 {
-    return country >= 0 && country < COUNTRY_COUNT && game.countries[country].control != CC_OUT_OF_PLAY;
+    return country >= 0 && country < COUNTRY_COUNT && game.countryTables.countries[country].control != CC_OUT_OF_PLAY;
 }
 
 } // namespace
@@ -114,13 +114,13 @@ bool IsCountryInPlay(const VRHCGame& game, int country)
 void VRHCGame::ClearRefusedMap()
 {
     ClearMapData();
-    buildings.clear();
-    camps.clear();
-    bridges.clear();
-    memset(countries, 0, sizeof countries);
-    memset(countryProductionTypes, 0, sizeof countryProductionTypes);
+    map.buildings.clear();
+    map.camps.clear();
+    map.bridges.clear();
+    memset(countryTables.countries, 0, sizeof countryTables.countries);
+    memset(countryTables.productionTypes, 0, sizeof countryTables.productionTypes);
     memset(&rules, 0, sizeof rules);
-    memset(&mapHeader, 0, sizeof mapHeader);
+    memset(&map.header, 0, sizeof map.header);
     visibilityGrid.reset();
     interceptGrid.reset();
     ecmGrid.reset();
@@ -152,19 +152,19 @@ bool VRHCGame::LoadMapImage(const uint8_t* data, size_t size)
 void VRHCGame::GetLoadTargets(ScenarioLoadTargets& targets)
 {
     targets = ScenarioLoadTargets{};
-    targets.texts = &scenarioText;
-    targets.mapHeader = &mapHeader;
-    targets.countries = countries;
+    targets.texts = &scenario.text;
+    targets.mapHeader = &map.header;
+    targets.countries = countryTables.countries;
     targets.rules = &rules;
-    targets.cells = mapCells.get();
-    targets.occupancy = occupancy.get();
-    targets.placeNames = placeNames.get();
+    targets.cells = map.cells.get();
+    targets.occupancy = map.occupancy.get();
+    targets.placeNames = map.placeNames.get();
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        targets.troopLists[country] = troops[country].records.get();
-    targets.productionTypes = countryProductionTypes;
-    targets.anthemFiles = turnState.anthemFiles;
-    targets.pictures[0] = &scenarioPictures[0];
-    targets.pictures[1] = &scenarioPictures[1];
+        targets.troopLists[country] = troopTables.troops[country].records.get();
+    targets.productionTypes = countryTables.productionTypes;
+    targets.anthemFiles = turn.state.anthemFiles;
+    targets.pictures[0] = &scenario.pictures[0];
+    targets.pictures[1] = &scenario.pictures[1];
 }
 
 bool VRHCGame::FinishMapLoad()
@@ -173,13 +173,13 @@ bool VRHCGame::FinishMapLoad()
     ComputeEdgeBits();
     IndexPlaceNames();
 
-    for (TroopTable& table : troops)
+    for (TroopTable& table : troopTables.troops)
         table.count = HighestUsedSlot(table) + 1;
 
     // A user weapon of the machine that made the map travels as the carried weapon of its name.
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        for (int slot = 0; slot < troops[country].count; ++slot) {
-            TroopRecord& troop = troops[country].records[slot];
+        for (int slot = 0; slot < troopTables.troops[country].count; ++slot) {
+            TroopRecord& troop = troopTables.troops[country].records[slot];
             if (!troop.IsUsed() || troop.weaponId < WEAPON_USER_FIRST)
                 continue;
             const WeaponRecord* carried = nullptr;
@@ -208,8 +208,8 @@ bool VRHCGame::FinishMapLoad()
     ComputeTerritoryBorders();
 
     if (!AreTroopWeaponsKnown()) {
-        lastLoadError = "本製品に含まれていない兵器データが使用されています。";
-        ShowLoadMessage(*this, lastLoadError, "注意");
+        files.lastLoadError = "本製品に含まれていない兵器データが使用されています。";
+        ShowLoadMessage(*this, files.lastLoadError, "注意");
         ClearMapData();
         return false;
     }
@@ -219,7 +219,7 @@ bool VRHCGame::FinishMapLoad()
         inPlay = static_cast<uint8_t>(inPlay | (IsCountryInPlay(*this, country) ? 1 << country : 0));
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         if (IsCountryInPlay(*this, country))
-            countries[country].allianceMask &= inPlay;
+            countryTables.countries[country].allianceMask &= inPlay;
     }
 
     int width = GetMapWidth();
@@ -234,15 +234,15 @@ bool VRHCGame::FinishMapLoad()
 
 void VRHCGame::BuildMapLists()
 {
-    buildings.clear();
-    camps.clear();
-    bridges.clear();
+    map.buildings.clear();
+    map.camps.clear();
+    map.bridges.clear();
     int width = GetMapWidth();
     int count = IsOnMap(0, 0) ? width * GetMapHeight() : 0;
     const TerrainRecord* bridgeTerrain = GetTerrain(TERRAIN_ID_BRIDGE);
     for (int index = 0; index < count; ++index) {
-        MapCellRecord& cell = mapCells[index];
-        OccupancyCell& place = occupancy[index];
+        MapCellRecord& cell = map.cells[index];
+        OccupancyCell& place = map.occupancy[index];
         int col = index % width;
         int row = index / width;
         const TerrainRecord* terrain = GetTerrain(cell.terrainId);
@@ -278,12 +278,12 @@ void VRHCGame::BuildMapLists()
             building.launchInterval = place.buildingInterval;
             building.serviceLayerMask = place.buildingServiceLayers;
             building.initialOwner = building.owner;
-            buildings.push_back(building);
-            place.building = static_cast<uint16_t>(buildings.size());
+            map.buildings.push_back(building);
+            place.building = static_cast<uint16_t>(map.buildings.size());
         } else {
             place.building = 0;
             if (terrain && kind == KIND_TORCHKA)
-                camps.push_back({col, row, terrain->durability, 0});
+                map.camps.push_back({col, row, terrain->durability, 0});
         }
         if (cell.fightMarks != 0) {
             // A temporary bridge: the record keeps what the hex was, the cell becomes the bridge.
@@ -291,7 +291,7 @@ void VRHCGame::BuildMapLists()
             bridge.reserved9[0] = cell.terrainId;
             bridge.reserved9[1] = static_cast<uint8_t>(cell.variant & 0xFF);
             bridge.reserved9[2] = static_cast<uint8_t>(cell.overlay & 0xFF);
-            bridges.push_back(bridge);
+            map.bridges.push_back(bridge);
             cell.terrainId = TERRAIN_ID_BRIDGE;
             cell.overlay = 0;
             cell.variant = static_cast<uint16_t>(cell.fightMarks - 1);
@@ -333,7 +333,7 @@ void VRHCGame::IndexPlaceNames()
     for (int index = 0; index < PLACE_NAME_SLOTS; ++index) {
         if (!IsPlaceNameUsed(index))
             continue;
-        if (OccupancyCell* cell = GetOccupancyCell(placeNames[index].col, placeNames[index].row))
+        if (OccupancyCell* cell = GetOccupancyCell(map.placeNames[index].col, map.placeNames[index].row))
             cell->placeName = static_cast<uint16_t>(index + 1);
     }
 }
@@ -341,7 +341,7 @@ void VRHCGame::IndexPlaceNames()
 void VRHCGame::RebuildOccupancy(bool fromSave)
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        TroopTable& table = troops[country];
+        TroopTable& table = troopTables.troops[country];
         if (!table.records)
             continue;
         table.count = HighestUsedSlot(table) + 1;
@@ -374,7 +374,7 @@ void VRHCGame::RebuildOccupancy(bool fromSave)
             }
         }
 
-        TroopTable& flights = missiles[country];
+        TroopTable& flights = troopTables.missiles[country];
         if (!flights.records)
             continue;
         flights.count = HighestUsedSlot(flights) + 1;

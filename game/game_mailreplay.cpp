@@ -70,7 +70,7 @@ void VRHCGame::ReplayMailFill()
 {
     if (!mailActionLog)
         return;
-    const int country = turnState.currentCountry;
+    const int country = turn.state.currentCountry;
     auto records = mailActionLog->GetReadSlotRecords();
     for (int j = 0; j < records.count; ++j) {
         const MailActionRecord& record = records.items[j];
@@ -94,7 +94,7 @@ void VRHCGame::ReplayMailActions()
 {
     if (!mailActionLog)
         return;
-    const int country = turnState.currentCountry;
+    const int country = turn.state.currentCountry;
     auto records = mailActionLog->GetReadSlotRecords();
     int phaseRecords = 0;
     while (phaseRecords < records.count && records.items[phaseRecords].code != MA_PHASE_END)
@@ -139,7 +139,7 @@ void VRHCGame::ReplayMailProduction()
 {
     if (!mailActionLog)
         return;
-    const int country = turnState.currentCountry;
+    const int country = turn.state.currentCountry;
     auto records = mailActionLog->GetReadSlotRecords();
     int first = 0;
     while (first < records.count && records.items[first].code != MA_PHASE_END)
@@ -177,7 +177,7 @@ void VRHCGame::ApplyPendingDiplomacy(int country)
 
 void VRHCGame::AnswerDiplomacyProposals()
 {
-    const int current = turnState.currentCountry;
+    const int current = turn.state.currentCountry;
     HWND owner = services.mainWindow->GetOwnerWindow();
     // Answering logs and may change alliances, but never adds proposals: an index walk is safe.
     for (size_t i = 0; i < remotePlay.proposals.size();) {
@@ -190,7 +190,7 @@ void VRHCGame::AnswerDiplomacyProposals()
         if (proposal.kind == 1) {
             char text[200];
             snprintf(text, sizeof text, "<%s>陣営から同盟締結の申し込みがありました。\n同盟締結を行いますか？",
-                     countries[proposal.proposer].name);
+                     countryTables.countries[proposal.proposer].name);
             bool yes = ShowMessageBox(owner, text, "確認", MB_YESNO) == IDYES;
             LogAllianceAnswer(1, proposal.proposer, current, yes ? 1 : 0);
             if (yes)

@@ -22,18 +22,18 @@ bool DecodeOccupant(uint16_t storedCode, uint16_t slot, TroopRef& occupant)
 bool VRHCGame::IsOnMap(int col, int row) const
 {
     int width = GetMapWidth();
-    return mapCells && occupancy && col >= 0 && row >= 0 && col < width && row < GetMapHeight() &&
+    return map.cells && map.occupancy && col >= 0 && row >= 0 && col < width && row < GetMapHeight() &&
            col + row * width < MAP_MAX_HEXES;
 }
 
 MapCellRecord* VRHCGame::GetCell(int col, int row)
 {
-    return IsOnMap(col, row) ? &mapCells[col + row * GetMapWidth()] : nullptr;
+    return IsOnMap(col, row) ? &map.cells[col + row * GetMapWidth()] : nullptr;
 }
 
 const MapCellRecord* VRHCGame::GetCell(int col, int row) const
 {
-    return IsOnMap(col, row) ? &mapCells[col + row * GetMapWidth()] : nullptr;
+    return IsOnMap(col, row) ? &map.cells[col + row * GetMapWidth()] : nullptr;
 }
 
 int VRHCGame::GetCellObjectIndex(int col, int row) const
@@ -45,12 +45,12 @@ int VRHCGame::GetCellObjectIndex(int col, int row) const
 
 OccupancyCell* VRHCGame::GetOccupancyCell(int col, int row)
 {
-    return IsOnMap(col, row) ? &occupancy[col + row * GetMapWidth()] : nullptr;
+    return IsOnMap(col, row) ? &map.occupancy[col + row * GetMapWidth()] : nullptr;
 }
 
 const OccupancyCell* VRHCGame::GetOccupancyCell(int col, int row) const
 {
-    return IsOnMap(col, row) ? &occupancy[col + row * GetMapWidth()] : nullptr;
+    return IsOnMap(col, row) ? &map.occupancy[col + row * GetMapWidth()] : nullptr;
 }
 
 int VRHCGame::GetEffectiveTerrainId(int col, int row) const
@@ -75,7 +75,7 @@ const TerrainRecord* VRHCGame::GetEffectiveTerrain(int col, int row) const
 int VRHCGame::GetBuildingIndexAt(int col, int row) const
 {
     const OccupancyCell* cell = GetOccupancyCell(col, row);
-    if (!cell || cell->building == 0 || cell->building > buildings.size())
+    if (!cell || cell->building == 0 || cell->building > map.buildings.size())
         return -1;
     return cell->building - 1;
 }
@@ -83,13 +83,13 @@ int VRHCGame::GetBuildingIndexAt(int col, int row) const
 BuildingRecord* VRHCGame::GetBuildingAt(int col, int row)
 {
     int index = GetBuildingIndexAt(col, row);
-    return index >= 0 ? &buildings[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 ? &map.buildings[static_cast<size_t>(index)] : nullptr;
 }
 
 const BuildingRecord* VRHCGame::GetBuildingAt(int col, int row) const
 {
     int index = GetBuildingIndexAt(col, row);
-    return index >= 0 ? &buildings[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 ? &map.buildings[static_cast<size_t>(index)] : nullptr;
 }
 
 // ---- terrain ----
@@ -355,12 +355,12 @@ int FindRecordAt(const std::vector<Record>& records, int col, int row)
 
 int VRHCGame::FindCampAt(int col, int row) const
 {
-    return IsOnMap(col, row) ? FindRecordAt(camps, col, row) : -1;
+    return IsOnMap(col, row) ? FindRecordAt(map.camps, col, row) : -1;
 }
 
 int VRHCGame::FindBridgeAt(int col, int row) const
 {
-    return IsOnMap(col, row) ? FindRecordAt(bridges, col, row) : -1;
+    return IsOnMap(col, row) ? FindRecordAt(map.bridges, col, row) : -1;
 }
 
 // ---- occupants ----

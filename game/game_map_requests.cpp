@@ -10,7 +10,7 @@ namespace {
 
 void PostMapRequest(VRHCGame& game, UINT message, WPARAM wParam, LPARAM lParam, qfCEvent* event)
 {
-    if (game.gameRunning != 1) {
+    if (game.turn.gameRunning != 1) {
         if (event && event->handle)
             SetEvent(event->handle);
         return;

@@ -48,8 +48,8 @@ bool IsInPlay(const TroopRecord& troop)
 
 bool VRHCGame::CanDeployAnyMyUnitAt(int col, int row, int country)
 {
-    if (IsCampaignGame() || (gameRunning && remotePlay.mailGame) || IsNetworkGame() ||
-        country != turnState.currentCountry || !HasTroopRoom(country, 1))
+    if (IsCampaignGame() || (turn.gameRunning && remotePlay.mailGame) || IsNetworkGame() ||
+        country != turn.state.currentCountry || !HasTroopRoom(country, 1))
         return false;
     const int layerMask = GetProductionLayers(col, row, country, 1);
     const int neighbourMask = IsNextToOwnCapital(country, col, row) ? GetFreeGroundLayerMask(col, row) : 0;
@@ -62,14 +62,14 @@ bool VRHCGame::CanDeployAnyMyUnitAt(int col, int row, int country)
 
 bool VRHCGame::HasTroopRoom(int country, int flag) const
 {
-    if (!IsCountry(country) || CountActiveTroops(country) >= countries[country].troopLimit)
+    if (!IsCountry(country) || CountActiveTroops(country) >= countryTables.countries[country].troopLimit)
         return false;
-    return !(country == turnState.currentCountry && flag != 1);
+    return !(country == turn.state.currentCountry && flag != 1);
 }
 
 int VRHCGame::GetRemainingTroopSlots(int country) const
 {
-    return IsCountry(country) ? countries[country].troopLimit - CountActiveTroops(country) : 0;
+    return IsCountry(country) ? countryTables.countries[country].troopLimit - CountActiveTroops(country) : 0;
 }
 
 bool VRHCGame::IsNextToOwnCapital(int country, int col, int row) const
@@ -102,13 +102,13 @@ bool VRHCGame::CanAffordMyUnit(int country, int index)
     const MyUnitRecord* unit = GetMyUnit(index);
     if (!IsCountry(country) || !unit)
         return false;
-    return countries[country].funds >= unit->GetValue() * countries[country].marketRate / 100;
+    return countryTables.countries[country].funds >= unit->GetValue() * countryTables.countries[country].marketRate / 100;
 }
 
 bool VRHCGame::CanPlaceMyUnitAt(int index, int col, int row, int layerMask, int neighbourMask)
 {
     const MyUnitRecord* unit = GetMyUnit(index);
-    const int country = turnState.currentCountry;
+    const int country = turn.state.currentCountry;
     // An entry whose weapon this data set no longer has cannot become a troop.
     const WeaponRecord* weapon = unit && unit->state == 1 ? GetWeapon(unit->weaponId) : nullptr;
     if (!weapon || weapon->layer >= 6 || !IsOnMap(col, row) || GetRemainingTroopSlots(country) <= 0)
@@ -126,12 +126,12 @@ bool VRHCGame::CanPlaceMyUnitAt(int index, int col, int row, int layerMask, int 
 int VRHCGame::DeployMyUnit(int index, int col, int row, bool intoBuilding)
 {
     const MyUnitRecord* unit = GetMyUnit(index);
-    const int country = turnState.currentCountry;
+    const int country = turn.state.currentCountry;
     const WeaponRecord* weapon = unit && unit->state == 1 ? GetWeapon(unit->weaponId) : nullptr;
     BuildingRecord* building = intoBuilding ? GetBuildingAt(col, row) : nullptr;
     if (!weapon || !IsCountry(country) || !IsOnMap(col, row) || (intoBuilding && !building))
         return -1;
-    TroopTable& table = troops[country];
+    TroopTable& table = troopTables.troops[country];
     if (!table.records)
         return -1;
     int slot = FindFreeTroopSlot(country);
@@ -151,7 +151,7 @@ int VRHCGame::DeployMyUnit(int index, int col, int row, bool intoBuilding)
     troop.row = static_cast<uint8_t>(row);
     troop.flags = static_cast<uint16_t>(TF_ACTED | (intoBuilding ? TF_HOUSED : 0));
     troop.troopNumber = static_cast<uint16_t>(std::max(FindFreeTroopNumber(country), 0));
-    countries[country].membersAdded += troop.GetMemberCount();
+    countryTables.countries[country].membersAdded += troop.GetMemberCount();
     const int layer = weapon->layer;
     ClearMyUnit(index);
     if (!intoBuilding) {
@@ -213,7 +213,7 @@ void VRHCGame::StepThinkProgress()
         return;
     thinkProgress.lastReported = percent;
     // The report without a wait: only a running game shows it.
-    if (gameRunning == 1)
+    if (turn.gameRunning == 1)
         services.mainWindow->OnAiProgress(percent, 0);
 }
 

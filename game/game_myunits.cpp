@@ -11,7 +11,7 @@ void VRHCGame::LoadMyUnits()
         myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
     memset(myUnits.get(), 0, MY_UNIT_SLOTS * sizeof(MyUnitRecord));
     std::string path;
-    BuildDataPath(path, simpleMode ? "mytroop_simple.dat" : "mytroop.dat", DF_ROOT);
+    BuildDataPath(path, program.simpleMode ? "mytroop_simple.dat" : "mytroop.dat", DF_ROOT);
     if (!FileExists(path.c_str()))
         return;
     qfCFile file(path.c_str(), FM_READ);
@@ -42,7 +42,7 @@ bool VRHCGame::SaveMyUnits() const
     if (!myUnits)
         return false;
     std::string path;
-    BuildDataPath(path, simpleMode ? "mytroop_simple.dat" : "mytroop.dat", DF_ROOT);
+    BuildDataPath(path, program.simpleMode ? "mytroop_simple.dat" : "mytroop.dat", DF_ROOT);
     const MyUnitRecord* entries = myUnits.get();
     unsigned bytes = static_cast<unsigned>(GetMyUnitCapacity()) * sizeof(MyUnitRecord);
     return WriteFileReplacing(path.c_str(), [entries, bytes](qfCFile& file) {

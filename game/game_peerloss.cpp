@@ -13,8 +13,8 @@ namespace {
 // The game stops: the turn thread is asked to end and the main window ends the network game.
 int StopNetworkGame(VRHCGame& game, ParticipantRecord& lost)
 {
-    if (game.turnThread)
-        game.turnThread->stopRequest = 1;
+    if (game.turn.thread)
+        game.turn.thread->stopRequest = 1;
     game.services.mainWindow->PostRequest(UM_MAIN_STOP_NETWORK_GAME, 0, 0);
     lost = ParticipantRecord{};
     return 1;
@@ -38,10 +38,10 @@ int VRHCGame::HandlePeerDisconnect()
             continue;
         const int country = lost.side < COUNTRY_COUNT ? lost.side : -1;
         if (country >= 0)
-            countries[country].control = CC_COMPUTER;
+            countryTables.countries[country].control = CC_COMPUTER;
         std::string name = services.network->GetPlayerName(lost.playerId);
         if (name.empty() && country >= 0)
-            name = countries[country].name;
+            name = countryTables.countries[country].name;
         char text[256];
         if (remotePlay.mailHistoryReplay) {
             snprintf(text, sizeof text,
@@ -59,7 +59,7 @@ int VRHCGame::HandlePeerDisconnect()
             services.mainWindow->SaveNetworkGame();
         if (!AskYesNo(*this, "ゲームを続けますか？"))
             return StopNetworkGame(*this, lost);
-        if (country >= 0 && countries[country].control != CC_OUT_OF_PLAY && countries[country].status == CS_ALIVE) {
+        if (country >= 0 && countryTables.countries[country].control != CC_OUT_OF_PLAY && countryTables.countries[country].status == CS_ALIVE) {
             if (services.network->RunLineLostDialog() == 1) {
                 services.network->SendSideLost(country, 1);
                 ApplySurrender(country);

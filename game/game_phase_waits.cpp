@@ -90,7 +90,7 @@ int VRHCGame::WaitForAiAnswer()
 void VRHCGame::ReleaseAiWait(int value)
 {
     std::lock_guard<std::mutex> guard(command.phaseLock);
-    abortRequested = 0;
+    turn.abortRequested = 0;
     command.aiAnswer = value;
     if (turnEvents.aiWait && turnEvents.aiWait->handle)
         SetEvent(turnEvents.aiWait->handle);
@@ -98,10 +98,10 @@ void VRHCGame::ReleaseAiWait(int value)
 
 void VRHCGame::RequestAbort()
 {
-    abortRequested = 1;
+    turn.abortRequested = 1;
 }
 
 bool VRHCGame::IsAbortRequested() const
 {
-    return gameRunning && abortRequested == 1;
+    return turn.gameRunning && turn.abortRequested == 1;
 }

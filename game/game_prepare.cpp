@@ -27,10 +27,10 @@ void ZeroTable(TroopTable& table)
 void ZeroTroopTables(VRHCGame& game)
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        ZeroTable(game.troops[country]);
-        ZeroTable(game.missiles[country]);
-        if (game.lostTroops[country])
-            memset(game.lostTroops[country].get(), 0, LOST_TROOP_ENTRIES * sizeof(LostTroopRecord));
+        ZeroTable(game.troopTables.troops[country]);
+        ZeroTable(game.troopTables.missiles[country]);
+        if (game.troopTables.lostTroops[country])
+            memset(game.troopTables.lostTroops[country].get(), 0, LOST_TROOP_ENTRIES * sizeof(LostTroopRecord));
     }
 }
 
@@ -56,14 +56,14 @@ int OccupantCountry(int code)
 void VRHCGame::ClearMapData()
 {
     view.col = view.row = 0;
-    memset(&scenarioText, 0, sizeof scenarioText);
-    if (mapCells)
-        memset(mapCells.get(), 0, MAP_MAX_HEXES * sizeof(MapCellRecord));
-    if (occupancy)
-        memset(occupancy.get(), 0, MAP_MAX_HEXES * sizeof(OccupancyCell));
-    if (hexMarks)
-        memset(hexMarks.get(), 0, MAP_MAX_HEXES * sizeof(uint16_t));
-    for (std::vector<uint8_t>& picture : scenarioPictures)
+    memset(&scenario.text, 0, sizeof scenario.text);
+    if (map.cells)
+        memset(map.cells.get(), 0, MAP_MAX_HEXES * sizeof(MapCellRecord));
+    if (map.occupancy)
+        memset(map.occupancy.get(), 0, MAP_MAX_HEXES * sizeof(OccupancyCell));
+    if (map.marks)
+        memset(map.marks.get(), 0, MAP_MAX_HEXES * sizeof(uint16_t));
+    for (std::vector<uint8_t>& picture : scenario.pictures)
         std::vector<uint8_t>().swap(picture);
 
     randomPool.Fill();
@@ -72,22 +72,22 @@ void VRHCGame::ClearMapData()
     ZeroTroopTables(*this);
     ClearPlaceNames();
 
-    turnState.turn = 0;
-    turnState.phase = 1;
-    turnState.currentCountry = 0;
-    turnState.viewpointCountry = COUNTRY_COUNT;
-    turnState.gameOver = 0;
-    turnState.surrenderMask = 0;
-    turnState.capitalMask = turnState.headquartersMask = 0;
-    memset(turnState.destroyTargets, 0, sizeof turnState.destroyTargets);
-    memset(turnState.transportMembers, 0, sizeof turnState.transportMembers);
-    memset(turnState.deliveredMembers, 0, sizeof turnState.deliveredMembers);
-    memset(turnState.lostTransportMembers, 0, sizeof turnState.lostTransportMembers);
-    memset(turnState.roundOrder, 0, sizeof turnState.roundOrder);
-    memset(turnState.nextOrder, 0, sizeof turnState.nextOrder);
-    memset(turnState.lastAllianceChange, 0, sizeof turnState.lastAllianceChange);
-    memset(turnState.anthemFiles, 0, sizeof turnState.anthemFiles);
-    memset(turnState.area2212, 0, sizeof turnState.area2212);
+    turn.state.turn = 0;
+    turn.state.phase = 1;
+    turn.state.currentCountry = 0;
+    turn.state.viewpointCountry = COUNTRY_COUNT;
+    turn.state.gameOver = 0;
+    turn.state.surrenderMask = 0;
+    turn.state.capitalMask = turn.state.headquartersMask = 0;
+    memset(turn.state.destroyTargets, 0, sizeof turn.state.destroyTargets);
+    memset(turn.state.transportMembers, 0, sizeof turn.state.transportMembers);
+    memset(turn.state.deliveredMembers, 0, sizeof turn.state.deliveredMembers);
+    memset(turn.state.lostTransportMembers, 0, sizeof turn.state.lostTransportMembers);
+    memset(turn.state.roundOrder, 0, sizeof turn.state.roundOrder);
+    memset(turn.state.nextOrder, 0, sizeof turn.state.nextOrder);
+    memset(turn.state.lastAllianceChange, 0, sizeof turn.state.lastAllianceChange);
+    memset(turn.state.anthemFiles, 0, sizeof turn.state.anthemFiles);
+    memset(turn.state.area2212, 0, sizeof turn.state.area2212);
 
     command.inProgress = 0;
     remotePlay.mailGame = 0;
@@ -100,23 +100,23 @@ void VRHCGame::PrepareForPlay()
 {
     memset(remotePlay.allianceProposals, 0, sizeof remotePlay.allianceProposals);
     ClearRemoteActions();
-    deploymentFlag = 0;
-    nextCampaignMapIndex = -1;
-    for (CountryCostCache& cache : costCaches)
+    deployment.active = 0;
+    campaign.nextMapIndex = -1;
+    for (CountryCostCache& cache : countryTables.costCaches)
         cache.valid = 0;
     hexBitGrid = std::make_unique<HexBitGrid>(GetMapWidth(), GetMapHeight());
     hexBitGrid->SetAll();
     selection.nextTroop = selection.nextBuilding = -1;
 
-    if (turnState.turn > 0) {
+    if (turn.state.turn > 0) {
         // A resumed game is seen from a person's country when there is one.
-        int viewpoint = turnState.viewpointCountry;
-        if (viewpoint < 0 || viewpoint >= COUNTRY_COUNT || countries[viewpoint].control != CC_PERSON) {
+        int viewpoint = turn.state.viewpointCountry;
+        if (viewpoint < 0 || viewpoint >= COUNTRY_COUNT || countryTables.countries[viewpoint].control != CC_PERSON) {
             int start = viewpoint >= 0 && viewpoint < COUNTRY_COUNT ? viewpoint : 0;
             for (int step = 1; step < COUNTRY_COUNT; ++step) {
                 int candidate = (start + step) % COUNTRY_COUNT;
-                if (IsAlive(countries[candidate]) && countries[candidate].control == CC_PERSON) {
-                    turnState.viewpointCountry = static_cast<int8_t>(candidate);
+                if (IsAlive(countryTables.countries[candidate]) && countryTables.countries[candidate].control == CC_PERSON) {
+                    turn.state.viewpointCountry = static_cast<int8_t>(candidate);
                     break;
                 }
             }
@@ -125,17 +125,17 @@ void VRHCGame::PrepareForPlay()
     } else {
         bool alive[COUNTRY_COUNT];
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            alive[country] = IsAlive(countries[country]);
+            alive[country] = IsAlive(countryTables.countries[country]);
             if (alive[country])
                 UpdateCapitalPosition(country);
             else
-                ZeroTable(troops[country]);
+                ZeroTable(troopTables.troops[country]);
         }
         auto isAliveCode = [&alive](int country) { return country >= 0 && country < COUNTRY_COUNT && alive[country]; };
 
         // The map keeps no trace of the countries that do not play.
-        for (int index = 0; occupancy && index < GetMapWidth() * GetMapHeight(); ++index) {
-            OccupancyCell& cell = occupancy[index];
+        for (int index = 0; map.occupancy && index < GetMapWidth() * GetMapHeight(); ++index) {
+            OccupancyCell& cell = map.occupancy[index];
             for (int layer = 0; layer < ALTITUDE_LAYERS; ++layer) {
                 if (cell.occupantCode[layer] && !isAliveCode(OccupantCountry(cell.occupantCode[layer])))
                     cell.occupantCode[layer] = cell.occupantSlot[layer] = 0;
@@ -145,7 +145,7 @@ void VRHCGame::PrepareForPlay()
         }
 
         const TerrainRecord* largeCity = GetTerrain(GetSpecialTerrainIndex(SPECIAL_LARGE_CITY));
-        for (BuildingRecord& building : buildings) {
+        for (BuildingRecord& building : map.buildings) {
             if (building.owner == 0)
                 continue;
             int owner = building.owner - 1;
@@ -181,8 +181,8 @@ void VRHCGame::PrepareForPlay()
             }
         }
 
-        for (int index = 0; mapCells && index < GetMapWidth() * GetMapHeight(); ++index) {
-            MapCellRecord& cell = mapCells[index];
+        for (int index = 0; map.cells && index < GetMapWidth() * GetMapHeight(); ++index) {
+            MapCellRecord& cell = map.cells[index];
             if (cell.territoryOwner >= 1 && cell.territoryOwner <= COUNTRY_COUNT && !alive[cell.territoryOwner - 1]) {
                 cell.territoryOwner = 0;
                 memset(cell.edgeKinds, 0, sizeof cell.edgeKinds);
@@ -192,15 +192,15 @@ void VRHCGame::PrepareForPlay()
         bool buildingTargets = false;
         bool troopTargets = false;
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            buildingTargets = buildingTargets || (alive[country] && countries[country].victory.building);
-            troopTargets = troopTargets || (alive[country] && countries[country].victory.troop);
+            buildingTargets = buildingTargets || (alive[country] && countryTables.countries[country].victory.building);
+            troopTargets = troopTargets || (alive[country] && countryTables.countries[country].victory.troop);
         }
-        for (int index = 0; !buildingTargets && placeNames && index < PLACE_NAME_SLOTS; ++index)
-            placeNames[index].targetFlag = 0;
+        for (int index = 0; !buildingTargets && map.placeNames && index < PLACE_NAME_SLOTS; ++index)
+            map.placeNames[index].targetFlag = 0;
         ForEachUsedTroop(*this, [&](int country, int, TroopRecord& troop) {
             if (!troopTargets)
                 troop.conditionFlags &= static_cast<uint8_t>(~DESTROY_TARGET_BITS);
-            if (alive[country] && countries[country].victory.transportPercent == 0)
+            if (alive[country] && countryTables.countries[country].victory.transportPercent == 0)
                 troop.conditionFlags &= static_cast<uint8_t>(~TCF_TRANSPORT_TARGET);
         });
         CountInitialConditionTargets();
@@ -216,38 +216,38 @@ void VRHCGame::PrepareForPlay()
             lists.destroyed[country][static_cast<size_t>(index)] = PackWordPair(country, index);
     }
     victory.eraseStatistics = 0;
-    computerActing = 0;
+    turn.computerActing = 0;
     troopGroup.slots.clear();
     troopGroup.mode = 0;
     troopGroup.confirmed = 0;
 
-    if (!turnThread) {
-        turnThread = turnThreadFactory->CreateTurnThread(*this);
-        if (turnThread)
-            turnThread->Start();
+    if (!turn.thread) {
+        turn.thread = turnThreadFactory->CreateTurnThread(*this);
+        if (turn.thread)
+            turn.thread->Start();
     }
-    gameRunning = 1;
+    turn.gameRunning = 1;
 }
 
 void VRHCGame::ClearGame()
 {
     selection.country = selection.slot = -1;
-    if (turnThread)
-        turnThread->stopRequest = 1;
+    if (turn.thread)
+        turn.thread->stopRequest = 1;
     // Every wait of the turn thread ends before the join: the slots' events and the registered ones.
-    ReleaseTurnThreadWaits();
-    gameRunning = remotePlay.mailGame = remotePlay.mailHistoryReplay = 0;
+    ReleaseTurnThreadWaits(*this);
+    turn.gameRunning = remotePlay.mailGame = remotePlay.mailHistoryReplay = 0;
     remotePlay.mailHistoryReplaySteps = 0;
     turnPlay = TurnPlayBlock{};
     troopGroup.confirmed = 0;
-    computerActing = 0;
+    turn.computerActing = 0;
     StopTurnThread();
     handOffs.Rearm();   // also when no thread ran
 
-    buildings.clear();
+    map.buildings.clear();
     ClearPlaceNames();
-    camps.clear();
-    bridges.clear();
+    map.camps.clear();
+    map.bridges.clear();
     turnStatistics.Clear();
     ZeroTroopTables(*this);
 
@@ -255,7 +255,7 @@ void VRHCGame::ClearGame()
     visibilityGrid.reset();
     interceptGrid.reset();
     ecmGrid.reset();
-    for (CountryCostCache& cache : costCaches)
+    for (CountryCostCache& cache : countryTables.costCaches)
         cache.Reset();
 
     ClearHistory();
@@ -265,16 +265,16 @@ void VRHCGame::ClearGame()
 
 void VRHCGame::CountInitialConditionTargets()
 {
-    memset(turnState.destroyTargets, 0, sizeof turnState.destroyTargets);
-    memset(turnState.transportMembers, 0, sizeof turnState.transportMembers);
-    memset(turnState.deliveredMembers, 0, sizeof turnState.deliveredMembers);
-    memset(turnState.lostTransportMembers, 0, sizeof turnState.lostTransportMembers);
+    memset(turn.state.destroyTargets, 0, sizeof turn.state.destroyTargets);
+    memset(turn.state.transportMembers, 0, sizeof turn.state.transportMembers);
+    memset(turn.state.deliveredMembers, 0, sizeof turn.state.deliveredMembers);
+    memset(turn.state.lostTransportMembers, 0, sizeof turn.state.lostTransportMembers);
     ForEachUsedTroop(*this, [this](int country, int, const TroopRecord& troop) {
         if (troop.conditionFlags & DESTROY_TARGET_BITS)
-            ++turnState.destroyTargets[country];
+            ++turn.state.destroyTargets[country];
         if (troop.conditionFlags & TCF_TRANSPORT_TARGET)
-            turnState.transportMembers[country] =
-                static_cast<uint16_t>(turnState.transportMembers[country] + troop.GetMemberCount());
+            turn.state.transportMembers[country] =
+                static_cast<uint16_t>(turn.state.transportMembers[country] + troop.GetMemberCount());
     });
 }
 
@@ -283,7 +283,7 @@ void VRHCGame::ComputeHqAndCapitalMasks()
     ForEachUsedTroop(*this, [this](int country, int, const TroopRecord& troop) {
         const WeaponRecord* weapon = GetWeapon(troop.weaponId);
         if (weapon && weapon->weaponType == WT_HEADQUARTERS)
-            turnState.headquartersMask = static_cast<uint8_t>(turnState.headquartersMask | 1 << country);
+            turn.state.headquartersMask = static_cast<uint8_t>(turn.state.headquartersMask | 1 << country);
     });
     for (int row = 0; row < GetMapHeight(); ++row) {
         for (int col = 0; col < GetMapWidth(); ++col) {
@@ -291,18 +291,18 @@ void VRHCGame::ComputeHqAndCapitalMasks()
             const BuildingRecord* building = GetBuildingAt(col, row);
             if (terrain && terrain->kind == KIND_CAPITAL && building && building->owner >= 1 &&
                 building->owner <= COUNTRY_COUNT)
-                turnState.capitalMask = static_cast<uint8_t>(turnState.capitalMask | 1 << (building->owner - 1));
+                turn.state.capitalMask = static_cast<uint8_t>(turn.state.capitalMask | 1 << (building->owner - 1));
         }
     }
 }
 
 int VRHCGame::CountConditionTroops(int country) const
 {
-    if (country < 0 || country >= COUNTRY_COUNT || !troops[country].records)
+    if (country < 0 || country >= COUNTRY_COUNT || !troopTables.troops[country].records)
         return 0;
     int count = 0;
-    for (int slot = 0; slot < std::min(troops[country].count, TROOP_SLOTS); ++slot) {
-        const TroopRecord& troop = troops[country].records[slot];
+    for (int slot = 0; slot < std::min(troopTables.troops[country].count, TROOP_SLOTS); ++slot) {
+        const TroopRecord& troop = troopTables.troops[country].records[slot];
         count += troop.IsUsed() && (troop.conditionFlags & DESTROY_TARGET_BITS) ? 1 : 0;
     }
     return count;
@@ -313,16 +313,16 @@ int VRHCGame::CountConditionTroops(int country) const
 int VRHCGame::GetPlayerCountry() const
 {
     if (IsCampaignGame())
-        return campaignState.country;
-    if (gameRunning && remotePlay.mailGame)
+        return campaign.state.country;
+    if (turn.gameRunning && remotePlay.mailGame)
         return GetLocalPlayerCountry();
-    int current = turnState.currentCountry;
-    if (current < COUNTRY_COUNT && countries[current].control == CC_PERSON)
+    int current = turn.state.currentCountry;
+    if (current < COUNTRY_COUNT && countryTables.countries[current].control == CC_PERSON)
         return current;
     // A person's country that won, else one still open or drawn, else one that lost.
     auto firstPerson = [this](auto test) {
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            if (countries[country].control == CC_PERSON && test(countries[country].endState))
+            if (countryTables.countries[country].control == CC_PERSON && test(countryTables.countries[country].endState))
                 return country;
         }
         return -1;
@@ -334,7 +334,7 @@ int VRHCGame::GetPlayerCountry() const
             return found;
     }
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        if (IsInPlay(countries[country]))
+        if (IsInPlay(countryTables.countries[country]))
             return country;
     }
     return 0;
@@ -342,15 +342,15 @@ int VRHCGame::GetPlayerCountry() const
 
 bool VRHCGame::IsCampaignPlayerVictorious() const
 {
-    int country = campaignState.country;
-    return country < COUNTRY_COUNT && IsAlive(countries[country]) && countries[country].endState >= 1 &&
-           countries[country].endState <= 99;
+    int country = campaign.state.country;
+    return country < COUNTRY_COUNT && IsAlive(countryTables.countries[country]) && countryTables.countries[country].endState >= 1 &&
+           countryTables.countries[country].endState <= 99;
 }
 
 bool VRHCGame::IsCampaignPlayerDefeated() const
 {
-    int country = campaignState.country;
-    return country >= COUNTRY_COUNT || !IsAlive(countries[country]) || countries[country].endState >= 101;
+    int country = campaign.state.country;
+    return country >= COUNTRY_COUNT || !IsAlive(countryTables.countries[country]) || countryTables.countries[country].endState >= 101;
 }
 
 bool VRHCGame::IsPlayerVictorious() const
@@ -358,7 +358,7 @@ bool VRHCGame::IsPlayerVictorious() const
     if (IsCampaignGame())
         return IsCampaignPlayerVictorious();
     int player = GetPlayerCountry();
-    int end = player >= 0 && player < COUNTRY_COUNT ? countries[player].endState : 0;
+    int end = player >= 0 && player < COUNTRY_COUNT ? countryTables.countries[player].endState : 0;
     return end >= 1 && end <= 99;
 }
 
@@ -369,12 +369,12 @@ bool VRHCGame::IsPlayerDefeated() const
     if (IsCampaignGame())
         return IsCampaignPlayerDefeated();
     int player = GetPlayerCountry();
-    return player >= 0 && player < COUNTRY_COUNT && countries[player].endState > 100;
+    return player >= 0 && player < COUNTRY_COUNT && countryTables.countries[player].endState > 100;
 }
 
 bool VRHCGame::HasLiveHumanCountry() const
 {
-    for (const CountryRecord& country : countries) {
+    for (const CountryRecord& country : countryTables.countries) {
         if (country.control == CC_PERSON && country.status == CS_ALIVE && country.endState < 101)
             return true;
     }

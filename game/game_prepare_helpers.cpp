@@ -41,7 +41,7 @@ HexPoint VRHCGame::FindCapitalHex(int country)
                 return {(col), (row)};
         }
     }
-    const TroopTable& table = troops[country];
+    const TroopTable& table = troopTables.troops[country];
     for (int slot = 0; table.records && slot < std::min(table.count, TROOP_SLOTS); ++slot) {
         const TroopRecord& troop = table.records[slot];
         const WeaponRecord* weapon = GetWeapon(troop.weaponId);
@@ -56,14 +56,14 @@ HexPoint VRHCGame::FindCapitalHex(int country)
         int64_t score;
     };
     std::vector<Scored> scored;
-    for (size_t index = 0; index < buildings.size(); ++index) {
-        const BuildingRecord& building = buildings[index];
+    for (size_t index = 0; index < map.buildings.size(); ++index) {
+        const BuildingRecord& building = map.buildings[index];
         if (building.owner != country + 1)
             continue;
         const TerrainRecord* terrain = GetTerrain(building.terrainId);
         int64_t score = building.CountGarrison() + 10 * static_cast<int64_t>(terrain ? terrain->income : 0);
         int place = GetPlaceNameAt(building.col, building.row);
-        if (place > 0 && place <= PLACE_NAME_SLOTS && placeNames[place - 1].targetFlag)
+        if (place > 0 && place <= PLACE_NAME_SLOTS && map.placeNames[place - 1].targetFlag)
             score += SCORE_TARGET_PLACE;
         scored.push_back({index, score});
     }
@@ -80,14 +80,14 @@ HexPoint VRHCGame::FindCapitalHex(int country)
         size_t leading = 1;
         while (leading < scored.size() && scored[leading].score == scored[0].score)
             ++leading;
-        const CountryRecord& record = countries[country];
+        const CountryRecord& record = countryTables.countries[country];
         for (size_t position = 0; position < leading; ++position) {
-            const BuildingRecord& building = buildings[scored[position].index];
+            const BuildingRecord& building = map.buildings[scored[position].index];
             if (building.col == record.capitalCol && building.row == record.capitalRow)
                 return {(building.col), (building.row)};
         }
         const BuildingRecord& chosen =
-            buildings[scored[static_cast<size_t>(GetRandom(0, static_cast<int>(leading) - 1))].index];
+            map.buildings[scored[static_cast<size_t>(GetRandom(0, static_cast<int>(leading) - 1))].index];
         return {(chosen.col), (chosen.row)};
     }
     return {(GetMapWidth() / 2), (GetMapHeight() / 2)};
@@ -98,16 +98,16 @@ void VRHCGame::UpdateCapitalPosition(int country)
     if (country < 0 || country >= COUNTRY_COUNT)
         return;
     HexPoint capital = FindCapitalHex(country);
-    CountryRecord& record = countries[country];
+    CountryRecord& record = countryTables.countries[country];
     if (capital.col != record.capitalCol || capital.row != record.capitalRow)
-        costCaches[country].valid = 0;
+        countryTables.costCaches[country].valid = 0;
     record.capitalCol = static_cast<uint16_t>(capital.col);
     record.capitalRow = static_cast<uint16_t>(capital.row);
 }
 
 void VRHCGame::ResetCountryCaches()
 {
-    for (CountryCostCache& cache : costCaches) {
+    for (CountryCostCache& cache : countryTables.costCaches) {
         if (!cache.valid)
             cache.Reset();
         cache.valid = 1;
@@ -139,9 +139,9 @@ bool VRHCGame::IsPlayerCountry(int country) const
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return false;
-    if (IsNetworkGame() || (gameRunning && remotePlay.mailGame))
+    if (IsNetworkGame() || (turn.gameRunning && remotePlay.mailGame))
         return country == GetLocalPlayerCountry();
-    return countries[country].control == CC_PERSON;
+    return countryTables.countries[country].control == CC_PERSON;
 }
 
 int VRHCGame::GetLocalPlayerCountry() const
@@ -150,7 +150,7 @@ int VRHCGame::GetLocalPlayerCountry() const
         const ParticipantRecord* own = remotePlay.participants.FindOwnEntry();
         return own && own->side < COUNTRY_COUNT ? own->side : 0;
     }
-    if (gameRunning && remotePlay.mailGame && turnState.localMailCountry < COUNTRY_COUNT)
-        return turnState.localMailCountry;
+    if (turn.gameRunning && remotePlay.mailGame && turn.state.localMailCountry < COUNTRY_COUNT)
+        return turn.state.localMailCountry;
     return 0;
 }

@@ -98,7 +98,7 @@ constexpr int COMPOSITION_SHARE_KEYS = NT_COMPOSITION_KEY + 3;   // 航空部隊
 
 void VRHCGame::LoadRulePresets()
 {
-    int count = simpleMode ? 1 : RULE_PRESET_COUNT;
+    int count = program.simpleMode ? 1 : RULE_PRESET_COUNT;
     for (int n = 0; n < count; ++n) {
         RulePresetRecord& preset = catalogue.rulePresets[static_cast<size_t>(n)];
         preset = RulePresetRecord{};
@@ -106,7 +106,7 @@ void VRHCGame::LoadRulePresets()
         char name[32];
         snprintf(name, sizeof name, "class%d.rul", n);
         std::string path;
-        BuildDataPath(path, simpleMode ? "simple.rul" : name, DF_RULE);
+        BuildDataPath(path, program.simpleMode ? "simple.rul" : name, DF_RULE);
         if (!FileExists(path.c_str()))
             continue;
         std::vector<KeyTarget> keys = HeaderKeys(preset, NT_RULE_KEY);
@@ -123,7 +123,7 @@ bool VRHCGame::SaveRulePreset(int index) const
     const RulePresetRecord& preset = catalogue.rulePresets[static_cast<size_t>(index)];
     char name[32];
     snprintf(name, sizeof name, "class%d.rul", preset.rules.presetNumber);
-    if (simpleMode) {
+    if (program.simpleMode) {
         // Simple mode edits only the preset it read from simple.rul; the class files are normal mode's.
         if (index != 0)
             return false;

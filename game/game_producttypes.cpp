@@ -74,13 +74,13 @@ const char* BuiltinProductionTypeFile(bool simpleMode)
 void VRHCGame::LoadProductionTypes()
 {
     catalogue.productionTypes.clear();
-    LoadProductionTypeFile(BuiltinProductionTypeFile(simpleMode), catalogue.productionTypes);
+    LoadProductionTypeFile(BuiltinProductionTypeFile(program.simpleMode), catalogue.productionTypes);
 }
 
 void VRHCGame::LoadUserProductionTypes()
 {
     catalogue.userProductionTypes.clear();
-    if (!simpleMode)
+    if (!program.simpleMode)
         LoadProductionTypeFile("productutype.dat", catalogue.userProductionTypes);
     if (catalogue.userProductionTypes.size() < USER_PRODUCTION_TYPE_SLOTS)
         catalogue.userProductionTypes.resize(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
@@ -88,14 +88,14 @@ void VRHCGame::LoadUserProductionTypes()
 
 bool VRHCGame::SaveBuiltinProductionTypes() const
 {
-    return WriteProductionTypeFile(BuiltinProductionTypeFile(simpleMode), catalogue.productionTypes.data(),
+    return WriteProductionTypeFile(BuiltinProductionTypeFile(program.simpleMode), catalogue.productionTypes.data(),
                                    catalogue.productionTypes.size());
 }
 
 bool VRHCGame::SaveUserProductionTypes() const
 {
     // Simple mode never read productutype.dat: writing it would replace the user's types with empty ones.
-    if (simpleMode)
+    if (program.simpleMode)
         return false;
     size_t count = std::min<size_t>(catalogue.userProductionTypes.size(), USER_PRODUCTION_TYPE_SLOTS);
     return WriteProductionTypeFile("productutype.dat", catalogue.userProductionTypes.data(), count);

@@ -122,7 +122,7 @@ void VRHCGame::PublishProduceInBuilding(int weaponId, int col, int row, int pack
 
 void VRHCGame::LogTroopNameForMail(int slot)
 {
-    const TroopRecord* troop = GetTroop(turnState.currentCountry, slot);
+    const TroopRecord* troop = GetTroop(turn.state.currentCountry, slot);
     if (!troop || !mailActionLog)
         return;
     char name[34];

@@ -32,7 +32,7 @@ bool SubNamesAgree(const char* a, const char* b, size_t size)
 
 bool VRHCGame::HasNonAggressionPact(int a, int b) const
 {
-    return IsCountry(a) && IsCountry(b) && (countries[a].pactMask >> b & 1) != 0;
+    return IsCountry(a) && IsCountry(b) && (countryTables.countries[a].pactMask >> b & 1) != 0;
 }
 
 bool VRHCGame::IsEnemy(int a, int b) const
@@ -73,7 +73,7 @@ int VRHCGame::GetTroopSlotCount(int country) const
 {
     if (!IsCountry(country))
         return 200;
-    return std::min<int>(countries[country].troopLimit, TROOP_SLOTS);
+    return std::min<int>(countryTables.countries[country].troopLimit, TROOP_SLOTS);
 }
 
 bool VRHCGame::AreTroopWeaponsKnown() const
@@ -100,20 +100,20 @@ int VRHCGame::GetPlaceNameCount() const
 
 void VRHCGame::ClearPlaceNames()
 {
-    if (placeNames)
-        memset(placeNames.get(), 0, PLACE_NAME_SLOTS * sizeof(PlaceNameRecord));
+    if (map.placeNames)
+        memset(map.placeNames.get(), 0, PLACE_NAME_SLOTS * sizeof(PlaceNameRecord));
 }
 
 bool VRHCGame::IsPlaceNameUsed(int index) const
 {
-    return placeNames && index >= 0 && index < PLACE_NAME_SLOTS && placeNames[index].name[0] != '\0';
+    return map.placeNames && index >= 0 && index < PLACE_NAME_SLOTS && map.placeNames[index].name[0] != '\0';
 }
 
 int VRHCGame::AddPlaceName(const PlaceNameRecord& place)
 {
-    for (int index = 0; placeNames && index < PLACE_NAME_SLOTS; ++index) {
+    for (int index = 0; map.placeNames && index < PLACE_NAME_SLOTS; ++index) {
         if (!IsPlaceNameUsed(index)) {
-            placeNames[index] = place;
+            map.placeNames[index] = place;
             return index;
         }
     }
@@ -123,8 +123,8 @@ int VRHCGame::AddPlaceName(const PlaceNameRecord& place)
 void VRHCGame::CollectTargetHexes(std::vector<HexPoint>& hexes) const
 {
     for (int index = 0; index < PLACE_NAME_SLOTS; ++index) {
-        if (IsPlaceNameUsed(index) && placeNames[index].targetFlag == 1)
-            hexes.push_back({placeNames[index].col, placeNames[index].row});
+        if (IsPlaceNameUsed(index) && map.placeNames[index].targetFlag == 1)
+            hexes.push_back({map.placeNames[index].col, map.placeNames[index].row});
     }
     ForEachUsedTroop(*this, [&](int, int, const TroopRecord& troop) {
         if (troop.conditionFlags & (TCF_CONDITION_A | TCF_TRANSPORT_TARGET | TCF_CONDITION_B))
@@ -144,7 +144,7 @@ void VRHCGame::CollectTransportTargetHexes(std::vector<HexPoint>& hexes) const
 
 void VRHCGame::CopyScenarioText(ScenarioTextRecord& out) const
 {
-    out = scenarioText;
+    out = scenario.text;
     size_t offset = 0;
     for (int length : scenarioTextFields) {
         offset += static_cast<size_t>(length);
@@ -156,7 +156,7 @@ bool VRHCGame::HasScenarioText() const
 {
     size_t offset = 0;
     for (int length : scenarioTextFields) {
-        if (scenarioText.bytes[offset] != 0)
+        if (scenario.text.bytes[offset] != 0)
             return true;
         offset += static_cast<size_t>(length);
     }
@@ -184,17 +184,17 @@ qfCBitmap* CreatePicture(const std::vector<uint8_t>& image)
 
 qfCBitmap* VRHCGame::CreateBriefingImage() const
 {
-    return CreatePicture(scenarioPictures[0]);
+    return CreatePicture(scenario.pictures[0]);
 }
 
 qfCBitmap* VRHCGame::CreateResultImage() const
 {
-    return CreatePicture(scenarioPictures[1]);
+    return CreatePicture(scenario.pictures[1]);
 }
 
 bool VRHCGame::IsTurnThreadFinished() const
 {
-    return !turnThread || turnThread->IsFinished();
+    return !turn.thread || turn.thread->IsFinished();
 }
 
 // ---- lists ----
@@ -206,7 +206,7 @@ void VRHCGame::BuildProductionList(int productionTypeNumber)
     const ProductionTypeRecord* type = nullptr;
     int limit = WEAPON_ID_LIMIT;
     if (productionTypeNumber == 0) {
-        if (gameRunning)
+        if (turn.gameRunning)
             limit = WEAPON_USER_FIRST;   // user weapons are not offered during play
     } else {
         // The built-in types are numbered from 1, the user types from 150.

@@ -53,7 +53,7 @@ void ReplayAllianceChange(VRHCGame& game, int, const MailActionRecord& action, c
 
 void ReplayTurnOrder(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&, ActionSource)
 {
-    uint8_t* order = game.turnState.nextOrder;
+    uint8_t* order = game.turn.state.nextOrder;
     order[0] = static_cast<uint8_t>(action.subject & 0xFF);
     order[1] = static_cast<uint8_t>(action.subject >> 8);
     order[2] = action.small0;
@@ -108,7 +108,7 @@ void ReplaySurrender(VRHCGame& game, int country, const MailActionRecord&, const
     if (source != ActionSource::Mail || country < 0 || country >= COUNTRY_COUNT)
         return;
     char text[96];
-    snprintf(text, sizeof text, "%s は降伏しました。", game.countries[country].name);
+    snprintf(text, sizeof text, "%s は降伏しました。", game.countryTables.countries[country].name);
     ShowMessageBox(game.services.mainWindow->GetOwnerWindow(), text, "報告", MB_OK);
 }
 
@@ -246,7 +246,7 @@ void ApplyReplayRow(VRHCGame& game, int country, const MailActionRecord& action,
 
 bool VRHCGame::IsNetworkGame() const
 {
-    return gameRunning && remotePlay.participants.sessionActive == 1;
+    return turn.gameRunning && remotePlay.participants.sessionActive == 1;
 }
 
 void VRHCGame::BeginPhaseSync(int syncId)
@@ -316,7 +316,7 @@ bool VRHCGame::ReplayAction(int country, const MailActionRecord& action, const s
 
 int VRHCGame::ApplyRemoteActions(bool)
 {
-    const int country = turnState.currentCountry;
+    const int country = turn.state.currentCountry;
     for (;;) {
         RemoteAction action;
         bool taken = PopRemoteAction(action);
@@ -338,14 +338,14 @@ int VRHCGame::ApplyRemoteActions(bool)
                     return 0;
             }
         }
-        if (HandlePeerDisconnect() == 1 || !gameRunning)
+        if (HandlePeerDisconnect() == 1 || !turn.gameRunning)
             return 1;
-        if (turnState.gameOver != 0)
+        if (turn.state.gameOver != 0)
             return 0;
         bool host = remotePlay.participants.isHost == 1;
-        bool inPlay = country < COUNTRY_COUNT && countries[country].control != CC_OUT_OF_PLAY &&
-                      countries[country].status == CS_ALIVE;
-        if ((host && country < COUNTRY_COUNT && countries[country].control == CC_COMPUTER) || (!inPlay && host)) {
+        bool inPlay = country < COUNTRY_COUNT && countryTables.countries[country].control != CC_OUT_OF_PLAY &&
+                      countryTables.countries[country].status == CS_ALIVE;
+        if ((host && country < COUNTRY_COUNT && countryTables.countries[country].control == CC_COMPUTER) || (!inPlay && host)) {
             EndRemotePhase(*this);
             return 0;
         }
@@ -358,11 +358,11 @@ int VRHCGame::ApplyRemoteActions(bool)
 
 void EndRemotePhase(VRHCGame& game)
 {
-    if (game.turnState.phase == FASE_ACTION)
+    if (game.turn.state.phase == FASE_ACTION)
         game.SignalActionEvent(1);
     else
         game.SignalProductionEvent(1);
-    if (game.turnState.phase == FASE_ACTION)
+    if (game.turn.state.phase == FASE_ACTION)
         game.PublishActionPhaseEnd();
     else
         game.PublishProductionPhaseEnd();

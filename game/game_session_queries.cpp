@@ -4,7 +4,7 @@
 
 bool VRHCGame::IsAtQuitPoint() const
 {
-    if (!gameRunning)
+    if (!turn.gameRunning)
         return true;
     if (command.waitingForPhase)
         return !command.inProgress && !troopGroup.mode;
@@ -14,17 +14,17 @@ bool VRHCGame::IsAtQuitPoint() const
 
 bool VRHCGame::CanInterruptRemoteGame() const
 {
-    if (!gameRunning || combat.running)
+    if (!turn.gameRunning || combat.running)
         return false;
     // A network game may be left during a phase even in the middle of a command.
-    if (IsNetworkGame() && (turnState.phase == FASE_ACTION || turnState.phase == FASE_PRODUCT))
+    if (IsNetworkGame() && (turn.state.phase == FASE_ACTION || turn.state.phase == FASE_PRODUCT))
         return true;
     return IsAtQuitPoint();
 }
 
 bool VRHCGame::HasReadyAutoMoveTroop() const
 {
-    const int country = turnState.currentCountry;
+    const int country = turn.state.currentCountry;
     if (country >= COUNTRY_COUNT)
         return false;
     for (int slot = 0; slot < GetTroopCount(country); ++slot) {

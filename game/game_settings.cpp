@@ -143,7 +143,7 @@ bool VRHCGame::IsRestartRequested()
     return restartRequested;
 }
 
-void VRHCGame::ClearRestartRequest()
+void ClearRestartRequest()
 {
     restartRequested = false;
 }
@@ -155,13 +155,13 @@ bool VRHCGame::IsPhaseNoticeOn(int phase)
     return qfCIniEntry(INI_ENVIRONMENT, phaseNoticeKeys[phase]).ReadBool(true);
 }
 
-void VRHCGame::ReadSettings()
+void ReadSettings(VRHCGame& game)
 {
-    ReadEnvironmentSettings(settings, simpleMode != 0);
-    settingsRead = true;
+    ReadEnvironmentSettings(game.settings, game.program.simpleMode != 0);
+    game.program.settingsRead = true;
 }
 
-void VRHCGame::WriteSettings() const
+void WriteSettings(const VRHCGame& game)
 {
-    WriteEnvironmentSettings(settings, simpleMode != 0);
+    WriteEnvironmentSettings(game.settings, game.program.simpleMode != 0);
 }

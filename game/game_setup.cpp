@@ -51,15 +51,10 @@ void TakeDataFingerprints(VRHCGame& game)
     static const char* const files[3] = {"warm.dat", "weapon.dat", "land.dat"};
     std::string path;
     for (int i = 0; i < 3; ++i)
-        game.ComputeFileChecksum(BuildDataPath(path, files[i], DF_ROOT).c_str(), game.dataFingerprints[i]);
+        game.ComputeFileChecksum(BuildDataPath(path, files[i], DF_ROOT).c_str(), game.program.dataFingerprints[i]);
 }
 
 } // namespace
-
-InterfaceGraphics& VRHCGame::Graphics()
-{
-    return *services.graphics;
-}
 
 void VRHCGame::Setup()
 {
@@ -67,7 +62,7 @@ void VRHCGame::Setup()
     if (qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadInt(2) == 2) {
         services.modeQuestion->AskAndStoreMode();
     }
-    simpleMode = qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadBool(false) ? 1 : 0;
+    program.simpleMode = qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").ReadBool(false) ? 1 : 0;
 
     // 2.
     ClearRestartRequest();
@@ -76,15 +71,15 @@ void VRHCGame::Setup()
     netSession = std::make_unique<VRHCNetSession>(this);
     remotePlay.lobbyLaunched = VRHCNetSession::IsLobbyLaunched() ? 1 : 0;
     if (remotePlay.lobbyLaunched)
-        simpleMode = 0;
+        program.simpleMode = 0;
 
     // 4. The pictures are held by the graphics; no turn thread exists before a game is prepared.
     StopTurnThread();
 
     // 5. Map buffers for the largest map; a map load clears them.
-    mapCells.reset(new MapCellRecord[MAP_MAX_HEXES]);
-    occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]);
-    hexMarks.reset(new uint16_t[MAP_MAX_HEXES]);
+    map.cells.reset(new MapCellRecord[MAP_MAX_HEXES]);
+    map.occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]);
+    map.marks.reset(new uint16_t[MAP_MAX_HEXES]);
     turnEvents.progress = nullptr;
     turnEvents.mapRequest = nullptr;
 
@@ -93,23 +88,23 @@ void VRHCGame::Setup()
 
     // 7.
     memset(&rules, 0, sizeof rules);
-    memset(&scenarioText, 0, sizeof scenarioText);
-    memset(&mapHeader, 0, sizeof mapHeader);
-    memset(&turnState, 0, sizeof turnState);
-    for (CountryCostCache& cache : costCaches)
+    memset(&scenario.text, 0, sizeof scenario.text);
+    memset(&map.header, 0, sizeof map.header);
+    memset(&turn.state, 0, sizeof turn.state);
+    for (CountryCostCache& cache : countryTables.costCaches)
         cache.Reset();
-    memset(&campaignState, 0, sizeof campaignState);
-    for (std::vector<uint8_t>& picture : scenarioPictures)
+    memset(&campaign.state, 0, sizeof campaign.state);
+    for (std::vector<uint8_t>& picture : scenario.pictures)
         std::vector<uint8_t>().swap(picture);
 
     // 8.
-    campaignPool.reset(new TroopRecord[TROOP_SLOTS]);
+    campaign.pool.reset(new TroopRecord[TROOP_SLOTS]);
     for (int slot = 0; slot < TROOP_SLOTS; ++slot)
-        campaignPool[slot].ResetOrderBlock();
-    campaignPoolCount = 0;
+        campaign.pool[slot].ResetOrderBlock();
+    campaign.poolCount = 0;
 
     // 9.
-    placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]);
+    map.placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]);
     std::fill(catalogue.weaponIndex.begin(), catalogue.weaponIndex.end(), 0);
     std::fill(catalogue.armamentIndex.begin(), catalogue.armamentIndex.end(), 0);
 
@@ -124,17 +119,17 @@ void VRHCGame::Setup()
     visibilityGrid.reset();
     interceptGrid.reset();
     ecmGrid.reset();
-    gameRunning = remotePlay.mailGame = remotePlay.mailHistoryReplay = abortRequested = 0;
+    turn.gameRunning = remotePlay.mailGame = remotePlay.mailHistoryReplay = turn.abortRequested = 0;
     memset(remotePlay.bytes, 0, sizeof remotePlay.bytes);
     turnEvents.uiHandOff = turnEvents.actionPhase = turnEvents.productionPhase = turnEvents.aiWait = nullptr;
     hexBitGrid.reset();
 
     // 12. Troop tables, then missile tables, then the lost-troop tables.
-    for (TroopTable& table : troops)
+    for (TroopTable& table : troopTables.troops)
         AllocateTroopTable(table, TROOP_SLOTS);
-    for (TroopTable& table : missiles)
+    for (TroopTable& table : troopTables.missiles)
         AllocateTroopTable(table, TROOP_SLOTS);
-    for (std::unique_ptr<LostTroopRecord[]>& table : lostTroops)
+    for (std::unique_ptr<LostTroopRecord[]>& table : troopTables.lostTroops)
         table.reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
 
     // 13.
@@ -143,17 +138,17 @@ void VRHCGame::Setup()
     myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
 
     // 14.
-    InterfaceGraphics& graphics = Graphics();
+    InterfaceGraphics& graphics = *services.graphics;
     for (int index = 0; index < GAME_FONT_COUNT; ++index)
         graphics.CreateGameFont(index, gameFonts[index].height, gameFonts[index].weight);
 
     // 15. Master data.
     LoadTerrain();
     LoadArmaments(false);
-    if (!simpleMode)
+    if (!program.simpleMode)
         LoadArmaments(true);
     LoadWeapons(false);
-    if (!simpleMode)
+    if (!program.simpleMode)
         LoadWeapons(true);
     LoadProductionTypes();
     LoadUserProductionTypes();
@@ -190,7 +185,7 @@ void VRHCGame::Setup()
     rules.presetNumber = 0;
 
     // 20.
-    ReadSettings();
+    ReadSettings(*this);
 
     // 21.
     CreateFolders(*this);
@@ -212,7 +207,7 @@ void VRHCGame::Setup()
     TakeDataFingerprints(*this);
 
     // 25.
-    programVersion = static_cast<uint16_t>(GetProgramVersion());
+    program.version = static_cast<uint16_t>(GetProgramVersion());
 
     // 26.
     ScanBgmFiles();

@@ -88,12 +88,12 @@ SheetColour ColourEntry(CustomColorTable* table, int index)
 
 void VRHCGame::BuildBuildingSheet16()
 {
-    Graphics().BuildBuildingSheet16(IB_BUILDING_SHEET_16);
+    services.graphics->BuildBuildingSheet16(IB_BUILDING_SHEET_16);
 }
 
 void VRHCGame::BuildUnitSheet()
 {
-    Graphics().BuildUnitSheet(IB_UNIT_SHEET);
+    services.graphics->BuildUnitSheet(IB_UNIT_SHEET);
 }
 
 void VRHCGame::ComposeBuildingSheet16(qfCBitmap& sheet) const

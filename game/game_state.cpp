@@ -23,9 +23,9 @@ const TroopRecord* VRHCGame::GetTroop(int code, int slot) const
     TroopId id{code, slot};
     const TroopTable* table = nullptr;
     if (id.IsCountryTroop())
-        table = &troops[code];
+        table = &troopTables.troops[code];
     else if (id.IsMissile())
-        table = &missiles[id.Country()];
+        table = &troopTables.missiles[id.Country()];
     if (!table || !table->records)
         return nullptr;
     return &table->records[slot];
@@ -35,25 +35,25 @@ int VRHCGame::GetTroopCount(int code) const
 {
     TroopId id{code, 0};
     if (id.IsCountryTroop())
-        return troops[code].count;
+        return troopTables.troops[code].count;
     if (id.IsMissile())
-        return missiles[id.Country()].count;
+        return troopTables.missiles[id.Country()].count;
     return 0;
 }
 
 const TroopRecord* VRHCGame::GetCampaignPoolTroop(int index) const
 {
-    if (!campaignPool || index < 0 || index >= TROOP_SLOTS)
+    if (!campaign.pool || index < 0 || index >= TROOP_SLOTS)
         return nullptr;
-    return &campaignPool[index];
+    return &campaign.pool[index];
 }
 
 const LostTroopRecord* VRHCGame::GetLostTroop(int country, int index) const
 {
     if (country < 0 || country >= COUNTRY_COUNT || index < 0 || index >= LOST_TROOP_ENTRIES ||
-        !lostTroops[country])
+        !troopTables.lostTroops[country])
         return nullptr;
-    return &lostTroops[country][index];
+    return &troopTables.lostTroops[country][index];
 }
 
 int VRHCGame::GetRuleOption(int option) const
@@ -65,7 +65,7 @@ int VRHCGame::GetRuleOption(int option) const
 
 CountryRecord* VRHCGame::GetCountry(int country)
 {
-    return country >= 0 && country < COUNTRY_COUNT ? &countries[country] : nullptr;
+    return country >= 0 && country < COUNTRY_COUNT ? &countryTables.countries[country] : nullptr;
 }
 
 bool VRHCGame::IsAllied(int a, int b) const
@@ -74,12 +74,12 @@ bool VRHCGame::IsAllied(int a, int b) const
         return true;
     if (a < 0 || a >= COUNTRY_COUNT || b < 0 || b >= COUNTRY_COUNT)
         return false;
-    return (countries[a].allianceMask >> b & 1) != 0;
+    return (countryTables.countries[a].allianceMask >> b & 1) != 0;
 }
 
 int VRHCGame::GetAllianceMask(int country) const
 {
-    return country >= 0 && country < COUNTRY_COUNT ? countries[country].allianceMask : 0;
+    return country >= 0 && country < COUNTRY_COUNT ? countryTables.countries[country].allianceMask : 0;
 }
 
 HFONT VRHCGame::GetFont(int index) const

@@ -43,7 +43,7 @@ void BuildRoundStatistics(const VRHCGame& game, TurnStatisticsRecord& row)
 {
     row = TurnStatisticsRecord{};
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        if (!IsCountryActive(game.countries[country]))
+        if (!IsCountryActive(game.countryTables.countries[country]))
             continue;
         int32_t* figures = row.columns[country];
         figures[SC_BUILDINGS] = game.CountCountryBuildings(country);
@@ -116,7 +116,7 @@ void VRHCGame::UpdateLastStatistics()
     int32_t troopCounts[COUNTRY_COUNT] = {};
     int32_t troopValues[COUNTRY_COUNT] = {};
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (IsCountryActive(countries[country])) {
+        if (IsCountryActive(countryTables.countries[country])) {
             troopCounts[country] = CountActiveTroops(country);
             troopValues[country] = AddToStatisticsColumn(0, SumTroopValue(country));
         }
@@ -134,7 +134,7 @@ HexPoint VRHCGame::GetHomeHex(int country) const
     if (!IsCountryCode(country))
         return {GetMapWidth() / 2, GetMapHeight() / 2};
     // The stored words hold -1 (none) as 0xFFFF.
-    const CountryRecord& record = countries[country];
+    const CountryRecord& record = countryTables.countries[country];
     return {static_cast<int16_t>(record.capitalCol), static_cast<int16_t>(record.capitalRow)};
 }
 

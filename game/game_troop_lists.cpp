@@ -8,9 +8,9 @@
 void VRHCGame::AddLostTroop(int country, int slot)
 {
     const TroopRecord* troop = GetTroop(country, slot);
-    if (!troop || country < 0 || country >= COUNTRY_COUNT || !lostTroops[country])
+    if (!troop || country < 0 || country >= COUNTRY_COUNT || !troopTables.lostTroops[country])
         return;
-    LostTroopRecord* entries = lostTroops[country].get();
+    LostTroopRecord* entries = troopTables.lostTroops[country].get();
     int used = 0;
     while (used < LOST_TROOP_ENTRIES && entries[used].turn != 0)
         ++used;
@@ -21,7 +21,7 @@ void VRHCGame::AddLostTroop(int country, int slot)
     }
     LostTroopRecord& entry = entries[used];
     entry = LostTroopRecord{};
-    entry.turn = static_cast<uint8_t>(turnState.turn);
+    entry.turn = static_cast<uint8_t>(turn.state.turn);
     entry.troopNumber = static_cast<uint8_t>(troop->troopNumber);
     std::memcpy(entry.name, troop->name, sizeof(entry.name));
     entry.weaponId = troop->weaponId;
@@ -52,7 +52,7 @@ int NextAfterCursor(int cursor, int count, Test passes)
 
 void VRHCGame::SelectNextTroop()
 {
-    int country = turnState.currentCountry;
+    int country = turn.state.currentCountry;
     int slot = NextAfterCursor(selection.nextTroop, GetTroopCount(country), [&](int index) {
         const TroopRecord* troop = GetTroop(country, index);
         return troop && troop->GetStatus() == 1 && troop->productionTurns == 0 && CanTroopAct(country, index, false);
@@ -70,17 +70,17 @@ void VRHCGame::SelectNextTroop()
 
 void VRHCGame::SelectNextBuilding()
 {
-    int country = turnState.currentCountry;
-    bool producing = turnState.phase == FASE_PRODUCT;
-    int index = NextAfterCursor(selection.nextBuilding, static_cast<int>(buildings.size()), [&](int candidate) {
-        const BuildingRecord& building = buildings[static_cast<size_t>(candidate)];
+    int country = turn.state.currentCountry;
+    bool producing = turn.state.phase == FASE_PRODUCT;
+    int index = NextAfterCursor(selection.nextBuilding, static_cast<int>(map.buildings.size()), [&](int candidate) {
+        const BuildingRecord& building = map.buildings[static_cast<size_t>(candidate)];
         return building.owner == country + 1 &&
                (!producing || GetProductionLayers(building.col, building.row, country, 1) != 0);
     });
     if (index < 0)
         return;
     selection.nextBuilding = index;
-    const BuildingRecord& building = buildings[static_cast<size_t>(index)];
+    const BuildingRecord& building = map.buildings[static_cast<size_t>(index)];
     MainWindowServices* mainWindow = services.mainWindow;
     mainWindow->GetMapWindow()->CenterAndBlinkHex(building.col, building.row);
     mainWindow->ShowHexInPanel(building.col, building.row);

@@ -365,7 +365,7 @@ VRHCGame::PackageImportResult VRHCGame::ImportUserWeaponPackage(const uint8_t* d
         return PIR_REFUSED;
     if (package.entries.empty())
         return PIR_INSTALLED;
-    if (simpleMode) {
+    if (program.simpleMode) {
         // Simple mode never loaded the user files: rewriting them would drop every weapon they hold.
         error = "シンプルモードではユーザ定義兵器を追加できません。";
         return PIR_REFUSED;

@@ -110,7 +110,7 @@ void HistoryStore::FillParty(const VRHCGame& game, HistoryRecord& record, int pa
                              int row)
 {
     const TroopRecord* troop = game.GetTroop(country, slot);
-    record.turn = game.turnState.turn;
+    record.turn = game.turn.state.turn;
     if (!troop)
         return;
     record.col = troop->col;
@@ -121,7 +121,7 @@ void HistoryStore::FillParty(const VRHCGame& game, HistoryRecord& record, int pa
     std::memcpy(party == 0 ? record.name0 : record.name1, troop->name, HISTORY_NAME_BYTES);
     uint8_t viewers = 0;
     for (int viewer = 0; viewer < COUNTRY_COUNT; ++viewer) {
-        const CountryRecord& state = game.countries[viewer];
+        const CountryRecord& state = game.countryTables.countries[viewer];
         if (state.control == CC_OUT_OF_PLAY || state.status != CS_ALIVE)
             continue;
         bool seen = col == -1 ? game.IsTroopVisibleTo(viewer, country, slot)
@@ -405,10 +405,10 @@ void HistoryStore::AddMissileLaunch(const VRHCGame& game, int country, int index
 {
     HistoryRecord record = NewRecord(HK_MISSILE);
     if (country == HISTORY_BUILDING_PARTY) {
-        record.turn = game.turnState.turn;
-        if (index < 0 || static_cast<size_t>(index) >= game.buildings.size())
+        record.turn = game.turn.state.turn;
+        if (index < 0 || static_cast<size_t>(index) >= game.map.buildings.size())
             return;
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         record.col = static_cast<uint8_t>(building.col);
         record.row = static_cast<uint8_t>(building.row);
         if (building.owner > 0) {

@@ -188,7 +188,7 @@ void AppendDetail(const VRHCGame& game, const HistoryRecord& record, std::string
 void FormatHistoryParty(const VRHCGame& game, const HistoryRecord& record, int party, std::string& out)
 {
     out.clear();
-    int viewer = game.turnState.viewpointCountry;
+    int viewer = game.turn.state.viewpointCountry;
     int country = (party == 0 ? record.country0 : record.country1) & 0x7F;
     int viewers = party == 0 ? record.viewers0 : record.viewers1;
     bool seen = viewer >= 0 && viewer < COUNTRY_COUNT && (viewers >> viewer & 1) != 0;

@@ -284,55 +284,55 @@ void ClearLoadedGame(VRHCGame& game)
     ClearCarriedRange(game);
     game.ClearHistory();
     game.turnStatistics.Clear();
-    game.campaignState = CampaignStateRecord{};
-    game.campaignPoolCount = 0;
+    game.campaign.state = CampaignStateRecord{};
+    game.campaign.poolCount = 0;
 }
 
 void InstallSaveImage(VRHCGame& game, const SaveImage& image)
 {
-    game.campaignState = image.campaign;
-    game.scenarioText = image.text;
-    game.mapHeader = image.header;
-    game.turnState = image.turn;
-    std::copy(image.countries, image.countries + COUNTRY_COUNT, game.countries);
+    game.campaign.state = image.campaign;
+    game.scenario.text = image.text;
+    game.map.header = image.header;
+    game.turn.state = image.turn;
+    std::copy(image.countries, image.countries + COUNTRY_COUNT, game.countryTables.countries);
     if (image.version < 2) {
         const CompositionPresetRecord* preset = game.FindCompositionPreset(0);
-        for (CountryRecord& country : game.countries)
+        for (CountryRecord& country : game.countryTables.countries)
             if (country.control != CC_OUT_OF_PLAY && preset)
                 memcpy(&country.compositionPreset, &preset->number, COMPOSITION_BYTES);
     }
     game.rules = image.rules;
 
-    std::fill(game.occupancy.get(), game.occupancy.get() + MAP_MAX_HEXES, OccupancyCell{});
-    std::fill(game.hexMarks.get(), game.hexMarks.get() + MAP_MAX_HEXES, 0);
-    std::fill(game.mapCells.get(), game.mapCells.get() + MAP_MAX_HEXES, MapCellRecord{});
-    std::copy(image.cells.begin(), image.cells.end(), game.mapCells.get());
+    std::fill(game.map.occupancy.get(), game.map.occupancy.get() + MAP_MAX_HEXES, OccupancyCell{});
+    std::fill(game.map.marks.get(), game.map.marks.get() + MAP_MAX_HEXES, 0);
+    std::fill(game.map.cells.get(), game.map.cells.get() + MAP_MAX_HEXES, MapCellRecord{});
+    std::copy(image.cells.begin(), image.cells.end(), game.map.cells.get());
     game.ComputeEdgeBits();
     game.randomPool = image.pool;
 
-    game.buildings = image.buildings;
-    for (size_t index = 0; index < game.buildings.size(); ++index)
-        game.GetOccupancyCell(game.buildings[index].col, game.buildings[index].row)->building = static_cast<uint16_t>(index + 1);
+    game.map.buildings = image.buildings;
+    for (size_t index = 0; index < game.map.buildings.size(); ++index)
+        game.GetOccupancyCell(game.map.buildings[index].col, game.map.buildings[index].row)->building = static_cast<uint16_t>(index + 1);
     game.ClearPlaceNames();
     for (const PlaceNameRecord& place : image.places)
         if (place.name[0])
             game.AddPlaceName(place);
     game.IndexPlaceNames();
-    game.camps = image.camps;
-    game.bridges = image.bridges;
+    game.map.camps = image.camps;
+    game.map.bridges = image.bridges;
     game.turnStatistics.ReplaceRows(image.statistics);
 
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        for (TroopTable* table : {&game.troops[country], &game.missiles[country]}) {
-            const std::vector<TroopRecord>& stored = table == &game.troops[country] ? image.troops[country] : image.missiles[country];
+        for (TroopTable* table : {&game.troopTables.troops[country], &game.troopTables.missiles[country]}) {
+            const std::vector<TroopRecord>& stored = table == &game.troopTables.troops[country] ? image.troops[country] : image.missiles[country];
             std::fill(table->records.get(), table->records.get() + TROOP_SLOTS, TroopRecord{});
             std::copy(stored.begin(), stored.end(), table->records.get());
             table->count = static_cast<int32_t>(stored.size());
         }
-        for (int slot = 0; slot < game.troops[country].count; ++slot)
-            game.troops[country].records[slot].unused150[0] = 0;
-        std::fill(game.lostTroops[country].get(), game.lostTroops[country].get() + LOST_TROOP_ENTRIES, LostTroopRecord{});
-        std::copy(image.lost[country].begin(), image.lost[country].end(), game.lostTroops[country].get());
+        for (int slot = 0; slot < game.troopTables.troops[country].count; ++slot)
+            game.troopTables.troops[country].records[slot].unused150[0] = 0;
+        std::fill(game.troopTables.lostTroops[country].get(), game.troopTables.lostTroops[country].get() + LOST_TROOP_ENTRIES, LostTroopRecord{});
+        std::copy(image.lost[country].begin(), image.lost[country].end(), game.troopTables.lostTroops[country].get());
     }
 
     int width = game.GetMapWidth();
@@ -343,7 +343,7 @@ void InstallSaveImage(VRHCGame& game, const SaveImage& image)
         int rowBytes = (width + 7) / 8;
         size_t offset = 0;
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            if (game.countries[country].control == CC_OUT_OF_PLAY)
+            if (game.countryTables.countries[country].control == CC_OUT_OF_PLAY)
                 continue;
             for (int layer = 0; layer < layers; ++layer, offset += static_cast<size_t>(rowBytes * height))
                 for (int row = 0; row < height; ++row)
@@ -357,10 +357,10 @@ void InstallSaveImage(VRHCGame& game, const SaveImage& image)
 
     game.view.col = image.view[0];
     game.view.row = image.view[1];
-    std::copy(image.productionTypes, image.productionTypes + COUNTRY_COUNT, game.countryProductionTypes);
-    std::fill(game.campaignPool.get(), game.campaignPool.get() + TROOP_SLOTS, TroopRecord{});
-    std::copy(image.campaignPool.begin(), image.campaignPool.end(), game.campaignPool.get());
-    game.campaignPoolCount = static_cast<int32_t>(image.campaignPool.size());
+    std::copy(image.productionTypes, image.productionTypes + COUNTRY_COUNT, game.countryTables.productionTypes);
+    std::fill(game.campaign.pool.get(), game.campaign.pool.get() + TROOP_SLOTS, TroopRecord{});
+    std::copy(image.campaignPool.begin(), image.campaignPool.end(), game.campaign.pool.get());
+    game.campaign.poolCount = static_cast<int32_t>(image.campaignPool.size());
 }
 
 void RebuildAfterLoad(VRHCGame& game)
@@ -374,10 +374,10 @@ void RebuildAfterLoad(VRHCGame& game)
 
     // Anthems from the music folder are known by name: their numbers follow this machine's list.
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        CountryRecord& record = game.countries[country];
+        CountryRecord& record = game.countryTables.countries[country];
         if (record.control == CC_OUT_OF_PLAY || record.status != CS_ALIVE || record.anthem < 50)
             continue;
-        const char* stored = game.turnState.anthemFiles[country];
+        const char* stored = game.turn.state.anthemFiles[country];
         size_t length = strnlen(stored, ANTHEM_PATH_LENGTH);
         record.anthem = 0;
         for (size_t index = 0; index < game.catalogue.bgmPaths.size(); ++index)
@@ -408,7 +408,7 @@ int GetSaveVersion(const char (&signature)[SAVE_SIGNATURE_LENGTH], bool network)
 
 const char* VRHCGame::GetSaveExtension(int gameKind) const
 {
-    if (simpleMode)
+    if (program.simpleMode)
         return "xss";
     return gameKind == GK_CAMPAIGN ? "gxc" : gameKind == GK_SCENARIO ? "gxs" : "gxm";
 }

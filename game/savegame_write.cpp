@@ -60,7 +60,7 @@ std::string GetHistoryFilePath(const VRHCGame& game, const std::string& savePath
     if (savePath.size() < 3)
         return std::string();
     std::string path = savePath;
-    path[path.size() - 3] = game.simpleMode ? 'i' : 'h';
+    path[path.size() - 3] = game.program.simpleMode ? 'i' : 'h';
     return path;
 }
 
@@ -68,28 +68,28 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
 {
     ByteCollector stream;
     stream.Write(network ? SAVE_SIGNATURE_NETWORK : SAVE_SIGNATURE_LOCAL, SAVE_SIGNATURE_LENGTH);
-    stream.Block(&campaignState, sizeof campaignState);
-    stream.Block(&scenarioText, sizeof scenarioText);
-    stream.Block(&mapHeader, sizeof mapHeader);
-    stream.Block(&turnState, sizeof turnState);
+    stream.Block(&campaign.state, sizeof campaign.state);
+    stream.Block(&scenario.text, sizeof scenario.text);
+    stream.Block(&map.header, sizeof map.header);
+    stream.Block(&turn.state, sizeof turn.state);
     stream.Int32(sizeof(CountryRecord));
-    stream.Records(countries, COUNTRY_COUNT);
+    stream.Records(countryTables.countries, COUNTRY_COUNT);
     stream.Block(&rules, sizeof rules);
 
     int width = GetMapWidth();
     int height = GetMapHeight();
     int hexes = width * height <= MAP_MAX_HEXES ? width * height : 0;
     stream.Int32(sizeof(MapCellRecord));
-    stream.Records(mapCells.get(), static_cast<size_t>(hexes));
+    stream.Records(map.cells.get(), static_cast<size_t>(hexes));
     randomPool.Write(stream);
 
-    stream.List(buildings.data(), buildings.size());
-    stream.List(placeNames.get(), static_cast<size_t>(GetPlaceNameCount()));
-    stream.List(camps.data(), camps.size());
-    stream.List(bridges.data(), bridges.size());
+    stream.List(map.buildings.data(), map.buildings.size());
+    stream.List(map.placeNames.get(), static_cast<size_t>(GetPlaceNameCount()));
+    stream.List(map.camps.data(), map.camps.size());
+    stream.List(map.bridges.data(), map.bridges.size());
     std::vector<TurnStatisticsRecord> statistics = turnStatistics.CopyRows();
     stream.List(statistics.data(), statistics.size());
-    for (TroopTable* tables : {troops, missiles}) {
+    for (TroopTable* tables : {troopTables.troops, troopTables.missiles}) {
         stream.Int32(sizeof(TroopRecord));
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
             // Up to the last used slot, as a load counts them: empty slots left at the end by a
@@ -105,8 +105,8 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
     stream.Int32(sizeof(LostTroopRecord));
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         std::vector<LostTroopRecord> lost(LOST_TROOP_ENTRIES);
-        if (lostTroops[country])
-            std::copy(lostTroops[country].get(), lostTroops[country].get() + LOST_TROOP_ENTRIES, lost.begin());
+        if (troopTables.lostTroops[country])
+            std::copy(troopTables.lostTroops[country].get(), troopTables.lostTroops[country].get() + LOST_TROOP_ENTRIES, lost.begin());
         stream.Int32(LOST_TROOP_ENTRIES);
         stream.Records(lost.data(), lost.size());
     }
@@ -116,7 +116,7 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
         int rowBytes = (width + 7) / 8;
         std::vector<uint8_t> bits(static_cast<size_t>(rowBytes * height));
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            if (countries[country].control == CC_OUT_OF_PLAY)
+            if (countryTables.countries[country].control == CC_OUT_OF_PLAY)
                 continue;
             for (int layer = 0; layer < layers; ++layer) {
                 std::fill(bits.begin(), bits.end(), 0);
@@ -138,9 +138,9 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
     const uint16_t origin16[2] = {static_cast<uint16_t>(view.col), static_cast<uint16_t>(view.row)};
     stream.Block(origin16, sizeof origin16);
     stream.Int32(sizeof(ProductionTypeRecord));
-    stream.Records(countryProductionTypes, COUNTRY_COUNT);
-    if (campaignState.inCampaign == 1)
-        stream.List(campaignPool.get(), static_cast<size_t>(std::clamp(campaignPoolCount, 0, TROOP_SLOTS)));
+    stream.Records(countryTables.productionTypes, COUNTRY_COUNT);
+    if (campaign.state.inCampaign == 1)
+        stream.List(campaign.pool.get(), static_cast<size_t>(std::clamp(campaign.poolCount, 0, TROOP_SLOTS)));
     WriteCarriedWeapons(stream, SAVE_VERSION);
 
     WriteExactly(file, stream.out.data(), static_cast<unsigned>(stream.out.size()));
@@ -153,7 +153,7 @@ bool VRHCGame::SaveGame(const char* path, bool rememberName, bool network)
         return false;
     }
     if (rememberName)
-        currentSavePath = path;
+        files.savePath = path;
 
     // Without history the side file of an earlier save of this name must go, or a load would show
     // another game's history.

@@ -198,7 +198,7 @@ bool ScenarioFileReader::ReadSections(const uint8_t* image, size_t size)
     if (request.rules) {
         if (!ReadRecords(image, size, SS_RULES, request.rules, 1, true, nullptr))
             return false;
-        if (game && game->simpleMode && request.rules->presetNumber != RULE_PRESET_CUSTOM)
+        if (game && game->program.simpleMode && request.rules->presetNumber != RULE_PRESET_CUSTOM)
             ApplySimpleRules(*request.rules);
         if (version < 3 && request.rules->presetNumber >= RULE_PRESET_COUNT)
             request.rules->presetNumber = RULE_PRESET_CUSTOM;
@@ -300,7 +300,7 @@ bool ScenarioFileReader::CheckPositions()
 void ScenarioFileReader::ApplySimpleRules(RuleSetRecord& rules)
 {
     const VRHCGame* game = GetGame();
-    if (game && game->simpleMode)
+    if (game && game->program.simpleMode)
         MergeSimpleRules(*game, rules, RULE_PRESET_COUNT);
 }
 
@@ -501,7 +501,7 @@ bool ScenarioLoader::ConvertToGame()
     if (!CheckSetups() || !CheckHexes())
         return false;
 
-    if (game.simpleMode && targets.rules)
+    if (game.program.simpleMode && targets.rules)
         MergeSimpleRules(game, *targets.rules, RULE_PRESET_CUSTOM);
     for (int country = 0; country < COUNTRY_COUNT; ++country)
         ConvertCountry(country);

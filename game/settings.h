@@ -75,3 +75,10 @@ extern const size_t environmentSettingCount;
 void ReadEnvironmentSettings(EnvironmentSettings& settings, bool simpleMode);
 // Writes them back in the same order.
 void WriteEnvironmentSettings(const EnvironmentSettings& settings, bool simpleMode);
+
+class VRHCGame;
+// The game's settings, read by Setup in the game's mode; written back only by a game that read them.
+void ReadSettings(VRHCGame& game);
+void WriteSettings(const VRHCGame& game);
+// Forgets a switch of mode asked for earlier (Setup starts with none).
+void ClearRestartRequest();

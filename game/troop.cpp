@@ -112,7 +112,7 @@ void SetMembersAtDepth(TroopRecord& troop, int country, const int16_t* values, i
         return;
     bool ownTable = country >= 0 && country < COUNTRY_COUNT;
     if (ownTable) {
-        game->countries[country].membersLost += membersLost;
+        game->countryTables.countries[country].membersLost += membersLost;
         game->refresh.statisticsChanged = 1;
     }
     if (troop.conditionFlags & TCF_TRANSPORT_TARGET)
@@ -130,10 +130,10 @@ void SetMembersAtDepth(TroopRecord& troop, int country, const int16_t* values, i
     game->AddLossStatistic(country, troop.weaponId, membersLost, stepsBefore - stepsAfter);
     if (stepsAfter == 0) {
         if (attackerIsCountry)
-            ++game->countries[attackingCountry].troopsDestroyed;
-        ++game->countries[country].troopsLost;
+            ++game->countryTables.countries[attackingCountry].troopsDestroyed;
+        ++game->countryTables.countries[country].troopsLost;
         if (troop.HasFlag(TF_IN_PRODUCTION))
-            ++game->countries[country].productionLosses;
+            ++game->countryTables.countries[country].productionLosses;
     }
 }
 
@@ -760,7 +760,7 @@ void TroopRecord::MarkActed()
     const WeaponRecord* weapon = WeaponOf(*this);
     if (!game || !weapon || !IsOnMap())
         return;
-    int current = game->turnState.currentCountry;
+    int current = game->turn.state.currentCountry;
     if (current >= COUNTRY_COUNT)
         return;
     int mineKind = weapon->layer == AL_GROUND ? MINE_LAND : weapon->layer == AL_SEA ? MINE_SEA : 0;

@@ -526,7 +526,7 @@ bool IsWeaponTypeListed(int weaponType)
             return false;
     }
     const VRHCGame* game = GetGame();
-    if (game && game->simpleMode) {
+    if (game && game->program.simpleMode) {
         for (int type : notInSimpleMode) {
             if (weaponType == type)
                 return false;

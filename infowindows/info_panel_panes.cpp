@@ -95,20 +95,20 @@ void VRHCInfoPanelWindow::DrawHeader()
 {
     if (!back || !game || !strips[STRIP_HEADER])
         return;
-    const bool simple = game->simpleMode != 0;
+    const bool simple = game->program.simpleMode != 0;
     const int top = stripTop[STRIP_HEADER];
     const int bottom = simple ? 240 : 260;
     BlankStrip(STRIP_HEADER, top, bottom);
-    const TurnStateRecord& turn = game->turnState;
+    const TurnStateRecord& turn = game->turn.state;
     const int current = turn.currentCountry;
-    if (game->gameRunning) {
+    if (game->turn.gameRunning) {
         const int p = game->IsNetworkGame() ? game->GetLocalPlayerCountry() : current;
         if (p >= 0 && p <= 8) {
             InfoPaneText text(back, *game);
             const int dy = simple ? -26 : 0;
             const int iconDy = simple ? -24 : 0;
             char line[48];
-            std::snprintf(line, sizeof line, "%03d/%03d", turn.turn, game->mapHeader.turnLimit);
+            std::snprintf(line, sizeof line, "%03d/%03d", turn.turn, game->map.header.turnLimit);
             text.Draw(line, 52, 206 + dy, 94, 218 + dy, DT_RIGHT);
             if (game->GetRuleOption(35))
                 text.Part(panelParts, 98, 200 + iconDy, 18, 18, game->IsNightTurn() ? 542 : 524, 32, false);
@@ -143,7 +143,7 @@ void VRHCInfoPanelWindow::DrawHeader()
         }
     }
     InvalidatePanel(0, top, VRHCGame::GetInfoPanelWidth(), bottom);
-    if (game->gameRunning && (current >= 8 || !game->IsPlayerCountry(current))) {
+    if (game->turn.gameRunning && (current >= 8 || !game->IsPlayerCountry(current))) {
         if (hexCol != -1)
             ShowHex(-1, -1);
         if (unitCountry != -1)
@@ -158,7 +158,7 @@ void VRHCInfoPanelWindow::ShowUnit(int country, int slot)
     unitSlot = slot;
     if (!back || !game || !strips[STRIP_UNIT])
         return;
-    const bool simple = game->simpleMode != 0;
+    const bool simple = game->program.simpleMode != 0;
     const int top = stripTop[STRIP_UNIT];
     const int bottom = simple ? 536 : 540;
     BlankStrip(STRIP_UNIT, top, bottom);
@@ -190,7 +190,7 @@ void VRHCInfoPanelWindow::DrawTypeIcon(InfoPaneText& text, const WeaponRecord& w
 void VRHCInfoPanelWindow::DrawUnitSummary(InfoPaneText& text, const TroopRecord& troop, const WeaponRecord& weapon,
                                           int country, int dy)
 {
-    const bool simple = game->simpleMode != 0;
+    const bool simple = game->program.simpleMode != 0;
     const ArmamentPackRecord& pack = weapon.packs[troop.armamentPack % ARMAMENT_PACKS];
     char line[48];
     DrawTypeIcon(text, weapon, country >= 8 ? 0 : country + 1, 12, 288 + dy);
@@ -252,7 +252,7 @@ void VRHCInfoPanelWindow::DrawBar(InfoPaneText& text, int x, int y, int filled, 
 void VRHCInfoPanelWindow::DrawUnitMembers(InfoPaneText& text, const TroopRecord& troop, const WeaponRecord& weapon,
                                           int country, int dy)
 {
-    const bool simple = game->simpleMode != 0;
+    const bool simple = game->program.simpleMode != 0;
     char line[16];
     DrawTypeIcon(text, weapon, 0, 12, 368 + dy);
     std::snprintf(line, sizeof line, "%2d", static_cast<int>(weapon.memberDurability));
@@ -319,7 +319,7 @@ void VRHCInfoPanelWindow::ShowHex(int col, int row)
     hexRow = row;
     if (!back || !game || !strips[STRIP_TERRAIN])
         return;
-    const bool simple = game->simpleMode != 0;
+    const bool simple = game->program.simpleMode != 0;
     const int top = stripTop[STRIP_TERRAIN];
     const int bottom = simple ? 636 : 672;
     BlankStrip(STRIP_TERRAIN, top, bottom);
@@ -338,15 +338,15 @@ void VRHCInfoPanelWindow::ShowHex(int col, int row)
         else
             std::snprintf(line, sizeof line, "%s", name);
         text.Draw(line, 40, 552, 136, 564, DT_CENTER);
-        if (building && (game->mapHeader.buildingIncome || !game->gameRunning))
+        if (building && (game->map.header.buildingIncome || !game->turn.gameRunning))
             std::snprintf(line, sizeof line, "%4d", building->destroyed ? 0 : static_cast<int>(terrain->income));
         else
             std::snprintf(line, sizeof line, " --");
         text.Draw(line, 176, 552, 200, 564, DT_LEFT);
         qfCDC dc(text.Handle());
         game->DrawHexTile(dc, 12, 574, col, row);
-        const bool sightOn = game->GetRuleOption(3) || !game->gameRunning;
-        const bool layered = game->GetRuleOption(4) || !game->gameRunning;
+        const bool sightOn = game->GetRuleOption(3) || !game->turn.gameRunning;
+        const bool layered = game->GetRuleOption(4) || !game->turn.gameRunning;
         if (sightOn && building && layered)
             std::snprintf(line, sizeof line, "%d/%d/%d/%d/%d/%d", terrain->sight[0], terrain->sight[1], terrain->sight[2],
                           terrain->sight[3], terrain->sight[4], terrain->sight[5]);
@@ -381,9 +381,9 @@ void VRHCInfoPanelWindow::DrawStrengthRows(InfoPaneText& text, const TerrainReco
             durability = building->durability;
         } else if (terrain.kind == KIND_PILLBOX) {
             if (int camp = game->FindCampAt(col, row); camp >= 0)
-                durability = game->camps[static_cast<size_t>(camp)].durability;
+                durability = game->map.camps[static_cast<size_t>(camp)].durability;
         } else if (int bridge = game->FindBridgeAt(col, row); bridge >= 0) {
-            durability = game->bridges[static_cast<size_t>(bridge)].durability;
+            durability = game->map.bridges[static_cast<size_t>(bridge)].durability;
         }
         if (game->GetRuleOption(15)) {
             const bool reinforce = game->GetRuleOption(47) != 0;

@@ -152,7 +152,7 @@ void VRHCInfoPanelWindow::BuildBackground(bool keepDrawn)
 {
     if (!handle || !game)
         return;
-    const bool simple = game->simpleMode != 0;
+    const bool simple = game->program.simpleMode != 0;
     std::unique_ptr<qfCBitmap> picture = LoadPanelPicture(simple ? "panel_bg_e.bmp" : "panel_bg.bmp");
     std::unique_ptr<qfCBitmap> under = LoadPanelPicture("panel_under.bmp");
     RECT client{};
@@ -187,7 +187,7 @@ void VRHCInfoPanelWindow::BuildBackground(bool keepDrawn)
 
 void VRHCInfoPanelWindow::CreateButtons()
 {
-    const bool simple = game && game->simpleMode;
+    const bool simple = game && game->program.simpleMode;
     for (int i = 0; i < 3; ++i)
         new VRHCPanelButton64(this, i, IPB_MODE_FIRST + i, 144, 8 + 20 * i);
     for (int i = 0; i < 3; ++i) {
@@ -296,7 +296,7 @@ void VRHCInfoPanelWindow::RenderMinimap()
     HGDIOBJ oldTerrain = SelectObject(terrainDc, terrainPalette->GetHandle());
     HGDIOBJ oldSide = SelectObject(sideDc, sidePalette->GetHandle());
     const int terrainRow = mode == 0 ? 0 : s;
-    const int viewer = game->turnState.viewpointCountry;
+    const int viewer = game->turn.state.viewpointCountry;
     const int k = layout.step;
     for (int y = 0; y * s < layout.height; ++y) {
         for (int x = 0; x * s < layout.width; ++x) {
@@ -407,7 +407,7 @@ bool VRHCInfoPanelWindow::OnMouse(UINT msg, int x, int y)
         return false;
     switch (msg) {
     case WM_LBUTTONDOWN:
-        if (!game->gameRunning)
+        if (!game->turn.gameRunning)
             return true;
         if (minimap && layout.Contains(x, y)) {
             SetCapture(handle);

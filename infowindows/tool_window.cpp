@@ -145,7 +145,7 @@ void VRHCToolWindow::UpdateScale()
 void VRHCToolWindow::UpdatePhaseButtons()
 {
     const bool waiting = game && game->command.waitingForPhase != 0;
-    const bool action = game && game->turnState.phase == FASE_ACTION;
+    const bool action = game && game->turn.state.phase == FASE_ACTION;
     const bool production = game && game->GetRuleOption(RULE_PRODUCTION) != 0;
     const ToolPhaseButtons buttons = ComputeToolPhaseButtons(waiting, action, production);
     Enable(TB_END_ACTION, buttons.endActionEnabled);
@@ -164,7 +164,7 @@ void VRHCToolWindow::UpdateInfoButtons()
         inputs.waitingForPlayer = game->command.waitingForPhase != 0;
         inputs.abortPending = game->IsAbortRequested();
         inputs.networkGame = game->IsNetworkGame();
-        const int current = game->turnState.currentCountry;
+        const int current = game->turn.state.currentCountry;
         const CountryRecord* country = current < 8 ? game->GetCountry(current) : nullptr;
         inputs.currentCountryIsPerson = country && country->control == CC_PERSON;
     }

@@ -219,7 +219,7 @@ VRHCOccupationNotice::VRHCOccupationNotice(qfCWindow* parent, VRHCGame& game, co
         animates = true;
     } else {
         fullBar = true;
-        barRow = game.turnState.currentCountry + 1;
+        barRow = game.turn.state.currentCountry + 1;
     }
 }
 
@@ -313,7 +313,7 @@ int VRHCGameOverNotice::OnInitDialog()
     char name[sizeof(CountryRecord::name) + 1] = "";
     if (country >= 0 && country < COUNTRY_COUNT)
         std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(CountryRecord::name)),
-                      game.countries[country].name);
+                      game.countryTables.countries[country].name);
     HFONT font = game.GetFont(2);
     DrawPictureText(name, RECT{12, 219, 268, 235}, font, RGB(255, 255, 255), DT_LEFT | DT_SINGLELINE);
     DrawPictureText(Sentence(kind), RECT{12, 241, 300, 257}, font, RGB(255, 255, 255), DT_LEFT | DT_SINGLELINE);

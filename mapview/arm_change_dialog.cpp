@@ -54,7 +54,7 @@ int VRHCArmChangeDialog::OnInitDialog()
         initial = troop ? troop->armamentPack : weapon ? weapon->initialPack : 0;
     chosen = initial;
     Recompose();
-    const bool production = game.turnState.phase == FASE_PRODUCT;
+    const bool production = game.turn.state.phase == FASE_PRODUCT;
     std::string title = production ? "初期武装選択" : "武装交換";
     if (troop)
         title += " - " + std::string(troop->name, strnlen(troop->name, sizeof troop->name));
@@ -155,7 +155,7 @@ void VRHCArmChangeDialog::Recompose()
 int VRHCArmChangeDialog::OnCommand(WindowMessageRecord& message, int id, int)
 {
     message.result = 0;
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         return id == ARM_CHANGE_CONFIRM || id == ARM_CHANGE_CANCEL || (id >= ARM_CHANGE_FIRST_PACK && id < ARM_CHANGE_FIRST_PACK + ARMAMENT_PACKS);
     if (id >= ARM_CHANGE_FIRST_PACK && id < ARM_CHANGE_FIRST_PACK + ARMAMENT_PACKS) {
         chosen = id - ARM_CHANGE_FIRST_PACK;

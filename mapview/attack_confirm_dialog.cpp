@@ -53,7 +53,7 @@ VRHCAttackConfirmDialog::VRHCAttackConfirmDialog(qfCWindow* parent, VRHCGame& ga
     for (int s = 0; s < 2; ++s) {
         torpedo[s] = BuildTorpedoOverlay(game, pair, s, moved);
         const int country = pair.sides[s].country;
-        personSide[s] = country >= 0 && country < COUNTRY_COUNT && game.countries[country].control == CC_PERSON;
+        personSide[s] = country >= 0 && country < COUNTRY_COUNT && game.countryTables.countries[country].control == CC_PERSON;
     }
     std::string path;
     LoadPicture(BuildDataPath(path, "panel_fig1.bmp", DF_BMP).c_str(), RECT{0, 0, ATTACK_PANEL_WIDTH, ATTACK_PANEL_HEIGHT},
@@ -90,7 +90,7 @@ bool IsAttackPeerGone(const VRHCGame& game, const CombatPairRecord& pair, const 
         const int country = pair.sides[s].country;
         if (country < 0 || country >= COUNTRY_COUNT)
             continue;
-        const CountryRecord& record = game.countries[country];
+        const CountryRecord& record = game.countryTables.countries[country];
         if (record.status != CS_ALIVE || (personSide[s] && record.control != CC_PERSON))
             return true;
         const ParticipantRecord* player = game.remotePlay.participants.FindSideController(country);
@@ -179,7 +179,7 @@ int VRHCAttackConfirmDialog::OnMessage(WindowMessageRecord& message)
         return 1;
     case WM_TIMER:
         // A dialog must not outlive the game it shows, nor a player who left it.
-        if (!game.gameRunning)
+        if (!game.turn.gameRunning)
             End(0);
         else
             EndIfPeerGone();
@@ -262,7 +262,7 @@ void VRHCAttackConfirmDialog::DrawPanel()
                 continue;
             DrawOnPicture([&](qfCDC& dc) { game.DrawUnitIcon(dc, b + 12, 12, side.country, troop->weaponId, false); });
             if (side.country >= 0 && side.country < COUNTRY_COUNT)
-                DrawPictureText(Name(game.countries[side.country].name, sizeof game.countries[side.country].name).c_str(),
+                DrawPictureText(Name(game.countryTables.countries[side.country].name, sizeof game.countryTables.countries[side.country].name).c_str(),
                                 RECT{b + 96, 12, b + 288, 28}, font, WHITE, DT_LEFT | DT_SINGLELINE);
             DrawPictureText(Name(weapon->name, sizeof weapon->name).c_str(), RECT{b + 96, 30, b + 288, 46}, font, WHITE,
                             DT_LEFT | DT_SINGLELINE);

@@ -16,7 +16,7 @@ constexpr int GROUP_WAYPOINT_LIMIT = 9;
 int CurrentCountry(const VRHCGame& game)
 {
     return game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
-                                                                          : game.turnState.currentCountry;
+                                                                          : game.turn.state.currentCountry;
 }
 
 bool IsOwnOrAllied(const VRHCGame& game, int self, int country)
@@ -315,7 +315,7 @@ bool MapCommandLogic::PickTroopAt(VRHCGame& game, int col, int row, int32_t& cho
         if (!troop)
             continue;
         bool shown = IsOwnOrAllied(game, self, occupant.country) ||
-                     game.IsTroopVisibleTo(game.turnState.currentCountry, occupant.code, occupant.slot);
+                     game.IsTroopVisibleTo(game.turn.state.currentCountry, occupant.code, occupant.slot);
         if (!shown || (group && occupant.code != self))
             continue;
         first.push_back(MakePickEntry(occupant.code, occupant.slot));

@@ -16,7 +16,7 @@ namespace {
 std::string CountryText(const VRHCGame& game, const char* format, int country)
 {
     char text[256];
-    const char* name = country >= 0 && country < COUNTRY_COUNT ? game.countries[country].name : "";
+    const char* name = country >= 0 && country < COUNTRY_COUNT ? game.countryTables.countries[country].name : "";
     snprintf(text, sizeof text, format, name);
     return text;
 }
@@ -74,7 +74,7 @@ void MapCommandLogic::MarkTargetTroops(VRHCGame& game, const std::vector<TroopRe
 void MapCommandLogic::DispatchCommand(VRHCGame& game, int code)
 {
     ui.ShowCommandWindow(false);
-    if (!game.gameRunning || !active)
+    if (!game.turn.gameRunning || !active)
         return;
     switch (code) {
     case CMD_ATTACK: DispatchAttack(game); break;
@@ -382,16 +382,16 @@ void MapCommandLogic::RunRearm(VRHCGame& game, int sourceCode, int sourceSlot)
 {
     int pack = 0;
     const TroopRecord* troop = game.GetTroop(game.command.actingCountry, game.command.actingSlot);
-    if (ui.RunRearmDialog(pack) && game.gameRunning && troop && pack != troop->armamentPack) {
+    if (ui.RunRearmDialog(pack) && game.turn.gameRunning && troop && pack != troop->armamentPack) {
         int cost = game.ComputeRearmCost(game.command.actingCountry, game.command.actingSlot, pack);
-        const CountryRecord& country = game.countries[game.command.actingCountry & 7];
+        const CountryRecord& country = game.countryTables.countries[game.command.actingCountry & 7];
         if (sourceCode < 8 || static_cast<int64_t>(country.funds) >= cost) {
             ExecuteCommand(game, CMD_REARM, pack, PackWordPair(sourceCode, sourceSlot));
             return;
         }
         ui.Notify("軍資金が不足しています。", "警告");
     }
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         return;
     game.ClearHexMarks(HM_TARGET_MARKS);
     ui.Redraw();
@@ -558,7 +558,7 @@ void MapCommandLogic::ExecuteCommand(VRHCGame& game, int code, int32_t target1, 
 
 void MapCommandLogic::ExecuteMoveOnly(VRHCGame& game)
 {
-    if (game.gameRunning)
+    if (game.turn.gameRunning)
         ExecuteCommand(game, CMD_MOVE, 0, 0);
 }
 

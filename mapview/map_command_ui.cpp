@@ -17,17 +17,17 @@ namespace {
 
 bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
-    return game && game->gameRunning && game->view.inputEnabled && map.IsMapActive() &&
-           game->turnState.phase == FASE_ACTION;
+    return game && game->turn.gameRunning && game->view.inputEnabled && map.IsMapActive() &&
+           game->turn.state.phase == FASE_ACTION;
 }
 
 // A person's production phase while the game waits for input; a remote game only for the local player.
 bool AcceptsProductionClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
-    if (!game || !game->gameRunning || !game->view.inputEnabled || !map.IsMapActive() ||
-        game->turnState.phase != FASE_PRODUCT || !game->command.waitingForPhase)
+    if (!game || !game->turn.gameRunning || !game->view.inputEnabled || !map.IsMapActive() ||
+        game->turn.state.phase != FASE_PRODUCT || !game->command.waitingForPhase)
         return false;
-    const int country = game->turnState.currentCountry;
+    const int country = game->turn.state.currentCountry;
     if (!game->IsPlayerCountry(country) || game->turnPlay.delegated)
         return false;
     const bool remote = game->IsNetworkGame() || game->remotePlay.mailGame;
@@ -43,8 +43,8 @@ int WeaponMenuTitleKind(int pickKind)
 // A click of the person whose turn it is, on a map in play.
 bool AcceptsPersonClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
-    return game && game->gameRunning && game->view.inputEnabled && map.IsMapActive() &&
-           game->IsPlayerCountry(game->turnState.currentCountry) && !game->turnPlay.delegated;
+    return game && game->turn.gameRunning && game->view.inputEnabled && map.IsMapActive() &&
+           game->IsPlayerCountry(game->turn.state.currentCountry) && !game->turnPlay.delegated;
 }
 
 } // namespace
@@ -276,7 +276,7 @@ void MapCommandController::ShowClickInPanel(VRHCGame& game, HexPoint hex, bool c
     game.GetHexTroops(hex.col, hex.row, troops);
     MainWindowServices& main = *game.services.mainWindow;
     if (!troops.empty() || !commandActive) {
-        TroopRef shown = ChoosePanelTroop(game, hex.col, hex.row, panelTroop, game.turnState.viewpointCountry,
+        TroopRef shown = ChoosePanelTroop(game, hex.col, hex.row, panelTroop, game.turn.state.viewpointCountry,
                                           game.view.options.layerMasks[0]);
         panelTroop = shown;
         main.ShowUnitInPanel(shown.code, shown.slot);

@@ -68,13 +68,13 @@ void MapRenderer::DrawLabels(int x, int y, int col, int row, int pass)
 
     if (pass == 2 && settings.mapOnWinLabel && capital) {
         const int size = LabelSize(settings.mapOnWinLabelSize, d);
-        const std::string name = FieldText(game.countries[building->owner - 1].name,
-                                           sizeof game.countries[0].name);
+        const std::string name = FieldText(game.countryTables.countries[building->owner - 1].name,
+                                           sizeof game.countryTables.countries[0].name);
         const int width = static_cast<int>(name.size()) * (size / 2 + 1);
         const int left = LabelLeft(x, col, d, width, game.GetMapWidth());
         DrawShadowed(left, y + d / 2 - size / 2, name, SideColour(building->owner), size);
     } else if (const int place = game.GetPlaceNameAt(col, row); place > 0 && place <= 1000) {
-        const PlaceNameRecord& record = game.placeNames[static_cast<size_t>(place - 1)];
+        const PlaceNameRecord& record = game.map.placeNames[static_cast<size_t>(place - 1)];
         const int target = record.targetFlag != 0 ? 1 : 0;
         const bool on = target ? settings.mapOnWinLabel : settings.mapOnLabel;
         if (pass == target && on) {
@@ -88,7 +88,7 @@ void MapRenderer::DrawLabels(int x, int y, int col, int row, int pass)
 
     const int size = LabelSize(settings.mapOnWinLabelSize, d);
     const bool hideActing = (game.GetHexMark(col, row) & HM_SELECTED) != 0;
-    const int viewer = game.turnState.viewpointCountry;
+    const int viewer = game.turn.state.viewpointCountry;
     std::vector<TroopRef> troops;
     game.GetHexTroops(col, row, troops);
     for (auto it = troops.rbegin(); it != troops.rend(); ++it) {

@@ -71,7 +71,7 @@ int VRHCMapModalDialog::OnMessage(WindowMessageRecord& message)
     case WM_TIMER:
         if (message.wParam != POLL_TIMER)
             break;
-        if (!game.gameRunning)
+        if (!game.turn.gameRunning)
             Close(0);
         message.result = 0;
         return 1;

@@ -50,7 +50,7 @@ bool HasQuickInfoAt(const VRHCGame& game, int col, int row)
         return false;
     if (game.GetQuickInfoMode() != 1)
         return game.GetEffectiveTerrainId(col, row) != 0;
-    const int viewer = game.turnState.viewpointCountry;
+    const int viewer = game.turn.state.viewpointCountry;
     if (viewer < 0 || viewer >= COUNTRY_COUNT)
         return false;
     std::vector<TroopRef> troops;
@@ -171,7 +171,7 @@ bool MapRenderer::IsFogged(int col, int row) const
 {
     if (!game.GetRuleOption(RULE_SIGHT))
         return false;
-    const int viewer = game.turnState.viewpointCountry;
+    const int viewer = game.turn.state.viewpointCountry;
     if (viewer < 0 || viewer >= COUNTRY_COUNT || !game.visibilityGrid)
         return true;
     return !game.visibilityGrid->IsVisibleOnLayers(viewer, col, row, game.view.options.layerMasks[MVL_SIGHT]);
@@ -327,7 +327,7 @@ void MapRenderer::PaintBuildingMarks(int x, int y, int col, int row, bool fogged
 void MapRenderer::PaintMines(int x, int y, int col, int row)
 {
     const MapCellRecord* cell = game.GetCell(col, row);
-    const int viewer = game.turnState.viewpointCountry;
+    const int viewer = game.turn.state.viewpointCountry;
     if (cell->mineKind == MINE_NONE || viewer < 0 || viewer >= COUNTRY_COUNT || !(cell->mineKnownBy >> viewer & 1))
         return;
     BlitCell(SH_MINES, x, y, cell->mineKind == MINE_LAND ? 0 : 1, 0);
@@ -374,7 +374,7 @@ OutlinePieces SelectOutlines(const Grid& grid, int col, int row, int selection, 
 
 void MapRenderer::PaintAreaOutlines(int x, int y, int col, int row)
 {
-    const int v = game.turnState.viewpointCountry;
+    const int v = game.turn.state.viewpointCountry;
     if (v >= 0 && v < COUNTRY_COUNT) {
         const int allies = game.GetAllianceMask(v) | 1 << v;
         auto draw = [&](const OutlinePieces& pieces, int othersRow, int ownRow) {

@@ -36,7 +36,7 @@ bool MapRenderer::CountsAsVisible(int code, int slot) const
 {
     if (!game.GetRuleOption(RULE_SIGHT))
         return true;
-    const int viewer = game.turnState.viewpointCountry;
+    const int viewer = game.turn.state.viewpointCountry;
     return viewer >= 0 && viewer < COUNTRY_COUNT && game.IsTroopVisibleTo(viewer, code, slot);
 }
 

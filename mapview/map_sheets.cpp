@@ -211,7 +211,7 @@ void ComposeMines(SheetGroup& group, int d)
 
 bool CountryHasUnitSheets(const VRHCGame& game, int country)
 {
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     return record.control != 0 && record.status == 1;
 }
 

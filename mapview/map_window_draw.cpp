@@ -13,7 +13,7 @@ namespace {
 
 bool HasMap(const VRHCGame* game)
 {
-    return game && game->mapCells && game->GetMapWidth() > 0 && game->GetMapHeight() > 0;
+    return game && game->map.cells && game->GetMapWidth() > 0 && game->GetMapHeight() > 0;
 }
 
 // Holds the drawing lock unless the caller already does.

@@ -64,7 +64,7 @@ void DrawQuickTroops(const VRHCGame& game, HDC dc, int col, int row, int viewer)
         const int country = troop.code >= MISSILE_CODE_BASE ? troop.code - MISSILE_CODE_BASE : troop.code;
         DrawTypeIcon16(game, dc, 13, 4 + 18 * line, record->weaponId, country);
         COLORREF colour = RGB(255, 255, 255);
-        if (troop.code == game.turnState.currentCountry) {
+        if (troop.code == game.turn.state.currentCountry) {
             if (record->myUnitId > 0)
                 colour = RGB(0, 255, 255);
             if (record->autoMoveFlag || game.IsTroopInGroup(troop.code, troop.slot))
@@ -120,7 +120,7 @@ void DrawQuickTerrain(const VRHCGame& game, HDC dc, int col, int row, int y0)
 void VRHCMapWindow::OnHoverMove(int x, int y)
 {
     VRHCGame* game = GetGame();
-    if (!game || !mapActive || !game->IsPlayerCountry(game->turnState.currentCountry))
+    if (!game || !mapActive || !game->IsPlayerCountry(game->turn.state.currentCountry))
         return;
     const HexPoint hex = HexFromPoint(x, y);
     if (hex == hoverHex)
@@ -151,7 +151,7 @@ void VRHCMapWindow::OnHoverTimer()
     KillTimer(handle, HOVER_TIMER);
     hoverTimerRunning = false;
     VRHCGame* game = GetGame();
-    if (!game || !game->gameRunning || !game->command.waitingForPhase || !game->view.inputEnabled || HasWeaponPopup() ||
+    if (!game || !game->turn.gameRunning || !game->command.waitingForPhase || !game->view.inputEnabled || HasWeaponPopup() ||
         !game->IsOnMap(hoverHex.col, hoverHex.row))
         return;
     POINT cursor{};
@@ -173,7 +173,7 @@ void VRHCMapWindow::BuildQuickInfo(int col, int row)
         quickInfoPicture.reset();
         return;
     }
-    const int viewer = game->turnState.viewpointCountry;
+    const int viewer = game->turn.state.viewpointCountry;
     if (mode == 3 && !(viewer >= 0 && viewer < COUNTRY_COUNT && IsAnyTroopVisibleAt(*game, viewer, col, row)))
         mode = 2;
     static const char* const files[] = {"", "quicktroop.bmp", "quickland.bmp", "quicktroopland.bmp"};
@@ -237,12 +237,12 @@ bool VRHCMapWindow::OnProductionClick(int col, int row)
     VRHCGame* game = GetGame();
     if (!game)
         return false;
-    const int country = game->turnState.currentCountry;
+    const int country = game->turn.state.currentCountry;
     if (game->GetProductionLayers(col, row, country, 1) == 0)
         return false;
     // My-unit deployment is not part of the program yet: a click offers production only.
     const bool made = RunProductionDialog(this, *game, col, row);
-    if (!made || !game->gameRunning)
+    if (!made || !game->turn.gameRunning)
         return made;
     if (game->GetRuleOption(RO_HOUSING)) {
         if (game->hexBitGrid)
@@ -262,7 +262,7 @@ bool VRHCMapWindow::OnProductionClick(int col, int row)
     RenderView(false);
     Present();
     game->refresh.unchangedSinceSave = 0;
-    const CountryRecord& record = game->countries[country & 7];
+    const CountryRecord& record = game->countryTables.countries[country & 7];
     if (game->GetRuleOption(RO_PRODUCTION_LIMIT) && record.troopsProduced >= record.productionLimit)
         MessageBoxWithMapInputOff(*game, GetParent(handle), "生産制限数に達しました。\n以降生産フェイズはスキップされます。",
                                   "報告", MB_OK);

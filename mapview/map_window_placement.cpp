@@ -45,7 +45,7 @@ void VRHCMapWindow::OnPlacementClick(int col, int row)
     const bool housed = game->CanHousePoolTroopAt(placementIndex, col, row);
     if (onMap || housed) {
         const bool place = onMap && housed ? AskPlaceOrStore(this) : onMap;
-        game->DeployPoolTroop(game->campaignState.country, placementIndex, col, row, !place);
+        game->DeployPoolTroop(game->campaign.state.country, placementIndex, col, row, !place);
     }
     EndPlacement(1);
 }

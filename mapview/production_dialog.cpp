@@ -122,7 +122,7 @@ void DrawWeaponListRow(const VRHCGame& game, const DRAWITEMSTRUCT& item, int wea
 // ---- the production dialog ----
 
 VRHCProductionDialog::VRHCProductionDialog(qfCWindow* parent, VRHCGame& game, int col, int row)
-    : VRHCMapModalDialog(IDD_PRODUCTION, parent, game), order(game, col, row, game.turnState.currentCountry)
+    : VRHCMapModalDialog(IDD_PRODUCTION, parent, game), order(game, col, row, game.turn.state.currentCountry)
 {
     savedMapInput = game.view.inputEnabled;
     game.view.inputEnabled = 0;
@@ -253,7 +253,7 @@ void VRHCProductionDialog::FillHousedList(int selection)
 
 void VRHCProductionDialog::ShowCounters()
 {
-    const CountryRecord& record = game.countries[order.country & 7];
+    const CountryRecord& record = game.countryTables.countries[order.country & 7];
     char text[32];
     if (game.GetRuleOption(RO_MARKET))
         snprintf(text, sizeof text, "%d%%", record.marketRate);
@@ -312,7 +312,7 @@ void VRHCProductionDialog::Warn(const char* text)
 
 void VRHCProductionDialog::Produce()
 {
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         return;
     ProduceOutcome outcome = order.Produce(game, SelectedWeapon(), ChosenMembers());
     switch (outcome.verdict) {
@@ -332,10 +332,10 @@ void VRHCProductionDialog::Produce()
         const WeaponRecord* weapon = game.GetWeapon(weaponId);
         int pack = 0;
         if (weapon && weapon->HasSeveralPacks() && RunArmChangeDialog(this, game, order.country, slot, -1, pack) &&
-            game.gameRunning)
+            game.turn.gameRunning)
             if (TroopRecord* troop = game.GetTroop(order.country, slot))
                 troop->SelectArmamentPack(pack);
-        if (game.gameRunning)
+        if (game.turn.gameRunning)
             ProductionOrder::Publish(game, slot, false, outcome.members);
         Close(1);
         return;
@@ -372,13 +372,13 @@ void VRHCProductionDialog::SelectPack()
     int pack = 0;
     if (RunArmChangeDialog(this, game, -1, QueuedWeapon(entry), order.packs[static_cast<size_t>(position)], pack))
         order.packs[static_cast<size_t>(position)] = pack;
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         Close(0);
 }
 
 void VRHCProductionDialog::CommitQueue()
 {
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         return;
     order.CommitQueue(game);
     Close(1);
@@ -442,7 +442,7 @@ void VRHCProductionDialog::DrawWeaponRow(const DRAWITEMSTRUCT& item)
     const WeaponRecord* weapon = game.GetWeapon(weaponId);
     if (!weapon)
         return;
-    const int price = ComputeProductionCost(*weapon, game.countries[order.country & 7], listMembers, weapon->unitSize);
+    const int price = ComputeProductionCost(*weapon, game.countryTables.countries[order.country & 7], listMembers, weapon->unitSize);
     DrawWeaponListRow(game, item, weaponId, order.country, price, order.RowTone(*weapon, price));
 }
 
@@ -465,7 +465,7 @@ void VRHCProductionDialog::DrawHousedRow(const DRAWITEMSTRUCT& item)
         name = weapon ? Text(weapon->name, sizeof weapon->name) : "";
         state = "生産中";
         if (weapon && game.GetRuleOption(RO_PRODUCTION_COUNT)) {
-            const int count = game.GetRuleOption(RO_INITIAL_PRODUCTION) && game.turnState.turn == 1 ? 1
+            const int count = game.GetRuleOption(RO_INITIAL_PRODUCTION) && game.turn.state.turn == 1 ? 1
                                                                                                     : weapon->productionTurns;
             snprintf(turns, sizeof turns, "%3dﾀｰﾝ", count);
         }

@@ -25,7 +25,7 @@ std::vector<int32_t> ListProducibleWeapons(const VRHCGame& game, int col, int ro
     std::vector<int32_t> ids;
     if (!IsCountryIndex(country))
         return ids;
-    const ProductionTypeRecord& type = game.countryProductionTypes[country];
+    const ProductionTypeRecord& type = game.countryTables.productionTypes[country];
     const int layers = game.GetProductionLayers(col, row, country, 1);
     for (int id = 0; id < PRODUCTION_WEAPON_IDS; ++id) {
         const WeaponRecord* weapon = type.HasWeapon(id) ? game.GetWeapon(id) : nullptr;
@@ -92,7 +92,7 @@ ProductionOrder::ProductionOrder(const VRHCGame& game, int col, int row, int cou
 {
     if (!IsCountryIndex(country))
         return;
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     troopCount = game.CountActiveTroops(country);
     productionCount = record.troopsProduced;
     const uint32_t countryFunds = record.funds;   // a packed field: no reference to it
@@ -118,7 +118,7 @@ ProductionOrder::ProductionOrder(const VRHCGame& game, int col, int row, int cou
 
 int ProductionOrder::CostOf(const VRHCGame& game, const WeaponRecord& weapon, int members) const
 {
-    return ComputeProductionCost(weapon, game.countries[country], members, weapon.unitSize);
+    return ComputeProductionCost(weapon, game.countryTables.countries[country], members, weapon.unitSize);
 }
 
 ProductionRowTone ProductionOrder::RowTone(const WeaponRecord& weapon, int price) const
@@ -136,7 +136,7 @@ ProduceOutcome ProductionOrder::Produce(const VRHCGame& game, int weaponId, int 
         outcome.message = "生産する兵器を選択してください。";
         return outcome;
     }
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     if (troopCount >= record.troopLimit ||
         (game.GetRuleOption(RO_PRODUCTION_LIMIT) && productionCount >= record.productionLimit)) {
         outcome.message = "これ以上部隊を生産できません。";
@@ -190,9 +190,9 @@ bool ProductionOrder::CancelQueued(const VRHCGame& game, int position)
 
 void ProductionOrder::Publish(VRHCGame& game, int slot, bool inBuilding, int members)
 {
-    if (!((game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame()))
+    if (!((game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame()))
         return;
-    const TroopRecord* troop = game.GetTroop(game.turnState.currentCountry, slot);
+    const TroopRecord* troop = game.GetTroop(game.turn.state.currentCountry, slot);
     if (!troop)
         return;
     if (inBuilding)

@@ -157,7 +157,7 @@ void VRHCUnitPickDialog::DrawRow(const DRAWITEMSTRUCT& item)
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, game.GetFont(4));
     const int self = game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
-                                                                                    : game.turnState.currentCountry;
+                                                                                    : game.turn.state.currentCountry;
     const TroopRecord* troop = (kind >= 0 && kind <= 8) || (kind >= MISSILE_CODE_BASE && kind < MISSILE_CODE_BASE + 8)
                                    ? game.GetTroop(kind, value)
                                    : nullptr;

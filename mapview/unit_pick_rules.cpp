@@ -7,7 +7,7 @@ namespace {
 int ActingCountry(const VRHCGame& game)
 {
     return game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
-                                                                          : game.turnState.currentCountry;
+                                                                          : game.turn.state.currentCountry;
 }
 
 bool IsGrouped(const VRHCGame& game, int code, int slot)
@@ -36,7 +36,7 @@ bool IsPickEntryEnabled(const VRHCGame& game, int mode, int32_t entry)
             return true;
         if (kind == PICK_BUILDING) {
             const BuildingRecord* building = const_cast<VRHCGame&>(game).GetBuilding(value);
-            return game.turnState.phase == FASE_ACTION && building && building->owner == ActingCountry(game) + 1 &&
+            return game.turn.state.phase == FASE_ACTION && building && building->owner == ActingCountry(game) + 1 &&
                    building->IsIntact() && building->GetLaunchWeaponId() > 0 && building->launchesLeft > 0;
         }
         return false;

@@ -49,9 +49,9 @@ NetPlayerDataRecord MakeOwnPlayerData(const VRHCGame& game)
 {
     NetPlayerDataRecord record{};
     record.version = NET_PROGRAM_VERSION;
-    record.armament = game.dataFingerprints[0];
-    record.weapon = game.dataFingerprints[1];
-    record.land = game.dataFingerprints[2];
+    record.armament = game.program.dataFingerprints[0];
+    record.weapon = game.program.dataFingerprints[1];
+    record.land = game.program.dataFingerprints[2];
     return record;
 }
 

@@ -81,7 +81,7 @@ void VRHCGame::MoveAndActForAI(int col, int row, int commandCode, int32_t target
     }
 
     SetHexMark(start.col, start.row, HM_SELECTED);
-    const int viewer = turnState.viewpointCountry;
+    const int viewer = turn.state.viewpointCountry;
     if (path.empty() && (viewer >= COUNTRY_COUNT || viewer < 0 || IsTroopVisibleTo(viewer, country, slot)))
         SetHexMark(start.col, start.row, HM_TROOP);
     RedrawHexOnMap(*this, start);

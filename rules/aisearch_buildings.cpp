@@ -43,7 +43,7 @@ void VRHCBuildingScoreSearch::Visit(int col, int row)
     int value = terrain->income + 100 * (terrain->housingCapacity + terrain->sight[0]) + (terrain->productionMask ? 400 : 0);
     int place = game.GetPlaceNameAt(col, row);
     if (moveMeasure * MISSION_TARGET_MOVES >= cost && place > 0 && place <= game.GetPlaceNameCount() &&
-        game.placeNames[place - 1].targetFlag)
+        game.map.placeNames[place - 1].targetFlag)
         value += 1000;
     AppendHit(col, row, value, game.GetBuildingIndexAt(col, row) + 1);
 }

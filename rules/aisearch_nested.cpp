@@ -166,7 +166,7 @@ void VRHCCapturerNearSearch::Visit(int col, int row)
 void BuildAirDangerMap(VRHCGame& game, int country, std::vector<uint8_t>& map)
 {
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        if (other == country || !IsCountryActive(game.countries[other]) || game.IsAllied(country, other))
+        if (other == country || !IsCountryActive(game.countryTables.countries[other]) || game.IsAllied(country, other))
             continue;
         for (int slot = 0; slot < game.GetTroopCount(other); ++slot) {
             TroopAndWeapon t = LookupTroopAndWeapon(game, other, slot);

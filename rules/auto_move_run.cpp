@@ -30,7 +30,7 @@ const TroopRecord* FindFollowedTroop(const VRHCGame& game, int country, const Au
 {
     int followedCountry = order.targetA;
     int followedSlot = order.targetB;
-    if (followedCountry < 0 || followedCountry >= COUNTRY_COUNT || !IsCountryActive(game.countries[followedCountry]) ||
+    if (followedCountry < 0 || followedCountry >= COUNTRY_COUNT || !IsCountryActive(game.countryTables.countries[followedCountry]) ||
         followedSlot < 0 || followedSlot >= game.GetTroopCount(followedCountry))
         return nullptr;
     const TroopRecord* followed = game.GetTroop(followedCountry, followedSlot);
@@ -45,11 +45,11 @@ const TroopRecord* FindFollowedTroop(const VRHCGame& game, int country, const Au
 
 void VRHCGame::RunAutoMoveOrders()
 {
-    int country = turnState.currentCountry;
+    int country = turn.state.currentCountry;
     if (country >= COUNTRY_COUNT)
         return;
     for (int slot = 0; slot < GetTroopCount(country); ++slot) {
-        if (turnState.gameOver || !IsCountryActive(countries[country]))
+        if (turn.state.gameOver || !IsCountryActive(countryTables.countries[country]))
             break;
         const TroopRecord* troop = GetTroop(country, slot);
         if (!troop || troop->GetStatus() != 1 || troop->HasFlag(TF_IN_PRODUCTION) || troop->autoMoveFlag != 1 ||

@@ -21,11 +21,11 @@ void VRHCGame::BreakAllAlliances(int country)
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return;
-    countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+    countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
     for (int other = 0; other < COUNTRY_COUNT; ++other)
         if (other != country)
-            countries[other].allianceMask = static_cast<uint8_t>(countries[other].allianceMask & ~(1 << country));
-    for (BuildingRecord& building : buildings) {
+            countryTables.countries[other].allianceMask = static_cast<uint8_t>(countryTables.countries[other].allianceMask & ~(1 << country));
+    for (BuildingRecord& building : map.buildings) {
         if (building.owner == 0)
             continue;
         if (building.owner - 1 == country)
@@ -39,6 +39,6 @@ void VRHCGame::BreakNonAggressionPact(int a, int b)
 {
     if (a < 0 || a >= COUNTRY_COUNT || b < 0 || b >= COUNTRY_COUNT)
         return;
-    countries[a].pactMask = static_cast<uint8_t>(countries[a].pactMask & ~(1 << b));
-    countries[b].pactMask = static_cast<uint8_t>(countries[b].pactMask & ~(1 << a));
+    countryTables.countries[a].pactMask = static_cast<uint8_t>(countryTables.countries[a].pactMask & ~(1 << b));
+    countryTables.countries[b].pactMask = static_cast<uint8_t>(countryTables.countries[b].pactMask & ~(1 << a));
 }

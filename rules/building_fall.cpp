@@ -27,7 +27,7 @@ void TurnIntoLargeCity(VRHCGame& game, BuildingRecord& building)
 
 void RemoveGarrisonAndArrivals(VRHCGame& game, int buildingIndex, bool onlyListedSlots, int sparedAlliesOf)
 {
-    BuildingRecord& building = game.buildings[static_cast<size_t>(buildingIndex)];
+    BuildingRecord& building = game.map.buildings[static_cast<size_t>(buildingIndex)];
     for (GarrisonSlot& entry : building.garrison) {
         int garrisonCountry = entry.country - 1;
         if (entry.country != 0 && (!onlyListedSlots || entry.slot < game.GetTroopCount(garrisonCountry)))

@@ -37,7 +37,7 @@ void VRHCGame::ExecuteCapture()
     int index = troop ? GetBuildingIndexAt(troop->col, troop->row) : -1;
     if (index < 0)
         return;
-    BuildingRecord& building = buildings[static_cast<size_t>(index)];
+    BuildingRecord& building = map.buildings[static_cast<size_t>(index)];
     const TerrainRecord* terrain = GetTerrain(building.terrainId);
     if (!terrain)
         return;
@@ -83,14 +83,14 @@ void VRHCGame::ExecuteCapture()
     refresh.supplyLinesDirty = 1;
     RecordBuildingOwnerChange(country + 1, building.terrainId, before.owner, building.IsIntact(), -1);
     if (before.owner == 0 && country >= 0 && country < COUNTRY_COUNT)
-        ++countries[country].neutralBuildingsTaken;
+        ++countryTables.countries[country].neutralBuildingsTaken;
     building.owner = static_cast<uint8_t>(country + 1);
     building.occupationPoints = terrain->occupationPoints;
     RemoveGarrisonAndArrivals(*this, index, false, country);
     if (building.IsIntact())
         MarkBuildingSight(index);
     int place = GetPlaceNameAt(building.col, building.row);
-    if (place > 0 && placeNames[static_cast<size_t>(place - 1)].targetFlag)
+    if (place > 0 && map.placeNames[static_cast<size_t>(place - 1)].targetFlag)
         victory.recheckFlags |= VRF_TARGET;
     if (terrain->kind == TK_CAPITAL) {
         victory.recheckFlags |= VRF_CAPITAL;
@@ -107,13 +107,13 @@ void VRHCGame::ApplySurrender(int country)
         mainWindow.GetMapWindow()->RunGameOverNotice(country, GON_SURRENDER);
 
     uint8_t bit = static_cast<uint8_t>(1u << country);
-    if (!(turnState.surrenderMask & bit)) {
-        turnState.surrenderMask |= bit;
+    if (!(turn.state.surrenderMask & bit)) {
+        turn.state.surrenderMask |= bit;
     } else {
         HexPoint home = GetHomeHex(country);
         int index = GetBuildingIndexAt(home.col, home.row);
         if (index >= 0) {
-            BuildingRecord& building = buildings[static_cast<size_t>(index)];
+            BuildingRecord& building = map.buildings[static_cast<size_t>(index)];
             int oldTerrain = building.terrainId;
             int oldOwner = building.owner;
             TurnIntoLargeCity(*this, building);

@@ -266,7 +266,7 @@ void FillFightRecords(const VRHCGame& game, const Engagement&, bool attackerSeen
                       FightSideRecord (&records)[2])
 {
     const CombatPairRecord& pair = game.combatPair;
-    int viewer = game.turnState.viewpointCountry;
+    int viewer = game.turn.state.viewpointCountry;
     FillSide(game, 0, 0, attackerSeen, records[0]);
     if (!pair.HasUnit(1)) {
         FillSide(game, 1, 0, false, records[1]);   // a building or an empty hex: the attacker again, hidden
@@ -288,7 +288,7 @@ void PlayFightFromTurnThread(VRHCGame& game, const FightSideRecord (&records)[2]
         return;
     }
     while (InterlockedCompareExchange(&done, 0, 0) == 0) {
-        if (game.handOffs.IsReleased() || (game.turnThread && game.turnThread->IsStopRequested())) {
+        if (game.handOffs.IsReleased() || (game.turn.thread && game.turn.thread->IsStopRequested())) {
             main->SetFightDoneFlag(nullptr);
             return;
         }
@@ -298,7 +298,7 @@ void PlayFightFromTurnThread(VRHCGame& game, const FightSideRecord (&records)[2]
 
 void ShowAndSettleFight(VRHCGame& game, Engagement& fight)
 {
-    int viewer = game.turnState.viewpointCountry;
+    int viewer = game.turn.state.viewpointCountry;
     fight.shown = IsFightShown(game, fight);
     TakeDefenderOffCarrier(game, fight);
     if (fight.shown && viewer >= 0 && viewer < COUNTRY_COUNT)

@@ -64,7 +64,7 @@ inline bool IsAlliedOrOwn(const VRHCGame& game, int a, int b)
 // A running mail match or a network game: its peers replay the fight and decide what they show themselves.
 inline bool IsRemoteMatch(const VRHCGame& game)
 {
-    return (game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
+    return (game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
 }
 // The troop (code, slot) is the one acting this command.
 bool IsActingTroop(const VRHCGame& game, int code, int slot);

@@ -134,7 +134,7 @@ void RollMisfire(VRHCGame& game, Engagement& fight)
     }
     fight.misfire = true;
     defender.isTarget = 0;
-    int viewer = game.turnState.viewpointCountry;
+    int viewer = game.turn.state.viewpointCountry;
     fight.hiddenMisfire = viewer >= 0 && viewer < COUNTRY_COUNT &&
                           !game.IsTroopVisibleTo(viewer, attacker.code, attacker.slot) &&
                           (pair.IsBuildingSide(1) || !pair.HasUnit(1) ||
@@ -291,7 +291,7 @@ void SettleSides(VRHCGame& game, const Engagement& fight)
 void ApplyDiplomacy(VRHCGame& game, const Engagement& fight)
 {
     const CombatPairRecord& pair = game.combatPair;
-    if (!pair.HasUnit(1) || fight.misfire || fight.groundAttack || game.turnState.phase == FASE_MISSILE)
+    if (!pair.HasUnit(1) || fight.misfire || fight.groundAttack || game.turn.state.phase == FASE_MISSILE)
         return;
     int attacker = pair.sides[0].country;
     int defender = pair.sides[1].country;

@@ -88,7 +88,7 @@ const char* VRHCGame::CheckCommand(const CommandRequest& request) const
                                                                                         ? MISSILE_CODE_BASE + request.country
                                                                                         : request.country))
         return "the troop table is full";
-    if (deploymentFlag && !HasCommandProperty(request.code, CP_DEPLOYMENT))
+    if (deployment.active && !HasCommandProperty(request.code, CP_DEPLOYMENT))
         return "not while deploying";
     if (request.source == CommandSource::Computer && !HasCommandProperty(request.code, CP_COMPUTER))
         return "not a computer command";

@@ -57,7 +57,7 @@ bool VRHCGame::CanTroopAct(int country, int slot, bool ignoreActed) const
 bool VRHCGame::CanDisband(int country, int slot, bool moved) const
 {
     const TroopRecord* troop = GetTroop(country, slot);
-    return troop && !moved && !troop->HasFlag(TF_ACTED) && turnState.phase == FASE_ACTION &&
+    return troop && !moved && !troop->HasFlag(TF_ACTED) && turn.state.phase == FASE_ACTION &&
            (!troop->HasFlag(TF_BOARDED) || CanTroopAct(country, slot, false));
 }
 

@@ -57,23 +57,23 @@ int VRHCGame::GetRequiredTransportMembers(int country) const
 {
     if (!IsCountryCode(country))
         return 0;
-    return (turnState.transportMembers[country] * countries[country].victory.transportPercent + 99) / 100;
+    return (turn.state.transportMembers[country] * countryTables.countries[country].victory.transportPercent + 99) / 100;
 }
 
 bool VRHCGame::IsTransportConditionMet(int country) const
 {
     if (!IsCountryCode(country))
         return false;
-    int delivered = turnState.deliveredMembers[country];
+    int delivered = turn.state.deliveredMembers[country];
     return delivered != 0 && delivered >= GetRequiredTransportMembers(country);
 }
 
 bool VRHCGame::IsTransportConditionAchievable(int country) const
 {
     // Civilians and codes without a record have no condition of their own to fail.
-    if (!IsCountryCode(country) || countries[country].victory.transportPercent == 0)
+    if (!IsCountryCode(country) || countryTables.countries[country].victory.transportPercent == 0)
         return true;
-    int possible = turnState.deliveredMembers[country];
+    int possible = turn.state.deliveredMembers[country];
     for (int slot = 0; slot < GetTroopCount(country); ++slot) {
         const TroopRecord* troop = GetTroop(country, slot);
         if (troop && troop->IsUsed() && (troop->conditionFlags & TCF_TRANSPORT_TARGET))
@@ -99,7 +99,7 @@ bool VRHCGame::CheckTransportDelivery(int country, int slot)
                                       troop->transportTarget[0], troop->transportTarget[1]);
     }
 
-    turnState.deliveredMembers[country] = static_cast<uint16_t>(turnState.deliveredMembers[country] + members);
+    turn.state.deliveredMembers[country] = static_cast<uint16_t>(turn.state.deliveredMembers[country] + members);
     victory.recheckFlags |= VRF_DELIVERED;
     ++victory.deliveredThisMove[country];
     if (troop->HasFlag(TF_CARRYING))

@@ -22,7 +22,7 @@ const WeaponRecord* PoolTroopWeapon(const VRHCGame& game, int poolIndex)
 
 void VRHCGame::ListCampaignCommandPosts(std::vector<HexPoint>& out) const
 {
-    ListCommandPosts(campaignState.country, out);
+    ListCommandPosts(campaign.state.country, out);
 }
 
 void VRHCGame::MarkDeploymentArea()
@@ -61,7 +61,7 @@ bool VRHCGame::CanDeployTroopAt(int poolIndex, int col, int row) const
 bool VRHCGame::CanHousePoolTroopAt(int poolIndex, int col, int row) const
 {
     const WeaponRecord* weapon = PoolTroopWeapon(*this, poolIndex);
-    int country = campaignState.country;
+    int country = campaign.state.country;
     if (!weapon || country >= COUNTRY_COUNT || !GetRuleOption(RO_HOUSING))
         return false;
     const BuildingRecord* building = GetBuildingAt(col, row);

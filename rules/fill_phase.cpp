@@ -70,7 +70,7 @@ void ArriveProducedTroops(VRHCGame& game, int country)
             --troop->productionTurns;
     }
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        if (other == country || !IsCountryActive(game.countries[other]))
+        if (other == country || !IsCountryActive(game.countryTables.countries[other]))
             continue;
         for (int slot = 0; slot < game.GetTroopCount(other); ++slot) {
             TroopRecord* troop = game.GetTroop(other, slot);
@@ -115,7 +115,7 @@ void CountDownLaunchDelays(VRHCGame& game, int country)
             if (delay != 0)
                 --delay;
     }
-    for (BuildingRecord& building : game.buildings)
+    for (BuildingRecord& building : game.map.buildings)
         if (building.owner == country + 1 && building.IsIntact() && building.GetLaunchWeaponId() > 0 &&
             building.launchDelay != 0)
             --building.launchDelay;

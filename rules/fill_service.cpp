@@ -53,12 +53,12 @@ int DrawProductionShare(VRHCGame& game, int full, int productionTurns)
 // Price of strength 10 of one member, the unit the repair is charged in.
 int RepairUnitPrice(VRHCGame& game, const ServicedTroop& t, int country)
 {
-    return ComputeProductionCost(*t.weapon, game.countries[country], 1, 10);
+    return ComputeProductionCost(*t.weapon, game.countryTables.countries[country], 1, 10);
 }
 
 bool PublishesServices(VRHCGame& game)
 {
-    return (game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
+    return (game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
 }
 
 TroopRecord* CarrierOf(VRHCGame& game, const TroopRecord& troop)
@@ -125,8 +125,8 @@ int VRHCGame::ComputeReplenishCount(int country, int slot)
         n = room - members;
     if (n <= 0)
         return n;
-    int64_t k = ComputeProductionCost(*t.weapon, countries[country], 1, t.weapon->unitSize);
-    uint32_t funds = countries[country].funds;
+    int64_t k = ComputeProductionCost(*t.weapon, countryTables.countries[country], 1, t.weapon->unitSize);
+    uint32_t funds = countryTables.countries[country].funds;
     if (static_cast<int64_t>(funds) < n * k)
         return static_cast<int>(funds / k);
     return n;
@@ -154,7 +154,7 @@ int VRHCGame::ComputeRepairAmount(int country, int slot, bool fromCarrier)
     if (a <= 0 || fromCarrier)
         return a;
     int64_t k = RepairUnitPrice(*this, t, country);
-    int64_t funds = countries[country].funds;
+    int64_t funds = countryTables.countries[country].funds;
     if (funds < a * k / f)
         return static_cast<int>(f * funds / k);
     return a;
@@ -192,7 +192,7 @@ void VRHCGame::ServiceTroop(int country, int slot, bool replenish, bool repair, 
         ApplyRepair(country, slot, amount, fromCarrier, true);
     if (request.acceptReplenish)
         ApplyReplenish(country, slot, count, true);
-    int viewer = turnState.viewpointCountry;
+    int viewer = turn.state.viewpointCountry;
     if (viewer >= 0 && viewer < COUNTRY_COUNT && IsAllied(viewer, country))
         ShowLevelChange(country, slot, t.troop->col, t.troop->row, experienceBefore, t.troop->experience, false);
 }
@@ -207,7 +207,7 @@ void VRHCGame::ApplyReplenish(int country, int slot, int count, bool publish)
     ServicedTroop t = Lookup(*this, country, slot);
     if (!t || count <= 0)
         return;
-    CountryRecord& record = countries[country];
+    CountryRecord& record = countryTables.countries[country];
     int64_t k = ComputeProductionCost(*t.weapon, record, 1, t.weapon->unitSize);
     if (static_cast<int64_t>(record.funds) < count * k)
         count = static_cast<int>(record.funds / k);

@@ -67,7 +67,7 @@ void LeavePlace(VRHCGame& game, int country, int slot, HexPoint start, int comma
     if (housed) {
         int index = game.GetBuildingIndexAt(start.col, start.row);
         if (index >= 0)
-            game.buildings[static_cast<size_t>(index)].RemoveFromGarrison(country, slot);
+            game.map.buildings[static_cast<size_t>(index)].RemoveFromGarrison(country, slot);
         troop.LeaveBuilding(index + 1);
     } else if (boarded) {
         if (TroopRecord* carrier = game.GetTroop(troop.carrierCountry - 1, troop.carrierSlot - 1))

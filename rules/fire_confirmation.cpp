@@ -47,7 +47,7 @@ std::vector<FireQuestion> ListFireQuestions(const VRHCGame& game, int country, i
 
 std::string FormatFireQuestion(const VRHCGame& game, const FireQuestion& question)
 {
-    const char* name = question.country >= 0 && question.country < COUNTRY_COUNT ? game.countries[question.country].name : "";
+    const char* name = question.country >= 0 && question.country < COUNTRY_COUNT ? game.countryTables.countries[question.country].name : "";
     char text[256];
     switch (question.kind) {
     case FQ_PACT_TERRITORY:

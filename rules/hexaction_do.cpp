@@ -224,7 +224,7 @@ void VRHCDestroyAction::Do(int target1, int target2)
             game->RecordBuildingOwnerChange(0, before.terrainId, before.owner, before.IsIntact(), -1);
         }
         int place = game->GetPlaceNameAt(hex.col, hex.row);
-        if (place > 0 && place <= PLACE_NAME_SLOTS && game->placeNames[place - 1].targetFlag)
+        if (place > 0 && place <= PLACE_NAME_SLOTS && game->map.placeNames[place - 1].targetFlag)
             game->victory.recheckFlags |= VRF_TARGET;
         if (kind == TK_CAPITAL) {
             game->victory.recheckFlags |= VRF_CAPITAL;
@@ -266,7 +266,7 @@ void VRHCDestroyAction::Do(int target1, int target2)
             if (kind == TK_TEMPORARY_BRIDGE && destroyed) {
                 int index = game->FindBridgeAt(hex.col, hex.row);
                 if (index >= 0) {
-                    const BridgeRecord bridge = game->bridges[static_cast<size_t>(index)];
+                    const BridgeRecord bridge = game->map.bridges[static_cast<size_t>(index)];
                     game->refresh.supplyLinesDirty = 1;
                     cell->terrainId = bridge.reserved9[BKB_TERRAIN];
                     cell->variant = bridge.reserved9[BKB_VARIANT];
@@ -500,7 +500,7 @@ void VRHCBridgeAction::Do(int target1, int target2)
     }
     cell->variant = BridgeLinkTable[entry][exit];
 
-    game->bridges.push_back(bridge);
+    game->map.bridges.push_back(bridge);
     GainWorkExperience(*game, countryCode, slot);
     troop->ConsumeEngineeringAmmo(BRIDGE_ROUNDS);
     if (game->history)

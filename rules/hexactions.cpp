@@ -42,11 +42,11 @@ uint8_t* FindStructureDurability(VRHCGame& game, HexPoint hex, int kind)
 {
     if (kind == TK_FIELD_CAMP) {
         int index = game.FindCampAt(hex.col, hex.row);
-        return index >= 0 ? &game.camps[static_cast<size_t>(index)].durability : nullptr;
+        return index >= 0 ? &game.map.camps[static_cast<size_t>(index)].durability : nullptr;
     }
     if (kind == TK_TEMPORARY_BRIDGE) {
         int index = game.FindBridgeAt(hex.col, hex.row);
-        return index >= 0 ? &game.bridges[static_cast<size_t>(index)].durability : nullptr;
+        return index >= 0 ? &game.map.bridges[static_cast<size_t>(index)].durability : nullptr;
     }
     return nullptr;
 }

@@ -21,7 +21,7 @@ void RedrawOnMap(VRHCGame& game, HexPoint hex)
 
 int HexMarkIndex(const VRHCGame& game, int col, int row)
 {
-    return game.hexMarks && game.IsOnMap(col, row) ? col + row * game.GetMapWidth() : -1;
+    return game.map.marks && game.IsOnMap(col, row) ? col + row * game.GetMapWidth() : -1;
 }
 
 } // namespace
@@ -29,25 +29,25 @@ int HexMarkIndex(const VRHCGame& game, int col, int row)
 int VRHCGame::GetHexMark(int col, int row) const
 {
     int index = HexMarkIndex(*this, col, row);
-    return index >= 0 ? hexMarks[static_cast<size_t>(index)] : 0;
+    return index >= 0 ? map.marks[static_cast<size_t>(index)] : 0;
 }
 
 void VRHCGame::SetHexMark(int col, int row, int bits)
 {
     int index = HexMarkIndex(*this, col, row);
-    if (index < 0 || (hexMarks[static_cast<size_t>(index)] & bits))
+    if (index < 0 || (map.marks[static_cast<size_t>(index)] & bits))
         return;
     QueueRedraw(*this, col, row);
-    hexMarks[static_cast<size_t>(index)] |= static_cast<uint16_t>(bits);
+    map.marks[static_cast<size_t>(index)] |= static_cast<uint16_t>(bits);
 }
 
 void VRHCGame::ClearHexMark(int col, int row, int bits)
 {
     int index = HexMarkIndex(*this, col, row);
-    if (index < 0 || !(hexMarks[static_cast<size_t>(index)] & bits))
+    if (index < 0 || !(map.marks[static_cast<size_t>(index)] & bits))
         return;
     QueueRedraw(*this, col, row);
-    hexMarks[static_cast<size_t>(index)] &= static_cast<uint16_t>(~bits);
+    map.marks[static_cast<size_t>(index)] &= static_cast<uint16_t>(~bits);
 }
 
 void VRHCGame::ClearHexMarks(int bits)

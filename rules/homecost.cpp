@@ -13,7 +13,7 @@ int VRHCGame::GetHomeMoveCost(int country, int moveType, int col, int row)
     if (country < 0 || country >= COUNTRY_COUNT || moveType < 0 || moveType >= CountryCostCache::GRIDS ||
         !IsOnMap(col, row))
         return -1;
-    CountryCostCache& cache = costCaches[country];
+    CountryCostCache& cache = countryTables.costCaches[country];
     int hexes = GetMapWidth() * GetMapHeight();
     // Grids of another map are never read with this map's indices.
     if (cache.gridHexes != hexes) {

@@ -8,7 +8,7 @@
 void VRHCGame::ShowLevelChange(int country, int slot, int col, int row, int oldExperience, int newExperience,
                                bool wait)
 {
-    int viewer = turnState.viewpointCountry;
+    int viewer = turn.state.viewpointCountry;
     const TroopRecord* troop = GetTroop(country, slot);
     int oldRank = GetExperienceRank(oldExperience);
     int newRank = GetExperienceRank(newExperience);

@@ -49,9 +49,9 @@ TroopRecord BuildMissile(const VRHCGame& game, const WeaponRecord& weapon, int m
 // are used (the command check refuses a launch before that).
 int StoreMissile(VRHCGame& game, int country, const TroopRecord& missile)
 {
-    if (country < 0 || country >= COUNTRY_COUNT || !game.missiles[country].records)
+    if (country < 0 || country >= COUNTRY_COUNT || !game.troopTables.missiles[country].records)
         return -1;
-    TroopTable& table = game.missiles[country];
+    TroopTable& table = game.troopTables.missiles[country];
     int count = std::clamp(table.count, 0, TROOP_SLOTS);
     int slot = 0;
     while (slot < count && table.records[slot].IsUsed())
@@ -67,7 +67,7 @@ int StoreMissile(VRHCGame& game, int country, const TroopRecord& missile)
 
 bool PublishesActions(const VRHCGame& game)
 {
-    return (game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
+    return (game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
 }
 
 } // namespace
@@ -110,7 +110,7 @@ void VRHCGame::ResolveMissileImpact(int country, int slot)
         SetOccupant(missile->col, missile->row, weapon->layer, 0, 0);
     if (hexBitGrid)
         hexBitGrid->Set(target.col, target.row);
-    if (!(turnState.phase == FASE_ACTION && !command.onTurnThread))
+    if (!(turn.state.phase == FASE_ACTION && !command.onTurnThread))
         RedrawHexOnMap(*this, target);
     if (missile)
         memset(missile, 0, sizeof *missile);
@@ -192,7 +192,7 @@ void VRHCGame::ExecuteFire(int col, int row, int missileWeaponId, int armamentSl
     if (launcher->HasFlag(TF_HOUSED)) {
         int index = GetBuildingIndexAt(at.col, at.row);
         if (index >= 0)
-            buildings[static_cast<size_t>(index)].RemoveFromGarrison(country, launcherSlot);
+            map.buildings[static_cast<size_t>(index)].RemoveFromGarrison(country, launcherSlot);
         launcher->LeaveBuilding(index + 1);
         MarkTroopSight(at.col, at.row, country, launcherSlot);
         if (hexBitGrid)
@@ -205,10 +205,10 @@ void VRHCGame::ExecuteFire(int col, int row, int missileWeaponId, int armamentSl
 void VRHCGame::LaunchMissileFromBuilding(int, int col, int row, int publish)
 {
     const int index = command.actingSlot;
-    if (command.actingCountry != BUILDING_ACTOR || index < 0 || static_cast<size_t>(index) >= buildings.size() ||
+    if (command.actingCountry != BUILDING_ACTOR || index < 0 || static_cast<size_t>(index) >= map.buildings.size() ||
         !IsOnMap(col, row))
         return;
-    BuildingRecord& building = buildings[static_cast<size_t>(index)];
+    BuildingRecord& building = map.buildings[static_cast<size_t>(index)];
     const int owner = building.owner - 1;
     const WeaponRecord* weapon = GetWeapon(building.GetLaunchWeaponId() - 1);
     if (!weapon || owner < 0 || owner >= COUNTRY_COUNT)

@@ -97,7 +97,7 @@ void VRHCMoveRange::Compute()
 {
     width = game.GetMapWidth();
     height = game.GetMapHeight();
-    if (width <= 0 || height <= 0 || width * height > MAP_MAX_HEXES || !game.mapCells || !game.occupancy)
+    if (width <= 0 || height <= 0 || width * height > MAP_MAX_HEXES || !game.map.cells || !game.map.occupancy)
         width = height = 0;
     size_t hexes = static_cast<size_t>(width * height);
     terrainCost.assign(hexes, 0);
@@ -136,7 +136,7 @@ void VRHCMoveRange::ScanCells()
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
             size_t index = static_cast<size_t>(Index(col, row));
-            const MapCellRecord& cell = game.mapCells[index];
+            const MapCellRecord& cell = game.map.cells[index];
             int value;
             if (simpleTerrain) {
                 int id = game.GetEffectiveTerrainId(col, row);
@@ -173,7 +173,7 @@ void VRHCMoveRange::ApplyBuildings()
     bool groundVehicle = layer == AL_GROUND && !(moveType >= 14 && moveType <= 16);
     bool ship = layer == AL_SEA || layer == AL_UNDERWATER;
     if (slot >= 0 && (groundVehicle || ship)) {
-        for (const BuildingRecord& building : game.buildings) {
+        for (const BuildingRecord& building : game.map.buildings) {
             const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
             if (!terrain || !IsOnGrid(building.col, building.row))
                 continue;
@@ -191,7 +191,7 @@ void VRHCMoveRange::ApplyBuildings()
     // On a bridge a ground troop moves only along it.
     if (layer != AL_GROUND)
         return;
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
         if (!terrain || terrain->kind != TK_BRIDGE || !IsOnGrid(building.col, building.row))
             continue;
@@ -199,7 +199,7 @@ void VRHCMoveRange::ApplyBuildings()
         if (terrainCost[index] != 0)
             edgeMask[index] = static_cast<uint8_t>(game.GetBuildingLinkMask(building));
     }
-    for (const BridgeRecord& bridge : game.bridges) {
+    for (const BridgeRecord& bridge : game.map.bridges) {
         if (!IsOnGrid(bridge.col, bridge.row))
             continue;
         size_t index = static_cast<size_t>(Index(bridge.col, bridge.row));
@@ -292,7 +292,7 @@ void VRHCMoveRange::MarkKnownMines()
     if (country < 0 || country >= COUNTRY_COUNT)
         return;
     for (int index = 0; index < width * height; ++index) {
-        const MapCellRecord& cell = game.mapCells[static_cast<size_t>(index)];
+        const MapCellRecord& cell = game.map.cells[static_cast<size_t>(index)];
         bool ofKind = (cell.mineKind == MINE_LAND && layer == AL_GROUND) || (cell.mineKind == MINE_SEA && layer == AL_SEA);
         if (!ofKind || !((cell.mineKnownBy >> country) & 1))
             continue;

@@ -135,10 +135,10 @@ int VRHCGame::GetProductionLayers(int col, int row, int country, int neighbourFl
 int VRHCGame::CreateTroop(int col, int row, int country, int weaponId, int members, int inBuilding, int slot)
 {
     const WeaponRecord* weapon = GetWeapon(weaponId);
-    TroopTable* table = IsCountryIndex(country) ? &troops[country] : nullptr;
+    TroopTable* table = IsCountryIndex(country) ? &troopTables.troops[country] : nullptr;
     if (!weapon || !table || !table->records || !IsOnMap(col, row) || members < 1 || members > TROOP_MEMBERS)
         return -1;
-    CountryRecord& record = countries[country];
+    CountryRecord& record = countryTables.countries[country];
     if (CountActiveTroops(country) >= record.troopLimit)
         return -1;
     bool limited = GetRuleOption(RO_PRODUCTION_LIMIT) != 0;
@@ -174,7 +174,7 @@ int VRHCGame::CreateTroop(int col, int row, int country, int weaponId, int membe
     if (counting) {
         troop.flags |= TF_IN_PRODUCTION;
         troop.productionTurns = weapon->productionTurns;
-        if (GetRuleOption(RO_INITIAL_PRODUCTION) && turnState.turn == 1)
+        if (GetRuleOption(RO_INITIAL_PRODUCTION) && turn.state.turn == 1)
             troop.productionTurns = 1;
     }
     troop.troopNumber = static_cast<uint16_t>(std::max(FindFreeTroopNumber(country), 0));
@@ -211,10 +211,10 @@ int VRHCGame::CreateTroop(int col, int row, int country, int weaponId, int membe
 bool VRHCGame::PlaceNewTroop(int col, int row, int country, int weaponId)
 {
     const WeaponRecord* weapon = GetWeapon(weaponId);
-    TroopTable* table = IsCountryIndex(country) ? &troops[country] : nullptr;
+    TroopTable* table = IsCountryIndex(country) ? &troopTables.troops[country] : nullptr;
     if (!weapon || !table || !table->records || !IsOnMap(col, row))
         return false;
-    if (CountActiveTroops(country) >= countries[country].troopLimit || GetMoveCost(col, row, weapon->moveType) == 0)
+    if (CountActiveTroops(country) >= countryTables.countries[country].troopLimit || GetMoveCost(col, row, weapon->moveType) == 0)
         return false;
     const int slot = std::max(table->count, 0);
     if (slot >= TROOP_SLOTS)
@@ -240,9 +240,9 @@ bool VRHCGame::PlaceNewTroop(int col, int row, int country, int weaponId)
 
 int VRHCGame::FindFreeTroopSlot(int country) const
 {
-    if (!IsCountryIndex(country) || !troops[country].records)
+    if (!IsCountryIndex(country) || !troopTables.troops[country].records)
         return -1;
-    const TroopTable& table = troops[country];
+    const TroopTable& table = troopTables.troops[country];
     int count = std::clamp(table.count, 0, TROOP_SLOTS);
     for (int slot = 0; slot < count; ++slot) {
         if (!table.records[slot].IsUsed())
@@ -254,18 +254,18 @@ int VRHCGame::FindFreeTroopSlot(int country) const
 int FindSlotForNewTroop(const VRHCGame& game, int country)
 {
     int slot = game.FindFreeTroopSlot(country);
-    if (slot >= 0 || !IsCountryIndex(country) || !game.troops[country].records)
+    if (slot >= 0 || !IsCountryIndex(country) || !game.troopTables.troops[country].records)
         return slot;
-    int count = std::clamp(game.troops[country].count, 0, TROOP_SLOTS);
+    int count = std::clamp(game.troopTables.troops[country].count, 0, TROOP_SLOTS);
     return count < TROOP_SLOTS ? count : -1;
 }
 
 void VRHCGame::ListFreeTroopNumbers(int country, std::vector<int>& out) const
 {
-    if (!IsCountryIndex(country) || !troops[country].records)
+    if (!IsCountryIndex(country) || !troopTables.troops[country].records)
         return;
-    const TroopTable& table = troops[country];
-    int limit = countries[country].troopLimit;
+    const TroopTable& table = troopTables.troops[country];
+    int limit = countryTables.countries[country].troopLimit;
     int count = std::clamp(table.count, 0, TROOP_SLOTS);
     std::vector<bool> used = UsedNumbers(table.records.get(), count, std::max(limit, count));
     for (int number = 1; number <= limit; ++number) {
@@ -283,8 +283,8 @@ int VRHCGame::FindFreeTroopNumber(int country) const
 
 int VRHCGame::FindFreePoolTroopNumber() const
 {
-    int count = std::clamp(campaignPoolCount, 0, POOL_NUMBERS);
-    std::vector<bool> used = UsedNumbers(campaignPool.get(), count, POOL_NUMBERS);
+    int count = std::clamp(campaign.poolCount, 0, POOL_NUMBERS);
+    std::vector<bool> used = UsedNumbers(campaign.pool.get(), count, POOL_NUMBERS);
     auto free = std::find(used.begin(), used.end(), false);
     return free == used.end() ? -1 : static_cast<int>(free - used.begin()) + 1;
 }
@@ -293,7 +293,7 @@ void VRHCGame::ResetComputerOrders(int country)
 {
     if (!IsCountryIndex(country))
         return;
-    countries[country].mainEnemy = MAIN_ENEMY_NONE;
+    countryTables.countries[country].mainEnemy = MAIN_ENEMY_NONE;
     for (int slot = 0; slot < GetTroopCount(country); ++slot) {
         TroopRecord* troop = GetTroop(country, slot);
         if (troop && troop->IsUsed())

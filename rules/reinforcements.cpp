@@ -43,7 +43,7 @@ bool PlaceReinforcement(VRHCGame& game, int country, int slot, TroopRecord& troo
     troop.SetStatus(1);
     troop.col = static_cast<uint8_t>(col);
     troop.row = static_cast<uint8_t>(row);
-    game.countries[country].membersAdded += troop.GetMemberCount();
+    game.countryTables.countries[country].membersAdded += troop.GetMemberCount();
     if (buildingNumber > 0) {
         troop.flags |= TF_HOUSED;
         if (BuildingRecord* building = game.GetBuilding(buildingNumber - 1))
@@ -60,7 +60,7 @@ bool PlaceReinforcement(VRHCGame& game, int country, int slot, TroopRecord& troo
 bool IsShownToViewer(const VRHCGame& game, int country, int slot)
 {
     return country >= COUNTRY_COUNT || game.IsPlayerCountry(country) ||
-           game.IsTroopVisibleTo(game.turnState.viewpointCountry, country, slot);
+           game.IsTroopVisibleTo(game.turn.state.viewpointCountry, country, slot);
 }
 
 void ArriveCarriedAtDepth(VRHCGame& game, int country, int slot, bool shown, int depth)
@@ -78,7 +78,7 @@ void ArriveCarriedAtDepth(VRHCGame& game, int country, int slot, bool shown, int
         cargo->col = carrier->col;
         cargo->row = carrier->row;
         if (country >= 0 && country < COUNTRY_COUNT)
-            game.countries[country].membersAdded += cargo->GetMemberCount();
+            game.countryTables.countries[country].membersAdded += cargo->GetMemberCount();
         if (shown)
             ShowArrival(game, cargoCountry, number - 1, cargo->col, cargo->row);
         if (game.history)
@@ -105,7 +105,7 @@ void VRHCGame::ArriveReinforcements(int country)
         if (!troop)
             break;
         int status = troop->GetStatus();
-        if (status < FIRST_REINFORCEMENT_STATUS || status > LAST_REINFORCEMENT_STATUS || status > turnState.turn ||
+        if (status < FIRST_REINFORCEMENT_STATUS || status > LAST_REINFORCEMENT_STATUS || status > turn.state.turn ||
             troop->HasFlag(TF_BOARDED))
             continue;
         if (!PlaceReinforcement(*this, country, slot, *troop))

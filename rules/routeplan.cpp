@@ -189,7 +189,7 @@ void VRHCGame::MarkAutoMoveRoute()
     int country = order.targetA;
     int slot = order.targetB;
     const TroopRecord* followed = country < COUNTRY_COUNT && slot < GetTroopCount(country) ? GetTroop(country, slot) : nullptr;
-    const CountryRecord* record = country < COUNTRY_COUNT ? &countries[country] : nullptr;
+    const CountryRecord* record = country < COUNTRY_COUNT ? &countryTables.countries[country] : nullptr;
     if (followed && record->control != CC_OUT_OF_PLAY && record->status == CS_ALIVE && followed->GetStatus() == 1 &&
         !followed->HasFlag(TF_IN_PRODUCTION) && !followed->HasFlag(TF_BOARDED) &&
         (IsAllied(command.actingCountry, country) || IsTroopVisibleTo(command.actingCountry, country, slot)))

@@ -100,7 +100,7 @@ void VRHCGame::RebuildSightMaps()
             visibilityGrid->SetLayerAll(layer);
         return;
     }
-    int current = turnState.currentCountry;
+    int current = turn.state.currentCountry;
     visibilityGrid->KeepOnlyCountry(current);
     MarkAllBuildingSight();
     for (int country = 0; country < COUNTRY_COUNT; ++country)
@@ -112,7 +112,7 @@ void VRHCGame::RebuildEnemySight()
 {
     if (!visibilityGrid || !GetRuleOption(RO_SEARCH))
         return;
-    int current = turnState.currentCountry;
+    int current = turn.state.currentCountry;
     visibilityGrid->ClearNonAllied(current);
     MarkAllBuildingSight();
     for (int country = 0; country < COUNTRY_COUNT; ++country)
@@ -122,7 +122,7 @@ void VRHCGame::RebuildEnemySight()
 
 void VRHCGame::MarkAllBuildingSight()
 {
-    for (size_t index = 0; index < buildings.size(); ++index)
+    for (size_t index = 0; index < map.buildings.size(); ++index)
         MarkBuildingSight(static_cast<int>(index));
 }
 
@@ -168,7 +168,7 @@ void VRHCGame::RecomputeZones()
     if (ecmGrid)
         ecmGrid->Clear();
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (IsCountryActive(countries[country]))
+        if (IsCountryActive(countryTables.countries[country]))
             for (int slot = 0; slot < GetTroopCount(country); ++slot)
                 MarkTroopZones(country, slot);
 }
@@ -180,7 +180,7 @@ void VRHCGame::MarkTroopZones(int country, int slot)
     if (country < 0 || country >= COUNTRY_COUNT || !weapon || !IsTroopActive(troop))
         return;
     if (troop->IsOnMap()) {
-        int viewer = turnState.viewpointCountry;
+        int viewer = turn.state.viewpointCountry;
         bool viewerValid = viewer >= 0 && viewer < COUNTRY_COUNT;
         int relation = !viewerValid ? ZO_ENEMY : viewer == country ? ZO_OWN : IsAllied(viewer, country) ? ZO_ALLIED : ZO_ENEMY;
         bool visible = viewerValid && IsTroopVisibleTo(viewer, country, slot);
@@ -232,7 +232,7 @@ void VRHCGame::ClearJammingBy(int country)
     if (country < 0 || country >= COUNTRY_COUNT)
         return;
     for (int owner = 0; owner < COUNTRY_COUNT; ++owner) {
-        if (!IsCountryActive(countries[owner]))
+        if (!IsCountryActive(countryTables.countries[owner]))
             continue;
         for (int slot = 0; slot < GetTroopCount(owner); ++slot) {
             TroopRecord* troop = GetTroop(owner, slot);

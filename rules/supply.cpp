@@ -56,7 +56,7 @@ void UseSupplyRound(VRHCGame& game, TroopRecord& supplier)
 // Shows the funds message of a supply that nothing could pay for, to the person playing the country here.
 void ReportShortFunds(VRHCGame& game, int country)
 {
-    if (game.IsPlayerCountry(country) && game.turnState.phase == FASE_ACTION)
+    if (game.IsPlayerCountry(country) && game.turn.state.phase == FASE_ACTION)
         game.services.mainWindow->ShowCaptionedMessage(SUPPLY_FUNDS_SHORT, "注意", 0);
 }
 
@@ -165,7 +165,7 @@ void VRHCGame::ShowSupplyRequest(SupplyRequestRecord& request)
 {
     if (!IsPlayerCountry(request.country) || !settings.askSupply)
         return;
-    if (turnState.phase == FASE_ACTION && !command.onTurnThread) {
+    if (turn.state.phase == FASE_ACTION && !command.onTurnThread) {
         services.mainWindow->RunSupplyConfirm(request);
         return;
     }
@@ -179,9 +179,9 @@ void VRHCGame::SupplyFromBuilding(int buildingIndex, SupplyRequestRecord& reques
 {
     const TroopRecord* troop = GetTroop(request.country, request.slot);
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
-    if (!weapon || buildingIndex < 0 || buildingIndex >= static_cast<int>(buildings.size()))
+    if (!weapon || buildingIndex < 0 || buildingIndex >= static_cast<int>(map.buildings.size()))
         return;
-    const BuildingRecord& building = buildings[static_cast<size_t>(buildingIndex)];
+    const BuildingRecord& building = map.buildings[static_cast<size_t>(buildingIndex)];
     int domain = GetWeaponDomainClass(*weapon);
     if (!building.CanRefuel(request.country, domain))
         DropFuel(request);
@@ -236,7 +236,7 @@ void VRHCGame::ExecuteSupplyFrom(int, int)
 
 void VRHCGame::AutoSupplyCurrentCountry()
 {
-    int country = turnState.currentCountry;
+    int country = turn.state.currentCountry;
     for (int slot = 0; slot < GetTroopCount(country); ++slot) {
         const TroopRecord* troop = GetTroop(country, slot);
         if (troop && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION) && !troop->HasFlag(TF_ACTED))

@@ -137,7 +137,7 @@ int VRHCGame::ListCommandPosts(int country, std::vector<HexPoint>& out) const
     if (country < 0 || country >= COUNTRY_COUNT)
         return 0;
     size_t before = out.size();
-    for (const BuildingRecord& building : buildings) {
+    for (const BuildingRecord& building : map.buildings) {
         const TerrainRecord* terrain = GetTerrain(building.terrainId);
         if (building.owner == country + 1 && terrain && terrain->kind == TK_CAPITAL)
             out.push_back({building.col, building.row});
@@ -154,7 +154,7 @@ int VRHCGame::ListCommandPosts(int country, std::vector<HexPoint>& out) const
 
 void VRHCGame::ClearSupplyLineMarks()
 {
-    if (!occupancy)
+    if (!map.occupancy)
         return;
     for (int row = 0; row < GetMapHeight(); ++row)
         for (int col = 0; col < GetMapWidth(); ++col) {
@@ -169,10 +169,10 @@ void VRHCGame::RefreshSupplyLines()
     ClearSupplyLineMarks();
     if (GetRuleOption(RO_SUPPLY_LINE)) {
         for (int country = 0; country < COUNTRY_COUNT; ++country)
-            if (IsCountryActive(countries[country]))
+            if (IsCountryActive(countryTables.countries[country]))
                 UpdateSupplyLines(country);
     } else {
-        for (BuildingRecord& building : buildings)
+        for (BuildingRecord& building : map.buildings)
             building.supplyFlags |= BSF_OWNER_LINE;
     }
     refresh.supplyLinesDirty = 0;
@@ -180,30 +180,30 @@ void VRHCGame::RefreshSupplyLines()
 
 void VRHCGame::UpdateSupplyLines(int country)
 {
-    if (country < 0 || country >= COUNTRY_COUNT || !occupancy)
+    if (country < 0 || country >= COUNTRY_COUNT || !map.occupancy)
         return;
-    VRHCSupplyLineMap map(country);
+    VRHCSupplyLineMap lines(country);
     std::vector<HexPoint> posts;
     ListCommandPosts(country, posts);
     for (const HexPoint& post : posts)
-        map.FloodFrom(post.col, post.row);
+        lines.FloodFrom(post.col, post.row);
     int largeCity = GetSpecialTerrainIndex(LARGE_CITY_SPECIAL);
-    for (const BuildingRecord& building : buildings)
+    for (const BuildingRecord& building : map.buildings)
         if (building.owner == country + 1 && building.IsIntact() && building.terrainId == largeCity &&
-            !map.IsReached(building.col, building.row))
-            map.FloodFrom(building.col, building.row);
+            !lines.IsReached(building.col, building.row))
+            lines.FloodFrom(building.col, building.row);
 
-    bool current = turnState.currentCountry == country;
+    bool current = turn.state.currentCountry == country;
     if (current) {
         for (int row = 0; row < GetMapHeight(); ++row)
             for (int col = 0; col < GetMapWidth(); ++col) {
                 OccupancyCell* cell = GetOccupancyCell(col, row);
-                cell->supplyLive = map.IsReached(col, row) ? map.GetLiveConnections(col, row) : 0;
-                cell->supplyReached = map.GetReachedConnections(col, row);
+                cell->supplyLive = lines.IsReached(col, row) ? lines.GetLiveConnections(col, row) : 0;
+                cell->supplyReached = lines.GetReachedConnections(col, row);
             }
     }
-    for (BuildingRecord& building : buildings) {
-        bool reached = map.IsReached(building.col, building.row);
+    for (BuildingRecord& building : map.buildings) {
+        bool reached = lines.IsReached(building.col, building.row);
         int owner = building.owner - 1;
         uint16_t flags = building.supplyFlags;
         if (building.owner == country + 1) {

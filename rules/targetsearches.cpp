@@ -74,7 +74,7 @@ bool VRHCMissileTargetSearch::IsBuildingTarget(int col, int row) const
     const BuildingRecord* building = game.GetBuildingAt(col, row);
     if (!building) {
         int camp = game.FindCampAt(col, row);
-        return camp >= 0 && game.camps[static_cast<size_t>(camp)].durability > 0;
+        return camp >= 0 && game.map.camps[static_cast<size_t>(camp)].durability > 0;
     }
     for (int layer = 0; layer < ALTITUDE_LAYERS; ++layer) {
         TroopRef occupant{};

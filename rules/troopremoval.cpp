@@ -21,8 +21,8 @@ void RemoveTroopAtDepth(VRHCGame& game, int code, int slot, bool keep, int depth
         if (troop->conditionFlags & (TCF_CONDITION_A | TCF_CONDITION_B))
             game.victory.recheckFlags |= VRF_TARGET;
         if (troop->conditionFlags & TCF_TRANSPORT_TARGET)
-            game.turnState.lostTransportMembers[code] =
-                static_cast<uint16_t>(game.turnState.lostTransportMembers[code] + troop->GetMemberCount());
+            game.turn.state.lostTransportMembers[code] =
+                static_cast<uint16_t>(game.turn.state.lostTransportMembers[code] + troop->GetMemberCount());
         for (int index = 0; index < CARRIED_ENTRIES; ++index) {
             int entryCountry = code;   // a civilian entry answers 8
             int number = troop->GetCarriedTroop(index, entryCountry);
@@ -31,7 +31,7 @@ void RemoveTroopAtDepth(VRHCGame& game, int code, int slot, bool keep, int depth
         }
         if (!troop->unused150[LOSS_BOOKED_BYTE])
             game.AddLostTroop(code, slot);
-        game.countries[code].membersLost += troop->GetMemberCount();
+        game.countryTables.countries[code].membersLost += troop->GetMemberCount();
         game.victory.recheckFlags |= VRF_TROOP_REMOVED;
     }
     if (keep) {

@@ -27,7 +27,7 @@ VRHCTurnThread::PhasePlayer VRHCTurnThread::ChooseOtherPlayer(int country) const
     if (game.remotePlay.mailGame)
         return replayActive ? PhasePlayer::Replay : PhasePlayer::Computer;
     if (game.IsNetworkGame())
-        return IsHost(game) && game.countries[country].control == CC_COMPUTER ? PhasePlayer::Computer : PhasePlayer::Replay;
+        return IsHost(game) && game.countryTables.countries[country].control == CC_COMPUTER ? PhasePlayer::Computer : PhasePlayer::Replay;
     return PhasePlayer::Computer;
 }
 
@@ -61,7 +61,7 @@ void VRHCTurnThread::BeginMailActionPhase(int country, bool person)
     if (person) {
         // The person's phase decides the next round's order and publishes it.
         ShuffleTurnOrder();
-        const uint8_t* order = game.turnState.nextOrder;
+        const uint8_t* order = game.turn.state.nextOrder;
         game.PublishAction({}, order[1] * 256 + order[0], MA_TURN_ORDER, order[2], order[3], order[5] * 256 + order[4],
                            order[7] * 256 + order[6]);
     }
@@ -78,14 +78,14 @@ bool VRHCTurnThread::ShowReplayedActionPhase(int country)
         game.ShowAiProgressAndWait(0);
         Sleep(PROGRESS_PAUSE_MS);
         game.ReplayMailActions();
-        if (!game.turnState.gameOver) {
+        if (!game.turn.state.gameOver) {
             game.ShowAiProgressAndWait(100);
             Sleep(PROGRESS_PAUSE_MS);
         }
         window.PostRequest(UM_MAIN_HIDE_AI_PROGRESS, 0, 0);
         return true;
     }
-    bool watching = game.countries[country].control == CC_COMPUTER || game.remotePlay.mailHistoryReplay;
+    bool watching = game.countryTables.countries[country].control == CC_COMPUTER || game.remotePlay.mailHistoryReplay;
     if (watching) {
         window.PostRequest(UM_MAIN_SHOW_AI_PROGRESS, 0, 0);
         game.ShowAiProgressAndWait(0);
@@ -137,12 +137,12 @@ void VRHCTurnThread::AdvancePhase(uint16_t next)
 {
     if (game.IsNetworkGame())
         SyncPhaseWithPeers();
-    game.turnState.phase = next;
+    game.turn.state.phase = next;
 }
 
 void VRHCTurnThread::SyncPhaseWithPeers()
 {
-    int phase = game.turnState.phase;
+    int phase = game.turn.state.phase;
     int local = game.GetLocalPlayerCountry();
     game.ClearRemoteActions();
     game.BeginPhaseSync(phase);
@@ -165,7 +165,7 @@ bool VRHCTurnThread::AllPlayersReachedPhase() const
 {
     uint8_t mask = game.remotePlay.phaseReachedMask;
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        if (game.countries[country].control != CC_PERSON || !game.remotePlay.participants.FindSideController(country))
+        if (game.countryTables.countries[country].control != CC_PERSON || !game.remotePlay.participants.FindSideController(country))
             continue;
         if (!(mask & 1u << country))
             return false;

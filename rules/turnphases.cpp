@@ -28,7 +28,7 @@ constexpr DWORD CHIME_POLL_MS = 10;
 
 bool IsRemoteGame(const VRHCGame& game)
 {
-    return (game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
+    return (game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
 }
 
 // The computer's action phase ends for the peers: the two publications are alike, chosen by the
@@ -48,7 +48,7 @@ void FlyMissiles(VRHCGame& game, int country)
 {
     int code = MISSILE_CODE_BASE + country;
     int count = game.GetTroopCount(code);
-    for (int slot = 0; slot < count && !game.turnState.gameOver; ++slot) {
+    for (int slot = 0; slot < count && !game.turn.state.gameOver; ++slot) {
         const TroopRecord* missile = game.GetTroop(code, slot);
         if (missile && missile->GetStatus() == 1 && !missile->HasFlag(TF_IN_PRODUCTION))
             game.StepMissile(country, slot);
@@ -74,9 +74,9 @@ void RefreshViews(VRHCGame& game, bool withHistory)
 
 void VRHCTurnThread::BeginCountryTurn()
 {
-    if (game.turnState.currentCountry >= COUNTRY_COUNT)
+    if (game.turn.state.currentCountry >= COUNTRY_COUNT)
         StartRound();
-    TurnStateRecord& state = game.turnState;
+    TurnStateRecord& state = game.turn.state;
     if (state.currentCountry >= COUNTRY_COUNT) {
         // Nobody is in play: the game cannot go on.
         EndGame(false);
@@ -100,7 +100,7 @@ void VRHCTurnThread::BeginCountryTurn()
     game.ResetVisibilityGrid();
     game.RecomputeZones();
     game.RefreshSupplyLines();
-    int viewer = game.countries[country].control == CC_PERSON
+    int viewer = game.countryTables.countries[country].control == CC_PERSON
                      ? (game.IsNetworkGame() || game.remotePlay.mailGame ? game.GetLocalPlayerCountry() : country)
                      : state.viewpointCountry;
     window.NotifyCountryTurn(viewer == COUNTRY_COUNT ? -1 : viewer);
@@ -120,8 +120,8 @@ void VRHCTurnThread::BeginCountryTurn()
 void VRHCTurnThread::RunMissilePhase()
 {
     game.services.mainWindow->NotifyPhaseChanged();
-    FlyMissiles(game, game.turnState.currentCountry);
-    if (game.turnState.gameOver) {
+    FlyMissiles(game, game.turn.state.currentCountry);
+    if (game.turn.state.gameOver) {
         game.UpdateLastStatistics();
         EndGame(false);
         return;
@@ -146,15 +146,15 @@ int ComputeMarketRate(uint32_t spending, int income, int oldRate)
 void VRHCTurnThread::RunIncomePhase()
 {
     // Income is paid from the second turn on.
-    if (game.turnState.turn >= 2 && game.turnState.currentCountry < COUNTRY_COUNT) {
-        int country = game.turnState.currentCountry;
-        CountryRecord& record = game.countries[country];
+    if (game.turn.state.turn >= 2 && game.turn.state.currentCountry < COUNTRY_COUNT) {
+        int country = game.turn.state.currentCountry;
+        CountryRecord& record = game.countryTables.countries[country];
         game.services.mainWindow->NotifyPhaseChanged();
         int income = game.GetBuildingIncome(country);
         uint32_t before = record.funds;
         uint32_t after = game.AddFunds(country, income);
         record.incomeTotal += static_cast<int64_t>(after) - before;
-        if (game.GetRuleOption(RULE_MARKET_RATE) && game.turnState.turn >= FIRST_MARKET_TURN)
+        if (game.GetRuleOption(RULE_MARKET_RATE) && game.turn.state.turn >= FIRST_MARKET_TURN)
             record.marketRate = static_cast<uint8_t>(ComputeMarketRate(record.productionSpending, income, record.marketRate));
         record.productionSpending = 0;
         game.services.mainWindow->RefreshCountryViews();
@@ -170,7 +170,7 @@ void VRHCTurnThread::RunSupplyPhase()
 {
     game.services.mainWindow->NotifyPhaseChanged();
     ShowPhaseNotice();
-    int country = game.turnState.currentCountry;
+    int country = game.turn.state.currentCountry;
     for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
         TroopRecord* troop = game.GetTroop(country, slot);
         if (!troop || troop->GetStatus() != 1 || troop->HasFlag(TF_IN_PRODUCTION))
@@ -196,14 +196,14 @@ void VRHCTurnThread::RunFillPhase()
 {
     MainWindowServices& window = *game.services.mainWindow;
     window.NotifyPhaseChanged();
-    const int country = game.turnState.currentCountry;
+    const int country = game.turn.state.currentCountry;
     const int count = game.GetTroopCount(country);
     ShowPhaseNotice();
     bool network = game.IsNetworkGame();
     bool servicedHere = network ? !game.remotePlay.mailHistoryReplay &&
                                       (game.IsPlayerCountry(country) ||
                                        (game.remotePlay.participants.isHost == 1 && country < COUNTRY_COUNT &&
-                                        game.countries[country].control == CC_COMPUTER))
+                                        game.countryTables.countries[country].control == CC_COMPUTER))
                                 : !(game.remotePlay.mailGame && replayActive);
     if (servicedHere) {
         for (int slot = 0; slot < count; ++slot) {
@@ -244,7 +244,7 @@ void VRHCTurnThread::UpdateMapAnalysis(int country)
 
 void VRHCTurnThread::RunActionPhase()
 {
-    int country = game.turnState.currentCountry;
+    int country = game.turn.state.currentCountry;
     UpdateMapAnalysis(country);
     bool advance = true;
     if (IsCountryInPlay(country)) {
@@ -257,7 +257,7 @@ void VRHCTurnThread::RunActionPhase()
             break;
         case PhasePlayer::Computer:
             game.services.mainWindow->NotifyPhaseChanged();
-            if (IsRemoteGame(game) && game.countries[country].withdrawn == 1) {
+            if (IsRemoteGame(game) && game.countryTables.countries[country].withdrawn == 1) {
                 // A country that does not take part gives up instead of playing.
                 game.PublishAction({}, 0, MA_SURRENDER, 0, 0, 0, 0);
                 game.ApplySurrender(country);
@@ -279,10 +279,10 @@ void VRHCTurnThread::RunActionPhase()
             }
             break;
         }
-        if (advance && !game.turnState.gameOver)
+        if (advance && !game.turn.state.gameOver)
             game.RunInterceptionPass(country);
     }
-    if (game.turnState.gameOver) {
+    if (game.turn.state.gameOver) {
         game.UpdateLastStatistics();
         EndGame(false);
         return;
@@ -293,9 +293,9 @@ void VRHCTurnThread::RunActionPhase()
 
 void VRHCTurnThread::RunProductionPhase()
 {
-    int country = game.turnState.currentCountry;
+    int country = game.turn.state.currentCountry;
     bool limitReached = game.GetRuleOption(RULE_PRODUCTION_LIMIT) && IsCountryInPlay(country) &&
-                        game.countries[country].troopsProduced >= game.countries[country].productionLimit;
+                        game.countryTables.countries[country].troopsProduced >= game.countryTables.countries[country].productionLimit;
     if (limitReached && game.GetRuleOption(RULE_PRODUCTION)) {
         game.services.mainWindow->NotifyProductionPhase();
     } else if (game.GetRuleOption(RULE_PRODUCTION) && IsCountryInPlay(country)) {
@@ -326,11 +326,11 @@ void VRHCTurnThread::RunProductionPhase()
     }
     bool humanHere = game.IsNetworkGame() ? country == game.GetLocalPlayerCountry()
                                           : !game.remotePlay.mailGame && IsCountryInPlay(country) &&
-                                                game.countries[country].control == CC_PERSON;
+                                                game.countryTables.countries[country].control == CC_PERSON;
     if (game.settings.autoSave && humanHere) {
         std::string path;
         std::string name = std::string(game.IsNetworkGame() ? "NetSave\\autosave\\userend." : "save\\autosave\\userend.") +
-                           (game.IsNetworkGame() ? "xns" : game.GetSaveExtension(game.turnState.gameKind));
+                           (game.IsNetworkGame() ? "xns" : game.GetSaveExtension(game.turn.state.gameKind));
         VRHCGame::BuildDataPath(path, name.c_str(), DF_ROOT);
         game.SaveGame(path.c_str(), false, false);
     }
@@ -339,7 +339,7 @@ void VRHCTurnThread::RunProductionPhase()
 
 void VRHCTurnThread::EndCountryTurn()
 {
-    TurnStateRecord& state = game.turnState;
+    TurnStateRecord& state = game.turn.state;
     game.turnPlay.delegated = 0;
     game.ConsumeAirFuelAtTurnEnd(state.currentCountry);
     game.services.mainWindow->PostRequest(UM_MAIN_STOP_MUSIC, 0, 0);
@@ -370,13 +370,13 @@ void VRHCTurnThread::EndCountryTurn()
         state.currentCountry = static_cast<uint16_t>(next);
         state.phase = FASE_START;
         bool anyHuman = false;
-        for (const CountryRecord& record : game.countries)
+        for (const CountryRecord& record : game.countryTables.countries)
             anyHuman = anyHuman || (IsCountryActive(record) && record.control == CC_PERSON);
         if (mail)
             state.viewpointCountry = static_cast<int8_t>(game.GetLocalPlayerCountry());
         else if (game.IsNetworkGame())
             state.viewpointCountry = static_cast<int8_t>(IsCountryInPlay(game.GetLocalPlayerCountry()) ? game.GetLocalPlayerCountry() : next);
-        else if (game.countries[next].control == CC_PERSON || !anyHuman)
+        else if (game.countryTables.countries[next].control == CC_PERSON || !anyHuman)
             state.viewpointCountry = static_cast<int8_t>(next);
     }
     bool roundWrapped = false;
@@ -394,7 +394,7 @@ void VRHCTurnThread::EndCountryTurn()
 
 void VRHCTurnThread::EndLocalMailTurn(bool roundWrapped)
 {
-    int localMail = game.turnState.localMailCountry;
+    int localMail = game.turn.state.localMailCountry;
     if (IsCountryInPlay(localMail)) {
         try {
             game.SaveMailTurn(0, 1, roundWrapped ? 1 : 0);

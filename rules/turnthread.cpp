@@ -30,7 +30,7 @@ VRHCTurnThread::VRHCTurnThread(VRHCGame& owner) : game(owner)
 
 bool VRHCTurnThread::IsCountryInPlay(int country) const
 {
-    return country >= 0 && country < COUNTRY_COUNT && IsCountryActive(game.countries[country]);
+    return country >= 0 && country < COUNTRY_COUNT && IsCountryActive(game.countryTables.countries[country]);
 }
 
 int VRHCTurnThread::WaitForPendingRequest(unsigned message)
@@ -74,7 +74,7 @@ void VRHCTurnThread::Run()
     bool networkBroken = false;
     for (;;) {
         ClearPhaseNoticeFlags();
-        TurnStateRecord& state = game.turnState;
+        TurnStateRecord& state = game.turn.state;
         int local = game.GetLocalPlayerCountry();
         if (remote.mailGame && remote.mailMatchKind == 2) {
             state.viewpointCountry = static_cast<int8_t>(local);
@@ -123,7 +123,7 @@ void VRHCTurnThread::Run()
             break;
         }
 
-        if (game.nextCampaignMapIndex == -1)
+        if (game.campaign.nextMapIndex == -1)
             break;
         if (!game.LoadNextCampaignMap()) {
             game.services.mainWindow->PostRequest(UM_MAIN_GAME_OVER_FROM_THREAD, 0, 0);
@@ -141,7 +141,7 @@ void VRHCTurnThread::Run()
 
 bool VRHCTurnThread::MayRunMailStateMatch()
 {
-    TurnStateRecord& state = game.turnState;
+    TurnStateRecord& state = game.turn.state;
     int local = state.localMailCountry;
     if (IsCountryInPlay(local) && !state.gameOver)
         return true;
@@ -172,17 +172,17 @@ bool VRHCTurnThread::DeployCampaignPool()
     if (!game.WaitForUiHandOff())
         return false;   // cancelled
     game.CompactTroopPool();
-    game.ResetComputerOrders(game.campaignState.country);
+    game.ResetComputerOrders(game.campaign.state.country);
     return true;
 }
 
 void VRHCTurnThread::RunPhaseStep()
 {
-    if (game.turnState.turn == 0) {
+    if (game.turn.state.turn == 0) {
         StartNewGame();
         return;
     }
-    switch (game.turnState.phase) {
+    switch (game.turn.state.phase) {
     case FASE_START: BeginCountryTurn(); break;
     case FASE_MISSILE: RunMissilePhase(); break;
     case FASE_INCOME: RunIncomePhase(); break;
@@ -193,7 +193,7 @@ void VRHCTurnThread::RunPhaseStep()
     case FASE_END: EndCountryTurn(); break;
     default:
         // A phase word no phase has (a damaged save): the country's turn starts over.
-        game.turnState.phase = FASE_START;
+        game.turn.state.phase = FASE_START;
         break;
     }
 }
@@ -201,13 +201,13 @@ void VRHCTurnThread::RunPhaseStep()
 void VRHCTurnThread::StartNewGame()
 {
     AppendRoundStatistics();
-    TurnStateRecord& state = game.turnState;
+    TurnStateRecord& state = game.turn.state;
     state.turn = 1;
     state.phase = FASE_START;
     state.currentCountry = NO_COUNTRY_CHOSEN;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
         state.roundOrder[i] = static_cast<uint8_t>(i);
-        CountryRecord& country = game.countries[i];
+        CountryRecord& country = game.countryTables.countries[i];
         country.incomeTotal = country.funds;
         country.fundsSpent = 0;
         country.membersAdded = game.CountDeployedMembers(i);
@@ -219,7 +219,7 @@ void VRHCTurnThread::StartNewGame()
 
 void VRHCTurnThread::StartRound()
 {
-    TurnStateRecord& state = game.turnState;
+    TurnStateRecord& state = game.turn.state;
     int first = NO_COUNTRY_CHOSEN;
     for (int i = 0; i < PLAY_ORDER_LENGTH && first == NO_COUNTRY_CHOSEN; ++i)
         if (IsCountryInPlay(state.roundOrder[i]))
@@ -235,7 +235,7 @@ void VRHCTurnThread::StartRound()
     } else {
         for (int i = 0; i < PLAY_ORDER_LENGTH && viewpoint == COUNTRY_COUNT; ++i) {
             int country = state.roundOrder[i];
-            if (IsCountryInPlay(country) && game.countries[country].control == CC_PERSON)
+            if (IsCountryInPlay(country) && game.countryTables.countries[country].control == CC_PERSON)
                 viewpoint = country;
         }
         if (viewpoint == COUNTRY_COUNT && first < COUNTRY_COUNT)
@@ -256,13 +256,13 @@ void VRHCTurnThread::WriteAutosave(const char* nameFormat, bool withCountryLette
 {
     static const char COUNTRY_LETTERS[] = "brgypcom";
     bool network = game.IsNetworkGame();
-    const char* extension = network ? "xns" : game.GetSaveExtension(game.turnState.gameKind);
+    const char* extension = network ? "xns" : game.GetSaveExtension(game.turn.state.gameKind);
     char name[64];
     if (withCountryLetter) {
-        int country = game.turnState.currentCountry < COUNTRY_COUNT ? game.turnState.currentCountry : 0;
-        std::snprintf(name, sizeof(name), nameFormat, game.turnState.turn, COUNTRY_LETTERS[country], extension);
+        int country = game.turn.state.currentCountry < COUNTRY_COUNT ? game.turn.state.currentCountry : 0;
+        std::snprintf(name, sizeof(name), nameFormat, game.turn.state.turn, COUNTRY_LETTERS[country], extension);
     } else {
-        std::snprintf(name, sizeof(name), nameFormat, game.turnState.turn, extension);
+        std::snprintf(name, sizeof(name), nameFormat, game.turn.state.turn, extension);
     }
     std::string folder = network ? "NetSave\\autosave\\turn" : "save\\autosave\\turn";
     std::string path;
@@ -272,7 +272,7 @@ void VRHCTurnThread::WriteAutosave(const char* nameFormat, bool withCountryLette
 
 void VRHCTurnThread::ShuffleTurnOrder()
 {
-    TurnStateRecord& state = game.turnState;
+    TurnStateRecord& state = game.turn.state;
     for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)
         state.nextOrder[i] = static_cast<uint8_t>(i);
     if (!game.GetRuleOption(RULE_RANDOM_ORDER))
@@ -312,8 +312,8 @@ void VRHCTurnThread::AppendRoundStatistics()
 bool VRHCTurnThread::NextRound()
 {
     game.UpdateLastStatistics();
-    TurnStateRecord& state = game.turnState;
-    if (state.turn < game.mapHeader.turnLimit) {
+    TurnStateRecord& state = game.turn.state;
+    if (state.turn < game.map.header.turnLimit) {
         ++state.turn;
         state.currentCountry = NO_COUNTRY_CHOSEN;
         state.phase = FASE_START;
@@ -324,7 +324,7 @@ bool VRHCTurnThread::NextRound()
         return false;
     }
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        CountryRecord& record = game.countries[country];
+        CountryRecord& record = game.countryTables.countries[country];
         if (!IsCountryInPlay(country))
             continue;
         if (record.victory.turnLimitOutcome == 1)
@@ -339,17 +339,17 @@ bool VRHCTurnThread::NextRound()
 
 void VRHCTurnThread::EndGame(bool skipSurvivors)
 {
-    game.nextCampaignMapIndex = -1;
+    game.campaign.nextMapIndex = -1;
     if (game.IsCampaignGame()) {
         int outcome = game.IsCampaignPlayerVictorious() ? CO_WON : game.IsCampaignPlayerDefeated() ? CO_LOST : CO_NEITHER;
-        int current = game.campaignState.mapNumber - 1;
-        CampaignBranch branch = GetCampaignBranch(game.campaignState, current, outcome);
+        int current = game.campaign.state.mapNumber - 1;
+        CampaignBranch branch = GetCampaignBranch(game.campaign.state, current, outcome);
         // The index is checked against the directory when the map is loaded.
         if (branch.kind == CB_MAP)
-            game.nextCampaignMapIndex = branch.mapIndex;
+            game.campaign.nextMapIndex = branch.mapIndex;
         else if (branch.kind == CB_REPLAY)
-            game.nextCampaignMapIndex = current;
-        if (game.nextCampaignMapIndex != -1 && !skipSurvivors)
+            game.campaign.nextMapIndex = current;
+        if (game.campaign.nextMapIndex != -1 && !skipSurvivors)
             game.StoreCampaignSurvivors();
     }
     gameEnded = 1;
@@ -360,10 +360,10 @@ void VRHCTurnThread::EndGame(bool skipSurvivors)
 
 void VRHCTurnThread::ShowPhaseNotice()
 {
-    int phase = game.turnState.phase;
-    if (!game.simpleMode || phase < 0 || phase >= static_cast<int>(sizeof(phaseNoticeFlags)) ||
-        phaseNoticeFlags[phase] || !game.IsPlayerCountry(game.turnState.currentCountry) ||
-        game.countries[game.turnState.currentCountry].control != CC_PERSON || !VRHCGame::IsPhaseNoticeOn(phase))
+    int phase = game.turn.state.phase;
+    if (!game.program.simpleMode || phase < 0 || phase >= static_cast<int>(sizeof(phaseNoticeFlags)) ||
+        phaseNoticeFlags[phase] || !game.IsPlayerCountry(game.turn.state.currentCountry) ||
+        game.countryTables.countries[game.turn.state.currentCountry].control != CC_PERSON || !VRHCGame::IsPhaseNoticeOn(phase))
         return;
     phaseNoticeFlags[phase] = 1;
     WaitForEventRequest(UM_MAIN_PHASE_NOTICE);

@@ -55,7 +55,7 @@ void LeaveBuildingAndLook(VRHCGame& game, int country, int slot)
         return;
     int index = game.GetBuildingIndexAt(troop.col, troop.row);
     if (index >= 0)
-        game.buildings[static_cast<size_t>(index)].RemoveFromGarrison(country, slot);
+        game.map.buildings[static_cast<size_t>(index)].RemoveFromGarrison(country, slot);
     troop.LeaveBuilding(index + 1);
     game.MarkTroopSight(troop.col, troop.row, country, slot);
     if (game.hexBitGrid)
@@ -122,7 +122,7 @@ void VRHCGame::ExecuteTransform()
     if (troop->HasFlag(TF_HOUSED)) {
         int index = GetBuildingIndexAt(troop->col, troop->row);
         if (index >= 0)
-            buildings[static_cast<size_t>(index)].RemoveFromGarrison(command.actingCountry, command.actingSlot);
+            map.buildings[static_cast<size_t>(index)].RemoveFromGarrison(command.actingCountry, command.actingSlot);
         troop->flags &= static_cast<uint16_t>(~TF_HOUSED);
     } else if (troop->HasFlag(TF_BOARDED)) {
         if (TroopRecord* carrier = GetTroop(troop->carrierCountry - 1, troop->carrierSlot - 1))
@@ -201,7 +201,7 @@ bool RearmActingTroop(VRHCGame& game, int pack, int32_t source, bool inPlace)
     int oldPack = troop->armamentPack;
     if (LowWord(source) > BUILDING_SOURCE_FLOOR) {
         int cost = game.ComputeRearmCost(game.command.actingCountry, game.command.actingSlot, pack);
-        if (static_cast<int64_t>(game.countries[game.command.actingCountry].funds) >= cost) {
+        if (static_cast<int64_t>(game.countryTables.countries[game.command.actingCountry].funds) >= cost) {
             game.SpendFunds(game.command.actingCountry, cost);
             troop->SelectArmamentPack(pack);
             if (game.history)
@@ -301,7 +301,7 @@ int VRHCGame::ExecuteSplit(int col, int row, int membersToMove, bool fast, int c
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
     if (!weapon || country < 0 || country >= COUNTRY_COUNT || troop->armamentPack >= ARMAMENT_PACKS)
         return -1;
-    TroopTable& table = troops[country];
+    TroopTable& table = troopTables.troops[country];
     int slot = FindSlotForNewTroop(*this, country);
     if (slot < 0)
         return -1;   // a full table: the command is refused before it starts
@@ -372,7 +372,7 @@ void VRHCGame::ExecuteBuildPillbox()
     camp.col = troop->col;
     camp.row = troop->row;
     camp.durability = pillbox->durability;
-    camps.push_back(camp);
+    map.camps.push_back(camp);
     troop->ConsumeEngineeringAmmo(PILLBOX_AMMUNITION);
     if (history)
         history->AddCampBuilt(*this, command.actingCountry, command.actingSlot);
@@ -435,6 +435,6 @@ void VRHCGame::DisbandTroop(int country, int slot)
     // A disbanded troop is given up, not lost in production: the country loses that exemption of the
     // annihilation check.
     if (country >= 0 && country < COUNTRY_COUNT)
-        countries[country].productionLosses = 0;
+        countryTables.countries[country].productionLosses = 0;
     RemoveTroopFromHex(*this, country, slot);
 }

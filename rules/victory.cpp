@@ -64,7 +64,7 @@ private:
 
 bool VRHCGame::HasIntactCapital(int country) const
 {
-    return std::any_of(buildings.begin(), buildings.end(), [&](const BuildingRecord& building) {
+    return std::any_of(map.buildings.begin(), map.buildings.end(), [&](const BuildingRecord& building) {
         return building.owner == OwnerOf(country) && building.owner != 0 && building.IsIntact() &&
                IsCapitalTerrain(*this, building.terrainId);
     });
@@ -93,10 +93,10 @@ int VRHCGame::CountTroopsNotInPlay(int country) const
 int VRHCGame::FindWinner() const
 {
     auto won = [this](int country) {
-        return IsCountryCode(country) && countries[country].endState >= 1 && countries[country].endState <= 99;
+        return IsCountryCode(country) && countryTables.countries[country].endState >= 1 && countryTables.countries[country].endState <= 99;
     };
-    if (won(turnState.currentCountry))
-        return turnState.currentCountry;
+    if (won(turn.state.currentCountry))
+        return turn.state.currentCountry;
     for (int country = 0; country < COUNTRY_COUNT; ++country)
         if (won(country))
             return country;
@@ -107,22 +107,22 @@ void VRHCGame::MarkNoLivePlayer()
 {
     bool anyPerson = false;
     bool personAlive = false;
-    for (const CountryRecord& record : countries) {
+    for (const CountryRecord& record : countryTables.countries) {
         if (record.control != CC_PERSON)
             continue;
         anyPerson = true;
         personAlive = personAlive || record.status == CS_ALIVE;
     }
     if (anyPerson && !personAlive)
-        turnState.gameOver = 4;
+        turn.state.gameOver = 4;
 }
 
 void VRHCGame::DisposeCapitals(int country)
 {
     if (!IsCountryCode(country))
         return;
-    for (size_t index = 0; index < buildings.size(); ++index) {
-        BuildingRecord& building = buildings[index];
+    for (size_t index = 0; index < map.buildings.size(); ++index) {
+        BuildingRecord& building = map.buildings[index];
         if (building.owner != country + 1 || !IsCapitalTerrain(*this, building.terrainId))
             continue;
         int oldTerrain = building.terrainId;
@@ -130,16 +130,16 @@ void VRHCGame::DisposeCapitals(int country)
 
         // Anything that is no country (a building acting, no destroyer, no current country) takes nothing.
         int newOwnerCountry = -1;
-        switch (turnState.phase) {
+        switch (turn.state.phase) {
         case FASE_MISSILE:
             newOwnerCountry = OwnerOfCode(command.actingCountry);
             break;
         case FASE_ACTION:
         case FASE_PRODUCT:
-            if (turnState.currentCountry == country)
+            if (turn.state.currentCountry == country)
                 newOwnerCountry = victory.destroyer;
-            else if (IsCountryCode(turnState.currentCountry) && IsCountryActive(countries[turnState.currentCountry]))
-                newOwnerCountry = turnState.currentCountry;
+            else if (IsCountryCode(turn.state.currentCountry) && IsCountryActive(countryTables.countries[turn.state.currentCountry]))
+                newOwnerCountry = turn.state.currentCountry;
             break;
         default:
             break;
@@ -163,13 +163,13 @@ void VRHCGame::EliminateCountry(int country)
     if (!GetRuleOption(RO_CAPITAL_CAPTURE_BUILDINGS)) {
         HexPoint home = GetHomeHex(country);
         const BuildingRecord* homeBuilding = IsOnMap(home.col, home.row) ? GetBuildingAt(home.col, home.row) : nullptr;
-        heir = homeBuilding ? homeBuilding->owner - 1 : turnState.currentCountry;
+        heir = homeBuilding ? homeBuilding->owner - 1 : turn.state.currentCountry;
         if (heir == country || !IsCountryCode(heir))
             heir = -1;   // none chosen yet, or the country itself: nobody inherits
     }
     uint8_t heirOwner = OwnerOf(heir);
-    for (size_t index = 0; index < buildings.size(); ++index) {
-        BuildingRecord& building = buildings[index];
+    for (size_t index = 0; index < map.buildings.size(); ++index) {
+        BuildingRecord& building = map.buildings[index];
         if (building.owner != country + 1)
             continue;
         building.owner = heirOwner;
@@ -181,7 +181,7 @@ void VRHCGame::EliminateCountry(int country)
 
     // Its troops, then its missiles in flight, leave the map and their tables.
     for (int code : {country, MISSILE_CODE_BASE + country}) {
-        TroopTable& table = code == country ? troops[country] : missiles[country];
+        TroopTable& table = code == country ? troopTables.troops[country] : troopTables.missiles[country];
         for (int slot = 0; table.records && slot < std::min(table.count, TROOP_SLOTS); ++slot) {
             TroopRecord& troop = table.records[slot];
             if (troop.GetStatus() != 1)
@@ -205,7 +205,7 @@ void VRHCGame::EliminateCountry(int country)
         if (table.records)
             std::fill(table.records.get(), table.records.get() + TROOP_SLOTS, TroopRecord{});
     }
-    countries[country].status = CS_ELIMINATED;
+    countryTables.countries[country].status = CS_ELIMINATED;
 }
 
 namespace {
@@ -213,9 +213,9 @@ namespace {
 // C. The victory conditions of the countries in play.
 void CheckConditions(VRHCGame& game, Announcer& announcer, int& reason, bool& eliminatedNow)
 {
-    auto inPlay = [&game](int country) { return IsCountryCode(country) && IsCountryActive(game.countries[country]); };
-    CountryRecord* countries = game.countries;
-    TurnStateRecord& turnState = game.turnState;
+    auto inPlay = [&game](int country) { return IsCountryCode(country) && IsCountryActive(game.countryTables.countries[country]); };
+    CountryRecord* countries = game.countryTables.countries;
+    TurnStateRecord& turnState = game.turn.state;
 
     // 1. A transport condition that can no longer be met.
     if (game.victory.recheckFlags & VRF_TROOP_REMOVED) {
@@ -259,7 +259,7 @@ void CheckConditions(VRHCGame& game, Announcer& announcer, int& reason, bool& el
             continue;
         bool failed = false;
         for (int index = 0; index < placeCount && !failed; ++index) {
-            const PlaceNameRecord& place = game.placeNames[static_cast<size_t>(index)];
+            const PlaceNameRecord& place = game.map.placeNames[static_cast<size_t>(index)];
             const BuildingRecord* building = place.targetFlag ? game.GetBuildingAt(place.col, place.row) : nullptr;
             if (!building)
                 continue;
@@ -327,10 +327,10 @@ void VRHCGame::CheckVictory(bool showNotices)
     Announcer announcer(*this, showNotices);
     int reason = 0;
     bool eliminatedNow = false;
-    auto inPlay = [this](int country) { return IsCountryCode(country) && IsCountryActive(countries[country]); };
+    auto inPlay = [this](int country) { return IsCountryCode(country) && IsCountryActive(countryTables.countries[country]); };
     auto eliminate = [&](int country, int endState, int reasonValue, bool keepReason) {
         DisposeCapitals(country);
-        countries[country].endState = static_cast<uint16_t>(endState);
+        countryTables.countries[country].endState = static_cast<uint16_t>(endState);
         EliminateCountry(country);
         eliminatedNow = true;
         if (!keepReason || reason == 0)
@@ -341,10 +341,10 @@ void VRHCGame::CheckVictory(bool showNotices)
     if (victory.recheckFlags & VRF_CAPITAL) {
         bool any = false;
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            if (!inPlay(country) || !(turnState.surrenderMask & 1 << country) || HasIntactCapital(country))
+            if (!inPlay(country) || !(turn.state.surrenderMask & 1 << country) || HasIntactCapital(country))
                 continue;
             DisposeCapitals(country);
-            countries[country].endState = ES_LOST_CAPITAL_AFTER_SURRENDER;
+            countryTables.countries[country].endState = ES_LOST_CAPITAL_AFTER_SURRENDER;
             announcer.Announce(country, GON_CAPITAL_LOST);
             victory.recheckFlags |= VRF_TROOP_REMOVED;
             EliminateCountry(country);
@@ -359,7 +359,7 @@ void VRHCGame::CheckVictory(bool showNotices)
     std::vector<int> deferred;
     if (victory.recheckFlags & VRF_TROOP_REMOVED) {
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            const CountryRecord& record = countries[country];
+            const CountryRecord& record = countryTables.countries[country];
             if (!inPlay(country) || record.membersAdded == 0 || CountTroopsInPlay(country) != 0)
                 continue;
             if (record.productionLosses != 0 && record.productionLosses == record.troopsLost)
@@ -376,11 +376,11 @@ void VRHCGame::CheckVictory(bool showNotices)
         }
     }
 
-    if (!simpleMode)
+    if (!program.simpleMode)
         CheckConditions(*this, announcer, reason, eliminatedNow);
 
     // D. The deferred countries, when nobody has won by now.
-    if (turnState.gameOver == 0) {
+    if (turn.state.gameOver == 0) {
         for (int country : deferred) {
             if (!inPlay(country))
                 continue;
@@ -390,24 +390,24 @@ void VRHCGame::CheckVictory(bool showNotices)
     }
 
     // E. The winner's allies share its end state, every other country loses by it.
-    if (turnState.gameOver != 0) {
+    if (turn.state.gameOver != 0) {
         int winner = -1;
         for (int country = 0; country < COUNTRY_COUNT && winner < 0; ++country)
-            if (inPlay(country) && countries[country].endState >= 1 && countries[country].endState <= 99)
+            if (inPlay(country) && countryTables.countries[country].endState >= 1 && countryTables.countries[country].endState <= 99)
                 winner = country;
         // Without a winner in play (the game was decided before this check) the end states stay.
         if (winner >= 0) {
-            int won = countries[winner].endState;
+            int won = countryTables.countries[winner].endState;
             for (int country = 0; country < COUNTRY_COUNT; ++country) {
-                int endState = countries[country].endState;
+                int endState = countryTables.countries[country].endState;
                 if (inPlay(country) && (endState == ES_OPEN || endState == ES_LOST))
-                    countries[country].endState = static_cast<uint16_t>(IsAllied(winner, country) ? won : won + 100);
+                    countryTables.countries[country].endState = static_cast<uint16_t>(IsAllied(winner, country) ? won : won + 100);
             }
         }
     }
 
     // F. An elimination may leave one alliance alone on the map.
-    if (eliminatedNow && turnState.gameOver == 0) {
+    if (eliminatedNow && turn.state.gameOver == 0) {
         int first = -1;
         for (int country = 0; country < COUNTRY_COUNT && first < 0; ++country)
             if (inPlay(country))
@@ -419,20 +419,20 @@ void VRHCGame::CheckVictory(bool showNotices)
         if (enemyLeft) {
             bool anyPerson = false;
             bool personAlive = false;
-            for (const CountryRecord& record : countries)
+            for (const CountryRecord& record : countryTables.countries)
                 if (record.control == CC_PERSON) {
                     anyPerson = true;
                     personAlive = personAlive || record.status == CS_ALIVE;
                 }
             if (anyPerson && !personAlive)
-                turnState.gameOver = static_cast<uint8_t>(reason);
+                turn.state.gameOver = static_cast<uint8_t>(reason);
         } else {
             for (int country = 0; country < COUNTRY_COUNT; ++country)
                 if (inPlay(country))
-                    countries[country].endState = ES_WON_BY_ELIMINATION;
-            turnState.gameOver = static_cast<uint8_t>(reason);
+                    countryTables.countries[country].endState = ES_WON_BY_ELIMINATION;
+            turn.state.gameOver = static_cast<uint8_t>(reason);
         }
-        if (turnState.gameOver == 3) {
+        if (turn.state.gameOver == 3) {
             int winner = FindWinner();
             if (winner >= 0)
                 announcer.Announce(winner, GON_VICTORY);

@@ -31,7 +31,7 @@ bool IsStillFighting(const TroopRecord& troop)
 void PublishCommand(VRHCGame& game, const std::vector<HexPoint>& path, int col, int row, int commandCode,
                     int32_t target1, int32_t target2, int publish)
 {
-    if (publish != 1 || !((game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame()))
+    if (publish != 1 || !((game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame()))
         return;
     int published = commandCode;
     int32_t second = target2;
@@ -168,7 +168,7 @@ bool WalkThroughInterception(VRHCGame& game, HexPoint hex, HexPoint start, HexPo
 {
     // A missile in the missile phase flies from its country's missile list.
     const int country = game.command.actingCountry;
-    int code = game.turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + country : country;
+    int code = game.turn.state.phase == FASE_MISSILE ? MISSILE_CODE_BASE + country : country;
     TroopRecord& troop = *game.GetTroop(code, game.command.actingSlot);
     int layer = game.GetWeapon(troop.weaponId)->layer;
     troop.col = static_cast<uint8_t>(lastStop.col);

@@ -17,8 +17,8 @@ constexpr int ROAD_AMMUNITION_USED = 1;
 void VRHCGame::AnimateVisiblePath(const std::vector<HexPoint>& walked, int sound, int commandCode)
 {
     int density = commandCode == CMD_ROAD ? 0 : settings.troopMoveAnim;
-    int viewer = turnState.viewpointCountry;
-    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + command.actingCountry : command.actingCountry;
+    int viewer = turn.state.viewpointCountry;
+    int code = turn.state.phase == FASE_MISSILE ? MISSILE_CODE_BASE + command.actingCountry : command.actingCountry;
     std::vector<HexPoint> shown;
     int spotted = 0;
     for (size_t i = 0; i < walked.size(); ++i) {
@@ -40,7 +40,7 @@ void VRHCGame::AnimateVisiblePath(const std::vector<HexPoint>& walked, int sound
 
 void VRHCGame::AnimatePath(const std::vector<HexPoint>& list, int sound, int keepMarker)
 {
-    uint16_t marker = turnState.phase == FASE_MISSILE ? HM_MISSILE : HM_TROOP;
+    uint16_t marker = turn.state.phase == FASE_MISSILE ? HM_MISSILE : HM_TROOP;
     MainWindowServices& mainWindow = *services.mainWindow;
     MapWindowServices& map = *mainWindow.GetMapWindow();
     if (settings.playSe && !mainWindow.IsSoundEffectPlaying(sound + 2))

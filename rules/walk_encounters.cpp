@@ -113,8 +113,8 @@ bool VRHCGame::IsInterceptedAt(int col, int row, int country, int slot) const
 bool VRHCGame::FindInterceptors(int slot, std::vector<int32_t>& out) const
 {
     out.clear();
-    int country = turnState.currentCountry;
-    int code = turnState.phase == FASE_MISSILE ? MISSILE_CODE_BASE + country : country;
+    int country = turn.state.currentCountry;
+    int code = turn.state.phase == FASE_MISSILE ? MISSILE_CODE_BASE + country : country;
     const TroopRecord* troop = GetTroop(code, slot);
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
     if (!weapon)
@@ -153,7 +153,7 @@ void VRHCGame::FightInterceptors(int country, int slot, int commandCode, const s
         bool fires = true;
         // Nobody is asked without a map window, and the hit rates stand as computed.
         if (settings.askIntercept && !IsRemoteMatch(*this) && map.IsPresent() &&
-            countries[OwnerOfCode(interceptor.code)].control == CC_PERSON) {
+            countryTables.countries[OwnerOfCode(interceptor.code)].control == CC_PERSON) {
             fires = map.RunAttackConfirm(combatPair, 0, ACM_INTERCEPT) == 1;
             if (fires)
                 combatPair.ComputeHitRates(*this);

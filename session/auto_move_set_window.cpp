@@ -46,12 +46,12 @@ AutoMoveGroupButtons SyncAutoMoveButtons(bool groupUnderWay, bool groupConfirmed
 
 bool IsAutoMoveBeginAllowed(const VRHCGame& game)
 {
-    return game.turnState.phase == FASE_ACTION && game.command.waitingForPhase && !game.command.inProgress;
+    return game.turn.state.phase == FASE_ACTION && game.command.waitingForPhase && !game.command.inProgress;
 }
 
 bool IsAutoMoveRunAllowed(const VRHCGame& game)
 {
-    return game.turnState.phase == FASE_ACTION && game.HasReadyAutoMoveTroop() && !game.command.inProgress &&
+    return game.turn.state.phase == FASE_ACTION && game.HasReadyAutoMoveTroop() && !game.command.inProgress &&
            !game.troopGroup.mode;
 }
 
@@ -182,7 +182,7 @@ void VRHCAutoMoveSetWindow::DrawGroupInfo()
     const int count = game->GetTroopGroupCount();
     int slot = -1;
     if (count > 0 && game->GetTroopGroupEntry(0, slot)) {
-        if (const TroopRecord* troop = game->GetTroop(game->turnState.currentCountry, slot)) {
+        if (const TroopRecord* troop = game->GetTroop(game->turn.state.currentCountry, slot)) {
             const std::string name(troop->name, strnlen(troop->name, sizeof troop->name));
             RECT box = NAME_TEXT;
             SetBkMode(dc.GetHandle(), TRANSPARENT);
@@ -221,7 +221,7 @@ void VRHCAutoMoveSetWindow::Request(UINT message)
 
 int VRHCAutoMoveSetWindow::OnCommand(WindowMessageRecord& message, int id, int code)
 {
-    const bool phaseOpen = game && game->command.waitingForPhase && game->turnState.phase == FASE_ACTION;
+    const bool phaseOpen = game && game->command.waitingForPhase && game->turn.state.phase == FASE_ACTION;
     switch (id) {
     case AMB_BEGIN:
         if (phaseOpen)

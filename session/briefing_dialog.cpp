@@ -63,7 +63,7 @@ ScenarioTextRecord CopyTexts(const VRHCGame& game)
 
 VRHCBriefingDialog::VRHCBriefingDialog(qfCWindow* owner, VRHCGame& game, int mode)
     : qfCModalDialog(MAKEINTRESOURCEA(IDD_BRIEFING), owner, nullptr), game(game), mode(mode),
-      content(CopyTexts(game), mode == 1, game.IsCampaignGame() && game.campaignState.mapNumber >= 2),
+      content(CopyTexts(game), mode == 1, game.IsCampaignGame() && game.campaign.state.mapNumber >= 2),
       navigator(content.setup), canvas("news.bmp")
 {
     missionBackground = LoadBookletPicture("mission1.bmp");
@@ -203,7 +203,7 @@ void VRHCBriefingDialog::ComposePage()
             canvas.DrawLines(content.finalPages[page], 0, 16, 18, 115, 592, body, headingFont);
         canvas.Restore(33, 453, 193, 469, finalBackground);
         char difficulty[64];
-        std::snprintf(difficulty, sizeof difficulty, "難易度 %s", GetDifficultyStars(game.mapHeader.difficulty));
+        std::snprintf(difficulty, sizeof difficulty, "難易度 %s", GetDifficultyStars(game.map.header.difficulty));
         HDC dc = canvas.Dc();
         HGDIOBJ old = SelectObject(dc, body);
         SetBkMode(dc, TRANSPARENT);

@@ -125,8 +125,8 @@ VRHCEnvironmentDialog::~VRHCEnvironmentDialog()
 EnvironmentContext VRHCEnvironmentDialog::Context() const
 {
     EnvironmentContext context;
-    context.simpleMode = game.simpleMode != 0;
-    context.remoteMatch = game.IsNetworkGame() || (game.gameRunning && game.remotePlay.mailGame);
+    context.simpleMode = game.program.simpleMode != 0;
+    context.remoteMatch = game.IsNetworkGame() || (game.turn.gameRunning && game.remotePlay.mailGame);
     return context;
 }
 

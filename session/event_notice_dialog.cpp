@@ -15,7 +15,7 @@ std::string CountryName(const VRHCGame& game, int country)
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return {};
-    const char* name = game.countries[country].name;
+    const char* name = game.countryTables.countries[country].name;
     return std::string(name, strnlen(name, sizeof(CountryRecord::name)));
 }
 

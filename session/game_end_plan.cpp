@@ -13,23 +13,23 @@ GameEndPlan PlanGameEnd(const VRHCGame& game, bool minimised)
     }
     const bool mail = game.remotePlay.mailGame != 0;
     if (!mail)
-        plan.autosaveName = std::string("save\\autosave\\gameend.") + game.GetSaveExtension(game.turnState.gameKind);
+        plan.autosaveName = std::string("save\\autosave\\gameend.") + game.GetSaveExtension(game.turn.state.gameKind);
     if (game.HasDebriefing()) {
         if (game.IsCampaignGame()) {
             const int outcome = GetResultOutcome(game);
             plan.debriefing =
-                GetCampaignBranch(game.campaignState, game.campaignState.mapNumber - 1, outcome).debriefing == 1;
+                GetCampaignBranch(game.campaign.state, game.campaign.state.mapNumber - 1, outcome).debriefing == 1;
         } else {
             plan.debriefing = game.IsPlayerVictorious();
         }
     }
     plan.resultWindow = true;
     plan.registerMyUnits = !game.IsCampaignGame() && !mail && !game.IsNetworkGame() && game.HasLiveHumanCountry();
-    if (mail && game.gameRunning) {
+    if (mail && game.turn.gameRunning) {
         plan.saveMailTurn = true;
         for (uint8_t role : game.remotePlay.mailMatchState.roles)
             plan.offerMailSend = plan.offerMailSend || role != MR_NONE;
     }
-    plan.postGameOver = game.nextCampaignMapIndex == -1;
+    plan.postGameOver = game.campaign.nextMapIndex == -1;
     return plan;
 }

@@ -6,15 +6,15 @@
 std::string BuildMainWindowTitle(const VRHCGame& game)
 {
     std::string title = PROGRAM_TITLE;
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         return title;
-    std::string map = FieldText(game.mapHeader.mapName, sizeof game.mapHeader.mapName);
+    std::string map = FieldText(game.map.header.mapName, sizeof game.map.header.mapName);
     map.erase(map.find_last_not_of(' ') + 1);
     title += " [" + map + "]-";
     if (game.remotePlay.mailGame)
         title += "メール対戦";
-    else if (!game.currentSavePath.empty())
-        title += game.currentSavePath;
+    else if (!game.files.savePath.empty())
+        title += game.files.savePath;
     else
         title += "新規ゲーム";
     return title;

@@ -117,7 +117,7 @@ int VRHCGameFileCommands::RunConditions(int kind, std::string& matchName)
 bool VRHCGameFileCommands::ConfirmEndGame()
 {
     StopButtonOff off(owner, game);
-    if (game.deploymentFlag)
+    if (game.deployment.active)
         return ShowMessageBox(OwnerOf(owner), "キャンペーンを終了します。\nよろしいですか？", "確認", MB_YESNO) ==
                IDYES;
     if (game.refresh.unchangedSinceSave)
@@ -129,7 +129,7 @@ bool VRHCGameFileCommands::ConfirmEndGame()
         // Only a save that was written ends the game: a cancelled or failed save keeps it running.
         if (game.IsNetworkGame())
             return SaveNetworkGame();
-        return game.currentSavePath.empty() ? SaveGameAs() : OverwriteSave();
+        return game.files.savePath.empty() ? SaveGameAs() : OverwriteSave();
     case IDNO:
         return true;
     default:
@@ -139,7 +139,7 @@ bool VRHCGameFileCommands::ConfirmEndGame()
 
 bool VRHCGameFileCommands::EndRunningGame(bool skipConfirmation)
 {
-    if (!skipConfirmation && game.gameRunning) {
+    if (!skipConfirmation && game.turn.gameRunning) {
         if (!ConfirmEndGame())
             return false;
         game.ClearGame();
@@ -166,25 +166,25 @@ bool VRHCGameFileCommands::NewGame(bool networkHost)
         const int kind = networkHost && choice.kind == GFK_SCENARIO ? GFK_MAP : choice.kind;
         if (kind == GFK_CAMPAIGN) {
             // Starting a campaign runs its own briefing or map settings, the anthems and the start.
-            game.turnState.gameKind = GK_CAMPAIGN;
-            game.currentSavePath.clear();
+            game.turn.state.gameKind = GK_CAMPAIGN;
+            game.files.savePath.clear();
             return game.StartCampaign(choice.path.c_str());
         }
         bool accepted = false;
         if (kind == GFK_SCENARIO) {
-            game.turnState.gameKind = GK_SCENARIO;
+            game.turn.state.gameKind = GK_SCENARIO;
             if (!game.LoadMapFile(choice.path.c_str()))
                 return false;
-            game.currentSavePath.clear();
+            game.files.savePath.clear();
             game.ClearCampaignState();
             accepted = RunBriefingDialog(owner, game, 0) == 1;
         } else {
-            game.turnState.gameKind = GK_MAP;
+            game.turn.state.gameKind = GK_MAP;
             if (!game.LoadMapFile(choice.path.c_str()))
                 return false;
             if (networkHost)
                 remote.SendMapFile(choice.path.c_str());
-            game.currentSavePath.clear();
+            game.files.savePath.clear();
             game.ClearCampaignState();
             std::string matchName;
             if (!remote.IsNetworkSession()) {
@@ -223,7 +223,7 @@ bool VRHCGameFileCommands::ResumeGame(bool network)
     std::string matchName;
     if (remote.IsNetworkSession() && RunConditions(GCK_FIXED_NETWORK, matchName) != 1)
         return false;
-    game.currentSavePath = choice.path;
+    game.files.savePath = choice.path;
     remote.SetSessionOwner(OwnerOf(owner));
     game.PrepareForPlay();
     game.refresh.unchangedSinceSave = 1;
@@ -233,10 +233,10 @@ bool VRHCGameFileCommands::ResumeGame(bool network)
 
 bool VRHCGameFileCommands::OverwriteSave()
 {
-    if (game.currentSavePath.empty())
+    if (game.files.savePath.empty())
         return SaveGameAs();
     // A failed write has been shown by the save; the game stays marked as changed.
-    if (!game.SaveGame(game.currentSavePath.c_str(), false, game.IsNetworkGame()))
+    if (!game.SaveGame(game.files.savePath.c_str(), false, game.IsNetworkGame()))
         return false;
     game.refresh.unchangedSinceSave = 1;
     return true;
@@ -248,9 +248,9 @@ bool VRHCGameFileCommands::SaveGameAs()
     const bool network = game.IsNetworkGame();
     const char* key = network ? "NetworkSaveGamePath" : "SaveGamePath";
     const std::string folder = network ? ReadFolder(key, "", DF_NETSAVE) : ReadFolder(key, "save\\", DF_ROOT);
-    const size_t slash = game.currentSavePath.find_last_of('\\');
+    const size_t slash = game.files.savePath.find_last_of('\\');
     const std::string initialName =
-        slash == std::string::npos ? game.currentSavePath : game.currentSavePath.substr(slash + 1);
+        slash == std::string::npos ? game.files.savePath : game.files.savePath.substr(slash + 1);
     std::string path;
     {
         VRHCGameFileDialog dialog(game);
@@ -261,7 +261,7 @@ bool VRHCGameFileCommands::SaveGameAs()
     }
     if (!game.SaveGame(path.c_str(), false, network))
         return false;
-    game.currentSavePath = path;
+    game.files.savePath = path;
     game.services.mainWindow->UpdateTitle();
     game.refresh.unchangedSinceSave = 1;
     return true;
@@ -318,7 +318,7 @@ bool VRHCGameFileCommands::StartNetworkGame(bool again)
             const bool resumed = remote.IsResumedSave();
             if (RunConditions(resumed ? GCK_FIXED_NETWORK : GCK_NEW_GAME, matchName) == 1) {
                 if (resumed)
-                    game.currentSavePath.assign(1, ' ');
+                    game.files.savePath.assign(1, ' ');
                 remote.SetSessionOwner(OwnerOf(owner));
                 StartPrepared();
                 started = true;
@@ -343,7 +343,7 @@ void VRHCGameFileCommands::NewMailGame()
     choice.kind = GFK_MAP;
     if (!ChooseFile(false, false, NGF_MAIL, choice))
         return;
-    game.turnState.gameKind = GK_MAP;
+    game.turn.state.gameKind = GK_MAP;
     if (!game.LoadMapFile(choice.path.c_str()))
         return;
     std::string matchName;
@@ -376,7 +376,7 @@ void VRHCGameFileCommands::LoadMailGame()
     FileChoice choice;
     if (!ChooseFile(false, true, NGF_MAIL, choice))
         return;
-    game.turnState.gameKind = GK_MAP;
+    game.turn.state.gameKind = GK_MAP;
     std::string name;
     if (!remote.ReadMailMatchName(choice.path.c_str(), name)) {
         ShowMessageBox(window, "全陣営が決定されているため、読み込めません。", "注意", MB_OK);
@@ -404,7 +404,7 @@ void VRHCGameFileCommands::ResumeMailGameFromNetworkData()
         return;
     if (!game.LoadGame(choice.path.c_str(), true))
         return;
-    game.turnState.gameKind = GK_MAP;
+    game.turn.state.gameKind = GK_MAP;
     std::string matchName;
     if (RunConditions(GCK_FIXED_MAIL, matchName) != 1)
         return;
@@ -440,7 +440,7 @@ bool VRHCGameFileCommands::LoadMailDataIntoNetworkGame(int& again)
             game.ClearCampaignState();
             std::string matchName;
             if (RunConditions(GCK_FIXED_NETWORK, matchName) == 1) {
-                game.currentSavePath.clear();
+                game.files.savePath.clear();
                 remote.SetSessionOwner(OwnerOf(owner));
                 game.PrepareForPlay();
                 game.refresh.unchangedSinceSave = 1;
@@ -490,7 +490,7 @@ bool ConvertMailDataFile(HWND owner, const std::string& source)
 
 void VRHCGameFileCommands::ViewBriefing()
 {
-    if (game.gameRunning)
+    if (game.turn.gameRunning)
         RunBriefingDialog(owner, game, 1);
 }
 

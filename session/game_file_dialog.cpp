@@ -100,7 +100,7 @@ UINT_PTR CALLBACK GameFileDialogHookProc(HWND hook, UINT msg, WPARAM wParam, LPA
         selected[MAX_PATH] = '\0';
         const DWORD attributes = GetFileAttributesA(selected);
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            !VRHCGameFileDialog::IsPreviewExtension(selected, game.simpleMode != 0))
+            !VRHCGameFileDialog::IsPreviewExtension(selected, game.program.simpleMode != 0))
             ClearFileInfoPanel(hook);
         else
             ShowFileInfoPanel(hook, selected);
@@ -180,8 +180,8 @@ std::string VRHCGameFileDialog::SaveFilterText(const VRHCGame& game, bool networ
 {
     if (network)
         return "Varnhold2.0DXﾈｯﾄﾜｰｸ(*.xns)";
-    const std::string extension = game.GetSaveExtension(game.turnState.gameKind);
-    return std::string("Varnhold2.0DX") + (game.simpleMode ? "ｼﾝﾌﾟﾙﾓｰﾄﾞ" : "") + "(*." + extension + ")";
+    const std::string extension = game.GetSaveExtension(game.turn.state.gameKind);
+    return std::string("Varnhold2.0DX") + (game.program.simpleMode ? "ｼﾝﾌﾟﾙﾓｰﾄﾞ" : "") + "(*." + extension + ")";
 }
 
 bool VRHCGameFileDialog::IsPreviewExtension(const char* path, bool simpleMode)
@@ -216,7 +216,7 @@ bool VRHCGameFileDialog::ShowSaveDialog(const char* initialFolder, bool network,
     char file[MAX_PATH] = "";
     if (initialName)
         CopyTextField(file, sizeof file, initialName);
-    const std::string extension = network ? "xns" : game.GetSaveExtension(game.turnState.gameKind);
+    const std::string extension = network ? "xns" : game.GetSaveExtension(game.turn.state.gameKind);
     std::string filter = SaveFilterText(game, network);
     filter.push_back('\0');
     filter += "*." + extension;

@@ -43,9 +43,9 @@ void VRHCIncomeDialog::FormatRate(char (&text)[16], bool marketRule, int rate)
 int VRHCIncomeDialog::OnInitDialog()
 {
     PlaceOverParent(INCOME_DIALOG_WIDTH, INCOME_DIALOG_HEIGHT, false);
-    const int country = game.turnState.currentCountry;
+    const int country = game.turn.state.currentCountry;
     if (country < COUNTRY_COUNT) {
-        const CountryRecord& record = game.countries[country];
+        const CountryRecord& record = game.countryTables.countries[country];
         HFONT font = game.GetFont(6);
         const UINT format = DT_RIGHT | DT_SINGLELINE;
         char text[16];

@@ -21,8 +21,8 @@ AllianceSideLabel LabelOf(const VRHCGame& game, int country)
         if (!name.empty())
             return {name, "さん"};
     }
-    const char* name = game.countries[country].name;
-    return {std::string(name, strnlen(name, sizeof game.countries[country].name)), "陣営"};
+    const char* name = game.countryTables.countries[country].name;
+    return {std::string(name, strnlen(name, sizeof game.countryTables.countries[country].name)), "陣営"};
 }
 
 bool IsAlive(const VRHCGame& game, int country)
@@ -133,7 +133,7 @@ void VRHCMainWindow::ReportAllianceChange(bool conclude, int a, int b)
     // The two countries come from a peer's message.
     if (a < 0 || a >= COUNTRY_COUNT || b < 0 || b >= COUNTRY_COUNT)
         return;
-    const CountryRecord& countryB = game.countries[b];
+    const CountryRecord& countryB = game.countryTables.countries[b];
     const bool bAlive = countryB.control != CC_OUT_OF_PLAY && countryB.status == 1;
     const std::string report =
         FormatAllianceReport(conclude, b, game.GetLocalPlayerCountry(), bAlive,

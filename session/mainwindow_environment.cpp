@@ -59,7 +59,7 @@ void VRHCMainWindow::RunEnvironmentDialog()
     const bool unitIcon = after.showUnitIcon != before.showUnitIcon;
     if (unitIcon && !pictures)
         PostToMap(UM_MAP_RELOAD_UNITS);
-    if (game.gameRunning) {
+    if (game.turn.gameRunning) {
         if (pictures || unitIcon) {
             PostToChild(CWK_INFO_PANEL, UM_PANEL_RESHOW_UNIT);
             PostToChild(CWK_INFO_PANEL, UM_PANEL_RESHOW_HEX);

@@ -58,25 +58,25 @@ MenuSnapshot VRHCMainWindow::TakeMenuSnapshot() const
 {
     const VRHCGame& g = game;
     MenuSnapshot s;
-    s.simpleMode = g.simpleMode != 0;
-    s.gameRunning = g.gameRunning != 0;
-    s.mailGame = g.gameRunning && g.remotePlay.mailGame;
+    s.simpleMode = g.program.simpleMode != 0;
+    s.gameRunning = g.turn.gameRunning != 0;
+    s.mailGame = g.turn.gameRunning && g.remotePlay.mailGame;
     s.networkGame = g.IsNetworkGame();
     s.networkHost = g.remotePlay.participants.isHost != 0;
     s.fight = g.combat.running != 0;
     s.atQuitPoint = g.IsAtQuitPoint();
     s.canInterrupt = g.CanInterruptRemoteGame();
-    s.hasSavePath = !g.currentSavePath.empty();
-    s.gameKind = g.turnState.gameKind;
+    s.hasSavePath = !g.files.savePath.empty();
+    s.gameKind = g.turn.state.gameKind;
     s.aiProgressOpen = aiProgressWindow != nullptr;
     s.stopRequested = g.IsAbortRequested();
     s.aiWaitsForRelease = g.turnEvents.aiWait != nullptr;
     s.delegated = g.turnPlay.delegated != 0;
-    s.localPhaseWaits = g.gameRunning && g.command.waitingForPhase;
-    s.actionPhase = g.turnState.phase == FASE_ACTION;
+    s.localPhaseWaits = g.turn.gameRunning && g.command.waitingForPhase;
+    s.actionPhase = g.turn.state.phase == FASE_ACTION;
     s.commandUnderWay = g.command.inProgress != 0;
     s.groupUnderWay = g.troopGroup.mode != 0;
-    s.readyAutoMove = g.gameRunning && g.HasReadyAutoMoveTroop();
+    s.readyAutoMove = g.turn.gameRunning && g.HasReadyAutoMoveTroop();
     s.ruleSearch = g.GetRuleOption(RO_SEARCH) != 0;
     s.ruleLayeredSearch = g.GetRuleOption(RO_LAYERED_SEARCH) != 0;
     s.ruleSupplyPhase = g.GetRuleOption(RO_SUPPLY_PHASE) != 0;
@@ -108,17 +108,17 @@ MenuSnapshot VRHCMainWindow::TakeMenuSnapshot() const
             s.openWindows.push_back(window.command);
     if (HWND chat = children.Get(CWK_CHAT))
         s.chatShown = IsWindowVisible(chat) != 0;
-    s.turn = g.turnState.turn;
+    s.turn = g.turn.state.turn;
     s.localCountry = g.GetLocalPlayerCountry();
-    s.currentCountry = g.turnState.currentCountry;
+    s.currentCountry = g.turn.state.currentCountry;
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        const CountryRecord& record = g.countries[country];
+        const CountryRecord& record = g.countryTables.countries[country];
         s.alive[country] = record.control != CC_OUT_OF_PLAY && record.status == 1;
         s.person[country] = record.control == CC_PERSON;
         s.allianceMask[country] = static_cast<uint8_t>(g.GetAllianceMask(country));
-        s.lastChange[country] = g.turnState.lastAllianceChange[country];
+        s.lastChange[country] = g.turn.state.lastAllianceChange[country];
         for (int other = 0; other < COUNTRY_COUNT; ++other)
-            s.pairLastChange[country][other] = ReadPairAllianceTurn(g.turnState.area2212, country, other);
+            s.pairLastChange[country][other] = ReadPairAllianceTurn(g.turn.state.area2212, country, other);
     }
     return s;
 }

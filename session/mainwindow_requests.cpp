@@ -137,11 +137,11 @@ int VRHCMainWindow::OnReplayNotice(WindowMessageRecord&)
 int VRHCMainWindow::OnDefeatNotice(WindowMessageRecord&)
 {
     EventSetter done(TakePendingUiEvent());
-    const int country = game.turnState.localMailCountry;
+    const int country = game.turn.state.localMailCountry;
     char name[sizeof(CountryRecord::name) + 1] = "";
     if (country >= 0 && country < COUNTRY_COUNT)
         std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(CountryRecord::name)),
-                      game.countries[country].name);
+                      game.countryTables.countries[country].name);
     char text[128];
     std::snprintf(text, sizeof(text), "自陣営 %s は敗北しました。", name);
     MessageBoxWithMapInputOff(game, handle, text, "報告", MB_OK);
@@ -150,7 +150,7 @@ int VRHCMainWindow::OnDefeatNotice(WindowMessageRecord&)
 
 int VRHCMainWindow::OnBeginDeployment(WindowMessageRecord&)
 {
-    const HexPoint home = game.GetHomeHex(game.campaignState.country);
+    const HexPoint home = game.GetHomeHex(game.campaign.state.country);
     GetMapWindow()->PostRequest(UM_MAP_CENTER_HEX, static_cast<WPARAM>(home.col), home.row);
     // The deployment window is not part of this version: nobody could end the step, so it ends now,
     // as cancelled, and the turn thread's wait is released.

@@ -148,7 +148,7 @@ void VRHCMainWindow::AddViewActionCommands()
     command(IDM_SCALE_MIDDLE, [this] { SetViewScale(32); });
     command(IDM_SCALE_SMALL, [this] { SetViewScale(48); });
     command(IDM_NEXT_SCALE, [this] {
-        if (game.gameRunning)
+        if (game.turn.gameRunning)
             SetViewScale(NextHexSize(game.view.options.zoomSize));
     });
     command(IDM_HEX_FRAME, [this] {
@@ -169,15 +169,15 @@ void VRHCMainWindow::AddViewActionCommands()
         PostToToolWindow(UM_TOOL_LABELS);
     });
     command(IDM_CYCLE_LABELS, [this] {
-        if (game.gameRunning)
+        if (game.turn.gameRunning)
             CycleMapLabels();
     });
     command(IDM_NEXT_AREA_OVERLAY, [this] {
-        if (game.gameRunning)
+        if (game.turn.gameRunning)
             NextOverlay(game.view.options.smallMasks[MVO_JAMMING], UM_PANEL_SYNC_ECM_BUTTONS);
     });
     command(IDM_NEXT_INTERCEPT_OVERLAY, [this] {
-        if (game.gameRunning && game.GetRuleOption(RO_INTERCEPTION))
+        if (game.turn.gameRunning && game.GetRuleOption(RO_INTERCEPTION))
             NextOverlay(game.view.options.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS);
     });
     command(IDM_HELP, [this] { OpenHelp(); });

@@ -116,7 +116,7 @@ void CountPreviewBuildings(const VRHCGame& game, const MapHeaderRecord& header, 
 void CountGameBuildings(const VRHCGame& game, BuildingCounts& out)
 {
     out = BuildingCounts{};
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         const int kind = TerrainKindOf(game, building.terrainId);
         if (kind >= 0 && building.owner < PREVIEW_OWNER_ROWS)
             ++out.count[building.owner][kind];

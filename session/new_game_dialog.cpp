@@ -51,7 +51,7 @@ int CALLBACK BrowseFolderCallback(HWND browser, UINT msg, LPARAM lParam, LPARAM 
 VRHCNewGameDialog::VRHCNewGameDialog(qfCWindow* owner, VRHCGame& game, bool network, bool resume, int form,
                                      int fileKind, RemotePlayDialogs& remote)
     : qfCModalDialog(MAKEINTRESOURCEA(IDD_NEW_GAME), owner, nullptr), game(game), remote(remote),
-      kind(game.simpleMode ? GFK_SCENARIO : fileKind)
+      kind(game.program.simpleMode ? GFK_SCENARIO : fileKind)
 {
     use.network = network;
     use.resume = resume;
@@ -79,7 +79,7 @@ int VRHCNewGameDialog::OnInitDialog()
     if (!hostNew)
         MakeControl(handle, "Button", "ｷｬﾝｾﾙ", BS_PUSHBUTTON | WS_TABSTOP, 412, 458, 80, 22, NG_CANCEL, font);
     const bool kindFixed = use.resume && (use.network || use.form == NGF_MAIL);
-    const bool simple = game.simpleMode != 0;
+    const bool simple = game.program.simpleMode != 0;
     const DWORD push = BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP;
     HWND normal = MakeControl(handle, "Button", "ノーマル", push | WS_GROUP, 8, 8, 80, 22, NG_KIND_MAP, font);
     HWND scenario = MakeControl(handle, "Button", simple ? "シンプル" : "シナリオ", push, simple ? 8 : 96, 8, 80, 22,

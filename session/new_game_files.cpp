@@ -41,7 +41,7 @@ std::string NewGamePattern(const VRHCGame& game, const NewGameUse& use, int kind
             return "*.mxs";
         return std::string("*.") + game.GetSaveExtension(GameKindOfFileKind(kind));
     }
-    if (game.simpleMode)
+    if (game.program.simpleMode)
         return "*.xsm";
     return kind == GFK_CAMPAIGN ? "*.dxc" : kind == GFK_SCENARIO ? "*.dxs" : "*.dxm";
 }

@@ -53,7 +53,7 @@ const char* VRHCPhaseNoticeDialog::PhaseKey(int phase)
 }
 
 VRHCPhaseNoticeDialog::VRHCPhaseNoticeDialog(qfCWindow* owner, VRHCGame& game)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_PHASE_NOTICE), owner, nullptr), game(game), phase(game.turnState.phase)
+    : qfCModalDialog(MAKEINTRESOURCEA(IDD_PHASE_NOTICE), owner, nullptr), game(game), phase(game.turn.state.phase)
 {
 }
 

@@ -50,11 +50,11 @@ int ComputeEvaluation(const VRHCGame& game, int outcome, int country, Evaluation
         return -1;
     }
     using S = EvaluationRecord;
-    const CountryRecord& player = game.countries[country];
+    const CountryRecord& player = game.countryTables.countries[country];
     int32_t* slot = record.slots;
 
-    const int limit = game.mapHeader.turnLimit;
-    const int used = std::min<int>(game.turnState.turn, limit);
+    const int limit = game.map.header.turnLimit;
+    const int used = std::min<int>(game.turn.state.turn, limit);
     slot[S::TURN_LIMIT] = limit;
     slot[S::TURNS_USED] = used;
     slot[S::TURNS_LEFT] = limit - used;
@@ -78,9 +78,9 @@ int ComputeEvaluation(const VRHCGame& game, int outcome, int country, Evaluation
     slot[S::STRENGTH] = ClampTo32(strength);
     slot[S::STRENGTH_PERCENT] = ClampTo32(Percent(strength, start));
 
-    const int buildings = static_cast<int>(game.buildings.size());
+    const int buildings = static_cast<int>(game.map.buildings.size());
     int notHeld = 0;
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         const int owner = building.owner;
         if (owner == 0 || owner > COUNTRY_COUNT || (player.allianceMask >> (owner - 1) & 1) == 0)
             ++notHeld;

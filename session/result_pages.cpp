@@ -44,13 +44,13 @@ int GetResultOutcome(const VRHCGame& game)
 
 int GetResultPlayerCountry(const VRHCGame& game)
 {
-    return game.IsCampaignGame() ? game.campaignState.country : game.GetPlayerCountry();
+    return game.IsCampaignGame() ? game.campaign.state.country : game.GetPlayerCountry();
 }
 
 bool CampaignEndsHere(const VRHCGame& game, int outcome)
 {
     return game.IsCampaignGame() &&
-           GetCampaignBranch(game.campaignState, game.campaignState.mapNumber - 1, outcome).kind == CB_END;
+           GetCampaignBranch(game.campaign.state, game.campaign.state.mapNumber - 1, outcome).kind == CB_END;
 }
 
 bool EndingApplies(const VRHCGame& game, int outcome)

@@ -30,8 +30,8 @@ const TroopRecord* GetRollTroop(const VRHCGame& game, int32_t entry)
     const int index = IndexOf(entry);
     if (kind < COUNTRY_COUNT)
         return index < std::clamp(game.GetTroopCount(kind), 0, TROOP_SLOTS) ? game.GetTroop(kind, index) : nullptr;
-    if (kind == ROLL_POOL_KIND && game.campaignPool && index < std::clamp(game.campaignPoolCount, 0, TROOP_SLOTS))
-        return &game.campaignPool[index];
+    if (kind == ROLL_POOL_KIND && game.campaign.pool && index < std::clamp(game.campaign.poolCount, 0, TROOP_SLOTS))
+        return &game.campaign.pool[index];
     return nullptr;
 }
 
@@ -88,9 +88,9 @@ TroopRoll BuildTroopRoll(const VRHCGame& game, int country)
                 add(PackWordPair(country, slot));
         }
     }
-    const int poolSlots = game.campaignPool ? std::clamp(game.campaignPoolCount, 0, TROOP_SLOTS) : 0;
+    const int poolSlots = game.campaign.pool ? std::clamp(game.campaign.poolCount, 0, TROOP_SLOTS) : 0;
     for (int slot = 0; slot < poolSlots; ++slot)
-        if (game.campaignPool[slot].IsUsed())
+        if (game.campaign.pool[slot].IsUsed())
             add(PackWordPair(ROLL_POOL_KIND, slot));
     if (roll.entries.empty())
         return roll;

@@ -16,7 +16,7 @@ constexpr int DEFEAT_JINGLE = 10;
 
 bool InPlay(const VRHCGame& game, int country)
 {
-    return game.countries[country].control != CC_OUT_OF_PLAY;
+    return game.countryTables.countries[country].control != CC_OUT_OF_PLAY;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ int VRHCGameResultDialog::OnInitDialog()
         toggles[country]->alwaysPushed = 1;
     }
     ShowPage();
-    const int y = game.simpleMode ? 480 : 487;
+    const int y = game.program.simpleMode ? 480 : 487;
     new VRHCEndButton(this, 1, RC_NEXT, 544, y);
     new VRHCEndButton(this, 2, RC_CLOSE, 544, y);
     new VRHCEndButton(this, 0, RC_BACK, 440, y);

@@ -10,7 +10,7 @@ FillPreview ComputeFillPreview(const VRHCGame& game, const FillRequestRecord& re
     const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
     if (!troop || !weapon || request.country < 0 || request.country >= COUNTRY_COUNT)
         return preview;
-    const CountryRecord& country = game.countries[request.country];
+    const CountryRecord& country = game.countryTables.countries[request.country];
     const int full = weapon->memberDurability;
     preview.memberLimit = troop->memberLimit ? troop->memberLimit : TROOP_MEMBERS;
     for (int i = 0; i < TROOP_MEMBERS; ++i)

@@ -214,7 +214,7 @@ VRHCSupplyConfirmDialog::VRHCSupplyConfirmDialog(qfCWindow* parent, VRHCGame& ga
 
 int64_t VRHCSupplyConfirmDialog::Funds() const
 {
-    return request.country >= 0 && request.country < COUNTRY_COUNT ? game.countries[request.country].funds : 0;
+    return request.country >= 0 && request.country < COUNTRY_COUNT ? game.countryTables.countries[request.country].funds : 0;
 }
 
 int VRHCSupplyConfirmDialog::OnInitDialog()

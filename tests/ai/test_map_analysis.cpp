@@ -75,8 +75,8 @@ TEST(AiMapAnalysisTest, ScopeByStance)
         for (int col = 0; col < 20; ++col)
             field.fx.Cell(col, 0).territoryOwner = static_cast<uint8_t>(owner(col));
         game.ComputeTerritoryBorders();
-        game.countries[0].aiStance = static_cast<uint8_t>(c.stance);
-        game.countries[0].control = static_cast<uint8_t>(c.control);
+        game.countryTables.countries[0].aiStance = static_cast<uint8_t>(c.stance);
+        game.countryTables.countries[0].control = static_cast<uint8_t>(c.control);
         game.aiMapAnalysis->UpdateScope(game, 0);
         std::string scope, target;
         for (int col = 0; col < 20; ++col) {
@@ -97,8 +97,8 @@ TEST(AiMapAnalysisTest, DefenceFirstMovesNeverCrossHostileGround)
         VRHCGame& game = field.fx.game;
         field.fx.Cell(4, 0).territoryOwner = 2;
         field.fx.Cell(5, 0).territoryOwner = 2;
-        game.countries[0].control = CC_COMPUTER;
-        game.countries[0].aiStance = static_cast<uint8_t>(stance);
+        game.countryTables.countries[0].control = CC_COMPUTER;
+        game.countryTables.countries[0].aiStance = static_cast<uint8_t>(stance);
         game.aiMapAnalysis->UpdateScope(game, 0);
         field.fx.PlaceTroop(0, 0, FW_TANK, 0, 0);
         field.reach.Build(0, 0);
@@ -141,9 +141,9 @@ TEST(AiMapAnalysisTest, FrontRanking)
         SCOPED_TRACE(wall);
         ThinkField field(21, 1);
         VRHCGame& game = field.fx.game;
-        game.countries[0].capitalCol = 0;
-        game.countries[1].capitalCol = 20;
-        game.countries[0].mainEnemy = 1;
+        game.countryTables.countries[0].capitalCol = 0;
+        game.countryTables.countries[1].capitalCol = 20;
+        game.countryTables.countries[0].mainEnemy = 1;
         field.fx.AddBuilding(FT_CITY, 0, 10, 0);   // 0: ratio 100
         field.fx.AddBuilding(FT_CITY, 0, 3, 0);    // 1: ratio 17, the nearest
         field.fx.AddBuilding(FT_CITY, 0, 8, 0);    // 2: ratio 66
@@ -260,9 +260,9 @@ TEST(AiMapAnalysisTest, FrontRankingAlternatesTerrainPairs)
 {
     ThinkField field(21, 1);
     VRHCGame& game = field.fx.game;
-    game.countries[0].capitalCol = 0;
-    game.countries[1].capitalCol = 20;
-    game.countries[0].mainEnemy = 1;
+    game.countryTables.countries[0].capitalCol = 0;
+    game.countryTables.countries[1].capitalCol = 20;
+    game.countryTables.countries[0].mainEnemy = 1;
     field.fx.Terrain(FT_FRONT_PAIR_A).income = 10;
     field.fx.Terrain(FT_FRONT_PAIR_B).income = 10;
     field.fx.AddBuilding(FT_FRONT_PAIR_B, 0, 9, 0);    // 0: ratio 81

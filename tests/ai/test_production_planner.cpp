@@ -97,10 +97,10 @@ protected:
         fx.Terrain(FT_CITY).productionMask = 0x08;
         fx.Terrain(FT_AIRPORT).productionMask = 0x01;
         fx.Terrain(FT_PORT).productionMask = 0x10;
-        fx.game.mapHeader.buildingIncome = 1;
-        fx.game.turnState.turn = 1;
+        fx.game.map.header.buildingIncome = 1;
+        fx.game.turn.state.turn = 1;
         for (int country : {0, 1}) {
-            CountryRecord& record = fx.game.countries[country];
+            CountryRecord& record = fx.game.countryTables.countries[country];
             record.control = CC_COMPUTER;
             record.allianceMask = static_cast<uint8_t>(1 << country);
             record.pactMask = 0;
@@ -109,17 +109,17 @@ protected:
             record.compositionShares[1] = 100;
             record.compositionShares[2] = 0;
         }
-        fx.game.countries[2].control = CC_OUT_OF_PLAY;
+        fx.game.countryTables.countries[2].control = CC_OUT_OF_PLAY;
         SetHome(0, HOME);
         SetHome(1, ENEMY_HOME);
-        fx.game.countries[0].mainEnemy = 1;
-        fx.game.countries[1].mainEnemy = 0;
+        fx.game.countryTables.countries[0].mainEnemy = 1;
+        fx.game.countryTables.countries[1].mainEnemy = 0;
         *fx.game.GetCountryProductionType(0) = ProductionTypeRecord{};
     }
     void SetHome(int country, HexPoint hex)
     {
-        fx.game.countries[country].capitalCol = static_cast<uint16_t>(hex.col);
-        fx.game.countries[country].capitalRow = static_cast<uint16_t>(hex.row);
+        fx.game.countryTables.countries[country].capitalCol = static_cast<uint16_t>(hex.col);
+        fx.game.countryTables.countries[country].capitalRow = static_cast<uint16_t>(hex.row);
     }
     // A producible weapon of the type, one full troop (10 members) costing ten times the price.
     int AddWeapon(int type, int price, int layer = AL_GROUND, const char* name = "兵器")
@@ -149,7 +149,7 @@ protected:
     std::vector<TroopRecord*> OwnTroops()
     {
         std::vector<TroopRecord*> out;
-        for (int slot = 0; slot < fx.game.troops[0].count; ++slot) {
+        for (int slot = 0; slot < fx.game.troopTables.troops[0].count; ++slot) {
             TroopRecord* troop = fx.game.GetTroop(0, slot);
             if (troop->GetStatus() == 1)
                 out.push_back(troop);
@@ -183,7 +183,7 @@ TEST_F(PlannerTest, TheChoiceTakesTheDearestWithinTheCapOrAnyDearerOne)
         {14999, 2, {3}, dear},     // cap 999: nothing within it, so any
     };
     for (const Case& c : cases) {
-        fx.game.countries[0].funds = c.funds;
+        fx.game.countryTables.countries[0].funds = c.funds;
         VRHCProductionPlanner planner(fx.game, 0);
         ASSERT_TRUE(planner.Survey());
         ASSERT_EQ(planner.GetTotalSlots(), 3);
@@ -260,9 +260,9 @@ TEST_F(PlannerTest, ACountryWithoutAirportGivesNoSlotsToTheAirBuckets)
     AddWeapon(37, 10);
     AddWeapon(3, 100, AL_HIGH);
     AddWeapon(42, 100, AL_SEA);
-    fx.game.countries[0].compositionShares[0] = 50;
-    fx.game.countries[0].compositionShares[1] = 25;
-    fx.game.countries[0].compositionShares[2] = 25;
+    fx.game.countryTables.countries[0].compositionShares[0] = 50;
+    fx.game.countryTables.countries[0].compositionShares[1] = 25;
+    fx.game.countryTables.countries[0].compositionShares[2] = 25;
     VRHCProductionPlanner planner(fx.game, 0);
     ASSERT_TRUE(planner.Plan());
     EXPECT_EQ(planner.GetQuotas().air, 0);
@@ -281,7 +281,7 @@ TEST_F(PlannerTest, AThreatenedCountryPlansNoShipsAndPlacesNearHome)
     AddWeapon(19, 100);
     int battleship = AddWeapon(40, 100, AL_SEA);
     int cruiser = AddWeapon(42, 100, AL_SEA);
-    fx.game.turnState.turn = 2;
+    fx.game.turn.state.turn = 2;
     struct Case {
         int enemyCol;
         bool threatened;
@@ -289,7 +289,7 @@ TEST_F(PlannerTest, AThreatenedCountryPlansNoShipsAndPlacesNearHome)
     // The enemy tank 8 hexes from home threatens it; at 9 it does not.
     for (const Case& c : {Case{10, true}, Case{11, false}}) {
         MakeOpenField(fx, WIDTH, HEIGHT);
-        fx.game.buildings.clear();
+        fx.game.map.buildings.clear();
         AddCity(3, 5);
         AddCity(18, 5);
         fx.AddBuilding(FT_PORT, 1, 4, 9);
@@ -326,7 +326,7 @@ TEST_F(PlannerTest, ShortOfMoneyTheLaterLevelsSpendHalfTheIncome)
         AddCity(4, 8);
         int income = fx.game.GetBuildingIncome(0);
         ASSERT_EQ(income, 200);
-        fx.game.countries[0].funds = c.funds;
+        fx.game.countryTables.countries[0].funds = c.funds;
         ScriptPool(fx.game.randomPool, {0, 0, 1, 0});   // infantry, its choice, tank, its choice
         VRHCProductionPlanner planner(fx.game, 0);
         ASSERT_TRUE(planner.Plan());
@@ -344,7 +344,7 @@ TEST_F(PlannerTest, NoMainEnemyCountsNoEnemyAndMeasuresToTheMapCentre)
     AddCity(3, 5);
     AddWeapon(19, 100);
     fx.PlaceTroop(1, 0, FW_TANK, 20, 10);
-    fx.game.countries[0].mainEnemy = 8;
+    fx.game.countryTables.countries[0].mainEnemy = 8;
     VRHCProductionPlanner planner(fx.game, 0);
     ASSERT_TRUE(planner.Plan());
     ASSERT_EQ(planner.GetPlacements().size(), 1u);

@@ -61,7 +61,7 @@ TEST(ThinkMoveAndActTest, CaptureIsIssuedOnlyOnTheTarget)
         field.fx.PlaceTroop(0, 0, FW_INFANTRY, 0, 0);
         const BuildingRecord before = field.fx.AddBuilding(FT_CITY, 0, cityCol, 0);
         field.Action(0, 0)->MoveAndAct(cityCol, 0, AP_CAPTURE, 0, 0);
-        const BuildingRecord& after = field.fx.game.buildings[0];
+        const BuildingRecord& after = field.fx.game.map.buildings[0];
         bool captureWorked = after.owner != before.owner || after.occupationPoints != before.occupationPoints;
         EXPECT_TRUE(field.fx.game.GetTroop(0, 0)->HasFlag(TF_ACTED));
         EXPECT_EQ(field.At(0, 0), (HexPoint{3, 0}));
@@ -186,8 +186,8 @@ TEST(ThinkStepTowardTest, NeverStepsAwayFromHome)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goal.col);
         ThinkField field(10, 1);
-        field.fx.game.countries[0].capitalCol = 0;
-        field.fx.game.countries[0].capitalRow = 0;
+        field.fx.game.countryTables.countries[0].capitalCol = 0;
+        field.fx.game.countryTables.countries[0].capitalRow = 0;
         field.fx.PlaceTroop(0, 0, FW_INFANTRY, 5, 0);   // move 3
         auto action = field.Action(0, 0);
         ScriptPool(field.fx.game.randomPool, {0});

@@ -13,10 +13,10 @@ struct AdvanceField {
     AdvanceField() : field(14, 3)
     {
         field.fx.PlaceTroop(0, 0, FW_TANK, 1, 1);
-        field.fx.game.countries[0].mainEnemy = 1;
-        field.fx.game.countries[1].capitalCol = 13;
-        field.fx.game.countries[1].capitalRow = 1;
-        for (CountryCostCache& cache : field.fx.game.costCaches)
+        field.fx.game.countryTables.countries[0].mainEnemy = 1;
+        field.fx.game.countryTables.countries[1].capitalCol = 13;
+        field.fx.game.countryTables.countries[1].capitalRow = 1;
+        for (CountryCostCache& cache : field.fx.game.countryTables.costCaches)
             cache.Reset();
     }
     std::unique_ptr<VRHCThinkAdvanceAction> Action()

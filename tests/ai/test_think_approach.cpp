@@ -45,7 +45,7 @@ TEST(ThinkApproachTest, OrderLastsByStance)
         SCOPED_TRACE(testing::Message() << c.stance << " " << c.turn << " " << c.holders << " " << c.owner);
         ThinkField field(12, 8);
         field.fx.AddBuilding(FT_CITY, c.owner, 11, 0);
-        field.fx.game.turnState.turn = static_cast<uint16_t>(c.turn);
+        field.fx.game.turn.state.turn = static_cast<uint16_t>(c.turn);
         for (int i = 0; i < c.holders; ++i)
             WriteThinkOrder(field.fx.PlaceTroop(0, i, FW_TANK, 0, i), ApproachOrder(1, 10));
         EXPECT_EQ(MakeApproach(field, 0, c.stance)->PlanA(), c.kept);
@@ -61,12 +61,12 @@ TEST(ThinkApproachTest, NewBuildingOnlyAndMovesTowardIt)
         ThinkField field(12, 3);
         field.fx.AddBuilding(FT_CITY, 0, 7, 1);
         TroopRecord& tank = field.fx.PlaceTroop(0, 0, FW_TANK, 1, 1);
-        field.fx.game.turnState.turn = 3;
+        field.fx.game.turn.state.turn = 3;
         // Only buildings the main enemy's home reaches count: country 1 at (11, 1).
-        field.fx.game.countries[0].mainEnemy = 1;
-        field.fx.game.countries[1].capitalCol = 11;
-        field.fx.game.countries[1].capitalRow = 1;
-        for (CountryCostCache& cache : field.fx.game.costCaches)
+        field.fx.game.countryTables.countries[0].mainEnemy = 1;
+        field.fx.game.countryTables.countries[1].capitalCol = 11;
+        field.fx.game.countryTables.countries[1].capitalRow = 1;
+        for (CountryCostCache& cache : field.fx.game.countryTables.costCaches)
             cache.Reset();
         if (alreadyApproaching)
             WriteThinkOrder(tank, ApproachOrder(1, 3));

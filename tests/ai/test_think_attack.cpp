@@ -25,9 +25,9 @@ protected:
     {
         VRHCGame& game = field.fx.game;
         for (int country = 0; country < 3; ++country) {
-            game.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
-            game.countries[country].pactMask = 0;
-            game.countries[country].control = CC_COMPUTER;
+            game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+            game.countryTables.countries[country].pactMask = 0;
+            game.countryTables.countries[country].control = CC_COMPUTER;
         }
         field.fx.SetRule(RO_SEARCH, 0);
         field.fx.SetRule(RO_INTERCEPTION, 0);
@@ -169,7 +169,7 @@ TEST(ThinkEmplaceActionTest, AnEmplacedGunPacksUpAfterEightIdleTurnsOrWhenEmpty)
     // Turn 20: set up on turn 12 is the last idle turn kept, turn 11 packs up; an empty gun packs up at once.
     for (const Case& c : {Case{12, 5, false}, Case{11, 5, true}, Case{19, 0, true}}) {
         ThinkField field(6, 1);
-        field.fx.game.turnState.turn = 20;
+        field.fx.game.turn.state.turn = 20;
         TroopRecord& gun = field.fx.PlaceTroop(0, 0, FW_TRANSFORMER, 2, 0);
         for (uint8_t& rounds : gun.ammunition)
             rounds = static_cast<uint8_t>(std::min<int>(rounds, c.ammunition));
@@ -223,8 +223,8 @@ TEST(HomeReserveTest, EachGroupHoldsItsTroopNearestHomeUnlessItHasOne)
 {
     ThinkField field(12, 1);
     VRHCGame& game = field.fx.game;
-    game.countries[0].capitalCol = 0;
-    game.countries[0].capitalRow = 0;
+    game.countryTables.countries[0].capitalCol = 0;
+    game.countryTables.countries[0].capitalRow = 0;
     WeaponRecord artillery = field.fx.Weapon(FW_TANK);
     artillery.id = 62;
     artillery.weaponType = 24;
@@ -254,9 +254,9 @@ TEST(AttackChoiceSearchTest, AnAttackHexFoundOnlyByTheRelaxedSearchCountsATenth)
         ThinkField field(12, 5);
         VRHCGame& game = field.fx.game;
         for (int country = 0; country < 2; ++country) {
-            game.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
-            game.countries[country].pactMask = 0;
-            game.countries[country].control = CC_COMPUTER;
+            game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+            game.countryTables.countries[country].pactMask = 0;
+            game.countryTables.countries[country].control = CC_COMPUTER;
         }
         field.fx.SetRule(RO_SEARCH, 0);
         field.fx.SetRule(RO_INTERCEPTION, 0);

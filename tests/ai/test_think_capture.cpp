@@ -133,7 +133,7 @@ TEST(ThinkAssignedCaptureTest, TwoTurnsAwayWalksOrRides)
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 7; ++col)
                 field.fx.Cell(col, row).terrainId = !aboard ? FT_PLAINS : col < 6 ? FT_SEA : FT_SHALLOWS;
-        for (CountryCostCache& cache : field.fx.game.costCaches)
+        for (CountryCostCache& cache : field.fx.game.countryTables.costCaches)
             cache.Reset();
         field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
         field.fx.AddBuilding(FT_CITY, 0, aboard ? 8 : 6, 1);
@@ -179,7 +179,7 @@ TEST(ThinkFerryCapturerTest, CarriesItsInfantryToTheNearestFreeBuilding)
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 7; ++col)
                 field.fx.Cell(col, row).terrainId = col < 6 ? FT_SEA : FT_SHALLOWS;
-        for (CountryCostCache& cache : field.fx.game.costCaches)
+        for (CountryCostCache& cache : field.fx.game.countryTables.costCaches)
             cache.Reset();
         field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
         field.fx.Weapon(FW_TRANSPORT).capabilityFlags |= WCF_LANDING;
@@ -231,10 +231,10 @@ TEST(ThinkInfantryCaptureTest, AssignedElsewhereDropsTheOrderAndTheLastScoredHit
     }
 
     ThinkField field(12, 3);
-    field.fx.game.countries[0].mainEnemy = 1;
-    field.fx.game.countries[1].capitalCol = 11;
-    field.fx.game.countries[1].capitalRow = 1;
-    for (CountryCostCache& cache : field.fx.game.costCaches)
+    field.fx.game.countryTables.countries[0].mainEnemy = 1;
+    field.fx.game.countryTables.countries[1].capitalCol = 11;
+    field.fx.game.countryTables.countries[1].capitalRow = 1;
+    for (CountryCostCache& cache : field.fx.game.countryTables.costCaches)
         cache.Reset();
     field.fx.AddBuilding(FT_CITY, 0, 3, 1);
     field.fx.AddBuilding(FT_AIRPORT, 0, 4, 2);

@@ -64,12 +64,12 @@ protected:
         GameServices services;
         services.mainWindow = &mainWindow;
         fx.game.AttachServices(services);
-        fx.game.gameRunning = 1;
-        fx.game.turnState.currentCountry = 1;
+        fx.game.turn.gameRunning = 1;
+        fx.game.turn.state.currentCountry = 1;
     }
     ~ProgressWindowTest() override
     {
-        fx.game.gameRunning = 0;
+        fx.game.turn.gameRunning = 0;
         OverrideProgramFolder("");
     }
 
@@ -140,7 +140,7 @@ TEST_F(ProgressWindowTest, StopButtonPressByState)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VRHCGame& game = fx.game;
-        game.abortRequested = c.abortBefore ? 1 : 0;
+        game.turn.abortRequested = c.abortBefore ? 1 : 0;
         game.combat.running = c.fight ? 1 : 0;
         game.combat.deferredAbort = 0;
         game.turnPlay.delegated = c.delegated ? 1 : 0;
@@ -154,7 +154,7 @@ TEST_F(ProgressWindowTest, StopButtonPressByState)
         bool acted = PumpUntil([&] { return thinkClickSeen == 0; }, 2000);
         PumpMessages(c.delegated ? 700 : 300);
         EXPECT_TRUE(acted);
-        EXPECT_EQ(game.abortRequested, c.abortAfter);
+        EXPECT_EQ(game.turn.abortRequested, c.abortAfter);
         EXPECT_EQ(game.combat.deferredAbort, c.deferredAbort);
         std::vector<UINT> requests;
         mainWindow.WaitUntilHandled(handledBefore + (c.mainRequest ? 1 : 0), 2000);

@@ -73,7 +73,7 @@ TEST(ThinkQueryTest, TargetCountries)
         EXPECT_EQ(targets, std::vector<int>{1});
         EXPECT_EQ(game.randomPool.GetCell(), c.expectedCount);
     }
-    game.countries[1].control = CC_OUT_OF_PLAY;
+    game.countryTables.countries[1].control = CC_OUT_OF_PLAY;
     action->country = 0;
     ScriptPool(game.randomPool, {});
     std::vector<int> none;

@@ -106,7 +106,7 @@ TEST_F(ClashViewFilesTest, CurrentFormOldFormAndTheMissingBuiltInRecords)
     int32_t picture = 4;
     memcpy(&old[68], &picture, 4);
     dir.Write("cv\\unitdata.dat", old + old.substr(0, 40));
-    game->simpleMode = 1;
+    game->program.simpleMode = 1;
     ClashViewUnitTable oldTable;
     oldTable.Load(*game);
     EXPECT_EQ(+oldTable.GetRecord(4)->kind, 11);

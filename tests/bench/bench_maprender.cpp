@@ -69,7 +69,7 @@ void BuildMap(FixtureGame& fx)
             fx.PlaceTroop(slot % 2, slot / 2, slot % 3 ? FW_TANK : FW_INFANTRY, col, row), ++slot;
     game.view.options.switches[MVS_BORDERS] = 1;
     game.view.options.layerMasks[MVL_TROOPS] = game.view.options.layerMasks[MVL_SIGHT] = 0xFF;
-    game.turnState.viewpointCountry = 0;
+    game.turn.state.viewpointCountry = 0;
 }
 
 } // namespace

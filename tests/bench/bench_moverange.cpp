@@ -89,7 +89,7 @@ void BuildMediumMap(FixtureGame& fx)
         }
     }
     for (int country = 0; country < 4; ++country) {
-        CountryRecord& record = game.countries[country];
+        CountryRecord& record = game.countryTables.countries[country];
         record.control = country == 0 ? CC_PERSON : CC_COMPUTER;
         record.status = CS_ALIVE;
         record.allianceMask = static_cast<uint8_t>(1 << country | (country == 0 ? 1 << 2 : country == 2 ? 1 : 0));

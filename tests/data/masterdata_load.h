@@ -13,7 +13,7 @@
 // True when no loader threw and none showed a box; each failure is reported.
 inline bool LoadMasterData(VRHCGame& game, bool simple)
 {
-    game.simpleMode = simple ? 1 : 0;
+    game.program.simpleMode = simple ? 1 : 0;
     try {
         LoadDataSetMasterData(game);
     } catch (qfCError* error) {

@@ -24,13 +24,13 @@ protected:
     void PrepareField()
     {
         AllocateGameBuffers(game);
-        game.mapHeader.width = WIDTH;
-        game.mapHeader.height = HEIGHT;
+        game.map.header.width = WIDTH;
+        game.map.header.height = HEIGHT;
         for (int country = 0; country < 2; ++country) {
-            game.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
-            game.countries[country].control = CC_COMPUTER;
+            game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+            game.countryTables.countries[country].control = CC_COMPUTER;
         }
-        game.turnState.viewpointCountry = 8;
+        game.turn.state.viewpointCountry = 8;
         for (int option : {RO_STACK, RO_MISFIRE, RO_CRITICAL_HIT, RO_EXPERIENCE, RO_FIRST_STRIKE, RO_FRIENDLY_FIRE,
                            RO_ENCIRCLEMENT, RO_FATIGUE})
             game.rules.options[option] = 1;
@@ -48,7 +48,7 @@ protected:
     }
     void Clear()
     {
-        memset(game.occupancy.get(), 0, sizeof(OccupancyCell) * WIDTH * HEIGHT);
+        memset(game.map.occupancy.get(), 0, sizeof(OccupancyCell) * WIDTH * HEIGHT);
         memset(game.GetTroop(0, 0), 0, sizeof(TroopRecord));
         memset(game.GetTroop(1, 0), 0, sizeof(TroopRecord));
     }

@@ -67,12 +67,12 @@ protected:
     void SetUp() override
     {
         for (int c = 0; c < 8; ++c) {
-            CountryRecord& country = game().countries[c];
+            CountryRecord& country = game().countryTables.countries[c];
             country = CountryRecord{};
             country.allianceMask = static_cast<uint8_t>(1u << c);
         }
         for (int c : {0, 1}) {
-            CountryRecord& country = game().countries[c];
+            CountryRecord& country = game().countryTables.countries[c];
             country.control = c == 0 ? CC_PERSON : CC_COMPUTER;
             country.status = CS_ALIVE;
             country.troopLimit = 100;
@@ -114,38 +114,38 @@ TEST_F(ConditionRulesTest, EachValueAtItsLimits)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const CountryRecord saved = game().countries[0];
-        row.change(game().countries[0]);
+        const CountryRecord saved = game().countryTables.countries[0];
+        row.change(game().countryTables.countries[0]);
         const std::string message = Check();
         if (row.message[0] == '\0')
             EXPECT_EQ(message, "");
         else
             EXPECT_EQ(message.rfind(row.message, 0), 0u) << message;
-        game().countries[0] = saved;
+        game().countryTables.countries[0] = saved;
     }
     // Fewer troops allowed than the country has: named by its colour, with the count twice.
     if (inUse > 0) {
-        game().countries[0].troopLimit = static_cast<uint16_t>(inUse - 1);
+        game().countryTables.countries[0].troopLimit = static_cast<uint16_t>(inUse - 1);
         const std::string expected = std::string("BLUEは初期部隊、増援部隊で") + std::to_string(inUse) + "部隊保有しています。" +
                                      std::to_string(inUse) + "以上の部隊数を設定してください。";
         EXPECT_EQ(Check(), expected);
-        game().countries[0].troopLimit = static_cast<uint16_t>(inUse);
+        game().countryTables.countries[0].troopLimit = static_cast<uint16_t>(inUse);
         EXPECT_EQ(Check(), "");
     }
     // The production limit counts only under its rule.
-    game().countries[1].productionLimit = 0;
+    game().countryTables.countries[1].productionLimit = 0;
     game().rules.options[RO_PRODUCTION_LIMIT] = 0;
     EXPECT_EQ(Check(), "");
     game().rules.options[RO_PRODUCTION_LIMIT] = 1;
     EXPECT_EQ(Check(), "生産数制限には1～999までを指定してください。");
-    game().countries[1].productionLimit = 1;
+    game().countryTables.countries[1].productionLimit = 1;
     EXPECT_EQ(Check(), "");
 }
 
 TEST_F(ConditionRulesTest, EnemiesTurnsAndDayNight)
 {
     EXPECT_EQ(CheckEnemyExists(game()), "");
-    game().countries[0].allianceMask = game().countries[1].allianceMask = 0x03;
+    game().countryTables.countries[0].allianceMask = game().countryTables.countries[1].allianceMask = 0x03;
     EXPECT_EQ(CheckEnemyExists(game()), "敵対国が存在していません。");
     const struct {
         int turns;
@@ -208,8 +208,8 @@ TEST_F(ConditionRulesTest, TwoParticipantsAreOfferedNoOutOfPlayEntry)
     MessageBoxScript::Begin(IDOK);
     for (int participants : {2, 3}) {
         if (participants == 3) {
-            CountryRecord& third = game().countries[2];
-            third = game().countries[1];
+            CountryRecord& third = game().countryTables.countries[2];
+            third = game().countryTables.countries[1];
             third.allianceMask = 0x04;
         }
         VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
@@ -229,7 +229,7 @@ TEST_F(ConditionRulesTest, TwoParticipantsAreOfferedNoOutOfPlayEntry)
 TEST_F(ConditionRulesTest, CancelRestoresTheCountriesAndOkWritesTheConditions)
 {
     MessageBoxScript::Begin(IDOK);
-    const CountryRecord before = game().countries[0];
+    const CountryRecord before = game().countryTables.countries[0];
     {
         VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
         DialogDriver driver("マップ設定変更", [&](HWND window) {
@@ -242,7 +242,7 @@ TEST_F(ConditionRulesTest, CancelRestoresTheCountriesAndOkWritesTheConditions)
         dialog.ShowModal();
         EXPECT_EQ(dialog.GetResult(), 0);
     }
-    EXPECT_EQ(std::memcmp(&game().countries[0], &before, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&game().countryTables.countries[0], &before, sizeof before), 0);
 
     {
         VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
@@ -261,10 +261,10 @@ TEST_F(ConditionRulesTest, CancelRestoresTheCountriesAndOkWritesTheConditions)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ターン制限には1～999までを指定してください。");
     EXPECT_EQ(boxes[0].caption, "注意");
-    EXPECT_STREQ(game().countries[0].name, "変更後");
-    EXPECT_EQ(+game().countries[0].funds, 2500u);
-    EXPECT_EQ(+game().countries[0].startingFunds, 2500u);
-    EXPECT_EQ(+game().mapHeader.turnLimit, 45);
+    EXPECT_STREQ(game().countryTables.countries[0].name, "変更後");
+    EXPECT_EQ(+game().countryTables.countries[0].funds, 2500u);
+    EXPECT_EQ(+game().countryTables.countries[0].startingFunds, 2500u);
+    EXPECT_EQ(+game().map.header.turnLimit, 45);
     MessageBoxScript::End();
 }
 
@@ -272,10 +272,10 @@ TEST_F(ConditionRulesTest, FiveCountriesGiveTwoTabsAndABadTabIsNotLeft)
 {
     MessageBoxScript::Begin(IDOK);
     for (int c = 2; c < 5; ++c) {
-        game().countries[c] = game().countries[1];
-        game().countries[c].allianceMask = static_cast<uint8_t>(1u << c);
+        game().countryTables.countries[c] = game().countryTables.countries[1];
+        game().countryTables.countries[c].allianceMask = static_cast<uint8_t>(1u << c);
     }
-    game().countries[0].compositionShares[0] = 10;   // sums to 80
+    game().countryTables.countries[0].compositionShares[0] = 10;   // sums to 80
     VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
     int tabs = 0;
     int shownAfter = -1;

@@ -41,7 +41,7 @@ ScenarioTest::ScenarioTest()
     fixture.Terrain(ST_PILLBOX).durability = 12;
     fixture.Terrain(FT_BRIDGE).durability = 25;
     game().catalogue.specialTerrainIndices[1] = ST_LARGE_CITY;
-    game().campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
+    game().campaign.pool.reset(new TroopRecord[TROOP_SLOTS]());
 }
 
 ScenarioTest::~ScenarioTest()
@@ -144,15 +144,15 @@ void ScenarioTest::ExpectClearedMap()
     VRHCGame& g = game();
     EXPECT_EQ(g.GetMapWidth(), 0);
     EXPECT_EQ(g.GetMapHeight(), 0);
-    EXPECT_TRUE(g.buildings.empty());
-    EXPECT_TRUE(g.camps.empty());
-    EXPECT_TRUE(g.bridges.empty());
+    EXPECT_TRUE(g.map.buildings.empty());
+    EXPECT_TRUE(g.map.camps.empty());
+    EXPECT_TRUE(g.map.bridges.empty());
     EXPECT_EQ(g.GetPlaceNameCount(), 0);
-    EXPECT_TRUE(g.scenarioPictures[0].empty() && g.scenarioPictures[1].empty());
+    EXPECT_TRUE(g.scenario.pictures[0].empty() && g.scenario.pictures[1].empty());
     EXPECT_FALSE(g.HasScenarioText());
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
         EXPECT_EQ(g.GetTroopCount(country), 0);
-        EXPECT_EQ(g.countries[country].control, CC_OUT_OF_PLAY);
+        EXPECT_EQ(g.countryTables.countries[country].control, CC_OUT_OF_PLAY);
         for (int slot = 0; slot < TROOP_SLOTS; ++slot) {
             if (g.GetTroop(country, slot)->IsUsed()) {
                 ADD_FAILURE() << "troop " << country << "," << slot << " left behind";
@@ -168,7 +168,7 @@ void ScenarioTest::ExpectClearedMap()
     const RuleSetRecord noRules{};
     EXPECT_EQ(memcmp(&g.rules, &noRules, sizeof noRules), 0);
     const ProductionTypeRecord noType{};
-    for (const ProductionTypeRecord& type : g.countryProductionTypes)
+    for (const ProductionTypeRecord& type : g.countryTables.productionTypes)
         EXPECT_EQ(memcmp(&type, &noType, sizeof noType), 0);
     EXPECT_TRUE(g.catalogue.weapons[CR_CARRIED].empty());
     EXPECT_TRUE(g.catalogue.armaments[CR_CARRIED].empty());

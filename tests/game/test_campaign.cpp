@@ -49,7 +49,7 @@ TEST_F(CampaignTest, StartingReadsTheRecordAndPlaysTheFirstMap)
     std::string path = WriteCampaign(WriteCampaignImage(record, MakeMaps()));
     ASSERT_TRUE(game().StartCampaign(path.c_str())) << game().GetLastLoadError();
 
-    const CampaignStateRecord& state = game().campaignState;
+    const CampaignStateRecord& state = game().campaign.state;
     EXPECT_TRUE(game().IsCampaignGame());
     EXPECT_EQ(+(state.mapNumber), 1);
     EXPECT_EQ(memcmp(state.record, record.data(), record.size()), 0);
@@ -58,7 +58,7 @@ TEST_F(CampaignTest, StartingReadsTheRecordAndPlaysTheFirstMap)
     EXPECT_EQ(state.country, 0);
     EXPECT_EQ(+(state.troopLimit), 100);
     EXPECT_EQ(game().GetCampaignPoolCount(), 0);
-    EXPECT_STREQ(game().mapHeader.mapName, "第一");
+    EXPECT_STREQ(game().map.header.mapName, "第一");
     EXPECT_EQ(GetCampaignEntrySize(path.c_str(), 1), static_cast<int>(MakeMaps()[1].size()));
     EXPECT_EQ(GetCampaignEntrySize(path.c_str(), 2), 0);
     EXPECT_EQ(GetCampaignEntrySize(dir.File("missing.dxc").c_str(), 0), 0);
@@ -158,18 +158,18 @@ TEST_F(CampaignTest, TheNextMapIsBriefedPreparedAndTitled)
     std::string path = WriteCampaign(WriteCampaignImage(MakeRecord(10), maps));
     ASSERT_TRUE(game().StartCampaign(path.c_str())) << game().GetLastLoadError();
 
-    game().nextCampaignMapIndex = 1;
+    game().campaign.nextMapIndex = 1;
     ASSERT_TRUE(game().LoadNextCampaignMap()) << game().GetLastLoadError();
-    EXPECT_STREQ(game().mapHeader.mapName, "第二");
-    EXPECT_EQ(+(game().campaignState.mapNumber), 2);
-    EXPECT_EQ(game().gameRunning, 1);
-    EXPECT_EQ(game().nextCampaignMapIndex, -1);
+    EXPECT_STREQ(game().map.header.mapName, "第二");
+    EXPECT_EQ(+(game().campaign.state.mapNumber), 2);
+    EXPECT_EQ(game().turn.gameRunning, 1);
+    EXPECT_EQ(game().campaign.nextMapIndex, -1);
     std::vector<std::string> calls = mainWindow.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "RunBriefing(0)"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "UpdateTitle()"), calls.end());
     EXPECT_EQ(setupDialogs.mapSettingListRuns, 0);
 
-    game().nextCampaignMapIndex = 2;   // a map without texts shows the map settings instead
+    game().campaign.nextMapIndex = 2;   // a map without texts shows the map settings instead
     ASSERT_TRUE(game().LoadNextCampaignMap());
     EXPECT_EQ(setupDialogs.mapSettingListRuns, 1);
     game().ClearGame();
@@ -186,11 +186,11 @@ TEST_F(CampaignTest, ACampaignWhoseFileChangedOrWentStops)
             DeleteFileA(path.c_str());
         } else {
             HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-            FILETIME later{game().campaignState.lastWriteLow + 10000000u, game().campaignState.lastWriteHigh};
+            FILETIME later{game().campaign.state.lastWriteLow + 10000000u, game().campaign.state.lastWriteHigh};
             ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &later));
             CloseHandle(file);
         }
-        game().nextCampaignMapIndex = 1;
+        game().campaign.nextMapIndex = 1;
         EXPECT_FALSE(game().LoadNextCampaignMap());
         std::vector<MessageBoxRecord> boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(CampaignTest, ANextMapIndexOutsideTheDirectoryEndsTheCampaign)
         SCOPED_TRACE(c.index);
         ASSERT_TRUE(game().StartCampaign(path.c_str()));
         MessageBoxScript::ClearTaken();
-        game().nextCampaignMapIndex = c.index;
+        game().campaign.nextMapIndex = c.index;
         EXPECT_FALSE(game().LoadNextCampaignMap());
         std::vector<MessageBoxRecord> boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -253,10 +253,10 @@ TEST_F(CampaignTest, ThePoolKeepsItsWeaponsNumberedDownFromTheTop)
 
     int pool[] = {5002, 5001, 5005, FW_TANK};
     for (int index = 0; index < 4; ++index) {
-        game().campaignPool[index].SetStatus(1000);
-        game().campaignPool[index].weaponId = static_cast<uint16_t>(pool[index]);
+        game().campaign.pool[index].SetStatus(1000);
+        game().campaign.pool[index].weaponId = static_cast<uint16_t>(pool[index]);
     }
-    game().campaignPoolCount = 4;
+    game().campaign.poolCount = 4;
     game().CompactCarriedWeapons();
 
     // 5001 equals the earlier-collected 5002 and goes; 5003 is not used; the rest count down.
@@ -266,10 +266,10 @@ TEST_F(CampaignTest, ThePoolKeepsItsWeaponsNumberedDownFromTheTop)
     EXPECT_STREQ(game().GetWeapon(9997)->name, "変形前");
     EXPECT_EQ(game().GetWeapon(5001), nullptr);
     EXPECT_EQ(+(game().GetWeapon(9997)->transformForm), 9998 + 1);
-    EXPECT_EQ(+(game().campaignPool[0].weaponId), 9999);
-    EXPECT_EQ(+(game().campaignPool[1].weaponId), 9999);
-    EXPECT_EQ(+(game().campaignPool[2].weaponId), 9997);
-    EXPECT_EQ(+(game().campaignPool[3].weaponId), FW_TANK);
+    EXPECT_EQ(+(game().campaign.pool[0].weaponId), 9999);
+    EXPECT_EQ(+(game().campaign.pool[1].weaponId), 9999);
+    EXPECT_EQ(+(game().campaign.pool[2].weaponId), 9997);
+    EXPECT_EQ(+(game().campaign.pool[3].weaponId), FW_TANK);
 
     EXPECT_EQ(+(game().GetWeapon(9999)->pictureId), 30000);
     EXPECT_EQ(dir.Read("unit\\g09999.bmp"), "P2");
@@ -285,7 +285,7 @@ TEST_F(CampaignTest, ThePoolKeepsItsWeaponsNumberedDownFromTheTop)
 
     // A pool without carried weapons empties the range and renames nothing.
     for (int index = 0; index < 3; ++index)
-        game().campaignPool[index].weaponId = FW_TANK;
+        game().campaign.pool[index].weaponId = FW_TANK;
     game().CompactCarriedWeapons();
     EXPECT_TRUE(game().catalogue.weapons[CR_CARRIED].empty());
     EXPECT_EQ(dir.Read("unit\\g09999.bmp"), "P2");
@@ -305,7 +305,7 @@ TEST_F(CampaignTest, TheFirstMapsSurvivorsAreDeployedOnTheSecondMap)
     game().GetTroop(0, 1)->experience = 777;
     game().StoreCampaignSurvivors();
     ASSERT_EQ(game().GetCampaignPoolCount(), 4);
-    game().nextCampaignMapIndex = 1;
+    game().campaign.nextMapIndex = 1;
     ASSERT_TRUE(game().LoadNextCampaignMap()) << game().GetLastLoadError();
     ASSERT_EQ(game().GetCampaignPoolCount(), 4);
     int troopsBefore = game().CountActiveTroops(0);

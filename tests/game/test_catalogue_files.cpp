@@ -254,7 +254,7 @@ TEST_F(CatalogueTest, MissingMasterFilesWarnAndThrow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MessageBoxScript::ClearTaken();
-        game.simpleMode = c.simple;
+        game.program.simpleMode = c.simple;
         // The other mode's file is present: only the mode's own file counts.
         WriteFile(c.simple ? "weapon.dat" : "sweapon.dat", Row(GoldenWeaponColumns("1")));
         std::unique_ptr<qfCError> error = CatchError([&] { c.load(game); });
@@ -288,7 +288,7 @@ TEST_F(CatalogueTest, SimpleModeReadsSweapon)
     WriteFile("warm.dat", FixtureWarm());
     WriteFile("weapon.dat", Row(GoldenWeaponColumns("1")));
     WriteFile("sweapon.dat", Row(GoldenWeaponColumns("2")));
-    game.simpleMode = 1;
+    game.program.simpleMode = 1;
     game.LoadArmaments(false);
     game.LoadWeapons(false);
     EXPECT_EQ(game.GetWeapon(1), nullptr);

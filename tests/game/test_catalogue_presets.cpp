@@ -79,7 +79,7 @@ TEST_F(CatalogueTest, SimpleModeRulePresetIsWrittenBackToSimpleRul)
     WriteFile("rule\\simple.rul", "Name=簡単\r\nZOC=1\r\n");
     WriteFile("rule\\class0.rul", "Name=通常\r\n");
     WriteFile("rule\\class1.rul", "Name=通常1\r\n");
-    game.simpleMode = 1;
+    game.program.simpleMode = 1;
     game.LoadRulePresets();
     EXPECT_EQ(game.GetRulePreset(0).name, "簡単");
     EXPECT_EQ(game.GetRulePreset(1).name, "");
@@ -269,7 +269,7 @@ TEST_F(CatalogueTest, SimpleModeProductionTypesStayInTheirOwnFiles)
     WriteFile("productutype.dat", ProductionTypeFile(2534, {"ユーザ"}));
     const std::string normal = ReadFile("producttype.dat");
     const std::string user = ReadFile("productutype.dat");
-    game.simpleMode = 1;
+    game.program.simpleMode = 1;
     game.LoadProductionTypes();
     game.LoadUserProductionTypes();
     ASSERT_EQ(game.catalogue.productionTypes.size(), 1u);

@@ -340,7 +340,7 @@ TEST_F(RecordTest, WeaponTypesListedBySimpleMode)
     EXPECT_TRUE(IsWeaponTypeListed(2));
     EXPECT_FALSE(IsWeaponTypeListed(0));
     EXPECT_FALSE(IsWeaponTypeListed(56));
-    game.simpleMode = 1;
+    game.program.simpleMode = 1;
     EXPECT_FALSE(IsWeaponTypeListed(2));
     EXPECT_FALSE(IsWeaponTypeListed(0));
     EXPECT_TRUE(IsWeaponTypeListed(1));
@@ -393,9 +393,9 @@ TEST_F(RecordTest, BuildingServicesFollowOwnerAlliesRulesAndSupply)
     TerrainRecord depot{};
     depot.housingCapacity = 1;   // no service masks: ground troops only
     game.catalogue.terrains = {base, depot};
-    game.countries[0].allianceMask = 0x03;
-    game.countries[1].allianceMask = 0x03;
-    game.countries[2].allianceMask = 0x04;
+    game.countryTables.countries[0].allianceMask = 0x03;
+    game.countryTables.countries[1].allianceMask = 0x03;
+    game.countryTables.countries[2].allianceMask = 0x04;
     BuildingRecord building{};
     building.owner = 1;
     building.supplyFlags = BSF_OWNER_LINE;
@@ -462,39 +462,39 @@ TEST_F(RecordTest, CountriesBuildingsCampsAndBridges)
     ruin.destroyed = 1;
     BuildingRecord other{};
     other.owner = 1;
-    game.buildings = {owned, ruin, other, owned};
+    game.map.buildings = {owned, ruin, other, owned};
     EXPECT_EQ(game.CountCountryBuildings(2), 3);
     EXPECT_EQ(game.GetBuildingIncome(2), 0);   // the map pays no building income
-    game.mapHeader.buildingIncome = 1;
+    game.map.header.buildingIncome = 1;
     EXPECT_EQ(game.GetBuildingIncome(2), 60);
     EXPECT_EQ(game.GetBuilding(2)->owner, 1);
     EXPECT_EQ(game.GetBuilding(4), nullptr);
 
-    game.camps = {{1, 1, 5, 0}, {2, 2, 6, 0}, {1, 1, 7, 0}};
+    game.map.camps = {{1, 1, 5, 0}, {2, 2, 6, 0}, {1, 1, 7, 0}};
     game.RemoveCamp(1, 1);
     game.RemoveCamp(9, 9);
-    ASSERT_EQ(game.camps.size(), 2u);
+    ASSERT_EQ(game.map.camps.size(), 2u);
     EXPECT_EQ(game.GetCamp(0)->durability, 6);
     EXPECT_EQ(game.GetCamp(1)->durability, 7);
-    game.bridges = {{4, 5, 1, {}}};
+    game.map.bridges = {{4, 5, 1, {}}};
     game.RemoveBridge(4, 5);
     EXPECT_EQ(game.GetBridge(0), nullptr);
 
     VictoryConditionEntry settings[COUNTRY_COUNT] = {};
     settings[7] = {1, 2, 50, 3, 4};
     game.SetVictorySettings(settings);
-    EXPECT_EQ(Byte(&game.countries[7], 120), 50u);
+    EXPECT_EQ(Byte(&game.countryTables.countries[7], 120), 50u);
     VictoryConditionEntry read[COUNTRY_COUNT];
     game.GetVictorySettings(read);
     EXPECT_EQ(memcmp(read, settings, sizeof settings), 0);
 
-    game.countries[2].funds = 900;
-    game.countries[2].fundsCap = 1000;
+    game.countryTables.countries[2].funds = 900;
+    game.countryTables.countries[2].fundsCap = 1000;
     EXPECT_EQ(game.AddFunds(2, 50), 950u);
     EXPECT_EQ(game.AddFunds(2, 500), 1000u);   // never above the cap
-    EXPECT_EQ(uint32_t{game.countries[2].funds}, 1000u);   // a copy: the packed field is not aligned
-    game.countries[2].fundsCap = 2000000000;
-    game.countries[2].funds = 4000000000u;     // above a cap lowered since
+    EXPECT_EQ(uint32_t{game.countryTables.countries[2].funds}, 1000u);   // a copy: the packed field is not aligned
+    game.countryTables.countries[2].fundsCap = 2000000000;
+    game.countryTables.countries[2].funds = 4000000000u;     // above a cap lowered since
     EXPECT_EQ(game.AddFunds(2, 1), 2000000000u);
     EXPECT_EQ(game.AddFunds(8, 1), 0u);
 
@@ -510,8 +510,8 @@ TEST_F(RecordTest, CountriesBuildingsCampsAndBridges)
 TEST_F(RecordTest, TroopValueAndTransportTargets)
 {
     AddWeapon(40).price = 100;
-    game.troops[1].records = std::make_unique<TroopRecord[]>(TROOP_SLOTS);
-    TroopRecord* troops = game.troops[1].records.get();
+    game.troopTables.troops[1].records = std::make_unique<TroopRecord[]>(TROOP_SLOTS);
+    TroopRecord* troops = game.troopTables.troops[1].records.get();
     troops[0].SetStatus(1);
     troops[0].weaponId = 40;
     troops[0].members[0] = troops[0].members[1] = 10;
@@ -521,10 +521,10 @@ TEST_F(RecordTest, TroopValueAndTransportTargets)
     troops[2].weaponId = 41;    // no such weapon
     troops[3] = troops[0];
     troops[3].conditionFlags = 0x02;
-    game.troops[1].count = 3;
+    game.troopTables.troops[1].count = 3;
     EXPECT_EQ(game.SumTroopValue(1), 200);
     EXPECT_FALSE(game.HasTransportTargetTroop(1));
-    game.troops[1].count = 4;
+    game.troopTables.troops[1].count = 4;
     EXPECT_EQ(game.SumTroopValue(1), 400);
     EXPECT_TRUE(game.HasTransportTargetTroop(1));
     EXPECT_EQ(game.SumTroopValue(8), 0);
@@ -533,26 +533,26 @@ TEST_F(RecordTest, TroopValueAndTransportTargets)
 
 TEST_F(RecordTest, NightTurns)
 {
-    game.mapHeader.dayNightCycleLow = 3;
-    game.turnState.turn = 5;
+    game.map.header.dayNightCycleLow = 3;
+    game.turn.state.turn = 5;
     EXPECT_FALSE(game.IsNightTurn());   // without the day-and-night rule
     game.rules.options[35] = 1;
     const bool nights[10] = {false, false, false, false, true, true, true, false, false, false};
     for (int turn = 0; turn <= 9; ++turn) {
-        game.turnState.turn = static_cast<uint16_t>(turn);
-        game.mapHeader.startAtNight = 0;
+        game.turn.state.turn = static_cast<uint16_t>(turn);
+        game.map.header.startAtNight = 0;
         EXPECT_EQ(game.IsNightTurn(), nights[turn]) << "turn " << turn;
-        game.mapHeader.startAtNight = 1;
+        game.map.header.startAtNight = 1;
         EXPECT_EQ(game.IsNightTurn(), turn == 0 || !nights[turn]) << "turn " << turn << " from a night start";
     }
-    game.mapHeader.startAtNight = 0;
-    game.mapHeader.dayNightCycleLow = 0;   // 0 counts as 1: every other turn
-    game.turnState.turn = 2;
+    game.map.header.startAtNight = 0;
+    game.map.header.dayNightCycleLow = 0;   // 0 counts as 1: every other turn
+    game.turn.state.turn = 2;
     EXPECT_TRUE(game.IsNightTurn());
-    game.mapHeader.dayNightCycleHigh = 1;  // 256
-    game.turnState.turn = 256;
+    game.map.header.dayNightCycleHigh = 1;  // 256
+    game.turn.state.turn = 256;
     EXPECT_FALSE(game.IsNightTurn());
-    game.turnState.turn = 257;
+    game.turn.state.turn = 257;
     EXPECT_TRUE(game.IsNightTurn());
 }
 
@@ -561,10 +561,10 @@ TEST_F(RecordTest, JinglePaths)
     WriteFile("anthem.lst", "国歌A,bgm\\a.wav\r\n国歌B,bgm\\b.wav\r\n");
     game.LoadAnthemList();
     game.catalogue.bgmPaths = {"bgm\\x.mid"};
-    game.countries[0].anthem = 1;
-    game.countries[1].anthem = 50;
-    game.countries[2].anthem = 51;    // past the bgm list
-    game.countries[7].anthem = 9;     // past the anthem list
+    game.countryTables.countries[0].anthem = 1;
+    game.countryTables.countries[1].anthem = 50;
+    game.countryTables.countries[2].anthem = 51;    // past the bgm list
+    game.countryTables.countries[7].anthem = 9;     // past the anthem list
     struct Case {
         int code;
         const char* path;

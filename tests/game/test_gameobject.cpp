@@ -114,13 +114,13 @@ TEST_F(GameObjectTest, FirstStartAsksTheModeAndUsesEveryDefault)
 {
     auto game = SetUpGame();
     EXPECT_EQ(modeQuestion.asked, 1);
-    EXPECT_EQ(game->simpleMode, 0);
+    EXPECT_EQ(game->program.simpleMode, 0);
     EXPECT_EQ(game->remotePlay.lobbyLaunched, 0);
     for (size_t i = 0; i < environmentSettingCount; ++i) {
         const SettingEntry& entry = environmentSettingTable[i];
         EXPECT_EQ(SettingValue(game->settings, entry), entry.defaultValue) << entry.key;
     }
-    EXPECT_EQ(game->programVersion, 1030);
+    EXPECT_EQ(game->program.version, 1030);
     EXPECT_EQ(game->view.inputEnabled, 1);
     EXPECT_EQ(game->view.options.zoomSize, 1);
     EXPECT_EQ(game->rules.presetNumber, 0);
@@ -183,7 +183,7 @@ TEST_F(GameObjectTest, SimpleModeNeitherReadsNorWritesUnitIconsAndSupplyLines)
     WriteIni("ShowUnitIcon", "1");
     auto game = SetUpGame();
     EXPECT_EQ(modeQuestion.asked, 1);
-    EXPECT_EQ(game->simpleMode, 1);
+    EXPECT_EQ(game->program.simpleMode, 1);
     EXPECT_EQ(game->settings.showUnitIcon, 0);
     EXPECT_EQ(game->settings.supplyLine, 0);
     // Simple mode: sweapon.dat, no user armaments or weapons.
@@ -215,7 +215,7 @@ TEST_F(GameObjectTest, SimpleModeIsWrittenOnlyAfterARestartRequest)
     EXPECT_EQ(ReadIni("SimpleMode"), "1");
 
     game = SetUpGame();
-    EXPECT_EQ(game->simpleMode, 1);
+    EXPECT_EQ(game->program.simpleMode, 1);
     VRHCGame::RequestRestart();
     game.reset();
     EXPECT_EQ(ReadIni("SimpleMode"), "0");
@@ -245,7 +245,7 @@ TEST_F(GameObjectTest, FingerprintsOfTheThreeMasterFiles)
     for (int i = 0; i < 3; ++i) {
         std::string bytes = dir.Read(files[i]);
         FileChecksumRecord expected = ComputeChecksumRecord(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        EXPECT_EQ(memcmp(&game->dataFingerprints[i], &expected, sizeof expected), 0) << files[i];
+        EXPECT_EQ(memcmp(&game->program.dataFingerprints[i], &expected, sizeof expected), 0) << files[i];
         EXPECT_NE(expected.byteSum, 0) << files[i];
     }
 }
@@ -279,7 +279,7 @@ TEST_F(GameObjectTest, TablesAndBuffersExistAfterSetup)
     EXPECT_EQ(game->GetTroop(108, 0), nullptr);
     EXPECT_NE(game->GetMyUnit(49), nullptr);
     EXPECT_NE(game->GetCampaignPoolTroop(999), nullptr);
-    EXPECT_TRUE(game->mapCells && game->occupancy && game->hexMarks && game->placeNames);
+    EXPECT_TRUE(game->map.cells && game->map.occupancy && game->map.marks && game->map.placeNames);
     EXPECT_TRUE(game->history && game->mailActionLog && game->aiMapAnalysis && game->clashViewUnits &&
                 game->netSession);
 }

@@ -30,7 +30,7 @@ public:
         log.tag = game.turnEvents.actionPhase->tag;
         log.sawStop = IsStopRequested() ? 1 : 0;
         Sleep(100);
-        log.troopCount = game.troops[0].count;
+        log.troopCount = game.troopTables.troops[0].count;
         log.finished = 1;
     }
 
@@ -45,10 +45,10 @@ TEST(GameObjectLifeTest, DestructionReleasesAndJoinsTheTurnThreadBeforeFreeingAn
 {
     TurnThreadLog log;
     auto game = std::make_unique<VRHCGame>();
-    game->troops[0].count = 17;
+    game->troopTables.troops[0].count = 17;
     game->turnEvents.actionPhase = new qfCEvent(5, FALSE);
     auto* thread = new WaitingTurnThread(*game, log);
-    game->turnThread = thread;
+    game->turn.thread = thread;
     ASSERT_NE(thread->Start(), nullptr);
     Sleep(50);
     EXPECT_EQ(log.woke, 0);
@@ -64,7 +64,7 @@ TEST(GameObjectLifeTest, DestructionReleasesAndJoinsTheTurnThreadBeforeFreeingAn
 TEST(GameObjectLifeTest, RelationsBetweenCountries)
 {
     auto game = std::make_unique<VRHCGame>();
-    game->countries[3].allianceMask = 0x0A;   // 1 and 3
+    game->countryTables.countries[3].allianceMask = 0x0A;   // 1 and 3
     EXPECT_TRUE(game->IsAllied(3, 1));
     EXPECT_FALSE(game->IsAllied(1, 3));       // the mask of the first country decides
     EXPECT_TRUE(game->IsAllied(4, 4));        // itself, whatever its mask
@@ -109,7 +109,7 @@ protected:
         DeleteFileA(dir.File("mytroop_simple.dat").c_str());
         if (bytes)
             dir.Write(simple ? "mytroop_simple.dat" : "mytroop.dat", *bytes);
-        game->simpleMode = simple ? 1 : 0;
+        game->program.simpleMode = simple ? 1 : 0;
         try {
             game->LoadMyUnits();
             return true;

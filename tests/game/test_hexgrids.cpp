@@ -13,9 +13,9 @@ std::unique_ptr<VRHCGame> RulesGame(bool layeredSight)
 {
     auto game = std::make_unique<VRHCGame>();
     game->rules.options[LAYERED_SIGHT] = layeredSight ? 1 : 0;
-    game->countries[0].allianceMask = 0x03;
-    game->countries[1].allianceMask = 0x03;
-    game->countries[2].allianceMask = 0x04;
+    game->countryTables.countries[0].allianceMask = 0x03;
+    game->countryTables.countries[1].allianceMask = 0x03;
+    game->countryTables.countries[2].allianceMask = 0x04;
     return game;
 }
 

@@ -170,8 +170,8 @@ class HistoryLineTest : public testing::Test {
 protected:
     HistoryLineTest()
     {
-        game.turnState.turn = 12;
-        game.turnState.viewpointCountry = 0;
+        game.turn.state.turn = 12;
+        game.turn.state.viewpointCountry = 0;
         fixture.PlaceTroop(0, 20, FW_TRANSFORMER, 1, 1);
     }
 
@@ -224,7 +224,7 @@ TEST_F(HistoryLineTest, EveryKindHasItsLine)
     const int I = FX_INFANTRY.slot;
     HistoryStore& h = Store();
     fixture.Troop(FX_INFANTRY).ammunition[1] = 3;
-    game.buildings[FB_CITY].launchesLeft = 2;
+    game.map.buildings[FB_CITY].launchesLeft = 2;
     struct Case {
         std::function<void()> add;
         const char* line;
@@ -306,7 +306,7 @@ TEST_F(HistoryLineTest, PartiesOnlyTheViewerSawAreNamed)
         {8, 0, "Unknwon"},    // no viewpoint country
     };
     for (const Case& c : cases) {
-        game.turnState.viewpointCountry = static_cast<int8_t>(c.viewpoint);
+        game.turn.state.viewpointCountry = static_cast<int8_t>(c.viewpoint);
         FormatHistoryParty(game, record, c.party, party);
         EXPECT_EQ(party, c.text) << c.viewpoint << " " << c.party;
     }

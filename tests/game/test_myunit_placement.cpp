@@ -74,13 +74,13 @@ TEST_F(MyUnitPlacementTest, WhereAnEntryMayBePlaced)
 
     // No slot left for the current country: the last free one decides.
     const int used = game().CountActiveTroops(0);
-    game().countries[0].troopLimit = static_cast<uint16_t>(used + 1);
+    game().countryTables.countries[0].troopLimit = static_cast<uint16_t>(used + 1);
     EXPECT_EQ(game().GetRemainingTroopSlots(0), 1);
     EXPECT_TRUE(game().CanPlaceMyUnitAt(0, 2, 6, 0x08, 0));
     EXPECT_TRUE(game().HasTroopRoom(0, 1));
     EXPECT_FALSE(game().HasTroopRoom(0, 0));   // the current country asks with flag 1
     EXPECT_TRUE(game().HasTroopRoom(1, 0));
-    game().countries[0].troopLimit = static_cast<uint16_t>(used);
+    game().countryTables.countries[0].troopLimit = static_cast<uint16_t>(used);
     EXPECT_EQ(game().GetRemainingTroopSlots(0), 0);
     EXPECT_FALSE(game().CanPlaceMyUnitAt(0, 2, 6, 0x08, 0));
     EXPECT_FALSE(game().HasTroopRoom(0, 1));
@@ -91,9 +91,9 @@ TEST_F(MyUnitPlacementTest, APlacedEntryBecomesTheSameTroopAndLeavesTheStore)
     game().myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
     StoreTank(3);
     game().GetTroop(0, FX_SUPPLY_TRUCK.slot)->SetStatus(0);   // a free slot inside the table
-    const int members = game().countries[0].membersAdded;
+    const int members = game().countryTables.countries[0].membersAdded;
     EXPECT_TRUE(game().CanAffordMyUnit(0, 3));
-    game().countries[0].funds = static_cast<uint32_t>(game().GetMyUnit(3)->GetValue() - 1);
+    game().countryTables.countries[0].funds = static_cast<uint32_t>(game().GetMyUnit(3)->GetValue() - 1);
     EXPECT_FALSE(game().CanAffordMyUnit(0, 3));
 
     ASSERT_EQ(game().DeployMyUnit(3, 2, 6, false), FX_SUPPLY_TRUCK.slot);
@@ -111,7 +111,7 @@ TEST_F(MyUnitPlacementTest, APlacedEntryBecomesTheSameTroopAndLeavesTheStore)
     EXPECT_NE(troop.troopNumber, 0);
     EXPECT_EQ(+(game().GetOccupancyCell(2, 6)->occupantCode[3]), 1);
     EXPECT_EQ(+(game().GetOccupancyCell(2, 6)->occupantSlot[3]), FX_SUPPLY_TRUCK.slot);
-    EXPECT_EQ(+(game().countries[0].membersAdded), members + 3);
+    EXPECT_EQ(+(game().countryTables.countries[0].membersAdded), members + 3);
     EXPECT_EQ(+(game().GetMyUnit(3)->state), 0);
     EXPECT_EQ(game().DeployMyUnit(3, 2, 6, false), -1);   // nothing stored there any more
 
@@ -130,7 +130,7 @@ TEST_F(MyUnitPlacementTest, APlacedEntryBecomesTheSameTroopAndLeavesTheStore)
 
 TEST_F(MyUnitPlacementTest, TheHexesBesideACapitalAndAFreeGroundLayer)
 {
-    game().buildings[FB_CITY].terrainId = 20;
+    game().map.buildings[FB_CITY].terrainId = 20;
     game().catalogue.terrains[20].kind = 12;   // the city at (3,3) is a capital
     game().GetCell(3, 3)->terrainId = 20;
     EXPECT_TRUE(game().IsNextToOwnCapital(0, 3, 4));
@@ -152,10 +152,10 @@ TEST_F(MyUnitPlacementTest, TheHexesBesideACapitalAndAFreeGroundLayer)
     EXPECT_TRUE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));
     EXPECT_FALSE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 1));
     EXPECT_FALSE(game().CanDeployAnyMyUnitAt(6, 6, 0));
-    game().campaignState.inCampaign = 1;
+    game().campaign.state.inCampaign = 1;
     EXPECT_FALSE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));
-    game().campaignState.inCampaign = 0;
-    game().gameRunning = 1;
+    game().campaign.state.inCampaign = 0;
+    game().turn.gameRunning = 1;
     game().remotePlay.mailGame = 1;
     EXPECT_FALSE(game().CanDeployAnyMyUnitAt(beside.col, beside.row, 0));
     game().remotePlay.mailGame = 0;
@@ -201,9 +201,9 @@ TEST_F(MyUnitPlacementTest, CountersOfTroopsProgressAndTheDestroyedList)
     GameServices services;
     services.mainWindow = &mainWindow;
     game().AttachServices(services);
-    game().gameRunning = 1;
+    game().turn.gameRunning = 1;
     // Four troops, one of them acted: 25 percent done at the start, reports at 50, 75, 100.
-    game().countries[1].troopLimit = 10;
+    game().countryTables.countries[1].troopLimit = 10;
     for (int slot = 0; slot < game().GetTroopCount(1); ++slot)
         game().GetTroop(1, slot)->flags &= static_cast<uint16_t>(~TF_ACTED);
     fixture.PlaceTroop(1, 3, FW_INFANTRY, 9, 6).flags |= TF_ACTED;

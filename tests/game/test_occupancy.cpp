@@ -18,9 +18,9 @@ protected:
         building.col = 9;
         building.row = 9;
         building.launchDelay = static_cast<uint8_t>(linkKind);
-        game.buildings.push_back(building);
-        game.GetOccupancyCell(9, 9)->building = static_cast<uint16_t>(game.buildings.size());
-        return game.buildings.back();
+        game.map.buildings.push_back(building);
+        game.GetOccupancyCell(9, 9)->building = static_cast<uint16_t>(game.map.buildings.size());
+        return game.map.buildings.back();
     }
 
     FixtureGame fixture;
@@ -163,7 +163,7 @@ TEST_F(OccupancyTest, OccupantRelations)
 
 TEST_F(OccupancyTest, BuildingOccupantsAreTheGarrison)
 {
-    BuildingRecord& city = game.buildings[FB_CITY];
+    BuildingRecord& city = game.map.buildings[FB_CITY];
     ASSERT_TRUE(city.AddToGarrison(0, FX_HEADQUARTERS.slot));
     ASSERT_TRUE(city.AddToGarrison(2, 4));
     std::vector<TroopRef> troops;
@@ -212,7 +212,7 @@ TEST_F(OccupancyTest, BridgeBuildingsLinkOnlyForTheirSide)
     EXPECT_FALSE(game.IsLinkedAcross(8, 9, DIR_E, 0));
     EXPECT_TRUE(game.IsLinkedAcross(8, 9, DIR_E, 1));
 
-    BuildingRecord& bridge = game.buildings.back();
+    BuildingRecord& bridge = game.map.buildings.back();
     bridge.owner = 0;
     EXPECT_EQ(game.GetLinkMask(9, 9, 0), 9);
     bridge.launchDelay = 0;   // no link kind: the hex's variant against the bridge row's base
@@ -406,7 +406,7 @@ TEST_F(OccupancyTest, CellCountersNibblesAndFlags)
 
 TEST_F(OccupancyTest, CampsBridgesAndPlaceNamesByHex)
 {
-    game.bridges.push_back({6, 9, 5, {}});
+    game.map.bridges.push_back({6, 9, 5, {}});
     EXPECT_EQ(game.FindCampAt(1, 9), 0);
     EXPECT_EQ(game.FindCampAt(0, 0), -1);
     EXPECT_EQ(game.FindCampAt(-1, 9), -1);

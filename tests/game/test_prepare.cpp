@@ -25,7 +25,7 @@ TEST_F(PrepareTest, ANewGameForgetsTheCountriesThatDoNotPlay)
     Hex(image, 7, 2).buildingOwner = 2;
     SetPackedNibble(Hex(image, 6, 2).edgeKinds, 1, 2);
     LoadScenario(image);
-    game().countries[1].control = CC_OUT_OF_PLAY;   // as the game conditions may decide
+    game().countryTables.countries[1].control = CC_OUT_OF_PLAY;   // as the game conditions may decide
     game().PrepareForPlay();
 
     EXPECT_FALSE(game().GetTroop(1, 0)->IsUsed());
@@ -46,15 +46,15 @@ TEST_F(PrepareTest, ANewGameForgetsTheCountriesThatDoNotPlay)
     EXPECT_EQ(game().GetBuildingAt(1, 1)->owner, 1);
 
     // What every preparation sets up.
-    EXPECT_EQ(game().gameRunning, 1);
-    EXPECT_EQ(+(game().countries[0].capitalCol), 1);
-    EXPECT_EQ(+(game().countries[0].capitalRow), 1);
-    EXPECT_EQ(game().turnState.headquartersMask, 1 << 0);
-    EXPECT_EQ(game().turnState.capitalMask, 1 << 0);
+    EXPECT_EQ(game().turn.gameRunning, 1);
+    EXPECT_EQ(+(game().countryTables.countries[0].capitalCol), 1);
+    EXPECT_EQ(+(game().countryTables.countries[0].capitalRow), 1);
+    EXPECT_EQ(game().turn.state.headquartersMask, 1 << 0);
+    EXPECT_EQ(game().turn.state.capitalMask, 1 << 0);
     EXPECT_EQ(game().lists.destroyed[3][5], 5 << 16 | 3);
     EXPECT_EQ(game().lists.troops[0].size(), 100u);
     EXPECT_TRUE(game().hexBitGrid->Test(0, 0));
-    for (const CountryCostCache& cache : game().costCaches)
+    for (const CountryCostCache& cache : game().countryTables.costCaches)
         EXPECT_EQ(cache.valid, 1);
 }
 
@@ -88,15 +88,15 @@ TEST_F(PrepareTest, AResumedGameIsSeenFromAPersonsCountry)
     for (const Case& c : cases) {
         LoadScenario(MakeScenario());
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            game().countries[country].control = CC_COMPUTER;
-            game().countries[country].status = CS_ALIVE;
+            game().countryTables.countries[country].control = CC_COMPUTER;
+            game().countryTables.countries[country].status = CS_ALIVE;
         }
         for (int person : c.persons)
-            game().countries[person].control = CC_PERSON;
-        game().turnState.turn = 3;
-        game().turnState.viewpointCountry = static_cast<int8_t>(c.viewpoint);
+            game().countryTables.countries[person].control = CC_PERSON;
+        game().turn.state.turn = 3;
+        game().turn.state.viewpointCountry = static_cast<int8_t>(c.viewpoint);
         game().PrepareForPlay();
-        EXPECT_EQ(game().turnState.viewpointCountry, c.expected) << c.viewpoint;
+        EXPECT_EQ(game().turn.state.viewpointCountry, c.expected) << c.viewpoint;
         EXPECT_TRUE(game().GetTroop(2, 0)->IsUsed());   // a resumed game keeps every troop
         EXPECT_TRUE(game().GetBuildingAt(3, 1)->supplyFlags & BSF_OWNER_LINE);   // supply lines refreshed
     }
@@ -123,10 +123,10 @@ TEST_F(PrepareTest, VictoryMarksFollowTheConditionsInPlay)
         game().PrepareForPlay();
         EXPECT_EQ(game().GetTroop(0, 1)->conditionFlags, c.country0Flags) << c.troopCondition << c.transportPercent;
         EXPECT_EQ(game().GetTroop(1, 0)->conditionFlags, c.country1Flags) << c.troopCondition << c.transportPercent;
-        EXPECT_EQ(game().placeNames[0].targetFlag, c.placeTarget);
-        EXPECT_EQ(+(game().turnState.destroyTargets[1]), c.country1Flags & 0x05 ? 1 : 0);
-        EXPECT_EQ(game().CountConditionTroops(1), +(game().turnState.destroyTargets[1]));
-        EXPECT_EQ(+(game().turnState.transportMembers[1]), c.country1Flags & 0x02 ? game().GetTroop(1, 0)->GetMemberCount() : 0);
+        EXPECT_EQ(game().map.placeNames[0].targetFlag, c.placeTarget);
+        EXPECT_EQ(+(game().turn.state.destroyTargets[1]), c.country1Flags & 0x05 ? 1 : 0);
+        EXPECT_EQ(game().CountConditionTroops(1), +(game().turn.state.destroyTargets[1]));
+        EXPECT_EQ(+(game().turn.state.transportMembers[1]), c.country1Flags & 0x02 ? game().GetTroop(1, 0)->GetMemberCount() : 0);
     }
 }
 
@@ -144,11 +144,11 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     game().remotePlay.mailHistoryReplay = 1;
     game().remotePlay.mailHistoryReplaySteps = 3;
     game().ClearGame();
-    EXPECT_EQ(game().gameRunning, 0);
+    EXPECT_EQ(game().turn.gameRunning, 0);
     EXPECT_EQ(game().remotePlay.mailHistoryReplay, 0);
     EXPECT_EQ(game().remotePlay.mailHistoryReplaySteps, 0);
-    EXPECT_EQ(game().turnThread, nullptr);
-    EXPECT_TRUE(game().buildings.empty() && game().camps.empty() && game().bridges.empty());
+    EXPECT_EQ(game().turn.thread, nullptr);
+    EXPECT_TRUE(game().map.buildings.empty() && game().map.camps.empty() && game().map.bridges.empty());
     EXPECT_EQ(game().GetPlaceNameCount(), 0);
     EXPECT_EQ(game().turnStatistics.GetCount(), 0);
     EXPECT_EQ(game().GetTroopCount(0), 0);
@@ -158,7 +158,7 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     EXPECT_EQ(game().GetWeapon(5002), nullptr);
     EXPECT_FALSE(game().handOffs.IsReleased());
 
-    game().turnState.turn = 9;
+    game().turn.state.turn = 9;
     game().command.inProgress = 1;
     game().remotePlay.mailHistoryReplay = 1;
     game().remotePlay.mailHistoryReplaySteps = 2;
@@ -166,10 +166,10 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
     EXPECT_EQ(game().command.inProgress, 0);
     EXPECT_EQ(game().remotePlay.mailHistoryReplay, 0);
     EXPECT_EQ(game().remotePlay.mailHistoryReplaySteps, 0);
-    EXPECT_EQ(game().turnState.turn, 0);
-    EXPECT_EQ(game().turnState.phase, 1);
-    EXPECT_EQ(game().turnState.viewpointCountry, 8);
-    EXPECT_TRUE(game().scenarioPictures[0].empty());
+    EXPECT_EQ(game().turn.state.turn, 0);
+    EXPECT_EQ(game().turn.state.phase, 1);
+    EXPECT_EQ(game().turn.state.viewpointCountry, 8);
+    EXPECT_TRUE(game().scenario.pictures[0].empty());
     EXPECT_EQ(game().randomPool.GetCell(), 0);
     EXPECT_EQ(game().GetCell(3, 3)->terrainId, 0);
 }
@@ -177,7 +177,7 @@ TEST_F(PrepareTest, ClearingEmptiesTheGameAndItsMapData)
 TEST_F(PrepareTest, TheOutcomeIsThePlayersCountrys)
 {
     LoadScenario(MakeScenario());
-    CountryRecord* countries = game().countries;
+    CountryRecord* countries = game().countryTables.countries;
     countries[0].endState = 5;
     EXPECT_EQ(game().GetPlayerCountry(), 0);
     EXPECT_TRUE(game().IsPlayerVictorious());
@@ -185,7 +185,7 @@ TEST_F(PrepareTest, TheOutcomeIsThePlayersCountrys)
     EXPECT_TRUE(game().HasLiveHumanCountry());
 
     // Without a person's current country: a winner first, then an open one, then a loser.
-    game().turnState.currentCountry = 1;
+    game().turn.state.currentCountry = 1;
     countries[2].control = CC_PERSON;
     countries[0].endState = 120;
     countries[2].endState = 0;
@@ -196,14 +196,14 @@ TEST_F(PrepareTest, TheOutcomeIsThePlayersCountrys)
     EXPECT_FALSE(game().HasLiveHumanCountry());
 
     // A running mail game answers for this machine's country.
-    game().gameRunning = game().remotePlay.mailGame = 1;
-    game().turnState.localMailCountry = 1;
+    game().turn.gameRunning = game().remotePlay.mailGame = 1;
+    game().turn.state.localMailCountry = 1;
     EXPECT_EQ(game().GetPlayerCountry(), 1);
-    game().gameRunning = game().remotePlay.mailGame = 0;
+    game().turn.gameRunning = game().remotePlay.mailGame = 0;
 
     // A campaign answers for its own country.
-    game().campaignState.inCampaign = 1;
-    game().campaignState.country = 1;
+    game().campaign.state.inCampaign = 1;
+    game().campaign.state.country = 1;
     countries[1].endState = 0;
     EXPECT_EQ(game().GetPlayerCountry(), 1);
     EXPECT_FALSE(game().IsPlayerVictorious());
@@ -212,7 +212,7 @@ TEST_F(PrepareTest, TheOutcomeIsThePlayersCountrys)
     EXPECT_TRUE(game().IsCampaignPlayerDefeated());
     EXPECT_TRUE(game().IsPlayerDefeated());
 
-    game().scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
+    game().scenario.text.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
     EXPECT_EQ(game().HasDebriefing(), 1);
 }
 
@@ -303,13 +303,13 @@ TEST_F(PrepareTest, EveryClearReturnsWhateverTheTurnThreadWaitsOn)
         factory.kind = static_cast<WaitKind>(kind);
         for (int round = 0; round < 5; ++round) {
             game().PrepareForPlay();
-            ASSERT_NE(game().turnThread, nullptr);
+            ASSERT_NE(game().turn.thread, nullptr);
             ASSERT_EQ(WaitForSingleObject(factory.waiting, 10000), WAIT_OBJECT_0) << kind;
             game().PrepareForPlay();   // a second preparation finds the thread and starts none
             game().ClearGame();
             SetEvent(cleared);
             ResetEvent(factory.waiting);
-            EXPECT_EQ(game().turnThread, nullptr);
+            EXPECT_EQ(game().turn.thread, nullptr);
             EXPECT_EQ(game().turnEvents.actionPhase, nullptr);
             EXPECT_EQ(game().handOffs.GetCount(), 0u);
             LoadScenario(MakeScenario());

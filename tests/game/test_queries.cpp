@@ -85,7 +85,7 @@ TEST_F(QueryTest, RelationsWithCiviliansAndPacts)
         EXPECT_EQ(game.HasNonAggressionPact(c.a, c.b), c.pact) << c.a << "," << c.b;
         EXPECT_EQ(game.IsEnemy(c.a, c.b), c.enemy) << c.a << "," << c.b;
     }
-    game.countries[1].pactMask = 0xFF;
+    game.countryTables.countries[1].pactMask = 0xFF;
     EXPECT_FALSE(game.HasNonAggressionPact(1, 8));
     EXPECT_EQ(game.GetAllianceMask(8), 0);
     EXPECT_TRUE(game.IsTurnThreadFinished());
@@ -116,14 +116,14 @@ TEST_F(QueryTest, TroopCountsStopAtTheTroopCount)
     EXPECT_EQ(game.CountActiveTroops(0), 8);
     EXPECT_EQ(game.CountDeployedTroops(0), 8);
     Troop(FX_TRANSPORT).SetStatus(2);   // a reinforcement due next turn
-    game.troops[0].records[60].SetStatus(1);   // beyond the troop count
+    game.troopTables.troops[0].records[60].SetStatus(1);   // beyond the troop count
     EXPECT_EQ(game.CountActiveTroops(0), 8);
     EXPECT_EQ(game.CountDeployedTroops(0), 7);
     EXPECT_EQ(game.CountDeployedMembers(0), 4 + 4 + 2 + 1 + 2 + 2 + 1);
     EXPECT_EQ(game.CountActiveTroops(1), 3);
     EXPECT_EQ(game.CountActiveTroops(8), 0);
     EXPECT_EQ(game.CountDeployedMembers(8), 0);
-    game.troops[2].count = 5000;   // damaged data: never beyond the table
+    game.troopTables.troops[2].count = 5000;   // damaged data: never beyond the table
     EXPECT_EQ(game.CountActiveTroops(2), 1);
 
     struct Case {
@@ -133,7 +133,7 @@ TEST_F(QueryTest, TroopCountsStopAtTheTroopCount)
     } cases[] = {{0, 100, 100}, {0, 5000, TROOP_SLOTS}, {8, 0, 200}, {-1, 0, 200}};
     for (const Case& c : cases) {
         if (c.country >= 0 && c.country < COUNTRY_COUNT)
-            game.countries[c.country].troopLimit = static_cast<uint16_t>(c.limit);
+            game.countryTables.countries[c.country].troopLimit = static_cast<uint16_t>(c.limit);
         EXPECT_EQ(game.GetTroopSlotCount(c.country), c.slots) << c.country;
     }
 }
@@ -141,10 +141,10 @@ TEST_F(QueryTest, TroopCountsStopAtTheTroopCount)
 TEST_F(QueryTest, UnknownOrUnavailableWeaponsAreFound)
 {
     EXPECT_TRUE(game.AreTroopWeaponsKnown());
-    TroopRecord& stray = game.troops[1].records[20];
+    TroopRecord& stray = game.troopTables.troops[1].records[20];
     stray.SetStatus(1);
     stray.weaponId = 4999;
-    game.troops[1].count = 21;
+    game.troopTables.troops[1].count = 21;
     EXPECT_FALSE(game.AreTroopWeaponsKnown());
     stray.weaponId = FW_SUBMARINE;
     EXPECT_TRUE(game.AreTroopWeaponsKnown());
@@ -157,7 +157,7 @@ TEST_F(QueryTest, PlaceNamesFillTheFirstFreeSlot)
     EXPECT_EQ(game.GetPlaceNameCount(), 2);
     PlaceNameRecord place{};
     strcpy(place.name, "丘");
-    game.placeNames[0].name[0] = '\0';
+    game.map.placeNames[0].name[0] = '\0';
     EXPECT_FALSE(game.IsPlaceNameUsed(0));
     EXPECT_EQ(game.GetPlaceNameCount(), 2);
     EXPECT_EQ(game.AddPlaceName(place), 0);
@@ -177,7 +177,7 @@ TEST_F(QueryTest, TargetHexesOfTheBriefing)
     Troop(FX_HEADQUARTERS).transportTarget[1] = 10;
     Troop(FX_ENEMY_TANK).conditionFlags = TCF_CONDITION_A;
     Troop(FX_ALLY_INFANTRY).conditionFlags = TCF_CONDITION_B;
-    game.troops[1].records[40].conditionFlags = TCF_CONDITION_A;   // an empty slot
+    game.troopTables.troops[1].records[40].conditionFlags = TCF_CONDITION_A;   // an empty slot
     std::vector<HexPoint> hexes;
     game.CollectTargetHexes(hexes);
     const std::vector<HexPoint> expected = {{3, 3}, {4, 2}, {8, 3}, {4, 6}};
@@ -190,7 +190,7 @@ TEST_F(QueryTest, TargetHexesOfTheBriefing)
 TEST_F(QueryTest, ScenarioTextsAreAlwaysTerminated)
 {
     EXPECT_FALSE(game.HasScenarioText());
-    memset(game.scenarioText.bytes, 'A', sizeof game.scenarioText.bytes);
+    memset(game.scenario.text.bytes, 'A', sizeof game.scenario.text.bytes);
     EXPECT_TRUE(game.HasScenarioText());
     auto copy = std::make_unique<ScenarioTextRecord>();
     game.CopyScenarioText(*copy);
@@ -201,19 +201,19 @@ TEST_F(QueryTest, ScenarioTextsAreAlwaysTerminated)
         field += length;
     }
     EXPECT_EQ(copy->bytes[sizeof copy->bytes - 1], 'A');   // the layout bytes are copied as they are
-    EXPECT_EQ(game.scenarioText.bytes[23], 'A');           // the game's own record is left alone
+    EXPECT_EQ(game.scenario.text.bytes[23], 'A');           // the game's own record is left alone
 
-    memset(game.scenarioText.bytes, 0, sizeof game.scenarioText.bytes);
-    game.scenarioText.bytes[24 + 42 + 4802 + 62 + 4802 + 562] = 'B';   // the seventh field
+    memset(game.scenario.text.bytes, 0, sizeof game.scenario.text.bytes);
+    game.scenario.text.bytes[24 + 42 + 4802 + 62 + 4802 + 562] = 'B';   // the seventh field
     EXPECT_TRUE(game.HasScenarioText());
 }
 
 TEST_F(QueryTest, ScenarioPicturesAreMadeOnlyFromReadablePictures)
 {
     EXPECT_EQ(game.CreateBriefingImage(), nullptr);
-    game.scenarioPictures[1] = {'B', 'M', 1, 2, 3};
+    game.scenario.pictures[1] = {'B', 'M', 1, 2, 3};
     EXPECT_EQ(game.CreateResultImage(), nullptr);
-    game.scenarioPictures[0] = SmallBitmapFile();
+    game.scenario.pictures[0] = SmallBitmapFile();
     std::unique_ptr<qfCBitmap> picture(game.CreateBriefingImage());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetSize().cx, 2);
@@ -240,12 +240,12 @@ TEST_F(QueryTest, ProductionListsByType)
         {151, false, {}},
     };
     for (const Case& c : cases) {
-        game.gameRunning = c.running ? 1 : 0;
+        game.turn.gameRunning = c.running ? 1 : 0;
         game.BuildProductionList(c.number);
         EXPECT_EQ(game.lists.production, c.ids) << c.number;
         EXPECT_EQ(game.lists.productionType, c.number);
     }
-    game.gameRunning = 0;
+    game.turn.gameRunning = 0;
     fixture.Weapon(FW_HEADQUARTERS).available = 0;
     game.BuildProductionList(0);
     EXPECT_EQ(std::count(game.lists.production.begin(), game.lists.production.end(), FW_HEADQUARTERS), 0);
@@ -325,10 +325,10 @@ TEST_F(QueryTest, RestoringTroopsToFullStrength)
     tank.fuel = 2;
     TroopRecord& gun = fixture.PlaceTroop(0, 20, FW_TRANSFORMER, 1, 1);
     gun.ammunition[0] = 0;
-    game.troops[0].records[30].SetStatus(1);
-    game.troops[0].records[30].weaponId = 4999;   // no weapon: left alone
-    game.troops[0].records[30].members[9] = 3;
-    game.troops[0].count = 31;
+    game.troopTables.troops[0].records[30].SetStatus(1);
+    game.troopTables.troops[0].records[30].weaponId = 4999;   // no weapon: left alone
+    game.troopTables.troops[0].records[30].members[9] = 3;
+    game.troopTables.troops[0].count = 31;
 
     game.RestoreTroopsToFull();
     const uint8_t full[TROOP_MEMBERS] = {20, 20, 0, 20};
@@ -337,7 +337,7 @@ TEST_F(QueryTest, RestoringTroopsToFullStrength)
     EXPECT_EQ(tank.ammunition[0], 8);
     EXPECT_EQ(tank.fuel, 40);
     EXPECT_EQ(gun.ammunition[0], 6);
-    EXPECT_EQ(game.troops[0].records[30].members[9], 3);
+    EXPECT_EQ(game.troopTables.troops[0].records[30].members[9], 3);
 }
 
 TEST_F(QueryTest, ClampingTroopsToTheWeaponData)

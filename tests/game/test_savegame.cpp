@@ -58,16 +58,16 @@ protected:
         ASSERT_TRUE(Load(image)) << game().GetLastLoadError();
 
         VRHCGame& g = game();
-        g.turnState.turn = 3;
-        g.turnState.phase = FASE_ACTION;
-        g.turnState.gameKind = GK_CAMPAIGN;
-        g.turnState.roundOrder[0] = 1;
-        g.turnState.nextOrder[7] = 2;
-        g.countries[0].endState = 0;
+        g.turn.state.turn = 3;
+        g.turn.state.phase = FASE_ACTION;
+        g.turn.state.gameKind = GK_CAMPAIGN;
+        g.turn.state.roundOrder[0] = 1;
+        g.turn.state.nextOrder[7] = 2;
+        g.countryTables.countries[0].endState = 0;
         g.RemoveTroop(0, 4, false);   // the headquarters: slot 4 stays in the count, free
         fixture.PlaceTroop(100 + 1, 0, FW_MISSILE, 5, 5);
-        g.camps.push_back({7, 7, 9, 0});
-        g.bridges.push_back({6, 6, 20, {1, 2, 3}});
+        g.map.camps.push_back({7, 7, 9, 0});
+        g.map.bridges.push_back({6, 6, 20, {1, 2, 3}});
         MapCellRecord& mined = *g.GetCell(5, 4);
         mined.mineKind = 1;
         mined.mineCount = 3;
@@ -79,11 +79,11 @@ protected:
         g.history->AddProductionDone(g, 0, 1);
         g.visibilityGrid->SetVisible(0, 2, 2, AL_GROUND);
         g.visibilityGrid->SetVisible(1, 9, 7, AL_HIGH);
-        g.campaignState.inCampaign = 1;
-        g.campaignState.country = 0;
-        g.campaignPool[0] = *g.GetTroop(0, 0);
-        g.campaignPool[1] = *g.GetTroop(0, 1);
-        g.campaignPoolCount = 2;
+        g.campaign.state.inCampaign = 1;
+        g.campaign.state.country = 0;
+        g.campaign.pool[0] = *g.GetTroop(0, 0);
+        g.campaign.pool[1] = *g.GetTroop(0, 1);
+        g.campaign.poolCount = 2;
     }
 
     std::vector<uint8_t> Save(const char* name, bool network = false)
@@ -118,18 +118,18 @@ TEST_F(SaveGameTest, SaveLoadSaveKeepsEveryByte)
 
     // What came back.
     VRHCGame& g = game();
-    EXPECT_EQ(g.turnState.turn, 3);
-    EXPECT_EQ(g.turnState.gameKind, GK_CAMPAIGN);
-    EXPECT_EQ(g.turnState.GetOrderedCountry(0), 1);
-    EXPECT_EQ(g.turnState.GetRoundOrderCountry(7), 2);
+    EXPECT_EQ(g.turn.state.turn, 3);
+    EXPECT_EQ(g.turn.state.gameKind, GK_CAMPAIGN);
+    EXPECT_EQ(g.turn.state.GetOrderedCountry(0), 1);
+    EXPECT_EQ(g.turn.state.GetRoundOrderCountry(7), 2);
     EXPECT_TRUE(g.GetTroop(0, 2)->HasFlag(TF_CARRYING));
     EXPECT_TRUE(g.GetTroop(0, 3)->HasFlag(TF_BOARDED));
     EXPECT_TRUE(g.GetTroop(101, 0)->IsUsed());
     EXPECT_EQ(g.GetLostTroop(0, 0)->weaponId, FW_HEADQUARTERS);
     EXPECT_EQ(g.GetCell(5, 4)->mineCount, 3);
-    EXPECT_EQ(g.camps.size(), 2u);   // the pillbox's and the one added
-    ASSERT_EQ(g.bridges.size(), 1u);
-    EXPECT_EQ(g.bridges[0].reserved9[2], 3);
+    EXPECT_EQ(g.map.camps.size(), 2u);   // the pillbox's and the one added
+    ASSERT_EQ(g.map.bridges.size(), 1u);
+    EXPECT_EQ(g.map.bridges[0].reserved9[2], 3);
     TurnStatisticsRecord row{};
     ASSERT_TRUE(g.GetTurnStatistics(g.turnStatistics.GetCount() - 1, row));
     EXPECT_EQ(row.columns[1][SC_LOSS_VALUE], 12345);
@@ -163,14 +163,14 @@ TEST_F(SaveGameTest, WhatTheStreamHoldsDependsOnTheRules)
         EXPECT_EQ(Save("rules.gxm").size(), plain.size() + c.extra) << c.search << c.layered;
     }
     game().rules.options[RO_SEARCH] = 0;
-    game().campaignState.inCampaign = 1;
-    game().campaignPoolCount = 3;
+    game().campaign.state.inCampaign = 1;
+    game().campaign.poolCount = 3;
     EXPECT_EQ(Save("pool.gxm").size(), plain.size() + 8 + 3 * sizeof(TroopRecord));
 
     // A save without a campaign leaves no pool behind.
-    game().campaignState.inCampaign = 0;
+    game().campaign.state.inCampaign = 0;
     std::vector<uint8_t> noPool = Save("nopool.gxm");
-    game().campaignPoolCount = 3;
+    game().campaign.poolCount = 3;
     ASSERT_TRUE(LoadBytes(noPool));
     EXPECT_EQ(game().GetCampaignPoolCount(), 0);
 }
@@ -182,11 +182,11 @@ TEST_F(SaveGameTest, PlaceNamesComeBackPackedToTheFront)
     strcpy(late.name, "港");
     late.col = 8;
     late.row = 4;
-    game().placeNames[5] = late;
+    game().map.placeNames[5] = late;
     game().GetOccupancyCell(8, 4)->placeName = 6;
     ASSERT_TRUE(LoadBytes(Save("places.gxm")));
     EXPECT_EQ(game().GetPlaceNameCount(), 2);
-    EXPECT_STREQ(game().placeNames[1].name, "港");
+    EXPECT_STREQ(game().map.placeNames[1].name, "港");
     EXPECT_EQ(game().GetPlaceNameAt(8, 4), 2);
     EXPECT_EQ(game().GetPlaceNameAt(1, 1), 1);
 }
@@ -199,10 +199,10 @@ TEST_F(SaveGameTest, HistorySideFileFollowsTheSetting)
     Save("game.gxm");
     EXPECT_TRUE(Exists(dir.File("game.hxm")));
     EXPECT_EQ(GetHistoryFilePath(game(), "a\\b.gxs"), "a\\b.hxs");
-    game().simpleMode = 1;
+    game().program.simpleMode = 1;
     EXPECT_EQ(GetHistoryFilePath(game(), "b.xss"), "b.iss");
     EXPECT_EQ(game().GetSaveExtension(GK_CAMPAIGN), std::string("xss"));
-    game().simpleMode = 0;
+    game().program.simpleMode = 0;
 
     // Saving the same name without history removes the old side file: no other game's history loads.
     game().settings.writeHistory = 0;
@@ -223,7 +223,7 @@ TEST_F(SaveGameTest, AFailedSaveKeepsThePreviousOneAndSaysSo)
     ASSERT_TRUE(Load(MakeScenario()));
     std::string path = dir.File("kept.gxm");
     std::vector<uint8_t> previous = Save("kept.gxm");
-    game().turnState.turn = 9;
+    game().turn.state.turn = 9;
     MessageBoxScript::ClearTaken();
 
     // Another handle holds the save open without letting it be replaced.
@@ -233,7 +233,7 @@ TEST_F(SaveGameTest, AFailedSaveKeepsThePreviousOneAndSaysSo)
     CloseHandle(holder);
     EXPECT_EQ(ReadBytes(path), previous);
     EXPECT_EQ(Boxes().size(), 1u);
-    EXPECT_TRUE(game().currentSavePath.empty());
+    EXPECT_TRUE(game().files.savePath.empty());
 
     // A folder in place of the file.
     CreateDirectoryA(dir.File("folder.gxm").c_str(), nullptr);
@@ -241,14 +241,14 @@ TEST_F(SaveGameTest, AFailedSaveKeepsThePreviousOneAndSaysSo)
     EXPECT_EQ(Boxes().size(), 2u);
 
     EXPECT_TRUE(game().SaveGame(path.c_str(), true, false));
-    EXPECT_EQ(game().currentSavePath, path);
+    EXPECT_EQ(game().files.savePath, path);
     EXPECT_NE(ReadBytes(path), previous);
 }
 
 TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
 {
     ASSERT_TRUE(Load(MakeScenario()));
-    game().countries[0].compositionPreset = 9;
+    game().countryTables.countries[0].compositionPreset = 9;
     std::vector<uint8_t> local = Save("local.gxm");
     std::vector<uint8_t> network = Save("net.xns", true);
     EXPECT_EQ(memcmp(network.data(), "VARNHOLD2DXNET04", 16), 0);
@@ -276,10 +276,10 @@ TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
     std::vector<uint8_t> old = local;
     memcpy(old.data(), "VARNHOLD2DXGDE01", 16);
     ASSERT_TRUE(LoadBytes(old));
-    EXPECT_EQ(game().countries[0].compositionShares[0], 31);
-    EXPECT_EQ(game().countries[2].compositionPreset, 0);   // out of play: as stored
+    EXPECT_EQ(game().countryTables.countries[0].compositionShares[0], 31);
+    EXPECT_EQ(game().countryTables.countries[2].compositionPreset, 0);   // out of play: as stored
     ASSERT_TRUE(LoadBytes(local));
-    EXPECT_EQ(game().countries[0].compositionPreset, 9);
+    EXPECT_EQ(game().countryTables.countries[0].compositionPreset, 9);
 }
 
 // Item starts of a stream, found by walking its stored sizes and counts.
@@ -388,8 +388,8 @@ TEST_F(SaveGameTest, DamagedSavesAreRefusedWithAClearedGame)
 TEST_F(SaveGameTest, ThePreviewReadsTheHeadAndTheBuildingOwners)
 {
     ASSERT_TRUE(Load(MakeScenario()));
-    game().countries[1].status = CS_ELIMINATED;
-    game().turnState.turn = 7;
+    game().countryTables.countries[1].status = CS_ELIMINATED;
+    game().turn.state.turn = 7;
     Save("preview.gxm");
     MapHeaderRecord header{};
     TurnStateRecord turn{};

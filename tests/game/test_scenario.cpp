@@ -394,10 +394,10 @@ aboard 0
 
     // And the game plays what it describes.
     ASSERT_TRUE(Load(image)) << game().GetLastLoadError();
-    EXPECT_STREQ(game().countries[0].name, "青軍");
+    EXPECT_STREQ(game().countryTables.countries[0].name, "青軍");
     EXPECT_EQ(game().GetTroop(0, 1)->carrierCountry, 1);
-    ASSERT_EQ(game().buildings.size(), 2u);   // the unowned city at (2,0), then country 0's capital
-    EXPECT_EQ(game().buildings[1].owner, 1);
+    ASSERT_EQ(game().map.buildings.size(), 2u);   // the unowned city at (2,0), then country 0's capital
+    EXPECT_EQ(game().map.buildings[1].owner, 1);
 }
 
 TEST_F(ScenarioFileTest, TheTextFormNamesTheLineOfAMistake)
@@ -458,9 +458,9 @@ TEST_F(ScenarioFileTest, MapwriteMakesMapsAndCampaigns)
     EXPECT_NE(run("missing.txt", "none.dxm"), 0);
 
     ASSERT_TRUE(game().LoadMapFile(dir.File("first.dxm").c_str())) << game().GetLastLoadError();
-    EXPECT_STREQ(game().mapHeader.mapName, "第一");
+    EXPECT_STREQ(game().map.header.mapName, "第一");
     ASSERT_TRUE(game().StartCampaign(dir.File("war.dxc").c_str())) << game().GetLastLoadError();
-    EXPECT_STREQ(reinterpret_cast<const char*>(game().campaignState.record), "戦役");
+    EXPECT_STREQ(reinterpret_cast<const char*>(game().campaign.state.record), "戦役");
     EXPECT_EQ(game().GetCampaignExperienceDivisor(), 3);
     EXPECT_EQ(GetCampaignEntrySize(dir.File("war.dxc").c_str(), 1), GetCampaignEntrySize(dir.File("war.dxc").c_str(), 0));
 }

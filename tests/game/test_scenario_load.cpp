@@ -48,11 +48,11 @@ TEST_F(ScenarioLoadTest, HexRecordsBecomeCellsOccupancyAndLists)
     EXPECT_EQ(Cell(1, 1).territoryOwner, 1);
 
     // Buildings in row order, numbered in their hexes.
-    ASSERT_EQ(game().buildings.size(), 4u);
+    ASSERT_EQ(game().map.buildings.size(), 4u);
     EXPECT_EQ(+(Place(1, 1).building), 1);
     EXPECT_EQ(+(Place(3, 1).building), 2);
     EXPECT_EQ(+(Place(5, 5).building), 0);
-    const BuildingRecord& loaded = game().buildings[1];
+    const BuildingRecord& loaded = game().map.buildings[1];
     EXPECT_EQ(loaded.owner, 1);
     EXPECT_EQ(loaded.initialOwner, 1);
     EXPECT_EQ(+(loaded.missileWeaponId), FW_MISSILE);
@@ -62,11 +62,11 @@ TEST_F(ScenarioLoadTest, HexRecordsBecomeCellsOccupancyAndLists)
     EXPECT_EQ(loaded.serviceLayerMask, 0x18);
     EXPECT_EQ(loaded.destroyed, 1);
     EXPECT_EQ(+(loaded.durability), 0);
-    EXPECT_EQ(+(game().buildings[0].durability), 60);
-    EXPECT_EQ(+(game().buildings[0].occupationPoints), 20);
-    ASSERT_EQ(game().camps.size(), 1u);
-    EXPECT_EQ(+(game().camps[0].col), 2);
-    EXPECT_EQ(+(game().camps[0].durability), 12);
+    EXPECT_EQ(+(game().map.buildings[0].durability), 60);
+    EXPECT_EQ(+(game().map.buildings[0].occupationPoints), 20);
+    ASSERT_EQ(game().map.camps.size(), 1u);
+    EXPECT_EQ(+(game().map.camps[0].col), 2);
+    EXPECT_EQ(+(game().map.camps[0].durability), 12);
     EXPECT_EQ(+(Place(1, 1).placeName), 1);
     EXPECT_EQ(Place(8, 4).coastMask & (1 << DIR_W), 1 << DIR_W);
     EXPECT_EQ(Place(8, 4).coastMask & (1 << DIR_E), 0);
@@ -117,10 +117,10 @@ TEST_F(ScenarioLoadTest, CountrySetupsBecomeCountries)
     strcpy(red.anthemFile, "anthem.wav");   // the anthem list's own wave is not a bgm file
     ASSERT_TRUE(Load(image)) << game().GetLastLoadError();
 
-    const CountryRecord& country = game().countries[0];
+    const CountryRecord& country = game().countryTables.countries[0];
     EXPECT_STREQ(country.name, "青軍");
     EXPECT_EQ(country.allianceMask, 1 << 0 | 1 << 1);
-    EXPECT_EQ(game().countries[1].allianceMask, 1 << 1);
+    EXPECT_EQ(game().countryTables.countries[1].allianceMask, 1 << 1);
     EXPECT_EQ(+(country.status), CS_ALIVE);
     EXPECT_EQ(country.marketRate, 100);
     EXPECT_EQ(+(country.startingFunds), 5000u);
@@ -128,12 +128,12 @@ TEST_F(ScenarioLoadTest, CountrySetupsBecomeCountries)
     EXPECT_EQ(country.victory.troop, 1);
     EXPECT_EQ(country.victory.turnLimitOutcome, 4);
     EXPECT_EQ(country.pactMask, 1 << 1);
-    EXPECT_TRUE(game().countryProductionTypes[0].HasWeapon(FW_TANK));
+    EXPECT_TRUE(game().countryTables.productionTypes[0].HasWeapon(FW_TANK));
     EXPECT_EQ(country.anthem, 50);
-    EXPECT_STREQ(game().turnState.anthemFiles[0], "march.mid");
-    EXPECT_EQ(game().countries[1].anthem, 0);
-    EXPECT_EQ(+(game().countries[2].status), 0);
-    EXPECT_EQ(game().countries[2].marketRate, 0);
+    EXPECT_STREQ(game().turn.state.anthemFiles[0], "march.mid");
+    EXPECT_EQ(game().countryTables.countries[1].anthem, 0);
+    EXPECT_EQ(+(game().countryTables.countries[2].status), 0);
+    EXPECT_EQ(game().countryTables.countries[2].marketRate, 0);
     ASSERT_EQ(game().catalogue.bgmPaths.size(), 1u);
     EXPECT_EQ(game().catalogue.bgmPaths[0], "bgm\\march.mid");
 }
@@ -141,7 +141,7 @@ TEST_F(ScenarioLoadTest, CountrySetupsBecomeCountries)
 TEST_F(ScenarioLoadTest, OutOfPlayCapitalBecomesAnUnownedLargeCity)
 {
     ASSERT_TRUE(Load(MakeScenario())) << game().GetLastLoadError();
-    const BuildingRecord& building = game().buildings[3];
+    const BuildingRecord& building = game().map.buildings[3];
     EXPECT_EQ(+(building.col), 4);
     EXPECT_EQ(+(building.row), 6);
     EXPECT_EQ(building.owner, 0);
@@ -162,8 +162,8 @@ TEST_F(ScenarioLoadTest, TemporaryBridgeBecomesABridgeRecordAgainAndAgain)
     river.temporaryBridge = 3;
     for (int load = 0; load < 2; ++load) {
         ASSERT_TRUE(Load(image)) << game().GetLastLoadError();
-        ASSERT_EQ(game().bridges.size(), 1u);
-        const BridgeRecord& bridge = game().bridges[0];
+        ASSERT_EQ(game().map.bridges.size(), 1u);
+        const BridgeRecord& bridge = game().map.bridges[0];
         EXPECT_EQ(+(bridge.col), 5);
         EXPECT_EQ(+(bridge.row), 3);
         EXPECT_EQ(+(bridge.durability), 25);
@@ -174,8 +174,8 @@ TEST_F(ScenarioLoadTest, TemporaryBridgeBecomesABridgeRecordAgainAndAgain)
         EXPECT_EQ(+(Cell(5, 3).variant), 2);           // the link kind
         EXPECT_EQ(+(Cell(5, 3).overlay), 0);
         EXPECT_EQ(Cell(5, 3).fightMarks, 0);
-        EXPECT_EQ(game().buildings.size(), 4u);
-        EXPECT_EQ(game().camps.size(), 1u);
+        EXPECT_EQ(game().map.buildings.size(), 4u);
+        EXPECT_EQ(game().map.camps.size(), 1u);
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(ScenarioLoadTest, ARefusedMapGivesACarriedIdItCarriedAgainBackToTheEarlie
 
 TEST_F(ScenarioLoadTest, SimpleModeTakesTheSimplePresetButKeepsCustomOptions)
 {
-    game().simpleMode = 1;
+    game().program.simpleMode = 1;
     RuleSetRecord& simple = game().catalogue.rulePresets[0].rules;
     memset(simple.options, 7, sizeof simple.options);
     simple.presetNumber = 0;

@@ -360,8 +360,8 @@ TEST_F(SheetTest, HexTilesOfBridgesAndPlainTerrain)
     bridge.owner = 1;
     bridge.col = bridge.row = 2;
     bridge.launchDelay = 2;
-    game.buildings.push_back(bridge);
-    game.GetOccupancyCell(2, 2)->building = static_cast<uint16_t>(game.buildings.size());
+    game.map.buildings.push_back(bridge);
+    game.GetOccupancyCell(2, 2)->building = static_cast<uint16_t>(game.map.buildings.size());
 
     Canvas canvas;
     game.DrawHexTile(canvas.dc, 0, 0, 2, 2);

@@ -25,7 +25,7 @@ protected:
     // The transport in country 0's port at (11,6), where troops may board it.
     TroopRecord& TransportInPort()
     {
-        game.buildings[FB_PORT].owner = 1;
+        game.map.buildings[FB_PORT].owner = 1;
         game.SetOccupant(12, 6, AL_SEA, 0, 0);
         TroopRecord& transport = Troop(FX_TRANSPORT);
         transport.col = 11;
@@ -203,7 +203,7 @@ TEST_F(TroopCargoTest, LoadingTestsAtTheCarriersHex)
         {"carrier in production", 1, 0, 50, TF_IN_PRODUCTION, false},
     };
     for (const Case& c : cases) {
-        game.buildings[FB_PORT].owner = static_cast<uint8_t>(c.portOwner);
+        game.map.buildings[FB_PORT].owner = static_cast<uint8_t>(c.portOwner);
         fixture.SetRule(RO_CARGO_STRENGTH_LIMIT, c.rule27);
         transport.members[0] = static_cast<uint8_t>(c.transportStrength);
         transport.flags = c.transportFlags;

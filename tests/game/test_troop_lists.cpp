@@ -13,7 +13,7 @@ protected:
         GameServices services;
         services.mainWindow = &mainWindow;
         game.AttachServices(services);
-        game.turnState.turn = 7;
+        game.turn.state.turn = 7;
     }
 
     FakeMainWindow mainWindow;
@@ -49,7 +49,7 @@ TEST_F(TroopListsTest, TheHundredAndFirstLostTroopDropsTheOldest)
 
 TEST_F(TroopListsTest, NextTroopSkipsActedTroopsAndWraps)
 {
-    game.turnState.currentCountry = 0;
+    game.turn.state.currentCountry = 0;
     int count = game.GetTroopCount(0);
     for (int slot = 0; slot < count; ++slot)
         game.GetTroop(0, slot)->flags |= TF_ACTED;
@@ -93,8 +93,8 @@ TEST_F(TroopListsTest, NextBuildingIsTheCountrysOwnAndInProductionOneItCanProduc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "country " << c.country << " phase " << c.phase);
-        game.turnState.currentCountry = static_cast<uint16_t>(c.country);
-        game.turnState.phase = static_cast<uint16_t>(c.phase);
+        game.turn.state.currentCountry = static_cast<uint16_t>(c.country);
+        game.turn.state.phase = static_cast<uint16_t>(c.phase);
         game.selection.nextBuilding = -1;
         for (int cursor : c.cursors) {
             size_t before = mainWindow.Calls().size();

@@ -104,8 +104,8 @@ TEST_F(TroopRecordTest, ExperienceGainsNeedRuleTwelveAndPassTheCampaignDivisor)
     TroopRecord& troop = Troop(FX_INFANTRY);   // four members: (4 + 1) / 2 x 10 = 20
     for (const Case& c : cases) {
         fixture.SetRule(RO_EXPERIENCE, c.rule);
-        game.campaignState.inCampaign = c.campaign ? 1 : 0;
-        game.campaignState.record[VRHCGame::CAMPAIGN_EXPERIENCE_DIVISOR] = static_cast<uint8_t>(c.divisor);
+        game.campaign.state.inCampaign = c.campaign ? 1 : 0;
+        game.campaign.state.record[VRHCGame::CAMPAIGN_EXPERIENCE_DIVISOR] = static_cast<uint8_t>(c.divisor);
         troop.SetExperience(0, true);
         if (c.gain == SMALL)
             troop.GainExperienceSmall();
@@ -217,8 +217,8 @@ TEST_F(TroopRecordTest, SearchRangeAndHitRateAtNightAndUnderJamming)
     EXPECT_EQ(fighter.GetSearchRange(AL_UNDERWATER), 0);
 
     fixture.SetRule(RO_DAY_NIGHT, 1);
-    game.mapHeader.dayNightCycleLow = 1;
-    game.turnState.turn = 2;   // the second turn of a one-turn cycle is a night
+    game.map.header.dayNightCycleLow = 1;
+    game.turn.state.turn = 2;   // the second turn of a one-turn cycle is a night
     ASSERT_TRUE(game.IsNightTurn());
     EXPECT_EQ(fighter.GetSearchRange(AL_HIGH), 2);
     EXPECT_EQ(fighter.GetSearchRange(AL_UNDERWATER), 1);   // never below 1 at night
@@ -381,7 +381,7 @@ TEST_F(TroopRecordTest, MarkActedMakesAdjacentMinesOfItsLayerKnown)
     fixture.Cell(2, 4).mineKind = MINE_LAND;
     fixture.Cell(4, 4).mineKind = MINE_SEA;
     fixture.Cell(6, 4).mineKind = MINE_LAND;
-    game.turnState.currentCountry = 2;
+    game.turn.state.currentCountry = 2;
     TroopRecord& tank = Troop(FX_TANK);
     tank.MarkActed();
     EXPECT_TRUE(tank.HasFlag(TF_ACTED));
@@ -394,7 +394,7 @@ TEST_F(TroopRecordTest, MarkActedMakesAdjacentMinesOfItsLayerKnown)
     tank.MarkActed();
     EXPECT_EQ(fixture.Cell(2, 4).mineKnownBy, 0);   // not standing on the map
     tank.flags = 0;
-    game.turnState.currentCountry = 8;
+    game.turn.state.currentCountry = 8;
     tank.MarkActed();
     EXPECT_EQ(fixture.Cell(2, 4).mineKnownBy, 0);
 }
@@ -406,7 +406,7 @@ TEST_F(TroopRecordTest, SetMembersKeepsThePositiveValuesInOrder)
     infantry.SetMembers(0, values, -1);
     const uint8_t expected[TROOP_MEMBERS] = {5, 7, 300 & 0xFF};
     EXPECT_EQ(memcmp(infantry.members, expected, sizeof expected), 0);
-    EXPECT_EQ(+game.countries[0].membersLost, 1);
+    EXPECT_EQ(+game.countryTables.countries[0].membersLost, 1);
     EXPECT_EQ(game.refresh.statisticsChanged, 1);
 }
 
@@ -417,10 +417,10 @@ TEST_F(TroopRecordTest, SetMembersWithoutValuesDestroysAndCounts)
     tank.conditionFlags = TCF_TRANSPORT_TARGET;
     tank.SetMembers(0, nullptr, 1);
     EXPECT_EQ(tank.GetMemberCount(), 0);
-    EXPECT_EQ(+game.countries[1].troopsDestroyed, 1);
-    EXPECT_EQ(+game.countries[0].troopsLost, 1);
-    EXPECT_EQ(+game.countries[0].productionLosses, 1);
-    EXPECT_EQ(+game.countries[0].membersLost, 4);
+    EXPECT_EQ(+game.countryTables.countries[1].troopsDestroyed, 1);
+    EXPECT_EQ(+game.countryTables.countries[0].troopsLost, 1);
+    EXPECT_EQ(+game.countryTables.countries[0].productionLosses, 1);
+    EXPECT_EQ(+game.countryTables.countries[0].membersLost, 4);
     EXPECT_EQ(game.victory.recheckFlags & VRF_TROOP_REMOVED, VRF_TROOP_REMOVED);
     TurnStatisticsRecord row{};
     ASSERT_TRUE(game.GetTurnStatistics(game.turnStatistics.GetCount() - 1, row));
@@ -432,8 +432,8 @@ TEST_F(TroopRecordTest, SetMembersWithoutValuesDestroysAndCounts)
     TroopRecord& missile = Troop(FX_MISSILE);
     missile.SetMembers(FX_MISSILE.country, nullptr, 8);
     EXPECT_EQ(missile.GetMemberCount(), 0);
-    EXPECT_EQ(+game.countries[1].troopsLost, 0);
-    EXPECT_EQ(+game.countries[1].membersLost, 0);
+    EXPECT_EQ(+game.countryTables.countries[1].troopsLost, 0);
+    EXPECT_EQ(+game.countryTables.countries[1].membersLost, 0);
 }
 
 TEST_F(TroopRecordTest, SetMembersCascadesIntoTheCargo)
@@ -481,7 +481,7 @@ TEST_F(TroopRecordTest, CascadeGivesAOneMemberCargoItsShareOfDurability)
     int16_t values[TROOP_MEMBERS] = {24};   // 80 -> 24: 10 steps -> 3
     helicopterCarrier.SetMembers(0, values, 1);
     EXPECT_EQ(tanker.members[0], 20 * 3 / 10);
-    EXPECT_EQ(+game.countries[0].troopsLost, 0);
+    EXPECT_EQ(+game.countryTables.countries[0].troopsLost, 0);
 }
 
 TEST_F(TroopRecordTest, RosterEntriesBecomeTroops)

@@ -55,7 +55,7 @@ TEST_F(TroopSupplyTest, OffersUnderRuleEightDependOnTheFunds)
     };
     for (const Case& c : cases) {
         fixture.SetRule(RO_PAID_SUPPLY, c.rule8);
-        game.countries[0].funds = c.funds;
+        game.countryTables.countries[0].funds = c.funds;
         EmptiedTank();
         SupplyRequestRecord request = Prepare(FX_TANK);
         EXPECT_TRUE(request.fuelNeeded);
@@ -103,7 +103,7 @@ TEST_F(TroopSupplyTest, ExecutionWithoutRuleEightFillsEverythingFree)
     EXPECT_EQ(tank.fuel, 40);
     EXPECT_EQ(tank.ammunition[0], 8);
     EXPECT_EQ(tank.ammunition[1], 10);
-    EXPECT_EQ(+game.countries[0].funds, 5000u);
+    EXPECT_EQ(+game.countryTables.countries[0].funds, 5000u);
     EXPECT_FALSE(request.Execute());   // nothing left to supply
     // Only the supply that gave something is in the history.
     HistoryRecord record{};
@@ -130,17 +130,17 @@ TEST_F(TroopSupplyTest, ExecutionUnderRuleEightBuysWhatTheFundsAllow)
         {0, 10, 0, 5, 0},
     };
     for (const Case& c : cases) {
-        game.countries[0].funds = 5000;
-        game.countries[0].fundsSpent = 0;
+        game.countryTables.countries[0].funds = 5000;
+        game.countryTables.countries[0].fundsSpent = 0;
         TroopRecord& tank = EmptiedTank();
         SupplyRequestRecord request = Prepare(FX_TANK);
-        game.countries[0].funds = c.funds;
+        game.countryTables.countries[0].funds = c.funds;
         request.Execute();
         EXPECT_EQ(tank.fuel, c.fuel) << c.funds;
         EXPECT_EQ(tank.ammunition[0], c.shells) << c.funds;
         EXPECT_EQ(tank.ammunition[1], c.cartridges) << c.funds;
-        EXPECT_EQ(+game.countries[0].funds, c.fundsAfter) << c.funds;
-        EXPECT_EQ(+game.countries[0].fundsSpent, c.funds - c.fundsAfter) << c.funds;
+        EXPECT_EQ(+game.countryTables.countries[0].funds, c.fundsAfter) << c.funds;
+        EXPECT_EQ(+game.countryTables.countries[0].fundsSpent, c.funds - c.fundsAfter) << c.funds;
     }
 }
 
@@ -177,19 +177,19 @@ TEST_F(TroopSupplyTest, SpendingSoundsTheAlarmForThePersonPlayingHere)
     };
     size_t alarms = 0;
     for (const Case& c : cases) {
-        game.countries[c.country].funds = c.funds;
-        game.countries[c.country].fundsSpent = 0;
+        game.countryTables.countries[c.country].funds = c.funds;
+        game.countryTables.countries[c.country].fundsSpent = 0;
         EXPECT_EQ(game.SpendFunds(c.country, c.amount), c.after);
-        EXPECT_EQ(+game.countries[c.country].fundsSpent, c.funds - c.after);
+        EXPECT_EQ(+game.countryTables.countries[c.country].fundsSpent, c.funds - c.after);
         alarms += c.alarm ? 1 : 0;
         size_t heard = 0;
         for (const std::string& call : mainWindow.Calls())
             heard += call == "PlaySoundEffect(18)" ? 1 : 0;
         EXPECT_EQ(heard, alarms) << c.country << " " << c.funds;
     }
-    game.countries[2].control = CC_COMPUTER;
-    game.turnState.currentCountry = 2;
-    game.countries[2].funds = 1500;
+    game.countryTables.countries[2].control = CC_COMPUTER;
+    game.turn.state.currentCountry = 2;
+    game.countryTables.countries[2].funds = 1500;
     game.SpendFunds(2, 600);   // a computer's country: no alarm
     size_t heard = 0;
     for (const std::string& call : mainWindow.Calls())

@@ -38,8 +38,8 @@ protected:
         std::string path;
         ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
         game.PrepareForPlay();
-        game.turnState.viewpointCountry = 0;
-        game.gameRunning = 1;
+        game.turn.state.viewpointCountry = 0;
+        game.turn.gameRunning = 1;
         panel = new VRHCInfoPanelWindow(&parent);
         map = new VRHCMapWindow(&parent);
         qfCEvent done(0, TRUE);
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        game.gameRunning = 0;
+        game.turn.gameRunning = 0;
         for (qfCWindow* window : {static_cast<qfCWindow*>(map), static_cast<qfCWindow*>(panel)})
             if (window && IsWindow(window->GetHandle()))
                 DestroyWindow(window->GetHandle());
@@ -143,7 +143,7 @@ TEST_F(InfoPanelTest, AMinimapDragMovesTheViewOnRelease)
 
 TEST_F(InfoPanelTest, NoDragWithoutARunningGame)
 {
-    game.gameRunning = 0;
+    game.turn.gameRunning = 0;
     const MinimapLayout& layout = panel->GetMinimapLayout();
     Mouse(WM_LBUTTONDOWN, layout.left + 1, layout.top + 1);
     EXPECT_FALSE(panel->IsDragging());

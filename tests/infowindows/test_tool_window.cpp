@@ -42,7 +42,7 @@ protected:
     void PlayersActionPhase(bool productionRule)
     {
         game.rules.options[33] = productionRule ? 1 : 0;
-        game.turnState.phase = FASE_ACTION;
+        game.turn.state.phase = FASE_ACTION;
         game.command.waitingForPhase = 1;
     }
 

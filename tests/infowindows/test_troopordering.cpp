@@ -28,17 +28,17 @@ void AddWeapon(VRHCGame& game, int id, int type, const char* name, int unitSize,
 
 TroopRecord& AddTroop(VRHCGame& game, int slot, int status, int number)
 {
-    TroopRecord& troop = game.troops[0].records[slot];
+    TroopRecord& troop = game.troopTables.troops[0].records[slot];
     troop.SetStatus(status);
     troop.troopNumber = static_cast<uint16_t>(number);
-    game.troops[0].count = std::max(game.troops[0].count, slot + 1);
+    game.troopTables.troops[0].count = std::max(game.troopTables.troops[0].count, slot + 1);
     return troop;
 }
 
 std::unique_ptr<VRHCGame> ListGame()
 {
     auto game = std::make_unique<VRHCGame>();
-    game->troops[0].records.reset(new TroopRecord[TROOP_SLOTS]());
+    game->troopTables.troops[0].records.reset(new TroopRecord[TROOP_SLOTS]());
     AddWeapon(*game, 1, 5, "Tank", 3, 100);
     AddWeapon(*game, 2, 2, "Infantry", 10, 20);
     return game;
@@ -137,13 +137,13 @@ TEST(TroopOrderingTest, StateCodes)
 TEST(TroopOrderingTest, PoolEntriesWithEqualNamesHaveNoTieBreak)
 {
     auto game = ListGame();
-    game->campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
-    game->campaignPoolCount = 3;
+    game->campaign.pool.reset(new TroopRecord[TROOP_SLOTS]());
+    game->campaign.poolCount = 3;
     for (int i = 0; i < 3; ++i) {
-        game->campaignPool[i].SetStatus(1);
-        game->campaignPool[i].troopNumber = static_cast<uint16_t>(10 - i);
-        strcpy(game->campaignPool[i].name, "同名");
-        game->campaignPool[i].fuel = 5;
+        game->campaign.pool[i].SetStatus(1);
+        game->campaign.pool[i].troopNumber = static_cast<uint16_t>(10 - i);
+        strcpy(game->campaign.pool[i].name, "同名");
+        game->campaign.pool[i].fuel = 5;
     }
     std::vector<int32_t> ids = {0, 1, 2};
     auto byName = [&](const int32_t* a, const int32_t* b) { return CompareTroopPoolEntries(*game, 4, a, b); };
@@ -175,8 +175,8 @@ TEST(TroopOrderingTest, ProductionListKeys)
 TEST(TroopOrderingTest, DestroyedTroopColumns)
 {
     auto game = std::make_unique<VRHCGame>();
-    game->lostTroops[1].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
-    LostTroopRecord* lost = game->lostTroops[1].get();
+    game->troopTables.lostTroops[1].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
+    LostTroopRecord* lost = game->troopTables.lostTroops[1].get();
     lost[0] = {3, 40, "乙", 0, 5, 5, 0, 0};
     lost[1] = {4, 20, "甲", 0, 5, 5, 0, 0};
     lost[2] = {5, 30, "丙", 0, 2, 9, 0, 0};

@@ -44,10 +44,10 @@ protected:
     // The country's phase waiting for input, with the view around the hex, and the map window made.
     void StartPhase(int phase, int country, HexPoint hex)
     {
-        game.turnState.currentCountry = static_cast<uint16_t>(country);
-        game.turnState.viewpointCountry = static_cast<int8_t>(country);
-        game.turnState.phase = static_cast<uint8_t>(phase);
-        game.gameRunning = 1;
+        game.turn.state.currentCountry = static_cast<uint16_t>(country);
+        game.turn.state.viewpointCountry = static_cast<int8_t>(country);
+        game.turn.state.phase = static_cast<uint8_t>(phase);
+        game.turn.gameRunning = 1;
         game.view.inputEnabled = 1;
         game.command.waitingForPhase = 1;
         game.view.col = std::max(0, hex.col - 6);

@@ -73,10 +73,10 @@ TEST(AttackPeerGoneTest, ClosesOnlyInANetworkGameWhenAFightingSidesPlayerIsGone)
     pair.SetDefender(game, FX_ENEMY_TANK.country, FX_ENEMY_TANK.slot);
     const bool bothPersons[2] = {true, true};
     const bool attackerPerson[2] = {true, false};
-    game.gameRunning = 1;
+    game.turn.gameRunning = 1;
     for (int c : {0, 1}) {
-        game.countries[c].control = CC_PERSON;
-        game.countries[c].status = CS_ALIVE;
+        game.countryTables.countries[c].control = CC_PERSON;
+        game.countryTables.countries[c].status = CS_ALIVE;
     }
     NetParticipantTable& table = game.remotePlay.participants;
     table.sessionActive = 1;
@@ -98,13 +98,13 @@ TEST(AttackPeerGoneTest, ClosesOnlyInANetworkGameWhenAFightingSidesPlayerIsGone)
         {"the defender's line is lost",
          [](VRHCGame& g, int e) { g.remotePlay.participants.GetEntry(e).lineState = PL_LOST; }, bothPersons, true},
         {"the defender's side went to the computer",
-         [](VRHCGame& g, int) { g.countries[1].control = CC_COMPUTER; }, bothPersons, true},
-        {"a computer's side stays a computer's", [](VRHCGame& g, int) { g.countries[1].control = CC_COMPUTER; },
+         [](VRHCGame& g, int) { g.countryTables.countries[1].control = CC_COMPUTER; }, bothPersons, true},
+        {"a computer's side stays a computer's", [](VRHCGame& g, int) { g.countryTables.countries[1].control = CC_COMPUTER; },
          attackerPerson, false},
-        {"the attacker's country is dead", [](VRHCGame& g, int) { g.countries[0].status = CS_ELIMINATED; }, bothPersons, true},
+        {"the attacker's country is dead", [](VRHCGame& g, int) { g.countryTables.countries[0].status = CS_ELIMINATED; }, bothPersons, true},
         {"not a network game",
          [](VRHCGame& g, int) {
-             g.countries[1].control = CC_COMPUTER;
+             g.countryTables.countries[1].control = CC_COMPUTER;
              g.remotePlay.participants.sessionActive = 0;
          },
          bothPersons, false},
@@ -114,13 +114,13 @@ TEST(AttackPeerGoneTest, ClosesOnlyInANetworkGameWhenAFightingSidesPlayerIsGone)
         EXPECT_EQ(IsAttackPeerGone(game, pair, c.personSide), c.gone) << c.what;
         // Back to both players present.
         for (int country : {0, 1}) {
-            game.countries[country].control = CC_PERSON;
-            game.countries[country].status = CS_ALIVE;
+            game.countryTables.countries[country].control = CC_PERSON;
+            game.countryTables.countries[country].status = CS_ALIVE;
         }
         table.sessionActive = 1;
         table.GetEntry(entry).lineState = PL_CONNECTED;
     }
-    game.gameRunning = 0;
+    game.turn.gameRunning = 0;
 }
 
 TEST(FirstStrikeTest, TheDefendersAnswerIsEstimatedFromWhatTheFirstStrikeLeaves)

@@ -13,11 +13,11 @@ namespace {
 std::unique_ptr<VRHCGame> GameWithTroops()
 {
     auto game = std::make_unique<VRHCGame>();
-    for (TroopTable& table : game->troops)
+    for (TroopTable& table : game->troopTables.troops)
         table.records.reset(new TroopRecord[TROOP_SLOTS]());
-    for (TroopTable& table : game->missiles)
+    for (TroopTable& table : game->troopTables.missiles)
         table.records.reset(new TroopRecord[TROOP_SLOTS]());
-    TroopRecord& tank = game->troops[2].records[5];
+    TroopRecord& tank = game->troopTables.troops[2].records[5];
     tank.SetStatus(1);
     tank.weaponId = 321;
     tank.col = 11;
@@ -25,7 +25,7 @@ std::unique_ptr<VRHCGame> GameWithTroops()
     tank.experience = 640;
     const uint8_t members[10] = {10, 0, 7, 3, 0, 0, 0, 0, 0, 0};
     memcpy(tank.members, members, 10);
-    TroopRecord& missile = game->missiles[4].records[1];
+    TroopRecord& missile = game->troopTables.missiles[4].records[1];
     missile.SetStatus(1);
     missile.weaponId = 900;
     missile.members[0] = 1;
@@ -96,7 +96,7 @@ TEST(CombatPairTest, CountsAndSnapshots)
     pair.UpdateMemberCount(0);
     EXPECT_EQ(+pair.sides[0].memberCount, 1);
 
-    game->troops[2].records[5].members[1] = 9;
+    game->troopTables.troops[2].records[5].members[1] = 9;
     pair.SnapshotMembers(*game, 0);
     EXPECT_EQ(+pair.sides[0].memberCount, 4);
     EXPECT_EQ(pair.CountMembersBefore(0), 4);
@@ -181,14 +181,14 @@ TEST_F(CombatResultTest, TheResultReachesTheTroop)
 
 TEST_F(CombatResultTest, ASelfDestructingAttackersLossesAreCreditedToTheCivilians)
 {
-    int destroyedBefore = fixture.game.countries[1].troopsDestroyed;
+    int destroyedBefore = fixture.game.countryTables.countries[1].troopsDestroyed;
     CombatPairRecord selfDestruct = pair;
     selfDestruct.selfDestruct = 1;
     for (int i = 0; i < COMBAT_MEMBERS; ++i)
         selfDestruct.sides[0].membersAfter[i] = 0;
     selfDestruct.ApplyResultToTroop(fixture.game, 0);
     EXPECT_EQ(fixture.Troop(FX_TANK).GetMemberCount(), 0);
-    EXPECT_EQ(+fixture.game.countries[1].troopsDestroyed, destroyedBefore);
+    EXPECT_EQ(+fixture.game.countryTables.countries[1].troopsDestroyed, destroyedBefore);
 
     // The same loss in an ordinary attack counts for the defender's country.
     pair.sides[0].code = FX_INFANTRY.country;
@@ -196,5 +196,5 @@ TEST_F(CombatResultTest, ASelfDestructingAttackersLossesAreCreditedToTheCivilian
     for (int i = 0; i < COMBAT_MEMBERS; ++i)
         pair.sides[0].membersAfter[i] = 0;
     pair.ApplyResultToTroop(fixture.game, 0);
-    EXPECT_EQ(+fixture.game.countries[1].troopsDestroyed, destroyedBefore + 1);
+    EXPECT_EQ(+fixture.game.countryTables.countries[1].troopsDestroyed, destroyedBefore + 1);
 }

@@ -82,7 +82,7 @@ class MapCommandTest : public CommandFieldTest {
 protected:
     MapCommandTest()
     {
-        game.gameRunning = 1;
+        game.turn.gameRunning = 1;
         game.command.waitingForPhase = 1;
     }
 
@@ -262,14 +262,14 @@ TEST_F(MapCommandTest, QuestionsOfTheDispatcherDecideWhetherTheCommandRuns)
 
 TEST_F(MapCommandTest, APactBorderIsAskedOncePerPartnerAndANoLeavesTheRouteAlone)
 {
-    game.countries[0].pactMask |= 1 << 1;
-    game.countries[1].pactMask |= 1 << 0;
+    game.countryTables.countries[0].pactMask |= 1 << 1;
+    game.countryTables.countries[1].pactMask |= 1 << 0;
     // Country 1's territory on columns 4 and 6..: the route leaves it and enters it again.
     for (int row = 0; row < HEIGHT; ++row)
         for (int col = 0; col < WIDTH; ++col)
             fx.Cell(col, row).territoryOwner = col == 4 || col >= 6 ? 2 : 1;
     fx.PlaceTroop(0, 0, FW_FIGHTER, 1, ROW);
-    const std::string question = std::string(game.countries[1].name) +
+    const std::string question = std::string(game.countryTables.countries[1].name) +
                                  " との国境を越えます。\n不戦協定が破棄されますが、よろしいですか？|確認";
     PlanRoute({1, ROW}, {});
     ui.answers = {false};
@@ -312,8 +312,8 @@ TEST_F(MapCommandTest, GroupModeRefusesTheTenthWaypoint)
 
 TEST_F(MapCommandTest, AnAttackAsksWhatItBreaksShowsTheFightAndHandsThePairToTheRules)
 {
-    game.countries[0].pactMask |= 1 << 1;
-    game.countries[1].pactMask |= 1 << 0;
+    game.countryTables.countries[0].pactMask |= 1 << 1;
+    game.countryTables.countries[1].pactMask |= 1 << 0;
     struct Case {
         const char* name;
         int country;
@@ -327,7 +327,7 @@ TEST_F(MapCommandTest, AnAttackAsksWhatItBreaksShowsTheFightAndHandsThePairToThe
         {"an ally's troop, No", 2, {false}, 1,
          {"同盟国の部隊へ攻撃を行います。\n締結している全ての同盟が破棄されます。よろしいですか？|攻撃確認"}, 0, false, MS_ROUTE},
         {"a pact partner's troop, Yes, dialog cancelled", 1, {true}, 0,
-         {std::string(game.countries[1].name) + " の部隊へ攻撃を行います。\n不戦協定が破棄されますが、よろしいですか？|攻撃確認"},
+         {std::string(game.countryTables.countries[1].name) + " の部隊へ攻撃を行います。\n不戦協定が破棄されますが、よろしいですか？|攻撃確認"},
          1, false, MS_ATTACK_TARGET},
         {"an enemy's troop, accepted", 3, {}, 1, {}, 1, true, MS_NONE},
     };
@@ -369,8 +369,8 @@ TEST_F(MapCommandTest, AnAttackAsksWhatItBreaksShowsTheFightAndHandsThePairToThe
 
 TEST_F(MapCommandTest, AMissileShotBreaksThePactOnlyWhenEveryQuestionIsAnsweredYes)
 {
-    game.countries[0].pactMask |= 1 << 1;
-    game.countries[1].pactMask |= 1 << 0;
+    game.countryTables.countries[0].pactMask |= 1 << 1;
+    game.countryTables.countries[1].pactMask |= 1 << 0;
     for (int row = 0; row < HEIGHT; ++row)
         for (int col = 6; col < WIDTH; ++col)
             fx.Cell(col, row).territoryOwner = 2;
@@ -405,14 +405,14 @@ TEST_F(MapCommandTest, AMissileShotBreaksThePactOnlyWhenEveryQuestionIsAnsweredY
 
 TEST_F(MapCommandTest, ADemolitionAsksAboutTheOwnerOrThePartnersGround)
 {
-    game.countries[0].pactMask |= 1 << 1;
-    game.countries[1].pactMask |= 1 << 0;
+    game.countryTables.countries[0].pactMask |= 1 << 1;
+    game.countryTables.countries[1].pactMask |= 1 << 0;
     fx.Cell(5, ROW).territoryOwner = 2;
     fx.Cell(6, ROW).territoryOwner = 2;
     fx.AddBuilding(FT_CITY, 3, 3, ROW);   // an ally's
     fx.AddBuilding(FT_CITY, 2, 4, ROW);   // the partner's
     fx.AddBuilding(FT_CITY, 0, 5, ROW);   // nobody's, in the partner's territory
-    const std::string partner = game.countries[1].name;
+    const std::string partner = game.countryTables.countries[1].name;
     struct Case {
         int col;
         std::string question;

@@ -91,7 +91,7 @@ protected:
         game.view.options.smallMasks[MVO_JAMMING] = game.view.options.smallMasks[MVO_INTERCEPTION] = 0;
         game.view.options.switches[MVS_HEX_FRAME] = 0;
         game.view.options.switches[MVS_BORDERS] = 0;
-        game.turnState.viewpointCountry = 0;
+        game.turn.state.viewpointCountry = 0;
         game.catalogue.specialTerrainIndices[9] = FT_SEA;   // no territory colour on the sea
         game.command.actingCountry = game.command.actingSlot = -1;
         fixture.SetRule(3, 0);
@@ -113,7 +113,7 @@ protected:
             cell = MapCellRecord{};
             cell.terrainId = FT_PLAINS;
             *game.GetOccupancyCell(hex.col, hex.row) = OccupancyCell{};
-            game.hexMarks[static_cast<size_t>(hex.col + hex.row * FIXTURE_WIDTH)] = 0;
+            game.map.marks[static_cast<size_t>(hex.col + hex.row * FIXTURE_WIDTH)] = 0;
         }
     }
 
@@ -158,7 +158,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
              MapCellRecord& cell = f.Cell(HEX_COL, HEX_ROW);
              cell.terrainId = FT_BRIDGE;
              cell.variant = 2;
-             f.game.bridges.push_back(BridgeRecord{HEX_COL, HEX_ROW, 10, {FT_PLAINS, 4, 0x42}});
+             f.game.map.bridges.push_back(BridgeRecord{HEX_COL, HEX_ROW, 10, {FT_PLAINS, 4, 0x42}});
          },
          {"0:4,0", "10:2,2", "3:2,0"}},
         {"bridge with a building of country 1, destroyed", 32, false,
@@ -189,7 +189,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
              f.Cell(HEX_COL, HEX_ROW).overlay = 7 << 6 | 5;
              f.game.view.options.switches[MVS_HEX_FRAME] = 1;
              f.SetRule(3, 1);
-             f.game.turnState.viewpointCountry = 8;
+             f.game.turn.state.viewpointCountry = 8;
          },
          {"4:0,1", "10:5,13"}},
         {"join masks at 48 pixels toward the same group", 48, false,
@@ -213,7 +213,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
              f.SetRule(38, 1);
              f.game.settings.supplyLine = 1;
              f.SetRule(3, 1);
-             f.game.turnState.viewpointCountry = 8;
+             f.game.turn.state.viewpointCountry = 8;
              f.Cell(HEX_COL, HEX_ROW).terrainId = 50;
              f.game.GetOccupancyCell(HEX_COL, HEX_ROW)->supplyLive = 6;
          },
@@ -261,7 +261,7 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
          {"0:0,0"}},
         {"hex marks", 32, false,
          [](FixtureGame& f) {
-             f.game.hexMarks[HEX_COL + HEX_ROW * FIXTURE_WIDTH] = HM_FAST_MOVE | HM_TARGET | HM_ROUTE | HM_BLINK;
+             f.game.map.marks[HEX_COL + HEX_ROW * FIXTURE_WIDTH] = HM_FAST_MOVE | HM_TARGET | HM_ROUTE | HM_BLINK;
          },
          {"0:0,0", "14:8,0", "14:1,0", "14:2,0", "14:4,0"}},
         {"border of country 1 toward the east, style 2", 32, false,
@@ -300,8 +300,8 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FixtureGame& f = fixture;
-        const auto savedBuildings = f.game.buildings;
-        const auto savedBridges = f.game.bridges;
+        const auto savedBuildings = f.game.map.buildings;
+        const auto savedBridges = f.game.map.bridges;
         ClearAround(HEX_COL, HEX_ROW);
         const EnvironmentSettings savedSettings = f.game.settings;
         const MapViewOptions savedView = f.game.view.options;
@@ -311,9 +311,9 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
         f.game.settings = savedSettings;
         f.game.view.options = savedView;
         f.game.rules = savedRules;
-        f.game.turnState.viewpointCountry = 0;
-        f.game.buildings = savedBuildings;
-        f.game.bridges = savedBridges;
+        f.game.turn.state.viewpointCountry = 0;
+        f.game.map.buildings = savedBuildings;
+        f.game.map.bridges = savedBridges;
         for (int slot : {20, 21})
             for (int country : {0, 1})
                 if (TroopRecord* troop = f.game.GetTroop(country, slot))
@@ -358,8 +358,8 @@ TEST_F(MapRenderTest, BlitsAreCutToTheClientArea)
 TEST_F(MapRenderTest, ScrollingOneColumnReusesTheKeptPixels)
 {
     VRHCGame& game = fixture.game;
-    game.buildings.clear();
-    game.bridges.clear();
+    game.map.buildings.clear();
+    game.map.bridges.clear();
     for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
         for (int col = 0; col < FIXTURE_WIDTH; ++col) {
             MapCellRecord& cell = fixture.Cell(col, row);
@@ -472,7 +472,7 @@ TEST_F(MapRenderTest, QuickInformationNeedsASeenTroopOrTerrainOtherThanZero)
     for (const Case& c : cases) {
         game.settings.showQuickTroop = c.troops;
         game.settings.showQuickLand = c.land;
-        game.turnState.viewpointCountry = static_cast<int8_t>(c.viewer);
+        game.turn.state.viewpointCountry = static_cast<int8_t>(c.viewer);
         EXPECT_EQ(HasQuickInfoAt(game, c.col, HEX_ROW), c.expected)
             << c.troops << c.land << " viewer " << c.viewer << " column " << c.col;
     }

@@ -59,7 +59,7 @@ protected:
         std::string path;
         ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
         game.PrepareForPlay();
-        game.turnState.viewpointCountry = 0;
+        game.turn.state.viewpointCountry = 0;
         // Land of both sides with the sea between them in view at every size.
         game.view.col = 24;
         game.view.row = 8;
@@ -142,7 +142,7 @@ TEST_F(MapScreenTest, TheMediumMapIsDrawnAtTheThreeSizes)
         }
         EXPECT_GT(probed, 5);
         // A hex with a building shows its building, never the background or the key.
-        for (const BuildingRecord& building : game.buildings) {
+        for (const BuildingRecord& building : game.map.buildings) {
             if (!map->IsHexInView(building.col, building.row))
                 continue;
             const ViewPixel at = view.HexToPoint(building.col, building.row);

@@ -38,12 +38,12 @@ protected:
             fx.Weapon(id).capabilityFlags |= WCF_PRODUCIBLE;
         }
         for (int id : {FW_INFANTRY, FW_TANK, FW_FIGHTER, FW_TRANSFORMER})
-            game.countryProductionTypes[0].SetWeapon(id, true);
+            game.countryTables.productionTypes[0].SetWeapon(id, true);
     }
     int Cost(int weaponId, int members)
     {
         const WeaponRecord& weapon = fx.Weapon(weaponId);
-        return ComputeProductionCost(weapon, game.countries[0], members, weapon.unitSize);
+        return ComputeProductionCost(weapon, game.countryTables.countries[0], members, weapon.unitSize);
     }
 
     FixtureGame fx;
@@ -65,7 +65,7 @@ TEST_F(ProductionOrderTest, TheWeaponListTakesTheCountrysTypeAvailableProducible
         std::function<void()> change;
         std::vector<int32_t> listed;
     } cases[] = {
-        {"not of the production type", [&] { game.countryProductionTypes[0].SetWeapon(FW_TANK, false); },
+        {"not of the production type", [&] { game.countryTables.productionTypes[0].SetWeapon(FW_TANK, false); },
          {FW_INFANTRY, FW_TRANSFORMER, FW_TRANSFORMER_FORM}},
         {"not available", [&] { fx.Weapon(FW_TANK).available = 0; }, {FW_INFANTRY, FW_TRANSFORMER, FW_TRANSFORMER_FORM}},
         {"available other than 1", [&] { fx.Weapon(FW_TANK).available = 2; },
@@ -82,14 +82,14 @@ TEST_F(ProductionOrderTest, TheWeaponListTakesTheCountrysTypeAvailableProducible
     };
     for (const Case& c : cases) {
         WeaponRecord tank = fx.Weapon(FW_TANK), infantry = fx.Weapon(FW_INFANTRY), form = fx.Weapon(FW_TRANSFORMER_FORM);
-        const ProductionTypeRecord type = game.countryProductionTypes[0];
+        const ProductionTypeRecord type = game.countryTables.productionTypes[0];
         const uint8_t mask = fx.Terrain(FT_CITY).productionMask;
         c.change();
         EXPECT_EQ(ListProducibleWeapons(game, COL, ROW, 0), c.listed) << c.what;
         fx.Weapon(FW_TANK) = tank;
         fx.Weapon(FW_INFANTRY) = infantry;
         fx.Weapon(FW_TRANSFORMER_FORM) = form;
-        game.countryProductionTypes[0] = type;
+        game.countryTables.productionTypes[0] = type;
         fx.Terrain(FT_CITY).productionMask = mask;
         game.GetBuildingAt(COL, ROW)->owner = 1;
     }
@@ -127,7 +127,7 @@ TEST_F(ProductionOrderTest, SortsByTypeNameAndPriceAndReverseOnASecondClick)
 TEST_F(ProductionOrderTest, RefusalsCountQueuedEntriesFundsAndTheBuildingsRoom)
 {
     fx.SetRule(RO_HOUSING, 1);
-    CountryRecord& country = game.countries[0];
+    CountryRecord& country = game.countryTables.countries[0];
     const int active = game.CountActiveTroops(0);
     country.troopLimit = static_cast<uint16_t>(active + 2);
     ProductionOrder order(game, COL, ROW, 0);
@@ -238,7 +238,7 @@ TEST_F(ProductionOrderTest, CancellingRefundsAndCommittingCreatesTheQueueInTheBu
     EXPECT_EQ(static_cast<int>(tank->weaponId), FW_TANK);
     EXPECT_EQ(static_cast<int>(tank->armamentPack), 1);
     EXPECT_TRUE(tank->HasFlag(TF_HOUSED));
-    EXPECT_EQ(static_cast<int>(game.countries[0].funds), 5000 - Cost(FW_TANK, 4));
+    EXPECT_EQ(static_cast<int>(game.countryTables.countries[0].funds), 5000 - Cost(FW_TANK, 4));
 }
 
 // ---- merge and split ----
@@ -470,14 +470,14 @@ TEST_F(ProductionOrderTest, DeveloperEditsSetStrengthFuelAndDestroyBuildings)
 
 TEST_F(ProductionOrderTest, DeveloperPlacementIsFreeButKeepsTheLimitAndTheTerrain)
 {
-    const uint32_t funds = game.countries[0].funds;
-    const int count = game.troops[0].count;
+    const uint32_t funds = game.countryTables.countries[0].funds;
+    const int count = game.troopTables.troops[0].count;
     ASSERT_TRUE(game.PlaceNewTroop(2, 5, 0, FW_TANK));
     const TroopRecord& placed = *game.GetTroop(0, count);
     EXPECT_EQ(static_cast<int>(placed.weaponId), FW_TANK);
     EXPECT_EQ(placed.GetMemberCount(), fx.Weapon(FW_TANK).unitSize);
     EXPECT_EQ(static_cast<int>(placed.memberLimit), fx.Weapon(FW_TANK).unitSize);
-    EXPECT_EQ(static_cast<uint32_t>(game.countries[0].funds), funds);
+    EXPECT_EQ(static_cast<uint32_t>(game.countryTables.countries[0].funds), funds);
     TroopRef occupant{};
     ASSERT_TRUE(game.GetOccupant(2, 5, AL_GROUND, occupant));
     EXPECT_EQ(static_cast<int>(occupant.slot), count);
@@ -486,7 +486,7 @@ TEST_F(ProductionOrderTest, DeveloperPlacementIsFreeButKeepsTheLimitAndTheTerrai
     fx.Cell(3, 5).terrainId = FT_MOUNTAIN;
     EXPECT_FALSE(game.PlaceNewTroop(3, 5, 0, FW_TRANSFORMER)) << "wheels on a mountain";
     // The troop limit: the last place taken, then refused.
-    game.countries[0].troopLimit = static_cast<uint16_t>(game.CountActiveTroops(0) + 1);
+    game.countryTables.countries[0].troopLimit = static_cast<uint16_t>(game.CountActiveTroops(0) + 1);
     EXPECT_TRUE(game.PlaceNewTroop(4, 5, 0, FW_INFANTRY));
     EXPECT_FALSE(game.PlaceNewTroop(5, 5, 0, FW_INFANTRY));
 }

@@ -35,7 +35,7 @@ protected:
     // A person's phase of the country with the view on the hex.
     void StartPersonPhase(int phase, int country, HexPoint hex)
     {
-        game.countries[country].control = CC_PERSON;
+        game.countryTables.countries[country].control = CC_PERSON;
         StartPhase(phase, country, hex);
     }
     // A hex where the country may produce ground troops.
@@ -75,8 +75,8 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
     // Troops stand on the map at once: no housing, no production turns.
     game.rules.options[RO_HOUSING] = 0;
     game.rules.options[RO_PRODUCTION_COUNT] = 0;
-    game.countries[country].funds = 1000000;
-    game.countries[country].troopLimit = 500;
+    game.countryTables.countries[country].funds = 1000000;
+    game.countryTables.countries[country].troopLimit = 500;
     StartPersonPhase(FASE_PRODUCT, country, hex);
     const std::vector<COLORREF> before = HexPixels(hex.col, hex.row);
     const int troops = game.CountActiveTroops(country);
@@ -107,7 +107,7 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
     std::vector<TroopRef> here;
     game.GetHexTroops(hex.col, hex.row, here);
     ASSERT_FALSE(here.empty());
-    EXPECT_LT(static_cast<int>(game.countries[country].funds), 1000000) << "the real funds are charged";
+    EXPECT_LT(static_cast<int>(game.countryTables.countries[country].funds), 1000000) << "the real funds are charged";
     SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "production_done.bmp");
     EXPECT_NE(HexPixels(hex.col, hex.row), before) << "the new troop is not drawn";
     EXPECT_EQ(game.view.inputEnabled, 1) << "the map takes input again";
@@ -119,7 +119,7 @@ TEST_F(ProductionScreenTest, ARefusalKeepsTheDialogOpenAndCancelMakesNothing)
     HexPoint hex;
     ASSERT_TRUE(FindProductionHex(country, hex));
     game.rules.options[RO_HOUSING] = 0;
-    game.countries[country].funds = 0;
+    game.countryTables.countries[country].funds = 0;
     StartPersonPhase(FASE_PRODUCT, country, hex);
     const int troops = game.CountActiveTroops(country);
     std::atomic<bool> stillOpen{false};
@@ -300,7 +300,7 @@ TEST_F(ProductionScreenTest, WithHousingTheQueueIsMadeInsideTheBuildingOnOk)
     game.rules.options[RO_PRODUCTION_COUNT] = 0;
     int country = -1;
     HexPoint hex;
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
         const int owner = building.owner - 1;
         if (owner < 0 || !terrain || terrain->housingCapacity == 0 || building.CountGarrison() >= terrain->housingCapacity)
@@ -313,8 +313,8 @@ TEST_F(ProductionScreenTest, WithHousingTheQueueIsMadeInsideTheBuildingOnOk)
         }
     }
     ASSERT_GE(country, 0) << "no building to produce in on the medium map";
-    game.countries[country].funds = 1000000;
-    game.countries[country].troopLimit = 500;
+    game.countryTables.countries[country].funds = 1000000;
+    game.countryTables.countries[country].troopLimit = 500;
     StartPersonPhase(FASE_PRODUCT, country, hex);
     const int housed = game.GetBuildingAt(hex.col, hex.row)->CountGarrison();
     const int troops = game.CountActiveTroops(country);

@@ -178,7 +178,7 @@ int RunClient(const char* port, bool stranger)
 {
     Peer* peer = new Peer;   // never deleted: the line is dropped, not left
     if (stranger)
-        peer->fx.game.dataFingerprints[1].byteSum ^= 0x5A;
+        peer->fx.game.program.dataFingerprints[1].byteSum ^= 0x5A;
     std::string address = std::string("127.0.0.1:") + port;
     peer->DirectPlay().UseWinsock(address.c_str());
     peer->DirectPlay().CreateDirectPlay(nullptr);

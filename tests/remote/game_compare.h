@@ -24,14 +24,14 @@ inline std::string SavedBytes(VRHCGame& game)
 // own record of its player: the receiver's are taken from the sender before the comparison.
 inline long FirstDifference(VRHCGame& sender, VRHCGame& receiver)
 {
-    TurnStateRecord own = receiver.turnState;
-    receiver.turnState.localMailCountry = sender.turnState.localMailCountry;
-    receiver.turnState.viewpointCountry = sender.turnState.viewpointCountry;
-    memcpy(receiver.turnState.lastAllianceChange, sender.turnState.lastAllianceChange,
+    TurnStateRecord own = receiver.turn.state;
+    receiver.turn.state.localMailCountry = sender.turn.state.localMailCountry;
+    receiver.turn.state.viewpointCountry = sender.turn.state.viewpointCountry;
+    memcpy(receiver.turn.state.lastAllianceChange, sender.turn.state.lastAllianceChange,
            sizeof own.lastAllianceChange);
     std::string left = SavedBytes(sender);
     std::string right = SavedBytes(receiver);
-    receiver.turnState = own;
+    receiver.turn.state = own;
     if (left.size() != right.size())
         return static_cast<long>(std::min(left.size(), right.size()));
     auto mismatch = std::mismatch(left.begin(), left.end(), right.begin());

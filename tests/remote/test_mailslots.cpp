@@ -22,8 +22,8 @@ protected:
         for (const char* name : {"warm.dat", "weapon.dat", "land.dat"})
             dir.Write(name, std::string("master data of ") + name);
         game().mailActionLog = std::make_unique<VRHCMailActionLog>();
-        game().countries[2].control = CC_PERSON;
-        strcpy(game().mapHeader.mapName, "北の島");
+        game().countryTables.countries[2].control = CC_PERSON;
+        strcpy(game().map.header.mapName, "北の島");
     }
     void TearDown() override
     {
@@ -38,11 +38,11 @@ protected:
 
 TEST_F(MailSlotTest, ANewMatchIsStoredInItsSlotWithoutThePassword)
 {
-    game().turnState.turn = 0;
+    game().turn.state.turn = 0;
     game().mailActionLog->LogPhaseEnd(RandomStamp{});
     game().BeginMailGame(3, "決戦", 123456, true);
 
-    EXPECT_EQ(game().turnState.localMailCountry, 0);
+    EXPECT_EQ(game().turn.state.localMailCountry, 0);
     EXPECT_EQ(game().remotePlay.mailGame, 1);
     EXPECT_EQ(game().remotePlay.mailSlotNumber, 3);
     const uint8_t roles[8] = {MR_MOVES_FIRST, MR_NONE, MR_WAITING, 0, 0, 0, 0, 0};
@@ -78,12 +78,12 @@ TEST_F(MailSlotTest, ANewMatchIsStoredInItsSlotWithoutThePassword)
 
 TEST_F(MailSlotTest, AResumedMatchIsPlayedFirstByTheNextPersonInTheRoundOrder)
 {
-    game().turnState.turn = 3;
-    game().turnState.currentCountry = 1;
+    game().turn.state.turn = 3;
+    game().turn.state.currentCountry = 1;
     const uint8_t order[PLAY_ORDER_LENGTH] = {0, 1, 2, 3, 4, 5, 6, 7};
-    memcpy(game().turnState.roundOrder, order, sizeof order);
+    memcpy(game().turn.state.roundOrder, order, sizeof order);
     game().BeginMailGame(3, "決戦", 1, false);
-    EXPECT_EQ(game().turnState.localMailCountry, 2);
+    EXPECT_EQ(game().turn.state.localMailCountry, 2);
     int32_t kept = 0;
     EXPECT_FALSE(ReadKeptMailPassword(3, "決戦", kept)) << "nothing is kept without the choice";
     const uint8_t roles[8] = {MR_WAITING, MR_NONE, MR_MOVES_FIRST, 0, 0, 0, 0, 0};

@@ -52,9 +52,9 @@ protected:
         Attach(sender.game, senderWindow);
         Attach(receiver.game, receiverWindow);
         // Countries 0 and 2 are people playing by mail; 1 is the computer.
-        sender.game.countries[2].control = CC_PERSON;
-        receiver.game.countries[2].control = CC_PERSON;
-        sender.game.gameRunning = 1;
+        sender.game.countryTables.countries[2].control = CC_PERSON;
+        receiver.game.countryTables.countries[2].control = CC_PERSON;
+        sender.game.turn.gameRunning = 1;
         sender.game.settings.mailVsHistory = 1;
     }
     void TearDown() override
@@ -76,13 +76,13 @@ protected:
     {
         theApp.game = &sender.game;
         for (uint8_t i = 0; i < PLAY_ORDER_LENGTH; ++i)
-            sender.game.turnState.roundOrder[i] = sender.game.turnState.nextOrder[i] = i;
-        sender.game.turnState.currentCountry = 0;
+            sender.game.turn.state.roundOrder[i] = sender.game.turn.state.nextOrder[i] = i;
+        sender.game.turn.state.currentCountry = 0;
         sender.game.BeginMailGame(0, "決戦", PASSWORD, false);
         startBytes = SavedBytes(sender.game);
         sender.game.mailActionLog->StartRound();
-        sender.game.turnState.currentCountry = 0;
-        sender.game.turnState.phase = FASE_END;
+        sender.game.turn.state.currentCountry = 0;
+        sender.game.turn.state.phase = FASE_END;
         VRHCTurnThread thread(sender.game);
         thread.EndCountryTurn();
         stopped = thread.IsStopRequested() != 0;
@@ -112,7 +112,7 @@ TEST_F(MailTurnFileTest, TheLocalSidesTurnEndWritesItsFilesAndStopsTheThread)
     EXPECT_EQ(turn.substr(0, 16), MAIL_TURN_SIGNATURE);
     EXPECT_STREQ(turn.c_str() + 16, "決戦");
     EXPECT_EQ(Int32At(turn, 370), 2);                                       // next side
-    EXPECT_EQ(Int32At(turn, 374), sender.game.turnState.currentCountry << 16 | 1);
+    EXPECT_EQ(Int32At(turn, 374), sender.game.turn.state.currentCountry << 16 | 1);
     EXPECT_EQ(Int32At(turn, 378), MTM_HISTORY_NEW);                          // country 2 has no copy yet
     EXPECT_EQ(turn.substr(382, 16), MAIL_DATA_SIGNATURE);
 
@@ -147,17 +147,17 @@ TEST_F(MailTurnFileTest, TheReceiverImportsEitherKindAndHoldsTheSendersGame)
         EndFirstTurn();
         ASSERT_TRUE(receiver.game.ImportMailMatch(5, dir.File("mail\\決戦.mxs").c_str(), 2718, true, false));
         EXPECT_EQ(receiver.game.remotePlay.mailMatchKind, history ? 1 : 2);
-        EXPECT_EQ(receiver.game.turnState.localMailCountry, 2);
+        EXPECT_EQ(receiver.game.turn.state.localMailCountry, 2);
         EXPECT_EQ(receiver.game.remotePlay.mailGame, 1);
         EXPECT_EQ(receiver.game.remotePlay.mailSlotNumber, 5);
         EXPECT_EQ(receiver.game.remotePlay.mailMatchState.roles[2], MR_MOVES_FIRST);
         EXPECT_EQ(receiver.game.remotePlay.mailMatchState.passwordChecks[2], ScrambleMailPassword(2718));
         EXPECT_EQ(receiver.game.remotePlay.mailMatchState.passwordChecks[0], ScrambleMailPassword(PASSWORD));
         if (history) {
-            TurnStateRecord own = receiver.game.turnState;
-            receiver.game.turnState.localMailCountry = 0;
+            TurnStateRecord own = receiver.game.turn.state;
+            receiver.game.turn.state.localMailCountry = 0;
             EXPECT_EQ(SavedBytes(receiver.game), startBytes);
-            receiver.game.turnState = own;
+            receiver.game.turn.state = own;
         } else {
             EXPECT_EQ(FirstDifference(sender.game, receiver.game), -1);
         }
@@ -289,22 +289,22 @@ TEST_F(MailTurnFileTest, AStateKindMatchThatEndedForTheLocalSideDoesNotRun)
         FakeMainWindow window;
         FixtureGame fx;
         Attach(fx.game, window);
-        fx.game.gameRunning = 1;
+        fx.game.turn.gameRunning = 1;
         fx.game.remotePlay.mailGame = 1;
         fx.game.remotePlay.mailMatchKind = 2;
-        fx.game.turnState.localMailCountry = 2;
-        fx.game.countries[2].control = CC_PERSON;
+        fx.game.turn.state.localMailCountry = 2;
+        fx.game.countryTables.countries[2].control = CC_PERSON;
         fx.game.remotePlay.mailMatchState.roles[2] = MR_MOVES_FIRST;
         if (beaten)
-            fx.game.countries[2].control = CC_OUT_OF_PLAY;
+            fx.game.countryTables.countries[2].control = CC_OUT_OF_PLAY;
         else
-            fx.game.turnState.gameOver = 1;
-        fx.game.turnState.phase = FASE_SUPPLY;
+            fx.game.turn.state.gameOver = 1;
+        fx.game.turn.state.phase = FASE_SUPPLY;
         VRHCTurnThread thread(fx.game);
         thread.Run();
         EXPECT_TRUE(thread.IsStopRequested());
         EXPECT_EQ(fx.game.remotePlay.mailMatchState.roles[2], MR_NONE);
-        EXPECT_EQ(+fx.game.turnState.phase, FASE_SUPPLY);   // no phase ran
+        EXPECT_EQ(+fx.game.turn.state.phase, FASE_SUPPLY);   // no phase ran
         window.WaitUntilHandled(3, 500);
         bool defeatTold = false;
         for (const PostedMessage& message : window.Handled())

@@ -248,7 +248,7 @@ TEST_F(NetReceiveTest, ShortOutOfRangeAndForgedMessagesAreIgnored)
         EXPECT_EQ(fx.game.remotePlay.phaseReachedMask, 0);
         EXPECT_EQ(table.readyMask, 0);
         EXPECT_EQ(fx.game.remotePlay.mailHistoryReplay, 0);
-        int status = fx.game.countries[0].status;   // a copy: the record is packed
+        int status = fx.game.countryTables.countries[0].status;   // a copy: the record is packed
         EXPECT_EQ(status, CS_ALIVE);
     }
 }

@@ -19,7 +19,7 @@ protected:
     {
         game.services.mainWindow = &mainWindow;
         game.services.network = &network;
-        game.countries[1].control = CC_PERSON;
+        game.countryTables.countries[1].control = CC_PERSON;
         NetParticipantTable& table = game.GetNetParticipants();
         table.Reset();
         table.sessionActive = 1;
@@ -28,7 +28,7 @@ protected:
         table.ownPlayerId = HOST_ID;
         table.AddParticipant({-1, HOST_ID, PS_SETUP_DONE, 0, PL_CONNECTED});
         peer = table.AddParticipant({-1, PEER_ID, PS_SETUP_DONE, 1, PL_LOST});
-        game.gameRunning = 1;
+        game.turn.gameRunning = 1;
     }
     void TearDown() override { MessageBoxScript::End(); }
 
@@ -65,18 +65,18 @@ TEST_F(PeerLossTest, TheHostGoesOnWithoutTheLostSideOrStopsTheGame)
         SetUp();
         game.services.mainWindow = &window;
         network.sent.clear();
-        game.turnState.surrenderMask = 0;
-        game.turnState.gameOver = 0;
-        game.countries[1].status = CS_ALIVE;   // the previous case may have ended country 1
-        game.countries[1].endState = 0;
+        game.turn.state.surrenderMask = 0;
+        game.turn.state.gameOver = 0;
+        game.countryTables.countries[1].status = CS_ALIVE;   // the previous case may have ended country 1
+        game.countryTables.countries[1].endState = 0;
         MessageBoxScript::Begin(IDOK);
         MessageBoxScript::PushAnswer(c.saveAnswer);
         MessageBoxScript::PushAnswer(c.goOnAnswer);
         network.lineLostAnswer = c.sideAnswer;
         EXPECT_EQ(game.HandlePeerDisconnect(), c.result);
         EXPECT_EQ(network.sent, c.sent);
-        EXPECT_EQ(+game.countries[1].control, CC_COMPUTER);
-        EXPECT_EQ((game.turnState.surrenderMask & 2) != 0, c.surrendered);
+        EXPECT_EQ(+game.countryTables.countries[1].control, CC_COMPUTER);
+        EXPECT_EQ((game.turn.state.surrenderMask & 2) != 0, c.surrendered);
         std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0].text, "赤軍さんの回線が切断されました。保存しますか？");
@@ -99,7 +99,7 @@ TEST_F(PeerLossTest, AMachineThatDoesNotHostOnlyHandsTheSideToTheComputer)
     game.GetNetParticipants().isHost = 0;
     MessageBoxScript::Begin(IDYES);
     EXPECT_EQ(game.HandlePeerDisconnect(), 0);
-    EXPECT_EQ(+game.countries[1].control, CC_COMPUTER);
+    EXPECT_EQ(+game.countryTables.countries[1].control, CC_COMPUTER);
     EXPECT_TRUE(MessageBoxScript::Taken().empty());
     EXPECT_TRUE(network.sent.empty());
     EXPECT_EQ(game.GetNetParticipants().GetEntry(peer).playerId, PEER_ID);

@@ -43,7 +43,7 @@ void JoinSession(VRHCGame& game, int32_t ownId, bool host)
     table.ownPlayerId = ownId;
     table.AddParticipant({-1, HOST_ID, PS_SETUP_DONE, 0, PL_CONNECTED});
     table.AddParticipant({-1, PEER_ID, PS_SETUP_DONE, 1, PL_CONNECTED});
-    game.gameRunning = 1;
+    game.turn.gameRunning = 1;
 }
 
 std::vector<uint8_t> Body(const MailActionRecord& action, std::vector<PathPair> path = {}, int32_t startCell = 0)
@@ -94,37 +94,37 @@ TEST_F(RemotePlayTest, ConcludingAnAllianceThatWouldTakeInEveryoneLeavesTheThird
 {
     // A (1) concludes with B (2); A is allied with C (0) and B is alone: all three together would leave
     // nobody outside, so B's side takes A and C loses both.
-    game().countries[0].allianceMask = 1 << 0 | 1 << 1;
-    game().countries[1].allianceMask = 1 << 0 | 1 << 1;
-    game().countries[2].allianceMask = 1 << 2;
+    game().countryTables.countries[0].allianceMask = 1 << 0 | 1 << 1;
+    game().countryTables.countries[1].allianceMask = 1 << 0 | 1 << 1;
+    game().countryTables.countries[2].allianceMask = 1 << 2;
     game().ChangeAlliance(true, 1, 2, true, false);
-    EXPECT_EQ(game().countries[1].allianceMask, 1 << 1 | 1 << 2);
-    EXPECT_EQ(game().countries[2].allianceMask, 1 << 1 | 1 << 2);
-    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
+    EXPECT_EQ(game().countryTables.countries[1].allianceMask, 1 << 1 | 1 << 2);
+    EXPECT_EQ(game().countryTables.countries[2].allianceMask, 1 << 1 | 1 << 2);
+    EXPECT_EQ(game().countryTables.countries[0].allianceMask, 1 << 0);
 
     // With a fourth living country outside, the sides join whole.
-    game().countries[3].control = CC_COMPUTER;
-    game().countries[3].status = CS_ALIVE;
-    game().countries[3].allianceMask = 1 << 3;
+    game().countryTables.countries[3].control = CC_COMPUTER;
+    game().countryTables.countries[3].status = CS_ALIVE;
+    game().countryTables.countries[3].allianceMask = 1 << 3;
     game().ChangeAlliance(true, 0, 1, true, false);
     for (int country : {0, 1, 2})
-        EXPECT_EQ(game().countries[country].allianceMask, 0b0111) << country;
-    EXPECT_EQ(game().countries[3].allianceMask, 1 << 3);
+        EXPECT_EQ(game().countryTables.countries[country].allianceMask, 0b0111) << country;
+    EXPECT_EQ(game().countryTables.countries[3].allianceMask, 1 << 3);
 }
 
 TEST_F(RemotePlayTest, BreakingLeavesEveryAllianceAndExpelsGarrisons)
 {
     // Country 2's infantry garrisons country 0's city; 0 breaks with 2.
-    BuildingRecord& city = game().buildings[FB_CITY];
+    BuildingRecord& city = game().map.buildings[FB_CITY];
     ASSERT_TRUE(city.AddToGarrison(FX_ALLY_INFANTRY.country, FX_ALLY_INFANTRY.slot));
-    game().countries[1].allianceMask = 1 << 0 | 1 << 1;
-    game().countries[0].allianceMask = 1 << 0 | 1 << 1 | 1 << 2;
-    game().countries[2].allianceMask = 1 << 0 | 1 << 2;
+    game().countryTables.countries[1].allianceMask = 1 << 0 | 1 << 1;
+    game().countryTables.countries[0].allianceMask = 1 << 0 | 1 << 1 | 1 << 2;
+    game().countryTables.countries[2].allianceMask = 1 << 0 | 1 << 2;
 
     game().ChangeAlliance(false, 0, 2, true, false);
-    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
-    EXPECT_EQ(game().countries[1].allianceMask, 1 << 1);
-    EXPECT_EQ(game().countries[2].allianceMask, 1 << 2);
+    EXPECT_EQ(game().countryTables.countries[0].allianceMask, 1 << 0);
+    EXPECT_EQ(game().countryTables.countries[1].allianceMask, 1 << 1);
+    EXPECT_EQ(game().countryTables.countries[2].allianceMask, 1 << 2);
     EXPECT_EQ(city.CountGarrison(), 0);
     EXPECT_FALSE(fx.Troop(FX_ALLY_INFANTRY).IsUsed());
     EXPECT_TRUE(fx.Troop(FX_INFANTRY).IsUsed());
@@ -132,19 +132,19 @@ TEST_F(RemotePlayTest, BreakingLeavesEveryAllianceAndExpelsGarrisons)
     // A refused proposal or a report-only change touches no mask.
     game().ChangeAlliance(true, 0, 1, false, false);
     game().ChangeAlliance(true, 0, 1, true, true);
-    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
+    EXPECT_EQ(game().countryTables.countries[0].allianceMask, 1 << 0);
     // Countries outside 0..7 come only from damaged records.
     game().ChangeAlliance(true, 0, 8, true, false);
     game().ChangeAlliance(true, -1, 0, true, false);
-    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0);
+    EXPECT_EQ(game().countryTables.countries[0].allianceMask, 1 << 0);
 }
 
 TEST_F(RemotePlayTest, MailReportsNameTheCountriesAndOthersOnlyUnderOpenInformation)
 {
-    game().gameRunning = 1;
+    game().turn.gameRunning = 1;
     game().remotePlay.mailGame = 1;
-    game().turnState.localMailCountry = 0;
-    game().turnState.turn = 4;
+    game().turn.state.localMailCountry = 0;
+    game().turn.state.turn = 4;
     game().ChangeAlliance(false, 1, 2, true, false);    // neither is the local country, rule 32 off
     game().ChangeAlliance(true, 0, 1, false, false);    // the local country's proposal was refused
     fx.SetRule(RO_OPEN_INFORMATION, 1);
@@ -158,8 +158,8 @@ TEST_F(RemotePlayTest, MailReportsNameTheCountriesAndOthersOnlyUnderOpenInformat
     EXPECT_EQ(shown[0], "ShowCaptionedMessage(<赤軍>陣営への同盟締結の申し込みは拒否されました。,報告,0)");
     EXPECT_EQ(shown[1], "ShowCaptionedMessage(<赤軍>陣営と<緑軍>陣営の同盟が締結されました。,報告,0)");
     EXPECT_EQ(shown[2], "ShowCaptionedMessage(<緑軍>陣営との同盟が破棄されました。,報告,0)");
-    EXPECT_EQ(game().turnState.lastAllianceChange[1], 4);
-    EXPECT_EQ(game().turnState.lastAllianceChange[2], 4);
+    EXPECT_EQ(game().turn.state.lastAllianceChange[1], 4);
+    EXPECT_EQ(game().turn.state.lastAllianceChange[2], 4);
 }
 
 TEST_F(RemotePlayTest, MalformedTruncatedAndForgedActionsAreRefused)
@@ -222,9 +222,9 @@ TEST_F(RemotePlayTest, MalformedTruncatedAndForgedActionsAreRefused)
 TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
 {
     JoinSession(game(), HOST_ID, true);
-    game().turnState.currentCountry = 1;
-    game().turnState.phase = FASE_ACTION;
-    game().countries[1].control = CC_PERSON;
+    game().turn.state.currentCountry = 1;
+    game().turn.state.phase = FASE_ACTION;
+    game().countryTables.countries[1].control = CC_PERSON;
     auto queue = [&](const MailActionRecord& record, int32_t sender) {
         std::vector<uint8_t> body = Body(record);
         ASSERT_TRUE(game().QueueRemoteAction(body.data(), body.size(), sender));
@@ -240,20 +240,20 @@ TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
     queue(Record(35, 0, 1, 0, 0, 1), PEER_ID);
 
     EXPECT_EQ(game().ApplyRemoteActions(false), 0);
-    EXPECT_EQ(game().countries[1].allianceMask, 0b011);
+    EXPECT_EQ(game().countryTables.countries[1].allianceMask, 0b011);
     EXPECT_EQ(game().randomPool.GetCell(), 77);
     EXPECT_EQ(game().randomPool.GetOrderRow(), 3);
     ASSERT_EQ(game().remotePlay.refusals.size(), 1u);
     EXPECT_EQ(game().remotePlay.queue.Cursor(), 3);
 
     // The host ends the phase of a country the computer took over, after the waiting break.
-    game().countries[1].control = CC_COMPUTER;
+    game().countryTables.countries[1].control = CC_COMPUTER;
     EXPECT_EQ(game().ApplyRemoteActions(false), 0);
-    EXPECT_EQ(game().countries[1].allianceMask, 1 << 1);
+    EXPECT_EQ(game().countryTables.countries[1].allianceMask, 1 << 1);
     ASSERT_EQ(network.actions.size(), 1u);
     EXPECT_EQ(network.actions[0][0], MA_PHASE_END);
     // A game that is no longer running stops the replay.
-    game().gameRunning = 0;
+    game().turn.gameRunning = 0;
     EXPECT_EQ(game().ApplyRemoteActions(false), 1);
 }
 
@@ -290,9 +290,9 @@ TEST_F(RemotePlayTest, TheHostActsForTheComputerCountriesAndEachPlayerForItsOwn)
 // Produces a tank of five with its second pack at (1, 1), as the production dialog does, and publishes it.
 void ProduceTank(VRHCGame& game)
 {
-    int slot = game.CreateTroop(1, 1, game.turnState.currentCountry, FW_TANK, 5, 0, -1);
+    int slot = game.CreateTroop(1, 1, game.turn.state.currentCountry, FW_TANK, 5, 0, -1);
     ASSERT_GE(slot, 0);
-    game.GetTroop(game.turnState.currentCountry, slot)->SelectArmamentPack(1);
+    game.GetTroop(game.turn.state.currentCountry, slot)->SelectArmamentPack(1);
     game.PublishProduceTroop(FW_TANK, 1, 1, 1, slot, 5);
 }
 
@@ -306,7 +306,7 @@ void PlayRound(FixtureGame& sender)
     strcpy(sender.Troop(FX_TANK).name, "第七戦車隊");
     game.LogTroopNameForMail(FX_TANK.slot);
     const uint8_t order[8] = {2, 1, 3, 0, 4, 5, 6, 7};
-    memcpy(game.turnState.nextOrder, order, sizeof order);
+    memcpy(game.turn.state.nextOrder, order, sizeof order);
     game.PublishAction({}, 0x0102, MA_TURN_ORDER, 3, 0, 0x0504, 0x0706);
     CommandRequest move;   // through the command path, which logs it
     move.country = FX_TANK.country;
@@ -328,11 +328,11 @@ TEST_F(RemotePlayTest, AMailRoundReplayedOnAnotherMachineGivesTheSameGame)
     FakeMainWindow receiverWindow;
     receiver.game.services.mainWindow = &receiverWindow;
     receiver.game.mailActionLog = std::make_unique<VRHCMailActionLog>();
-    game().gameRunning = 1;
+    game().turn.gameRunning = 1;
     game().remotePlay.mailGame = 1;
-    receiver.game.gameRunning = 1;
+    receiver.game.turn.gameRunning = 1;
     receiver.game.remotePlay.mailGame = 1;
-    receiver.game.turnState.localMailCountry = 1;
+    receiver.game.turn.state.localMailCountry = 1;
     SharePool(game(), receiver.game);
     game().randomPool.SetPosition(0, 0, 0);
     receiver.game.randomPool.SetPosition(0, 500, 7);
@@ -395,7 +395,7 @@ TEST_F(RemotePlayTest, ANetworkRoundReplayedOnThePeerGivesTheSameGame)
 
     for (const std::vector<uint8_t>& body : network.actions)
         ASSERT_TRUE(receiver.game.QueueRemoteAction(body.data(), body.size(), HOST_ID));
-    receiver.game.turnState.currentCountry = 0;
+    receiver.game.turn.state.currentCountry = 0;
     EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);   // the action phase
     EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);   // the production phase
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
@@ -422,13 +422,13 @@ TEST_F(RemotePlayTest, OnlyTheCurrentPhaseSynchronisationMarksACountry)
 
 TEST_F(RemotePlayTest, ProposalsAreAskedInOrderAndACancellationIsAppliedAtOnce)
 {
-    game().gameRunning = 1;
+    game().turn.gameRunning = 1;
     game().remotePlay.mailGame = 1;
-    game().turnState.localMailCountry = 1;
-    game().turnState.currentCountry = 1;
-    game().countries[0].allianceMask = 1 << 0;
-    game().countries[2].allianceMask = 1 << 2 | 1 << 1;
-    game().countries[1].allianceMask = 1 << 1 | 1 << 2;
+    game().turn.state.localMailCountry = 1;
+    game().turn.state.currentCountry = 1;
+    game().countryTables.countries[0].allianceMask = 1 << 0;
+    game().countryTables.countries[2].allianceMask = 1 << 2 | 1 << 1;
+    game().countryTables.countries[1].allianceMask = 1 << 1 | 1 << 2;
     game().QueueDiplomacyProposal(true, 0, 1);
     game().QueueDiplomacyProposal(true, 0, 2);   // for another country: stays
     game().QueueDiplomacyProposal(false, 2, 1);
@@ -438,8 +438,8 @@ TEST_F(RemotePlayTest, ProposalsAreAskedInOrderAndACancellationIsAppliedAtOnce)
     std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "<青軍>陣営から同盟締結の申し込みがありました。\n同盟締結を行いますか？");
-    EXPECT_EQ(game().countries[0].allianceMask, 1 << 0) << "No changes nothing";
-    EXPECT_EQ(game().countries[2].allianceMask, 1 << 2) << "the cancellation breaks country 2's alliances";
+    EXPECT_EQ(game().countryTables.countries[0].allianceMask, 1 << 0) << "No changes nothing";
+    EXPECT_EQ(game().countryTables.countries[2].allianceMask, 1 << 2) << "the cancellation breaks country 2's alliances";
     ASSERT_EQ(game().remotePlay.proposals.size(), 1u);
     EXPECT_EQ(game().remotePlay.proposals[0].addressee, 2);
     // Both answers are logged for the proposers' turns: the refusal and the cancellation.
@@ -469,7 +469,7 @@ TEST_F(RemotePlayTest, PendingDiplomacyIsAppliedForItsCountryOnly)
 
 TEST_F(RemotePlayTest, AMailRecordWhosePathRunsOutIsRefusedBeforeItsPairsAreRead)
 {
-    game().turnState.currentCountry = 1;
+    game().turn.state.currentCountry = 1;
     struct Case {
         const char* what;
         uint8_t pathPairs;

@@ -42,8 +42,8 @@ int Prepare(FixtureGame& fx)
     site.missileWeaponId = SITE_MISSILE + 1;
     site.launchesLeft = 2;
     site.launchInterval = 3;
-    fx.game.turnState.currentCountry = 0;
-    fx.game.turnState.phase = FASE_FILL;
+    fx.game.turn.state.currentCountry = 0;
+    fx.game.turn.state.phase = FASE_FILL;
     return fx.game.GetBuildingIndexAt(7, 5);
 }
 
@@ -54,7 +54,7 @@ void PlayServiceTurn(VRHCGame& game, int site, bool network)
     game.ServiceFromCarrier(FX_CARRIED_FIGHTER.country, FX_CARRIED_FIGHTER.slot);
     if (network)
         game.PublishActionPhaseEnd();   // the network's end of the fill
-    game.turnState.phase = FASE_ACTION;
+    game.turn.state.phase = FASE_ACTION;
     game.BeginBuildingCommand(site);
     game.LaunchMissileFromBuilding(2, 8, 3, 1);
     game.FinishCommand();
@@ -101,7 +101,7 @@ protected:
     {
         EXPECT_EQ(game.GetTroop(0, SERVICED_SLOT)->GetMemberCount(), 4);
         EXPECT_GT(+game.GetTroop(FX_CARRIED_FIGHTER.country, FX_CARRIED_FIGHTER.slot)->members[0], 5);
-        EXPECT_EQ(+game.buildings[static_cast<size_t>(site)].launchesLeft, 1);
+        EXPECT_EQ(+game.map.buildings[static_cast<size_t>(site)].launchesLeft, 1);
         EXPECT_FALSE(game.GetTroop(0, FX_HEADQUARTERS.slot)->IsUsed());
     }
 
@@ -118,10 +118,10 @@ protected:
 TEST_F(ServiceReplayTest, TheMailLogCarriesTheTurnToAnIdenticalGame)
 {
     for (FixtureGame* fx : {&sender, &receiver}) {
-        fx->game.gameRunning = 1;
+        fx->game.turn.gameRunning = 1;
         fx->game.remotePlay.mailGame = 1;
     }
-    receiver.game.turnState.localMailCountry = 1;
+    receiver.game.turn.state.localMailCountry = 1;
     PlayOn(sender, [&] { PlayServiceTurn(sender.game, site, false); });
     ExpectTurnPlayed(sender.game);
     ASSERT_EQ(senderWindow.FillRequests().size(), 2u);   // the person is asked for the carrier's repair too
@@ -135,9 +135,9 @@ TEST_F(ServiceReplayTest, TheMailLogCarriesTheTurnToAnIdenticalGame)
     VRHCMemoryFile file(bytes.data(), static_cast<uint32_t>(bytes.size()));
     receiver.game.mailActionLog->Read(file);
     ASSERT_TRUE(receiver.game.mailActionLog->SetReadSlot(0));
-    receiver.game.turnState.phase = FASE_FILL;
+    receiver.game.turn.state.phase = FASE_FILL;
     receiver.game.ReplayMailFill();
-    receiver.game.turnState.phase = FASE_ACTION;
+    receiver.game.turn.state.phase = FASE_ACTION;
     receiver.game.ReplayMailActions();
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
     // Six records up to the phase end, each followed by its share of the phase.
@@ -166,7 +166,7 @@ TEST_F(ServiceReplayTest, TheNetworkCarriesTheTurnToAnIdenticalGame)
         table.ownPlayerId = fx == &sender ? HOST_ID : PEER_ID;
         table.AddParticipant({-1, HOST_ID, PS_SETUP_DONE, 0, PL_CONNECTED});
         table.AddParticipant({-1, PEER_ID, PS_SETUP_DONE, 1, PL_CONNECTED});
-        fx->game.gameRunning = 1;
+        fx->game.turn.gameRunning = 1;
     }
     PlayOn(sender, [&] { PlayServiceTurn(sender.game, site, true); });
     ExpectTurnPlayed(sender.game);
@@ -177,9 +177,9 @@ TEST_F(ServiceReplayTest, TheNetworkCarriesTheTurnToAnIdenticalGame)
     }
     EXPECT_EQ(codes, (std::vector<uint8_t>{MA_REPAIR, MA_REPLENISH, MA_REPAIR_FLAGGED, MA_PHASE_END, MA_MISSILE_LAUNCH,
                                            MA_DISBAND_FROM_LIST, MA_AUTO_SUPPLY, MA_PHASE_END}));
-    receiver.game.turnState.phase = FASE_FILL;
+    receiver.game.turn.state.phase = FASE_FILL;
     EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);
-    receiver.game.turnState.phase = FASE_ACTION;
+    receiver.game.turn.state.phase = FASE_ACTION;
     EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
     ExpectTurnPlayed(receiver.game);

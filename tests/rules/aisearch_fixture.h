@@ -49,9 +49,9 @@ public:
     // Moves the country's home and drops the cost maps measured from the old one.
     void SetHome(int country, HexPoint hex)
     {
-        fx.game.countries[country].capitalCol = static_cast<uint16_t>(hex.col);
-        fx.game.countries[country].capitalRow = static_cast<uint16_t>(hex.row);
-        for (CountryCostCache& cache : fx.game.costCaches)
+        fx.game.countryTables.countries[country].capitalCol = static_cast<uint16_t>(hex.col);
+        fx.game.countryTables.countries[country].capitalRow = static_cast<uint16_t>(hex.row);
+        for (CountryCostCache& cache : fx.game.countryTables.costCaches)
             cache.Reset();
     }
     void ScopeEverywhere()

@@ -23,8 +23,8 @@ protected:
         services.mainWindow = &mainWindow;
         game.AttachServices(services);
         game.settings.troopMoveAnim = 2;
-        game.turnState.currentCountry = 0;
-        game.turnState.phase = FASE_ACTION;
+        game.turn.state.currentCountry = 0;
+        game.turn.state.phase = FASE_ACTION;
     }
 
     // A replayed command, so that only the command's own rules decide; an empty path unless given.

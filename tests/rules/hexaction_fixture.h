@@ -76,12 +76,12 @@ public:
     void AddCamp(HexPoint at, int durability)
     {
         fx.Cell(at.col, at.row).terrainId = T_CAMP;
-        fx.game.camps.push_back({at.col, at.row, static_cast<uint8_t>(durability), 0});
+        fx.game.map.camps.push_back({at.col, at.row, static_cast<uint8_t>(durability), 0});
     }
     void AddTemporaryBridge(HexPoint at, int durability)
     {
         fx.Cell(at.col, at.row).terrainId = T_TEMPORARY_BRIDGE;
-        fx.game.bridges.push_back({at.col, at.row, static_cast<uint8_t>(durability), {}});
+        fx.game.map.bridges.push_back({at.col, at.row, static_cast<uint8_t>(durability), {}});
     }
     // Country 0's engineers at the centre with the capabilities and engineering rounds given.
     TroopRecord& PlaceEngineers(int capabilities, int rounds = 4)

@@ -23,7 +23,7 @@ protected:
     BuildingSearchTest() : field(11, 9)
     {
         field.fx.PlaceTroop(0, 0, FW_INFANTRY, TROOP.col, TROOP.row);
-        field.fx.game.countries[0].mainEnemy = 1;
+        field.fx.game.countryTables.countries[0].mainEnemy = 1;
         field.SetHome(1, {10, 4});
         field.fx.AddBuilding(FT_CITY, 0, UNOWNED.col, UNOWNED.row);
         field.fx.AddBuilding(FT_AIRPORT, 2, ENEMY.col, ENEMY.row);
@@ -31,7 +31,7 @@ protected:
         field.fx.AddBuilding(FT_CITY, 3, ALLIED.col, ALLIED.row);
         range = field.TroopRange(0, 0, 3);
     }
-    BuildingRecord& Building(int index) { return field.fx.game.buildings[static_cast<size_t>(index)]; }
+    BuildingRecord& Building(int index) { return field.fx.game.map.buildings[static_cast<size_t>(index)]; }
 
     AiSearchFixture field;
     std::unique_ptr<VRHCMoveRange> range;
@@ -151,8 +151,8 @@ TEST_F(BuildingSearchTest, CaptureTargetsAndTheirDraws)
 // A ground troop takes a bridge from beside it: the hit is the hex next to it, the extra the bridge.
 TEST_F(BuildingSearchTest, BridgesAreTakenFromBeside)
 {
-    field.fx.game.buildings.clear();
-    memset(field.fx.game.occupancy.get(), 0, sizeof(OccupancyCell) * MAP_MAX_HEXES);
+    field.fx.game.map.buildings.clear();
+    memset(field.fx.game.map.occupancy.get(), 0, sizeof(OccupancyCell) * MAP_MAX_HEXES);
     field.fx.PlaceTroop(0, 0, FW_INFANTRY, TROOP.col, TROOP.row);
     field.fx.AddBuilding(FT_BRIDGE_BUILDING, 0, 7, 4).durability = 10;
     range = field.TroopRange(0, 0, 3);

@@ -28,7 +28,7 @@ protected:
         bridge.col = col;
         bridge.row = row;
         bridge.durability = static_cast<uint8_t>(durability);
-        field.fx.game.bridges.push_back(bridge);
+        field.fx.game.map.bridges.push_back(bridge);
     }
     AiSearchFixture field;
 };
@@ -150,8 +150,8 @@ TEST_F(EngineeringSearchTest, MinefieldTargetsMostMinesFirst)
     EXPECT_EQ(alone.GetHits().GetCount(), 0);
 
     // Mines on a pact partner's ground are not counted when its territory is left out.
-    field.fx.game.countries[0].pactMask = 1 << 1;
-    field.fx.game.countries[1].pactMask |= 1 << 0;
+    field.fx.game.countryTables.countries[0].pactMask = 1 << 1;
+    field.fx.game.countryTables.countries[1].pactMask |= 1 << 0;
     field.fx.Cell(5, 2).territoryOwner = 2;
     VRHCMinefieldTargetSearch withoutPact(0, true);
     withoutPact.includePactTerritory = 0;

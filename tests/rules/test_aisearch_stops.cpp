@@ -199,7 +199,7 @@ protected:
     HomeCostTest() : field(11, 9)
     {
         field.fx.PlaceTroop(0, 0, FW_INFANTRY, 5, 4);
-        field.fx.game.countries[0].mainEnemy = 1;
+        field.fx.game.countryTables.countries[0].mainEnemy = 1;
         field.SetHome(1, {10, 4});
         field.SetHome(0, {0, 4});
         field.ScopeEverywhere();

@@ -24,7 +24,7 @@ protected:
     {
         MakeOpenFieldForCommands(fx, WIDTH, HEIGHT, mainWindow);
         fx.PlaceTroop(0, 0, FW_TANK, START.col, START.row).fuel = 999;
-        game.turnState.currentCountry = 0;
+        game.turn.state.currentCountry = 0;
     }
 
     TroopRecord& Tank() { return *game.GetTroop(0, 0); }

@@ -7,7 +7,7 @@ namespace {
 TEST(BreakAlliancesTest, BrokenAlliancesEmptyTheGarrisonsOfFormerAllies)
 {
     FixtureGame fx;
-    BuildingRecord& city = fx.game.buildings[FB_CITY];       // country 0's
+    BuildingRecord& city = fx.game.map.buildings[FB_CITY];       // country 0's
     ASSERT_TRUE(city.AddToGarrison(2, FX_ALLY_INFANTRY.slot));
     fx.game.BreakAllAlliances(0);
     EXPECT_FALSE(fx.game.IsAllied(0, 2));

@@ -26,8 +26,8 @@ protected:
     // Country 1's capital at (col, ROW), its home hex.
     BuildingRecord& PlaceCapital(int col)
     {
-        game.countries[1].capitalCol = static_cast<uint16_t>(col);
-        game.countries[1].capitalRow = ROW;
+        game.countryTables.countries[1].capitalCol = static_cast<uint16_t>(col);
+        game.countryTables.countries[1].capitalRow = ROW;
         return fx.AddBuilding(T_CAPITAL, 2, col, ROW);
     }
 
@@ -52,13 +52,13 @@ TEST_F(CaptureTest, ThreeMembersTakeEightPointsOverThreeTurns)
         ASSERT_EQ(Capture(0), nullptr);
         EXPECT_EQ(city.occupationPoints, points);
         EXPECT_EQ(city.owner, 0);
-        EXPECT_EQ(+game.countries[0].neutralBuildingsTaken, 0);
+        EXPECT_EQ(+game.countryTables.countries[0].neutralBuildingsTaken, 0);
     }
     ASSERT_EQ(Capture(0), nullptr);
     EXPECT_EQ(city.owner, 1);
     EXPECT_EQ(city.occupationPoints, 8);   // the new owner holds it at the terrain's points
     EXPECT_EQ(CountHistory(HK_OCCUPY), 3);
-    EXPECT_EQ(+game.countries[0].neutralBuildingsTaken, 1);   // counted when the capture completes
+    EXPECT_EQ(+game.countryTables.countries[0].neutralBuildingsTaken, 1);   // counted when the capture completes
 }
 
 TEST_F(CaptureTest, ACapturedCapitalBecomesALargeCityAndLosesItsGarrison)
@@ -84,11 +84,11 @@ TEST_F(CaptureTest, TakingAnAllysBuildingEndsEveryAllianceOfTheTaker)
     fx.PlaceTroop(0, 0, FW_INFANTRY, 4, ROW);
     ASSERT_EQ(Capture(0), nullptr);
     EXPECT_EQ(allied.owner, 1);
-    int takerAllies = game.countries[0].allianceMask;
-    int formerAllyAllies = game.countries[2].allianceMask;
+    int takerAllies = game.countryTables.countries[0].allianceMask;
+    int formerAllyAllies = game.countryTables.countries[2].allianceMask;
     EXPECT_EQ(takerAllies, 1);
     EXPECT_EQ(formerAllyAllies & 1, 0);
-    EXPECT_EQ(+game.countries[0].neutralBuildingsTaken, 0);   // it had an owner
+    EXPECT_EQ(+game.countryTables.countries[0].neutralBuildingsTaken, 0);   // it had an owner
 }
 
 TEST_F(CaptureTest, SurrenderFirstMarksThenGivesUpTheCapital)
@@ -96,7 +96,7 @@ TEST_F(CaptureTest, SurrenderFirstMarksThenGivesUpTheCapital)
     BuildingRecord& capital = PlaceCapital(6);
     HouseTroop(1, 0, FW_INFANTRY, capital);
     game.ApplySurrender(1);
-    int surrendered = game.turnState.surrenderMask;
+    int surrendered = game.turn.state.surrenderMask;
     EXPECT_EQ(surrendered, 1 << 1);
     EXPECT_EQ(capital.owner, 2);
     EXPECT_EQ(capital.terrainId, T_CAPITAL);
@@ -113,21 +113,21 @@ TEST_F(CaptureTest, SurrenderFirstMarksThenGivesUpTheCapital)
 TEST_F(CaptureTest, ARemovedTroopKeptInItsSlotIsBookedOnce)
 {
     fx.PlaceTroop(0, 0, FW_TANK, 4, ROW);
-    int lostBefore = game.countries[0].membersLost;
+    int lostBefore = game.countryTables.countries[0].membersLost;
     game.RemoveTroop(0, 0, true);
     const TroopRecord& kept = *game.GetTroop(0, 0);
     EXPECT_TRUE(kept.IsUsed());
     EXPECT_EQ(kept.GetTotalStrength(), 0);
-    int lostAfterKeep = game.countries[0].membersLost;
+    int lostAfterKeep = game.countryTables.countries[0].membersLost;
     game.RemoveTroop(0, 0, false);
     EXPECT_FALSE(game.GetTroop(0, 0)->IsUsed());
     EXPECT_EQ(lostAfterKeep - lostBefore, 4);
-    int lostAtTheEnd = game.countries[0].membersLost;   // packed: read into a local first
+    int lostAtTheEnd = game.countryTables.countries[0].membersLost;   // packed: read into a local first
     EXPECT_EQ(lostAtTheEnd, lostAfterKeep);
     // The one entry names the tank at the turn it was lost; the next entry stays unused (turn 0).
     const LostTroopRecord* booked = game.GetLostTroop(0, 0);
     ASSERT_NE(booked, nullptr);
-    EXPECT_EQ(+booked->turn, +game.turnState.turn);
+    EXPECT_EQ(+booked->turn, +game.turn.state.turn);
     EXPECT_NE(+booked->turn, 0);
     EXPECT_EQ(+booked->weaponId, FW_TANK);
     EXPECT_EQ(+booked->col, 4);

@@ -40,7 +40,7 @@ protected:
         Place(0, 0, FW_GUNNER, here);
         Place(1, 0, FW_TARGET, Neighbour(here, DIR_E));
     }
-    void TearDown() override { fx.game.turnThread = nullptr; }
+    void TearDown() override { fx.game.turn.thread = nullptr; }
 
     // The close-range exchange of the golden fight: each side scores two hits.
     void ScriptExchange() { ScriptPool({5, 10, 3, 70, 59, 1, 60, 10, 51, 0, 52, 0, 5, 99}); }
@@ -48,7 +48,7 @@ protected:
     bool FightOnTurnThread(void (*whileWaiting)(VRHCGame&, FightThread&))
     {
         FightThread thread(fx.game);
-        fx.game.turnThread = &thread;
+        fx.game.turn.thread = &thread;
         thread.Start();
         if (whileWaiting) {
             if (!mainWindow.WaitUntilHandled(1, SAFETY_WAIT_MS))
@@ -56,7 +56,7 @@ protected:
             whileWaiting(fx.game, thread);
         }
         bool ended = WaitForSingleObject(thread.GetHandle(), SAFETY_WAIT_MS) == WAIT_OBJECT_0;
-        fx.game.turnThread = nullptr;
+        fx.game.turn.thread = nullptr;
         return ended;
     }
 
@@ -139,7 +139,7 @@ TEST_F(FightDisplayTest, WhereTheFightIsShown)
         fx.game.settings.showFight = c.showFight;
         fx.game.settings.fightOnReal = c.fightOnReal;
         fx.game.settings.fightOfAll = c.fightOfAll;
-        fx.game.countries[0].control = static_cast<uint8_t>(c.attackerControl);
+        fx.game.countryTables.countries[0].control = static_cast<uint8_t>(c.attackerControl);
         Aim(1, 0);
         fx.game.ResolveCombat();
         EXPECT_EQ(display.combatHostRuns, c.hostRuns) << c.name;
@@ -226,7 +226,7 @@ TEST_F(FightDisplayTest, AStopAndACloseAskedForDuringTheFightAreCarriedOutAtItsE
 
     EXPECT_EQ(deferring.runningWhileShown, 1);
     EXPECT_EQ(fx.game.combat.running, 0);
-    EXPECT_EQ(fx.game.abortRequested, 1);
+    EXPECT_EQ(fx.game.turn.abortRequested, 1);
     ASSERT_TRUE(mainWindow.WaitUntilHandled(1, SAFETY_WAIT_MS));
     EXPECT_EQ(mainWindow.Handled()[0].message, UM_MAIN_CLOSE);
     std::vector<std::string> calls = mainWindow.Calls();
@@ -235,10 +235,10 @@ TEST_F(FightDisplayTest, AStopAndACloseAskedForDuringTheFightAreCarriedOutAtItsE
     // The next fight starts with neither request.
     services.combatDisplay = &display;
     fx.game.AttachServices(services);
-    fx.game.abortRequested = 0;
+    fx.game.turn.abortRequested = 0;
     Aim(1, 0);
     fx.game.ResolveCombat();
-    EXPECT_EQ(fx.game.abortRequested, 0);
+    EXPECT_EQ(fx.game.turn.abortRequested, 0);
 }
 
 TEST_F(FightDisplayTest, ALevelChangeIsShownOverTheTroopWhenTheViewerSeesIt)
@@ -262,7 +262,7 @@ TEST_F(FightDisplayTest, ALevelChangeIsShownOverTheTroopWhenTheViewerSeesIt)
     for (const Case& c : cases) {
         size_t before = mainWindow.mapWindow.Calls().size();
         fx.game.settings.levelEffect = c.levelEffect;
-        fx.game.turnState.viewpointCountry = static_cast<int8_t>(c.viewer);
+        fx.game.turn.state.viewpointCountry = static_cast<int8_t>(c.viewer);
         fx.SetRule(RO_SEARCH, c.search ? 1 : 0);
         const TroopRecord& troop = fx.Troop({c.country, 0});
         fx.game.ShowLevelChange(c.country, 0, troop.col, troop.row, c.oldExperience, c.newExperience, false);
@@ -274,7 +274,7 @@ TEST_F(FightDisplayTest, ALevelChangeIsShownOverTheTroopWhenTheViewerSeesIt)
     }
 
     // Waiting hands the record to the map window, which answers when it has shown it.
-    fx.game.turnState.viewpointCountry = 0;
+    fx.game.turn.state.viewpointCountry = 0;
     fx.SetRule(RO_SEARCH, 0);
     fx.game.ShowLevelChange(0, 0, here.col, here.row, 150, 200, true);
     ASSERT_EQ(mainWindow.mapWindow.posted.size(), 1u);
@@ -298,7 +298,7 @@ TEST_F(FightDisplayTest, TheFightShowsTheLevelChangesItBrought)
 
 TEST_F(FightDisplayTest, APersonDefendingHereChoosesTheAnswerOrDeclines)
 {
-    fx.game.countries[1].control = CC_PERSON;
+    fx.game.countryTables.countries[1].control = CC_PERSON;
     struct Case {
         const char* name;
         uint8_t selArms, mailGame;
@@ -312,7 +312,7 @@ TEST_F(FightDisplayTest, APersonDefendingHereChoosesTheAnswerOrDeclines)
     };
     for (const Case& c : cases) {
         fx.game.settings.selArms = c.selArms;
-        fx.game.gameRunning = fx.game.remotePlay.mailGame = c.mailGame;
+        fx.game.turn.gameRunning = fx.game.remotePlay.mailGame = c.mailGame;
         mainWindow.mapWindow.attackConfirmAnswer = c.answer;
         Place(0, 0, FW_GUNNER, here);
         Place(1, 0, FW_TARGET, Neighbour(here, DIR_E));
@@ -328,7 +328,7 @@ TEST_F(FightDisplayTest, APersonDefendingHereChoosesTheAnswerOrDeclines)
         EXPECT_EQ(asked, c.asked) << c.name;
         EXPECT_EQ(answered, c.answered) << c.name;
     }
-    fx.game.gameRunning = fx.game.remotePlay.mailGame = 0;
+    fx.game.turn.gameRunning = fx.game.remotePlay.mailGame = 0;
 }
 
 TEST_F(FightDisplayTest, AMisfireIsAnnouncedUnlessTheViewerSeesNeitherSide)
@@ -354,8 +354,8 @@ TEST_F(FightDisplayTest, AMisfireIsAnnouncedUnlessTheViewerSeesNeitherSide)
         {"everyone without search", 3, false, 1, 0},
     };
     for (const Case& c : cases) {
-        fx.game.turnState.viewpointCountry = static_cast<int8_t>(c.viewer);
-        fx.game.countries[1].control = CC_PERSON;   // a fight of a person here, to be shown
+        fx.game.turn.state.viewpointCountry = static_cast<int8_t>(c.viewer);
+        fx.game.countryTables.countries[1].control = CC_PERSON;   // a fight of a person here, to be shown
         fx.SetRule(RO_SEARCH, c.search ? 1 : 0);
         display = FakeCombatDisplay{};
         Place(0, 0, FW_GUNNER, here);

@@ -214,11 +214,11 @@ TEST_F(CombatRulesTest, AttackingAnAllyOrAPactPartnerEndsTheAllianceOrThePact)
         {"pact partner, missile phase", {1, 0}, {2, 0}, FASE_MISSILE, false, true},
     };
     for (const Case& c : cases) {
-        fx.game.countries[0].allianceMask = 1 << 0 | 1 << 2;
-        fx.game.countries[2].allianceMask = 1 << 0 | 1 << 2;
-        fx.game.countries[1].pactMask = 1 << 2;
-        fx.game.countries[2].pactMask = 1 << 1;
-        fx.game.turnState.phase = static_cast<uint16_t>(c.phase);
+        fx.game.countryTables.countries[0].allianceMask = 1 << 0 | 1 << 2;
+        fx.game.countryTables.countries[2].allianceMask = 1 << 0 | 1 << 2;
+        fx.game.countryTables.countries[1].pactMask = 1 << 2;
+        fx.game.countryTables.countries[2].pactMask = 1 << 1;
+        fx.game.turn.state.phase = static_cast<uint16_t>(c.phase);
         Place(c.attacker.country, c.attacker.slot, FW_GUNNER, here);
         Place(c.defender.country, c.defender.slot, FW_TARGET, Neighbour(here, DIR_E));
         Aim(c.defender.country, c.defender.slot, c.attacker);
@@ -294,8 +294,8 @@ TEST_F(CombatRulesTest, ShootingAtAHexOfAPactPartnersTerritoryEndsThePact)
 {
     HexPoint site = Neighbour(here, DIR_E);
     for (int owner : {0, 2 + 1}) {   // nobody's, then country 2's
-        fx.game.countries[1].pactMask = 1 << 2;
-        fx.game.countries[2].pactMask = 1 << 1;
+        fx.game.countryTables.countries[1].pactMask = 1 << 2;
+        fx.game.countryTables.countries[2].pactMask = 1 << 1;
         fx.Cell(site.col, site.row).territoryOwner = static_cast<uint8_t>(owner);
         Place(1, 0, FW_GUNNER, here);
         Aim(GROUND_POINT_TARGET, site.col | site.row << 8, {1, 0});

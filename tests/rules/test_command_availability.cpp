@@ -230,14 +230,14 @@ TEST_F(CommandTest, StoringAndCapturing)
 {
     fx.SetRule(RO_HOUSING, 1);
     fx.AddBuilding(FT_CITY, 1, 3, ROW);
-    int city = static_cast<int>(fx.game.buildings.size() - 1);
+    int city = static_cast<int>(fx.game.map.buildings.size() - 1);
     fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
     fx.PlaceTroop(0, 1, FW_HEADQUARTERS, 3, ROW + 1);
     EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_STORE, false));
     EXPECT_FALSE(fx.game.CanExecuteCommand(0, 1, 3, ROW, CMD_STORE, false));   // headquarters never
 
     fx.Weapon(FW_INFANTRY).capabilityFlags |= WCF_CAPTURE;
-    BuildingRecord& building = fx.game.buildings[static_cast<size_t>(city)];
+    BuildingRecord& building = fx.game.map.buildings[static_cast<size_t>(city)];
     int points = fx.Terrain(FT_CITY).occupationPoints;
     ASSERT_GT(points, 0);
     struct Case {
@@ -291,11 +291,11 @@ TEST_F(CommandTest, SplitIsRefusedAtTheTroopLimit)
     fx.PlaceTroop(0, 0, FW_INFANTRY, 3, ROW);
     fx.PlaceTroop(0, 1, FW_TANK, 0, 0);
     Range(0, 0, 20);
-    fx.game.countries[0].troopLimit = 3;
+    fx.game.countryTables.countries[0].troopLimit = 3;
     EXPECT_TRUE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SPLIT, false));
-    fx.game.countries[0].troopLimit = 2;
+    fx.game.countryTables.countries[0].troopLimit = 2;
     EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SPLIT, false));
-    fx.game.countries[0].troopLimit = 3;
+    fx.game.countryTables.countries[0].troopLimit = 3;
     fx.SetRule(RO_DISPERSION, 0);
     EXPECT_FALSE(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_SPLIT, false));
 }
@@ -357,7 +357,7 @@ TEST_F(CommandTest, DisbandOnlyInTheActionPhaseBeforeActing)
                  {FASE_ACTION, true, false, false},
                  {FASE_ACTION, false, true, false}};
     for (const Case& c : cases) {
-        fx.game.turnState.phase = static_cast<uint16_t>(c.phase);
+        fx.game.turn.state.phase = static_cast<uint16_t>(c.phase);
         infantry.flags = static_cast<uint16_t>(c.acted ? TF_ACTED : 0);
         EXPECT_EQ(fx.game.CanExecuteCommand(0, 0, 3, ROW, CMD_DISBAND, c.moved), c.offered)
             << c.phase << " " << c.moved << " " << c.acted;
@@ -384,7 +384,7 @@ TEST_F(CommandTest, RearmingSourcesAndTheirHexes)
 
     // With housing, a full garrison turns the building away; the truck still serves.
     fx.SetRule(RO_HOUSING, 1);
-    for (GarrisonSlot& entry : fx.game.buildings[0].garrison)
+    for (GarrisonSlot& entry : fx.game.map.buildings[0].garrison)
         entry.country = 2;
     hexes.clear();
     EXPECT_EQ(fx.game.ListArmChangeSources(hexes, 0, 0, 3, ROW, false), 1);

@@ -45,7 +45,7 @@ TEST_F(CommandPathTest, RefusalsLeaveTheTroopWhereItStood)
         {"the last column", [](CommandRequest& r, VRHCGame&) { r.target.col = WIDTH - 1; r.path.clear(); r.direct = true; }, nullptr},
         {"a column beyond the map", [](CommandRequest& r, VRHCGame&) { r.target.col = WIDTH; r.path.clear(); }, "target off the map"},
         {"a path hex beyond the map", [](CommandRequest& r, VRHCGame&) { r.path.push_back({2, HEIGHT}); }, "path off the map"},
-        {"while deploying", [](CommandRequest&, VRHCGame& g) { g.deploymentFlag = 1; }, "not while deploying"},
+        {"while deploying", [](CommandRequest&, VRHCGame& g) { g.deployment.active = 1; }, "not while deploying"},
         {"the computer firing", [](CommandRequest& r, VRHCGame&) { r.source = CommandSource::Computer; r.code = CMD_FIRE; },
          "not a computer command"},
         {"a troop that has acted", [](CommandRequest&, VRHCGame& g) { g.GetTroop(0, 0)->flags |= TF_ACTED; },
@@ -56,7 +56,7 @@ TEST_F(CommandPathTest, RefusalsLeaveTheTroopWhereItStood)
         TroopRecord& tank = fx.Troop({0, 0});
         tank.col = 1;
         tank.flags = 0;
-        game.deploymentFlag = 0;
+        game.deployment.active = 0;
         CommandRequest request = Move(CommandSource::MapWindow, 4);
         c.change(request, game);
         const char* refusal = game.RunCommand(request);
@@ -99,7 +99,7 @@ TEST_F(CommandPathTest, OnlyCommandsOfThisMachineArePublished)
 {
     game.mailActionLog = std::make_unique<VRHCMailActionLog>();
     game.mailActionLog->StartRound();
-    game.gameRunning = 1;
+    game.turn.gameRunning = 1;
     game.remotePlay.mailGame = 1;
     auto logged = [&] {
         game.mailActionLog->SetReadSlot(static_cast<uint16_t>(game.mailActionLog->GetRoundCount()));

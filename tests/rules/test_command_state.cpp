@@ -23,7 +23,7 @@ protected:
         services.mainWindow = &mainWindow;
         game.AttachServices(services);
         game.hexBitGrid = std::make_unique<HexBitGrid>(FIXTURE_WIDTH, FIXTURE_HEIGHT);
-        game.turnState.currentCountry = 0;
+        game.turn.state.currentCountry = 0;
     }
 
     int CountMarked(int bits) const
@@ -224,7 +224,7 @@ TEST_F(CommandStateTest, FinishOperationsSendTheirRefreshRequests)
 
     // Without a change the battle results are not refreshed; after a game over the defence line is not.
     game.BeginTroopCommand(0, FX_TANK.slot, 0);
-    game.turnState.gameOver = 1;
+    game.turn.state.gameOver = 1;
     NewMainCalls();
     game.FinishCommand();
     Calls quietEnd = NewMainCalls();
@@ -279,8 +279,8 @@ TEST_F(CommandStateTest, EndingACommandEndsThePhaseWhenTheGameIsOverOrTheActorIs
         {"actor out, quiet", false, true, true, false, 1},
     };
     for (const Case& c : cases) {
-        game.turnState.gameOver = c.gameOver ? 1 : 0;
-        game.countries[0].control = c.actorOut ? CC_OUT_OF_PLAY : CC_PERSON;
+        game.turn.state.gameOver = c.gameOver ? 1 : 0;
+        game.countryTables.countries[0].control = c.actorOut ? CC_OUT_OF_PLAY : CC_PERSON;
         PhaseWaiter waiter(game);
         game.BeginTroopCommand(0, FX_TANK.slot, 0);
         if (c.quiet)
@@ -319,16 +319,16 @@ TEST_F(CommandStateTest, ClearingTheGameReleasesEveryPhaseWait)
     game.ReleaseAiWait(42);
     asker.join();
     EXPECT_EQ(answer, 42);
-    EXPECT_EQ(game.abortRequested, 0);   // an answer clears the abort request
+    EXPECT_EQ(game.turn.abortRequested, 0);   // an answer clears the abort request
 }
 
 TEST_F(CommandStateTest, ACommandThatDecidesTheGameEndsThePhase)
 {
     // Country 0, the only person, loses its last troop; countries 1 and 2 stay enemies.
-    game.countries[0].allianceMask = 1 << 0;
-    game.countries[2].allianceMask = 1 << 2;
+    game.countryTables.countries[0].allianceMask = 1 << 0;
+    game.countryTables.countries[2].allianceMask = 1 << 2;
     for (int country = 0; country < 3; ++country)
-        game.countries[country].membersAdded = 10;   // each had troops once
+        game.countryTables.countries[country].membersAdded = 10;   // each had troops once
     for (int slot = 0; slot < game.GetTroopCount(0); ++slot)
         if (game.GetTroop(0, slot)->IsUsed())
             game.RemoveTroop(0, slot, false);
@@ -339,6 +339,6 @@ TEST_F(CommandStateTest, ACommandThatDecidesTheGameEndsThePhase)
     game.victory.recheckFlags = VRF_TROOP_REMOVED;
     game.FinishCommand();
     game.SignalActionEvent(0);   // a phase the finish did not end ends with "no"
-    EXPECT_EQ(+game.turnState.gameOver, 2);
+    EXPECT_EQ(+game.turn.state.gameOver, 2);
     EXPECT_EQ(waiter.Join(), 1);
 }

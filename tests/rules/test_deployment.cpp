@@ -28,7 +28,7 @@ protected:
         game.visibilityGrid.reset(new VRHCVisibilityGrid(game, FIXTURE_WIDTH, FIXTURE_HEIGHT));
         game.InitCampaignPool();
     }
-    TroopRecord& Pool(int index) { return game.campaignPool[index]; }
+    TroopRecord& Pool(int index) { return game.campaign.pool[index]; }
     // The next map: only the headquarters of country 0 is left on it.
     void ClearOwnTroopsButHeadquarters()
     {
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(DeploymentTest, SurvivorsEnterAsReserveWithTheirCargoLinkedByPoolIndex)
 {
-    ASSERT_EQ(+game.campaignState.country, 0);
+    ASSERT_EQ(+game.campaign.state.country, 0);
     fx.Troop(FX_TANK).flags |= TF_ACTED | TF_FOUGHT;
     fx.Troop(FX_TANK).conditionFlags = TCF_CONDITION_A;
     fx.Troop(FX_TANK).autoMoveFlag = 1;
@@ -109,7 +109,7 @@ TEST_F(DeploymentTest, AFullPoolTakesNoMoreAndDropsTheCargoThatDoesNotFit)
             Pool(index).weaponId = FW_INFANTRY;
             Pool(index).troopNumber = static_cast<uint16_t>(index + 1);
         }
-        game.campaignPoolCount = c.before;
+        game.campaign.poolCount = c.before;
         game.AddTroopToPool(FX_CARRIER.slot);
         EXPECT_EQ(game.GetCampaignPoolCount(), c.expectedCount) << c.before;
         if (c.before >= 1000)
@@ -172,12 +172,12 @@ TEST_F(DeploymentTest, OpeningTheStepSetsLayersCountsViewAndAsksTheWindow)
 {
     fx.SetRule(RO_LAYERED_SEARCH, 1);
     OpenDeployment();
-    EXPECT_EQ(game.deploymentFlag, 1);
+    EXPECT_EQ(game.deployment.active, 1);
     EXPECT_EQ(game.deployment.layerMask, DEPLOY_GROUND_LAYERS | DEPLOY_AIR_LAYERS);   // own airport, enemy port
     EXPECT_EQ(game.deployment.allowed, 100 - 1);   // the headquarters stays
     EXPECT_EQ(game.deployment.remaining, 100 - 1);
     EXPECT_EQ(game.GetTroopCount(0), 100);
-    EXPECT_EQ(game.turnState.viewpointCountry, 0);
+    EXPECT_EQ(game.turn.state.viewpointCountry, 0);
     ASSERT_TRUE(mainWindow.WaitUntilHandled(1, 5000));
     EXPECT_EQ(mainWindow.Handled()[0].message, UM_MAIN_BEGIN_DEPLOYMENT);
 
@@ -269,7 +269,7 @@ TEST_F(DeploymentTest, ACarrierPlacedAndRecalledTakesItsCargoBothWays)
 
 TEST_F(DeploymentTest, APlacementIsRefusedWhenItsSlotDoesNotFitThePoolEntry)
 {
-    game.countries[0].troopLimit = 300;
+    game.countryTables.countries[0].troopLimit = 300;
     OpenDeployment();
     struct Case {
         int firstFree;
@@ -352,7 +352,7 @@ TEST_F(DeploymentTest, TheTurnThreadWaitsForTheWindowsAnswer)
             turnThread.join();
         }
         EXPECT_EQ(result, c.expected) << c.name;
-        EXPECT_EQ(game.deploymentFlag, 0) << c.name;
+        EXPECT_EQ(game.deployment.active, 0) << c.name;
         EXPECT_EQ(game.turnEvents.uiHandOff, nullptr) << c.name;
     }
 
@@ -372,6 +372,6 @@ TEST_F(DeploymentTest, WithoutAWindowTheStepEndsAsCancelled)
 {
     game.AttachServices(GameServices{});
     OpenDeployment();
-    EXPECT_EQ(game.deploymentFlag, 0);
+    EXPECT_EQ(game.deployment.active, 0);
     EXPECT_FALSE(game.WaitForUiHandOff());
 }

@@ -113,7 +113,7 @@ TEST_F(FillServiceTest, AComputerTroopIsRepairedBeforeItIsReplenishedAndPaysForB
     thread.RefillTroop(1, 0);
     EXPECT_EQ(log.Draws().size(), 2u);
     EXPECT_EQ(std::vector<int>(tank.members, tank.members + 5), (std::vector<int>{20, 20, 20, 20, 0}));
-    EXPECT_EQ(+game.countries[1].funds, 5000u - 100u - 1000u);
+    EXPECT_EQ(+game.countryTables.countries[1].funds, 5000u - 100u - 1000u);
     EXPECT_EQ(HistoryKinds(), (std::vector<int>{HK_REPAIR, HK_REFILL}));
     EXPECT_EQ(+tank.experience, 200);   // two members of four kept their experience
     EXPECT_TRUE(mainWindow.FillRequests().empty());
@@ -122,7 +122,7 @@ TEST_F(FillServiceTest, AComputerTroopIsRepairedBeforeItIsReplenishedAndPaysForB
 TEST_F(FillServiceTest, WithoutFundsNothingIsServicedButTheDrawsAreMade)
 {
     TroopRecord& tank = DamagedTankInCity(0, {20, 10});
-    game.countries[0].funds = 0;
+    game.countryTables.countries[0].funds = 0;
     ScriptPool(game.randomPool, {0, 0});
     RecordingDrawLog log(game.randomPool);
     thread.RefillTroop(0, 0);
@@ -147,7 +147,7 @@ TEST_F(FillServiceTest, ThePersonIsAskedAndOnlyWhatIsAcceptedIsApplied)
     EXPECT_EQ(asked[0].fromCarrier, 0);
     EXPECT_EQ(tank.GetMemberCount(), 2);
     EXPECT_EQ(+tank.members[1], 20);
-    EXPECT_EQ(+game.countries[0].funds, 5000u - 100u);
+    EXPECT_EQ(+game.countryTables.countries[0].funds, 5000u - 100u);
     EXPECT_EQ(HistoryKinds(), (std::vector<int>{HK_REPAIR}));
 }
 
@@ -168,14 +168,14 @@ TEST_F(FillServiceTest, ACarrierRepairsItsAircraftWithoutFundsAndPaysOneSupplyRo
     TroopRecord& fighter = fx.PlaceTroop(1, 2, FW_FIGHTER, 8, ROW);
     ASSERT_TRUE(fx.Board(1, 1, 2));
     fighter.members[0] = 5;   // strength 15
-    game.countries[1].funds = 0;
+    game.countryTables.countries[1].funds = 0;
     int roundsBefore = game.GetTroop(1, 1)->GetSupplyAmmo();
     ASSERT_GT(roundsBefore, 0);
     ScriptPool(game.randomPool, {0});
     thread.RefillCarriedTroop(1, 2);
     EXPECT_GT(+fighter.members[0], 5);
     EXPECT_EQ(game.GetTroop(1, 1)->GetSupplyAmmo(), roundsBefore - 1);
-    EXPECT_EQ(+game.countries[1].funds, 0u);
+    EXPECT_EQ(+game.countryTables.countries[1].funds, 0u);
 }
 
 TEST_F(FillServiceTest, ABoardedTroopIsReplenishedOnlyUpToItsCarriersStrength)

@@ -111,7 +111,7 @@ TEST_F(FinishMoveTest, AircraftBurnFuelAtTheEndOfTheirTurn)
         {"exactly the burn", 4, false, -1},
         {"a troop that acted burnt its fuel moving", 4, true, 4},
     };
-    game.countries[0].control = CC_PERSON;
+    game.countryTables.countries[0].control = CC_PERSON;
     for (const Case& c : cases) {
         MakeOpenField(fx, WIDTH, HEIGHT);
         game.ClearHistory();
@@ -150,7 +150,7 @@ TEST_F(FinishMoveTest, AnAmbushCancelsTheCommand)
     fx.SetRule(RO_CAPTURE_DURABILITY, 0);
     for (bool hidden : {false, true}) {
         MakeOpenField(fx, WIDTH, HEIGHT);
-        int building = static_cast<int>(game.buildings.size());
+        int building = static_cast<int>(game.map.buildings.size());
         fx.AddBuilding(FT_CITY, 0, 4, ROW);
         fx.PlaceTroop(0, 0, FW_INFANTRY, 2, ROW);
         fx.PlaceTroop(1, 0, FW_INFANTRY, 5, ROW);
@@ -159,7 +159,7 @@ TEST_F(FinishMoveTest, AnAmbushCancelsTheCommand)
             game.visibilityGrid->SetVisible(0, 5, ROW, AL_GROUND);
         ASSERT_EQ(Walk(0, 0, 4, CMD_CAPTURE), nullptr) << hidden;
         EXPECT_EQ(game.walk.ambush, hidden ? 1 : 0);
-        EXPECT_EQ(game.buildings[static_cast<size_t>(building)].owner, hidden ? 0 : 1) << hidden;
+        EXPECT_EQ(game.map.buildings[static_cast<size_t>(building)].owner, hidden ? 0 : 1) << hidden;
     }
 }
 
@@ -201,10 +201,10 @@ TEST_F(FinishMoveTest, ADelegatedTurnAsksBeforeEachAttackOfThePersonsTroops)
         PrepareTankAttack();
         game.turnPlay.delegated = c.delegated ? 1 : 0;
         game.settings.selArms = c.selArms ? 1 : 0;
-        game.gameRunning = c.mailGame ? 1 : 0;
+        game.turn.gameRunning = c.mailGame ? 1 : 0;
         game.remotePlay.mailGame = c.mailGame ? 1 : 0;
-        game.countries[0].control = static_cast<uint8_t>(c.control);
-        game.countries[1].control = CC_COMPUTER;
+        game.countryTables.countries[0].control = static_cast<uint8_t>(c.control);
+        game.countryTables.countries[1].control = CC_COMPUTER;
         mainWindow.mapWindow.attackConfirmAnswer = c.answer;
         size_t callsBefore = mainWindow.mapWindow.Calls().size();
         game.walk.attackConfirmed = 0;

@@ -156,10 +156,10 @@ TEST_F(HexActionDoTest, DestroyingBreaksTheAlliancesOrPactItOffends)
         SetUp();
         fx.SetRule(RO_ATTACK_ALLIES, 1);
         fx.SetRule(RO_MISSILE_PHASE, 1);
-        fx.game.countries[0].allianceMask = 1 << 0 | 1 << 2;
-        fx.game.countries[2].allianceMask = 1 << 0 | 1 << 2;
-        fx.game.countries[0].pactMask = c.pact ? 1 << 1 : 0;
-        fx.game.countries[1].pactMask = c.pact ? 1 << 0 : 0;
+        fx.game.countryTables.countries[0].allianceMask = 1 << 0 | 1 << 2;
+        fx.game.countryTables.countries[2].allianceMask = 1 << 0 | 1 << 2;
+        fx.game.countryTables.countries[0].pactMask = c.pact ? 1 << 1 : 0;
+        fx.game.countryTables.countries[1].pactMask = c.pact ? 1 << 0 : 0;
         HexPoint site = Near(DIR_E);
         AddBuilding(FT_CITY, c.owner, site, 20);
         if (c.missile) {
@@ -239,7 +239,7 @@ TEST_F(HexActionDoTest, ADestroyedTemporaryBridgeGivesBackTheHexItCovered)
     cell.overlay = 0x0140;   // no overlay terrain, a low byte to keep
     TroopRecord& builder = PlaceEngineers(WCF_CONSTRUCTION, 4);
     VRHCBridgeAction(0, 0).Do(PackHexLong(site), PackHexLong(StepHex(site.col, site.row, DIR_E)));
-    ASSERT_EQ(fx.game.bridges.size(), 1u);
+    ASSERT_EQ(fx.game.map.bridges.size(), 1u);
     EXPECT_EQ(static_cast<int>(cell.terrainId), TERRAIN_ID_BRIDGE);
     EXPECT_EQ(static_cast<int>(cell.overlay), 0);
     EXPECT_EQ(builder.GetEngineeringAmmo(), 1);
@@ -250,7 +250,7 @@ TEST_F(HexActionDoTest, ADestroyedTemporaryBridgeGivesBackTheHexItCovered)
     TroopRecord& crossing = fx.PlaceTroop(1, 0, FW_TANK, site.col, site.row);
     fx.Armament(FA_DEMOLITION).bombingPower = 10;
     Destroy(site);
-    EXPECT_TRUE(fx.game.bridges.empty());
+    EXPECT_TRUE(fx.game.map.bridges.empty());
     EXPECT_EQ(static_cast<int>(cell.terrainId), FT_RIVER);
     EXPECT_EQ(static_cast<int>(cell.variant), 0x34);
     EXPECT_EQ(static_cast<int>(cell.overlay), 0x40);
@@ -266,13 +266,13 @@ TEST_F(HexActionDoTest, AFieldCampIsWornDownThenCleared)
     AddCamp(site, 10);
     Demolishers(1);
     Destroy(site);
-    ASSERT_EQ(fx.game.camps.size(), 1u);
-    EXPECT_EQ(static_cast<int>(fx.game.camps[0].durability), 6);
+    ASSERT_EQ(fx.game.map.camps.size(), 1u);
+    EXPECT_EQ(static_cast<int>(fx.game.map.camps[0].durability), 6);
     EXPECT_EQ(static_cast<int>(fx.Cell(site.col, site.row).terrainId), T_CAMP);
 
     fx.Armament(FA_DEMOLITION).bombingPower = 2;   // 8 against 6
     Destroy(site);
-    EXPECT_TRUE(fx.game.camps.empty());
+    EXPECT_TRUE(fx.game.map.camps.empty());
     EXPECT_EQ(static_cast<int>(fx.Cell(site.col, site.row).terrainId), T_CLEARED_CAMP);
     EXPECT_EQ(static_cast<int>(fx.Cell(site.col, site.row).variant), 55);
     HistoryRecord record = LastHistory();
@@ -375,7 +375,7 @@ TEST_F(HexActionDoTest, ReinforcingStopsAtTheMaximumAndUsesARound)
     HexPoint bridge = Near(DIR_E);
     AddTemporaryBridge(bridge, FULL);
     VRHCReinforceAction(0, 0).Do(bridge.col, bridge.row);
-    EXPECT_EQ(static_cast<int>(fx.game.bridges[0].durability), MAXIMUM);
+    EXPECT_EQ(static_cast<int>(fx.game.map.bridges[0].durability), MAXIMUM);
     EXPECT_EQ(actor.GetEngineeringAmmo(), 0);
     actor.ammunition[DEMOLITION_SLOT] = 1;
     int entries = fx.game.GetHistoryCount();
@@ -440,6 +440,6 @@ TEST_F(HexActionDoTest, ABridgeLinksTheBuildersSideToTheFarSide)
     SetUp();
     PlaceEngineers(WCF_CONSTRUCTION, 3);
     VRHCBridgeAction(0, 0).Do(PackHexLong(Near(DIR_E)), PackHexLong(StepHex(COL + 1, ROW, DIR_E)));
-    EXPECT_TRUE(fx.game.bridges.empty());
+    EXPECT_TRUE(fx.game.map.bridges.empty());
     EXPECT_EQ(fx.game.GetTroop(0, 0)->GetEngineeringAmmo(), 3);
 }

@@ -74,8 +74,8 @@ protected:
 
 TEST_F(HexSearchTest, RingsFromTheInteriorStartAtTheSouthWestCorner)
 {
-    fx.game.mapHeader.width = 20;
-    fx.game.mapHeader.height = 20;
+    fx.game.map.header.width = 20;
+    fx.game.map.header.height = 20;
     RecordingSearch search;
     search.Run(10, 10, 2);
     std::vector<HexPoint> hexes = Hexes(search.visits);
@@ -345,7 +345,7 @@ TEST_F(HexSearchTest, TheTieShuffleDrawsOnlyAmongTheTiedHits)
 // owns or borrows.
 TEST_F(HexSearchTest, TroopSearchesTakeTheTroopsRadiusAndRange)
 {
-    fx.game.countries[0].mainEnemy = 1;
+    fx.game.countryTables.countries[0].mainEnemy = 1;
     const TroopRecord& tank = fx.Troop(FX_TANK);   // (3,4)
     VRHCTroopHexSearch own(FX_TANK.country, FX_TANK.slot, nullptr);
     EXPECT_EQ(own.troopRadius, tank.GetMovePoints());

@@ -278,10 +278,10 @@ protected:
         bridge.row = 3;
         bridge.durability = 10;
         bridge.launchDelay = 3;   // link kind 2: west to east
-        fx.game.buildings.push_back(bridge);
+        fx.game.map.buildings.push_back(bridge);
         fx.game.GetOccupancyCell(4, 3)->building = 1;
     }
-    BuildingRecord& Bridge() { return fx.game.buildings[0]; }
+    BuildingRecord& Bridge() { return fx.game.map.buildings[0]; }
 };
 
 TEST_F(BridgeTest, GroundVehiclesNeedAnIntactBridgeThatNoEnemyHolds)
@@ -389,7 +389,7 @@ TEST_F(BridgeTest, DestroyedDamsAndTunnelsAndTemporaryBridges)
     // A temporary bridge (terrain 53) south-west to north-east at (4,5).
     Terrain(4, 5, FT_BRIDGE);
     fx.Cell(4, 5).variant = 0;
-    fx.game.bridges.push_back({4, 5, 10, {}});
+    fx.game.map.bridges.push_back({4, 5, 10, {}});
     fx.PlaceTroop(0, 0, FW_INFANTRY, 2, 3);
     Range(0, 0, 8);
     EXPECT_EQ(range->GetEdgeMask(4, 5), 18);
@@ -563,7 +563,7 @@ TEST_F(MoveRangeTest, StopHexesBesideOwnAlliedAndEnemyTroops)
     city.owner = 3;   // country 2, the ally
     city.col = 6;
     city.row = 1;
-    fx.game.buildings.push_back(city);
+    fx.game.map.buildings.push_back(city);
     fx.game.GetOccupancyCell(6, 1)->building = 1;
 
     fx.PlaceTroop(0, 0, FW_INFANTRY, 4, 3);

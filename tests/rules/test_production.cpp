@@ -50,7 +50,7 @@ public:
     int Cost(int weaponId, int members)
     {
         const WeaponRecord& weapon = fx.Weapon(weaponId);
-        return ComputeProductionCost(weapon, fx.game.countries[0], members, weapon.unitSize);
+        return ComputeProductionCost(weapon, fx.game.countryTables.countries[0], members, weapon.unitSize);
     }
     // A used slot of country 0 off the map, numbered as given.
     void Occupant(int slot, int number)
@@ -60,8 +60,8 @@ public:
         troop.weaponId = FW_INFANTRY;
         troop.flags = TF_HOUSED;
         troop.troopNumber = static_cast<uint16_t>(number);
-        if (fx.game.troops[0].count <= slot)
-            fx.game.troops[0].count = slot + 1;
+        if (fx.game.troopTables.troops[0].count <= slot)
+            fx.game.troopTables.troops[0].count = slot + 1;
     }
     int HistoryKind(int index)
     {
@@ -90,16 +90,16 @@ TEST_F(ProductionTest, TheDistanceRuleReachesEightHexesFromACapitalOrHeadquarter
     EXPECT_EQ(Layers(11, ROW), 0);
 
     // An own capital counts like the headquarters; another country's does not.
-    fx.game.troops[0].records[0].SetStatus(0);
+    fx.game.troopTables.troops[0].records[0].SetStatus(0);
     fx.game.SetOccupant(2, ROW, AL_GROUND, 0, 0);
     fx.AddBuilding(FT_CAMP, 2, 3, ROW);
     EXPECT_EQ(Layers(10, ROW), 0);
-    fx.game.buildings.back().owner = 1;
+    fx.game.map.buildings.back().owner = 1;
     EXPECT_EQ(Layers(10, ROW), 0x08);
     EXPECT_EQ(Layers(11, ROW), 0x08);   // from (3, ROW) it is 8 hexes
 
     fx.SetRule(RO_PRODUCTION_DISTANCE, 1);
-    fx.game.buildings.back().owner = 2;
+    fx.game.map.buildings.back().owner = 2;
     EXPECT_EQ(Layers(11, ROW), 0x08);
 }
 
@@ -213,7 +213,7 @@ TEST_F(ProductionTest, NextToTheCapitalOrHeadquartersTheGroundLayerIsOffered)
 
     // A headquarters troop serves like a capital; a ruined gate building never gets the bonus.
     fx.SetRule(RO_PRODUCTION_NEXT_TO_CAPITAL, 1);
-    fx.game.buildings.clear();
+    fx.game.map.buildings.clear();
     fx.PlaceTroop(0, 0, FW_HEADQUARTERS, COL, ROW);
     EXPECT_EQ(Layers(east.col, east.row, 1), 0x08);
     fx.AddBuilding(FT_BRIDGE_BUILDING, 2, east.col, east.row).destroyed = 1;
@@ -224,7 +224,7 @@ TEST_F(ProductionTest, NextToTheCapitalOrHeadquartersTheGroundLayerIsOffered)
 
 TEST_F(ProductionTest, AProducedTroopIsBuiltAndBookedOnce)
 {
-    fx.game.countries[0].funds = 5000;
+    fx.game.countryTables.countries[0].funds = 5000;
     int cost = Cost(FW_INFANTRY, 3);
     int slot = Produce(FW_INFANTRY, 3);
     ASSERT_EQ(slot, 0);
@@ -239,7 +239,7 @@ TEST_F(ProductionTest, AProducedTroopIsBuiltAndBookedOnce)
     EXPECT_EQ(static_cast<int64_t>(troop.armamentPack), fx.Weapon(FW_INFANTRY).initialPack);
     EXPECT_TRUE(fx.game.IsOccupantOnLayer(COL, ROW, AL_GROUND, 0, slot));
 
-    const CountryRecord& country = fx.game.countries[0];
+    const CountryRecord& country = fx.game.countryTables.countries[0];
     EXPECT_EQ(static_cast<int64_t>(country.funds), 5000 - cost);
     EXPECT_EQ(static_cast<int64_t>(country.productionSpending), cost);
     EXPECT_EQ(static_cast<int64_t>(country.fundsSpent), cost);
@@ -265,29 +265,29 @@ TEST_F(ProductionTest, RefusalsChangeNothing)
         {"no member", [](ProductionTest&) {}, FW_INFANTRY, 0, 0, -1, false},
         {"eleven members", [](ProductionTest&) {}, FW_INFANTRY, 11, 0, -1, false},
         {"unknown weapon", [](ProductionTest&) {}, 999, 4, 0, -1, false},
-        {"funds exactly the cost", [](ProductionTest& t) { t.fx.game.countries[0].funds = t.Cost(FW_TANK, 4); },
+        {"funds exactly the cost", [](ProductionTest& t) { t.fx.game.countryTables.countries[0].funds = t.Cost(FW_TANK, 4); },
          FW_TANK, 4, 0, -1, true},
-        {"funds one short", [](ProductionTest& t) { t.fx.game.countries[0].funds = t.Cost(FW_TANK, 4) - 1; },
+        {"funds one short", [](ProductionTest& t) { t.fx.game.countryTables.countries[0].funds = t.Cost(FW_TANK, 4) - 1; },
          FW_TANK, 4, 0, -1, false},
         {"last troop under the limit", [](ProductionTest& t) {
-             t.fx.game.countries[0].troopLimit = 3;
+             t.fx.game.countryTables.countries[0].troopLimit = 3;
              t.Occupant(0, 1);
              t.Occupant(1, 2);
          }, FW_INFANTRY, 4, 0, -1, true},
         {"troop limit reached", [](ProductionTest& t) {
-             t.fx.game.countries[0].troopLimit = 2;
+             t.fx.game.countryTables.countries[0].troopLimit = 2;
              t.Occupant(0, 1);
              t.Occupant(1, 2);
          }, FW_INFANTRY, 4, 0, -1, false},
         {"last under the production limit", [](ProductionTest& t) {
              t.fx.SetRule(RO_PRODUCTION_LIMIT, 1);
-             t.fx.game.countries[0].productionLimit = 5;
-             t.fx.game.countries[0].troopsProduced = 4;
+             t.fx.game.countryTables.countries[0].productionLimit = 5;
+             t.fx.game.countryTables.countries[0].troopsProduced = 4;
          }, FW_INFANTRY, 4, 0, -1, true},
         {"production limit reached", [](ProductionTest& t) {
              t.fx.SetRule(RO_PRODUCTION_LIMIT, 1);
-             t.fx.game.countries[0].productionLimit = 5;
-             t.fx.game.countries[0].troopsProduced = 5;
+             t.fx.game.countryTables.countries[0].productionLimit = 5;
+             t.fx.game.countryTables.countries[0].troopsProduced = 5;
          }, FW_INFANTRY, 4, 0, -1, false},
         {"impassable ground", [](ProductionTest& t) { t.fx.Terrain(FT_PLAINS).moveCost[FM_CATERPILLAR] = 0; },
          FW_TANK, 4, 0, -1, false},
@@ -300,18 +300,18 @@ TEST_F(ProductionTest, RefusalsChangeNothing)
     };
     for (const Case& c : cases) {
         SetUp();
-        fx.game.countries[0].funds = 100000;
+        fx.game.countryTables.countries[0].funds = 100000;
         c.build(*this);
-        CountryRecord before = fx.game.countries[0];
-        int count = fx.game.troops[0].count;
+        CountryRecord before = fx.game.countryTables.countries[0];
+        int count = fx.game.troopTables.troops[0].count;
         int slot = fx.game.CreateTroop(COL, ROW, 0, c.weaponId, c.members, c.inBuilding, c.slot);
         EXPECT_EQ(slot >= 0, c.accepted) << c.name;
         if (c.accepted)
             continue;
         EXPECT_EQ(slot, -1) << c.name;
-        EXPECT_EQ(fx.game.troops[0].count, count) << c.name;
-        EXPECT_EQ(static_cast<int64_t>(fx.game.countries[0].funds), static_cast<int64_t>(before.funds)) << c.name;
-        EXPECT_EQ(static_cast<int64_t>(fx.game.countries[0].membersAdded), static_cast<int64_t>(before.membersAdded)) << c.name;
+        EXPECT_EQ(fx.game.troopTables.troops[0].count, count) << c.name;
+        EXPECT_EQ(static_cast<int64_t>(fx.game.countryTables.countries[0].funds), static_cast<int64_t>(before.funds)) << c.name;
+        EXPECT_EQ(static_cast<int64_t>(fx.game.countryTables.countries[0].membersAdded), static_cast<int64_t>(before.membersAdded)) << c.name;
         EXPECT_FALSE(fx.game.HasOccupant(COL, ROW, AL_GROUND)) << c.name;
         EXPECT_EQ(fx.game.GetHistoryCount(), 0) << c.name;
     }
@@ -319,9 +319,9 @@ TEST_F(ProductionTest, RefusalsChangeNothing)
 
 TEST_F(ProductionTest, FundsEqualToTheCostAreSpentToZero)
 {
-    fx.game.countries[0].funds = static_cast<uint32_t>(Cost(FW_TANK, 4));
+    fx.game.countryTables.countries[0].funds = static_cast<uint32_t>(Cost(FW_TANK, 4));
     ASSERT_GE(Produce(FW_TANK, 4), 0);
-    EXPECT_EQ(static_cast<int64_t>(fx.game.countries[0].funds), 0);
+    EXPECT_EQ(static_cast<int64_t>(fx.game.countryTables.countries[0].funds), 0);
 }
 
 TEST_F(ProductionTest, FreeSlotsAndNumbersAreReusedAndTheTableNeverGrowsPastItsRecords)
@@ -332,22 +332,22 @@ TEST_F(ProductionTest, FreeSlotsAndNumbersAreReusedAndTheTableNeverGrowsPastItsR
     int slot = Produce();
     EXPECT_EQ(slot, 2);
     EXPECT_EQ(static_cast<int64_t>(fx.game.GetTroop(0, slot)->troopNumber), 3);
-    EXPECT_EQ(fx.game.troops[0].count, 4);
+    EXPECT_EQ(fx.game.troopTables.troops[0].count, 4);
     slot = Produce(FW_INFANTRY, 4, 0, -1, COL + 1);
     EXPECT_EQ(slot, 4) << "no free slot: the table grows";
     EXPECT_EQ(static_cast<int64_t>(fx.game.GetTroop(0, slot)->troopNumber), 5);
-    EXPECT_EQ(fx.game.troops[0].count, 5);
+    EXPECT_EQ(fx.game.troopTables.troops[0].count, 5);
 
     // Every record in use: the last free slot is taken, then production is refused.
     SetUp();
-    fx.game.countries[0].troopLimit = 2000;
-    fx.game.countries[0].funds = 1000000;
+    fx.game.countryTables.countries[0].troopLimit = 2000;
+    fx.game.countryTables.countries[0].funds = 1000000;
     for (int used = 0; used < TROOP_SLOTS - 1; ++used)
         Occupant(used, used + 1);
     EXPECT_EQ(Produce(), TROOP_SLOTS - 1);
-    EXPECT_EQ(fx.game.troops[0].count, TROOP_SLOTS);
+    EXPECT_EQ(fx.game.troopTables.troops[0].count, TROOP_SLOTS);
     EXPECT_EQ(Produce(FW_INFANTRY, 4, 0, -1, COL + 1), -1);
-    EXPECT_EQ(fx.game.troops[0].count, TROOP_SLOTS);
+    EXPECT_EQ(fx.game.troopTables.troops[0].count, TROOP_SLOTS);
 }
 
 TEST_F(ProductionTest, AGivenSlotReplacesItsTroopsEntryAtTheNewHex)
@@ -358,7 +358,7 @@ TEST_F(ProductionTest, AGivenSlotReplacesItsTroopsEntryAtTheNewHex)
     EXPECT_EQ(static_cast<int64_t>(fx.game.GetTroop(0, 0)->weaponId), FW_TANK);
     EXPECT_TRUE(fx.game.IsOccupantOnLayer(COL, ROW, AL_GROUND, 0, 0));
     EXPECT_EQ(Produce(FW_INFANTRY, 4, 0, 7, COL + 1), 7);
-    EXPECT_EQ(fx.game.troops[0].count, 8);
+    EXPECT_EQ(fx.game.troopTables.troops[0].count, 8);
 }
 
 TEST_F(ProductionTest, ATroopProducedInABuildingJoinsTheGarrison)
@@ -367,8 +367,8 @@ TEST_F(ProductionTest, ATroopProducedInABuildingJoinsTheGarrison)
     int slot = Produce(FW_INFANTRY, 4, 1);
     ASSERT_GE(slot, 0);
     EXPECT_EQ(static_cast<int64_t>(fx.game.GetTroop(0, slot)->flags), TF_ACTED | TF_HOUSED);
-    EXPECT_EQ(static_cast<int64_t>(fx.game.buildings[0].garrison[0].country), 1);
-    EXPECT_EQ(static_cast<int64_t>(fx.game.buildings[0].garrison[0].slot), slot);
+    EXPECT_EQ(static_cast<int64_t>(fx.game.map.buildings[0].garrison[0].country), 1);
+    EXPECT_EQ(static_cast<int64_t>(fx.game.map.buildings[0].garrison[0].slot), slot);
     EXPECT_FALSE(fx.game.HasOccupant(COL, ROW, AL_GROUND));
 }
 
@@ -385,8 +385,8 @@ TEST_F(ProductionTest, UnderTheProductionCountTheTroopWaitsItsTurnsOffTheHistory
         SetUp();
         fx.SetRule(RO_PRODUCTION_COUNT, 1);
         fx.SetRule(RO_INITIAL_PRODUCTION, c.initialProduction);
-        fx.game.turnState.turn = static_cast<uint16_t>(c.turn);
-        fx.game.countries[0].funds = 100000;
+        fx.game.turn.state.turn = static_cast<uint16_t>(c.turn);
+        fx.game.countryTables.countries[0].funds = 100000;
         int slot = Produce(FW_TANK);
         ASSERT_GE(slot, 0);
         const TroopRecord& troop = *fx.game.GetTroop(0, slot);
@@ -402,7 +402,7 @@ TEST_F(ProductionTest, UnderTheProductionCountTheTroopWaitsItsTurnsOffTheHistory
 
 TEST_F(ProductionTest, FreeTroopNumbersRunFromOneToTheTroopLimit)
 {
-    fx.game.countries[0].troopLimit = 5;
+    fx.game.countryTables.countries[0].troopLimit = 5;
     Occupant(0, 1);
     Occupant(1, 2);
     Occupant(2, 4);
@@ -420,20 +420,20 @@ TEST_F(ProductionTest, FreeTroopNumbersRunFromOneToTheTroopLimit)
 
 TEST_F(ProductionTest, FreePoolNumbersRunToOneThousand)
 {
-    fx.game.campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
-    fx.game.campaignPoolCount = 3;
+    fx.game.campaign.pool.reset(new TroopRecord[TROOP_SLOTS]());
+    fx.game.campaign.poolCount = 3;
     for (int index = 0; index < 3; ++index) {
-        fx.game.campaignPool[index].SetStatus(1);
-        fx.game.campaignPool[index].troopNumber = static_cast<uint16_t>(index == 1 ? 3 : index + 1);
+        fx.game.campaign.pool[index].SetStatus(1);
+        fx.game.campaign.pool[index].troopNumber = static_cast<uint16_t>(index == 1 ? 3 : index + 1);
     }
     EXPECT_EQ(fx.game.FindFreePoolTroopNumber(), 2);
-    fx.game.campaignPoolCount = 1000;
+    fx.game.campaign.poolCount = 1000;
     for (int index = 0; index < 1000; ++index) {
-        fx.game.campaignPool[index].SetStatus(1);
-        fx.game.campaignPool[index].troopNumber = static_cast<uint16_t>(index + 1);
+        fx.game.campaign.pool[index].SetStatus(1);
+        fx.game.campaign.pool[index].troopNumber = static_cast<uint16_t>(index + 1);
     }
     EXPECT_EQ(fx.game.FindFreePoolTroopNumber(), -1);
-    fx.game.campaignPool[999].SetStatus(0);
+    fx.game.campaign.pool[999].SetStatus(0);
     EXPECT_EQ(fx.game.FindFreePoolTroopNumber(), 1000);
 }
 
@@ -441,16 +441,16 @@ TEST_F(ProductionTest, FreePoolNumbersRunToOneThousand)
 
 TEST_F(ProductionTest, ResettingComputerOrdersClearsEveryUsedTroopsOrder)
 {
-    fx.game.countries[0].mainEnemy = 1;
+    fx.game.countryTables.countries[0].mainEnemy = 1;
     Occupant(0, 1);
     TroopRecord& used = *fx.game.GetTroop(0, 0);
     used.order.kind = 20;
     used.order.values[4] = 7;
     TroopRecord& empty = *fx.game.GetTroop(0, 1);
     empty.order.kind = 5;
-    fx.game.troops[0].count = 2;
+    fx.game.troopTables.troops[0].count = 2;
     fx.game.ResetComputerOrders(0);
-    EXPECT_EQ(static_cast<int64_t>(fx.game.countries[0].mainEnemy), 8);
+    EXPECT_EQ(static_cast<int64_t>(fx.game.countryTables.countries[0].mainEnemy), 8);
     EXPECT_EQ(static_cast<int64_t>(used.order.kind), 0);
     EXPECT_EQ(static_cast<int64_t>(used.order.values[4]), 0);
     EXPECT_EQ(static_cast<int64_t>(empty.order.kind), 5) << "an empty slot keeps its bytes";
@@ -474,7 +474,7 @@ TEST_F(ProductionTest, TheRuleEditorsTroopTests)
 
 TEST_F(ProductionTest, TheCampaignCountryDeploysWithinEightHexesOfItsCommandPosts)
 {
-    fx.game.campaignState.country = 0;
+    fx.game.campaign.state.country = 0;
     fx.AddBuilding(FT_CAMP, 1, 2, ROW);    // own capital
     fx.AddBuilding(FT_CAMP, 2, 2, 0);      // another country's
     fx.PlaceTroop(0, 0, FW_HEADQUARTERS, 20, ROW);
@@ -502,13 +502,13 @@ TEST_F(ProductionTest, TheCampaignCountryDeploysWithinEightHexesOfItsCommandPost
 
 TEST_F(ProductionTest, APoolTroopStandsOnFreePassableGroundOrInAnOwnBuildingThatHousesIt)
 {
-    fx.game.campaignState.country = 0;
-    fx.game.campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
-    fx.game.campaignPoolCount = 2;
-    fx.game.campaignPool[0].SetStatus(1);
-    fx.game.campaignPool[0].weaponId = FW_INFANTRY;
-    fx.game.campaignPool[1].SetStatus(1);
-    fx.game.campaignPool[1].weaponId = FW_TRANSPORT;
+    fx.game.campaign.state.country = 0;
+    fx.game.campaign.pool.reset(new TroopRecord[TROOP_SLOTS]());
+    fx.game.campaign.poolCount = 2;
+    fx.game.campaign.pool[0].SetStatus(1);
+    fx.game.campaign.pool[0].weaponId = FW_INFANTRY;
+    fx.game.campaign.pool[1].SetStatus(1);
+    fx.game.campaign.pool[1].weaponId = FW_TRANSPORT;
     fx.Terrain(FT_BRIDGE_BUILDING).moveCost[FM_SHIP] = 1;
     fx.Terrain(FT_SEA).moveCost[FM_SHIP] = 1;
     fx.Cell(9, ROW).terrainId = FT_SEA;

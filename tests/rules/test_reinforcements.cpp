@@ -38,7 +38,7 @@ protected:
         troop.SetStatus(turn);
         return troop;
     }
-    void Turn(int turn) { fx.game.turnState.turn = static_cast<uint16_t>(turn); }
+    void Turn(int turn) { fx.game.turn.state.turn = static_cast<uint16_t>(turn); }
     int Arrivals() const
     {
         int count = 0;
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ReinforcementTest, AReinforcementArrivesAtItsTurnOrLater)
 {
-    fx.game.countries[0].control = CC_PERSON;
+    fx.game.countryTables.countries[0].control = CC_PERSON;
     TroopRecord& troop = Reinforcement(0, 5);
     Turn(4);
     fx.game.ArriveReinforcements(0);
@@ -65,11 +65,11 @@ TEST_F(ReinforcementTest, AReinforcementArrivesAtItsTurnOrLater)
     EXPECT_TRUE(mainWindow.Calls().empty());
 
     Turn(5);
-    int membersBefore = fx.game.countries[0].membersAdded;
+    int membersBefore = fx.game.countryTables.countries[0].membersAdded;
     fx.game.ArriveReinforcements(0);
     EXPECT_EQ(troop.GetStatus(), 1);
     EXPECT_TRUE(fx.game.IsOccupantOnLayer(COL, ROW, AL_GROUND, 0, 0));
-    EXPECT_EQ(static_cast<int64_t>(fx.game.countries[0].membersAdded), membersBefore + troop.GetMemberCount());
+    EXPECT_EQ(static_cast<int64_t>(fx.game.countryTables.countries[0].membersAdded), membersBefore + troop.GetMemberCount());
     ASSERT_EQ(fx.game.GetHistoryCount(), 1);
     HistoryRecord record{};
     fx.game.GetHistoryRecord(0, record);
@@ -144,15 +144,15 @@ TEST_F(ReinforcementTest, AHousedReinforcementEntersAGarrison)
     fx.game.ArriveReinforcements(0);
     ASSERT_EQ(troop.GetStatus(), 1);
     EXPECT_TRUE(troop.HasFlag(TF_HOUSED));
-    EXPECT_EQ(static_cast<int64_t>(fx.game.buildings[0].garrison[0].country), 1);
-    EXPECT_EQ(static_cast<int64_t>(fx.game.buildings[0].garrison[0].slot), 0);
+    EXPECT_EQ(static_cast<int64_t>(fx.game.map.buildings[0].garrison[0].country), 1);
+    EXPECT_EQ(static_cast<int64_t>(fx.game.map.buildings[0].garrison[0].slot), 0);
     EXPECT_FALSE(fx.game.HasOccupant(COL, ROW, AL_GROUND));
 }
 
 TEST_F(ReinforcementTest, OnlyTheViewerWhoMaySeeItIsShownTheArrival)
 {
-    fx.game.countries[0].control = CC_COMPUTER;
-    fx.game.turnState.viewpointCountry = 1;
+    fx.game.countryTables.countries[0].control = CC_COMPUTER;
+    fx.game.turn.state.viewpointCountry = 1;
     fx.SetRule(RO_SEARCH, 1);
     fx.game.visibilityGrid.reset(new VRHCVisibilityGrid(fx.game, WIDTH, HEIGHT));
     TroopRecord& troop = Reinforcement(0, 2);
@@ -165,21 +165,21 @@ TEST_F(ReinforcementTest, OnlyTheViewerWhoMaySeeItIsShownTheArrival)
 
 TEST_F(ReinforcementTest, ACarrierBringsItsCargo)
 {
-    fx.game.countries[0].control = CC_PERSON;
+    fx.game.countryTables.countries[0].control = CC_PERSON;
     TroopRecord& carrier = Reinforcement(0, 2, 15, ROW, FW_TRANSPORT);
     fx.Terrain(FT_PLAINS).moveCost[FM_SHIP] = 1;
     TroopRecord& cargo = fx.PlaceTroop(0, 1, FW_INFANTRY, 1, 1);
     ASSERT_TRUE(fx.Board(0, 0, 1));
     cargo.SetStatus(2);
     Turn(2);
-    int membersBefore = fx.game.countries[0].membersAdded;
+    int membersBefore = fx.game.countryTables.countries[0].membersAdded;
     fx.game.ArriveReinforcements(0);
     ASSERT_EQ(carrier.GetStatus(), 1);
     EXPECT_EQ(cargo.GetStatus(), 1);
     EXPECT_EQ(static_cast<int64_t>(cargo.col), carrier.col);
     EXPECT_EQ(static_cast<int64_t>(cargo.row), carrier.row);
     EXPECT_TRUE(cargo.HasFlag(TF_BOARDED));
-    EXPECT_EQ(static_cast<int64_t>(fx.game.countries[0].membersAdded),
+    EXPECT_EQ(static_cast<int64_t>(fx.game.countryTables.countries[0].membersAdded),
               membersBefore + carrier.GetMemberCount() + cargo.GetMemberCount());
     EXPECT_EQ(fx.game.GetHistoryCount(), 2);
     EXPECT_EQ(Arrivals(), 2);

@@ -193,12 +193,12 @@ TEST_F(RoutePlanTest, AStoredOrderIsMarkedAlongItsWaypointsAndFollowedTroop)
         {"destroyed", [](VRHCGame& g) { g.GetTroop(2, 0)->SetStatus(0); }, false},
         {"boarded", [](VRHCGame& g) { g.GetTroop(2, 0)->flags |= TF_BOARDED; }, false},
         {"in production", [](VRHCGame& g) { g.GetTroop(2, 0)->flags |= TF_IN_PRODUCTION; }, false},
-        {"country out of play", [](VRHCGame& g) { g.countries[2].control = CC_OUT_OF_PLAY; }, false},
-        {"slot beyond the table", [](VRHCGame& g) { g.troops[2].count = 0; }, false},
+        {"country out of play", [](VRHCGame& g) { g.countryTables.countries[2].control = CC_OUT_OF_PLAY; }, false},
+        {"slot beyond the table", [](VRHCGame& g) { g.troopTables.troops[2].count = 0; }, false},
     };
     for (const Case& c : cases) {
         fx.PlaceTroop(2, 0, FW_INFANTRY, 8, 5);
-        game.countries[2].control = CC_COMPUTER;
+        game.countryTables.countries[2].control = CC_COMPUTER;
         c.change(game);
         order = AutoMoveOrder{};
         order.follow = true;

@@ -121,16 +121,16 @@ TEST_F(SightTest, BuildingSightPerLayerOnlyWithRuleFour)
         building.owner = 1;
         building.col = VIEWER_COL;
         building.row = ROW;
-        fx.game.buildings.push_back(building);
+        fx.game.map.buildings.push_back(building);
         fx.game.GetOccupancyCell(VIEWER_COL, ROW)->building = 1;
         fx.PlaceTroop(1, 0, FW_TANK, VIEWER_COL + 3, ROW);
         fx.PlaceTroop(1, 1, FW_INFANTRY, VIEWER_COL + 1, ROW);
         EXPECT_EQ(EnemyVisible(), !layered) << layered;
         EXPECT_TRUE(fx.game.IsTroopVisibleTo(0, 1, 1)) << layered;
 
-        fx.game.buildings[0].destroyed = 1;   // a destroyed building sees nothing
+        fx.game.map.buildings[0].destroyed = 1;   // a destroyed building sees nothing
         EXPECT_FALSE(EnemyVisible()) << layered;
-        fx.game.buildings[0].destroyed = 0;
+        fx.game.map.buildings[0].destroyed = 0;
         fx.Weapon(FW_TANK).stealthRank = 3;   // without rule 4 the building spots with its largest value
         EXPECT_EQ(EnemyVisible(), !layered) << layered;
         fx.Weapon(FW_TANK).stealthRank = 0;

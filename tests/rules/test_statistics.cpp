@@ -10,7 +10,7 @@ namespace {
 
 class StatisticsTest : public testing::Test {
 protected:
-    StatisticsTest() { game.mapHeader.buildingIncome = 1; }
+    StatisticsTest() { game.map.header.buildingIncome = 1; }
 
     TurnStatisticsRecord LastRow()
     {
@@ -40,7 +40,7 @@ TEST_F(StatisticsTest, UpdatesBeforeTheFirstRowAreIgnored)
 
 TEST_F(StatisticsTest, TheRoundRowCountsWhatEachCountryInPlayHolds)
 {
-    game.countries[2].control = CC_OUT_OF_PLAY;
+    game.countryTables.countries[2].control = CC_OUT_OF_PLAY;
     TurnStatisticsRecord row{};
     row.columns[0][SC_MEMBERS_LOST] = 9;   // the builder starts from zero
     BuildRoundStatistics(game, row);
@@ -151,8 +151,8 @@ TEST_F(StatisticsTest, ClosingFiguresZeroTheTroopsOfCountriesNoLongerInPlay)
         for (int column = 0; column < SC_COLUMN_COUNT; ++column)
             row.columns[country][column] = 7;
     game.AppendTurnStatistics(row);
-    game.countries[1].status = CS_ELIMINATED;
-    game.countries[2].control = CC_OUT_OF_PLAY;
+    game.countryTables.countries[1].status = CS_ELIMINATED;
+    game.countryTables.countries[2].control = CC_OUT_OF_PLAY;
     game.UpdateLastStatistics();
     row = LastRow();
     EXPECT_EQ(row.columns[0][SC_TROOPS], 8);
@@ -172,12 +172,12 @@ TEST_F(StatisticsTest, HomeAndCapitalHexes)
     ASSERT_LT(TERRAIN_ID_CAPITAL, FT_COUNT);
     fixture.Terrain(TERRAIN_ID_CAPITAL) = capital;
     fixture.AddBuilding(TERRAIN_ID_CAPITAL, 1, 1, 1);
-    game.countries[0].capitalCol = 1;
-    game.countries[0].capitalRow = 1;
-    game.countries[1].capitalCol = 8;   // its city, not a capital
-    game.countries[1].capitalRow = 2;
-    game.countries[2].capitalCol = 0xFFFF;   // none
-    game.countries[2].capitalRow = 0xFFFF;
+    game.countryTables.countries[0].capitalCol = 1;
+    game.countryTables.countries[0].capitalRow = 1;
+    game.countryTables.countries[1].capitalCol = 8;   // its city, not a capital
+    game.countryTables.countries[1].capitalRow = 2;
+    game.countryTables.countries[2].capitalCol = 0xFFFF;   // none
+    game.countryTables.countries[2].capitalRow = 0xFFFF;
 
     EXPECT_EQ(game.GetHomeHex(0), (HexPoint{1, 1}));
     EXPECT_EQ(game.GetHomeHex(2), (HexPoint{-1, -1}));
@@ -197,8 +197,8 @@ TEST_F(StatisticsTest, HomeAndCapitalHexes)
 
 TEST_F(StatisticsTest, HomeMoveCostsAreFloodedOncePerCountryAndMoveType)
 {
-    game.countries[0].capitalCol = 2;
-    game.countries[0].capitalRow = 2;
+    game.countryTables.countries[0].capitalCol = 2;
+    game.countryTables.countries[0].capitalRow = 2;
     VRHCMoveRange fresh(0, 2, 2, FM_CATERPILLAR, 0);
     fresh.budget = 10000;
     fresh.markTroops = 0;
@@ -209,15 +209,15 @@ TEST_F(StatisticsTest, HomeMoveCostsAreFloodedOncePerCountryAndMoveType)
     EXPECT_EQ(game.GetHomeMoveCost(0, FM_CATERPILLAR, 2, 2), expected[2 + 2 * FIXTURE_WIDTH]);
     EXPECT_EQ(game.GetHomeMoveCost(0, FM_CATERPILLAR, 9, 7), expected[9 + 7 * FIXTURE_WIDTH]);
     EXPECT_GT(game.GetHomeMoveCost(0, FM_CATERPILLAR, 9, 7), game.GetHomeMoveCost(0, FM_CATERPILLAR, 3, 2));
-    const int32_t* grid = game.costCaches[0].grids[FM_CATERPILLAR].get();
+    const int32_t* grid = game.countryTables.costCaches[0].grids[FM_CATERPILLAR].get();
     ASSERT_NE(grid, nullptr);
 
     // Moving the capital does not flood again: the old grid answers.
-    game.countries[0].capitalCol = 9;
-    game.countries[0].capitalRow = 7;
+    game.countryTables.countries[0].capitalCol = 9;
+    game.countryTables.countries[0].capitalRow = 7;
     EXPECT_EQ(game.GetHomeMoveCost(0, FM_CATERPILLAR, 9, 7), expected[9 + 7 * FIXTURE_WIDTH]);
-    EXPECT_EQ(game.costCaches[0].grids[FM_CATERPILLAR].get(), grid);
-    EXPECT_EQ(game.costCaches[0].grids[FM_WHEELS].get(), nullptr);
+    EXPECT_EQ(game.countryTables.costCaches[0].grids[FM_CATERPILLAR].get(), grid);
+    EXPECT_EQ(game.countryTables.costCaches[0].grids[FM_WHEELS].get(), nullptr);
 
     // Outside the countries, move types and the map there is no cost.
     EXPECT_EQ(game.GetHomeMoveCost(8, FM_CATERPILLAR, 2, 2), -1);
@@ -226,10 +226,10 @@ TEST_F(StatisticsTest, HomeMoveCostsAreFloodedOncePerCountryAndMoveType)
     EXPECT_EQ(game.GetHomeMoveCost(0, FM_CATERPILLAR, FIXTURE_WIDTH, 0), -1);
 
     // A smaller map drops the grids of the larger one instead of reading them out of bounds.
-    game.mapHeader.width = 8;
+    game.map.header.width = 8;
     game.GetHomeMoveCost(0, FM_CATERPILLAR, 7, 7);
-    EXPECT_NE(game.costCaches[0].grids[FM_CATERPILLAR].get(), nullptr);
-    EXPECT_EQ(game.costCaches[0].gridHexes, 8 * FIXTURE_HEIGHT);
+    EXPECT_NE(game.countryTables.costCaches[0].grids[FM_CATERPILLAR].get(), nullptr);
+    EXPECT_EQ(game.countryTables.costCaches[0].gridHexes, 8 * FIXTURE_HEIGHT);
 }
 
 } // namespace

@@ -31,9 +31,9 @@ protected:
         building.owner = static_cast<uint8_t>(owner);
         building.col = col;
         building.row = row;
-        fx.game.buildings.push_back(building);
-        fx.game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(fx.game.buildings.size());
-        return static_cast<int>(fx.game.buildings.size() - 1);
+        fx.game.map.buildings.push_back(building);
+        fx.game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(fx.game.map.buildings.size());
+        return static_cast<int>(fx.game.map.buildings.size() - 1);
     }
     // A road along the row from `from` to `to`, each end open only towards the other.
     void Road(int from, int to)
@@ -48,7 +48,7 @@ protected:
                 return false;
         return true;
     }
-    uint16_t Flags(int index) { return fx.game.buildings[static_cast<size_t>(index)].supplyFlags; }
+    uint16_t Flags(int index) { return fx.game.map.buildings[static_cast<size_t>(index)].supplyFlags; }
 
     FixtureGame fx;
     int capital = 0;
@@ -92,8 +92,8 @@ TEST_F(SupplyLineTest, RoadEndingAtACity)
         SetUp();
         Road(1, 6);
         int city = AddBuilding(FT_CITY, c.owner, 6, ROW);
-        fx.game.buildings[static_cast<size_t>(city)].supplyFlags = 0;
-        fx.game.buildings[static_cast<size_t>(city)].destroyed = static_cast<uint8_t>(c.destroyed);
+        fx.game.map.buildings[static_cast<size_t>(city)].supplyFlags = 0;
+        fx.game.map.buildings[static_cast<size_t>(city)].destroyed = static_cast<uint8_t>(c.destroyed);
         fx.game.UpdateSupplyLines(0);
         VRHCSupplyLineMap map(0);
         map.FloodFrom(1, ROW);
@@ -141,7 +141,7 @@ TEST_F(SupplyLineTest, HeadquartersExtendTheLineButOtherTroopsDoNot)
 TEST_F(SupplyLineTest, LargeCitiesStartTheirOwnLine)
 {
     fx.game.catalogue.specialTerrainIndices[1] = FT_PORT;   // the large-city terrain
-    fx.game.buildings.clear();
+    fx.game.map.buildings.clear();
     fx.game.GetOccupancyCell(1, ROW)->building = 0;
     Road(2, 6);
     int large = AddBuilding(FT_PORT, 1, 2, ROW);
@@ -153,11 +153,11 @@ TEST_F(SupplyLineTest, LargeCitiesStartTheirOwnLine)
 
 TEST_F(SupplyLineTest, OtherCountriesSetOnlyTheirOwnersBit)
 {
-    fx.game.turnState.currentCountry = 1;
+    fx.game.turn.state.currentCountry = 1;
     Road(1, 6);
     int city = AddBuilding(FT_CITY, 1, 6, ROW);
     int cutOff = AddBuilding(FT_CITY, 1, 8, 0);
-    fx.game.buildings[static_cast<size_t>(cutOff)].supplyFlags = BSF_OWNER_LINE | BSF_VIEWER_LINE;
+    fx.game.map.buildings[static_cast<size_t>(cutOff)].supplyFlags = BSF_OWNER_LINE | BSF_VIEWER_LINE;
     fx.game.UpdateSupplyLines(0);
     EXPECT_EQ(Flags(city), BSF_OWNER_LINE);
     EXPECT_EQ(Flags(cutOff), BSF_VIEWER_LINE);
@@ -187,7 +187,7 @@ TEST_F(SupplyLineTest, RefreshConnectsEveryBuildingWithoutTheRule)
 // start, which has no road towards it: cutting the blind ring must end.
 TEST_F(SupplyLineTest, BlindRingOfOneSidedRoadsIsCutAndTheCutEnds)
 {
-    fx.game.buildings.clear();
+    fx.game.map.buildings.clear();
     fx.game.GetOccupancyCell(1, ROW)->building = 0;
     const HexPoint start{1, 1};
     HexPoint second = StepHex(start.col, start.row, DIR_SE);

@@ -45,7 +45,7 @@ std::string RunScript(const std::string& script)
     services.mainWindow = &mainWindow;
     game.AttachServices(services);
     game.settings.troopMoveAnim = 2;
-    game.turnState.phase = FASE_ACTION;
+    game.turn.state.phase = FASE_ACTION;
     std::string transcript;
     std::istringstream lines(script);
     std::string line;

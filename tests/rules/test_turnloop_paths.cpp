@@ -49,10 +49,10 @@ protected:
         table.ownPlayerId = 10;
         table.AddParticipant({-1, 10, PS_SETUP_DONE, 0, PL_CONNECTED});
         table.AddParticipant({-1, 11, PS_SETUP_DONE, 1, PL_CONNECTED});
-        fx.game.countries[0].control = CC_PERSON;
-        fx.game.countries[1].control = CC_PERSON;
-        fx.game.gameRunning = 1;
-        fx.game.turnState.phase = FASE_SUPPLY;
+        fx.game.countryTables.countries[0].control = CC_PERSON;
+        fx.game.countryTables.countries[1].control = CC_PERSON;
+        fx.game.turn.gameRunning = 1;
+        fx.game.turn.state.phase = FASE_SUPPLY;
     }
 
     FakeMainWindow mainWindow;
@@ -97,7 +97,7 @@ TEST_F(TurnLoopPathTest, ACampaignMapEndsWithTheBranchOfItsOutcome)
         services.mainWindow = &window;
         services.computerPlayer = &player;
         game.game.AttachServices(services);
-        CampaignStateRecord& state = game.game.campaignState;
+        CampaignStateRecord& state = game.game.campaign.state;
         state.inCampaign = 1;
         state.country = 0;
         state.mapNumber = 3;
@@ -106,10 +106,10 @@ TEST_F(TurnLoopPathTest, ACampaignMapEndsWithTheBranchOfItsOutcome)
             SetBranch(state, 2, other, CB_END, 0);
         SetBranch(state, 2, outcome, c.kind, c.index);
         SetBranch(state, 1, outcome, CB_MAP, 7);   // the previous map's branch is not read
-        game.game.countries[0].endState = static_cast<uint16_t>(c.endState);
+        game.game.countryTables.countries[0].endState = static_cast<uint16_t>(c.endState);
         VRHCTurnThread turns(game.game);
         turns.EndGame(c.skipSurvivors);
-        EXPECT_EQ(game.game.nextCampaignMapIndex, c.next);
+        EXPECT_EQ(game.game.campaign.nextMapIndex, c.next);
         EXPECT_EQ(+turns.gameEnded, 1);
         EXPECT_TRUE(turns.IsStopRequested());
         // Survivors enter the pool only on the way to a next map.
@@ -120,37 +120,37 @@ TEST_F(TurnLoopPathTest, ACampaignMapEndsWithTheBranchOfItsOutcome)
 
 TEST_F(TurnLoopPathTest, OutsideACampaignTheGameJustEnds)
 {
-    SetBranch(fx.game.campaignState, 0, CO_WON, CB_MAP, 1);
-    fx.game.countries[0].endState = 1;
+    SetBranch(fx.game.campaign.state, 0, CO_WON, CB_MAP, 1);
+    fx.game.countryTables.countries[0].endState = 1;
     thread.EndGame(false);
-    EXPECT_EQ(fx.game.nextCampaignMapIndex, -1);
+    EXPECT_EQ(fx.game.campaign.nextMapIndex, -1);
     EXPECT_EQ(fx.game.GetCampaignPoolCount(), 0);
     EXPECT_EQ(fx.game.remotePlay.participants.gameOver, 1);
 }
 
 TEST_F(TurnLoopPathTest, ADelegatedTurnIsPlayedByTheComputerUntilItEnds)
 {
-    fx.game.countries[0].control = CC_PERSON;
-    fx.game.turnState.currentCountry = 0;
-    fx.game.turnState.phase = FASE_ACTION;
+    fx.game.countryTables.countries[0].control = CC_PERSON;
+    fx.game.turn.state.currentCountry = 0;
+    fx.game.turn.state.phase = FASE_ACTION;
     fx.game.turnPlay.delegated = 1;
     fx.SetRule(33, 1);   // production
     thread.RunActionPhase();
     EXPECT_EQ(computer.calls, std::vector<std::string>{CallText("RunActionPhase", {0})});
-    EXPECT_EQ(+fx.game.turnState.phase, FASE_PRODUCT);
+    EXPECT_EQ(+fx.game.turn.state.phase, FASE_PRODUCT);
 
     // Asked once whether the person produces: "no" leaves production to the computer.
     mainWindow.askProductionAnswer = IDNO;
     thread.RunProductionPhase();
     EXPECT_EQ(Count(computer.calls, "RunProduction"), 1);
     EXPECT_EQ(+fx.game.turnPlay.delegated, 1);
-    EXPECT_EQ(+fx.game.turnState.phase, FASE_END);
+    EXPECT_EQ(+fx.game.turn.state.phase, FASE_END);
     thread.EndCountryTurn();
     EXPECT_EQ(+fx.game.turnPlay.delegated, 0);
 
     // "Yes": the delegation ends and the person's production phase waits for the interface.
-    fx.game.turnState.currentCountry = 0;
-    fx.game.turnState.phase = FASE_PRODUCT;
+    fx.game.turn.state.currentCountry = 0;
+    fx.game.turn.state.phase = FASE_PRODUCT;
     fx.game.turnPlay.delegated = 1;
     mainWindow.askProductionAnswer = IDYES;
     std::future<void> ending = EndPhaseWhenWaiting(&VRHCGame::SignalProductionEvent);
@@ -158,7 +158,7 @@ TEST_F(TurnLoopPathTest, ADelegatedTurnIsPlayedByTheComputerUntilItEnds)
     ending.get();
     EXPECT_EQ(Count(computer.calls, "RunProduction"), 1);
     EXPECT_EQ(+fx.game.turnPlay.delegated, 0);
-    EXPECT_EQ(+fx.game.turnState.phase, FASE_END);
+    EXPECT_EQ(+fx.game.turn.state.phase, FASE_END);
 }
 
 TEST_F(TurnLoopPathTest, AClientRepeatsItsPhaseReportUntilTheHostSaysAllReached)
@@ -208,22 +208,22 @@ TEST_F(TurnLoopPathTest, AMailPlayersPhasePublishesTheNextOrderThatTheOpponentRe
     auto joinMatch = [](VRHCGame& game, int localCountry) {
         game.mailActionLog = std::make_unique<VRHCMailActionLog>();
         game.mailActionLog->StartRound();
-        game.gameRunning = 1;
+        game.turn.gameRunning = 1;
         game.remotePlay.mailGame = 1;
-        game.turnState.localMailCountry = static_cast<uint16_t>(localCountry);
+        game.turn.state.localMailCountry = static_cast<uint16_t>(localCountry);
         game.rules.options[43] = 1;   // the order is shuffled
-        game.turnState.currentCountry = 0;
-        game.turnState.phase = FASE_ACTION;
+        game.turn.state.currentCountry = 0;
+        game.turn.state.phase = FASE_ACTION;
         for (int country = 0; country < 3; ++country)
-            game.countries[country].control = CC_PERSON;
+            game.countryTables.countries[country].control = CC_PERSON;
     };
     joinMatch(fx.game, 0);
     fx.game.randomPool.SetPosition(0, 123, 4);
     std::future<void> ending = EndPhaseWhenWaiting(&VRHCGame::SignalActionEvent);
     thread.RunActionPhase();
     ending.get();
-    EXPECT_EQ(+fx.game.turnState.phase, FASE_PRODUCT);
-    const uint8_t* order = fx.game.turnState.nextOrder;
+    EXPECT_EQ(+fx.game.turn.state.phase, FASE_PRODUCT);
+    const uint8_t* order = fx.game.turn.state.nextOrder;
     ASSERT_TRUE(fx.game.mailActionLog->SetReadSlot(1));   // the newest round
     VRHCMailActionLog::BufferView<MailActionRecord> records = fx.game.mailActionLog->GetReadSlotRecords();
     ASSERT_EQ(records.count, 1);
@@ -239,7 +239,7 @@ TEST_F(TurnLoopPathTest, AMailPlayersPhasePublishesTheNextOrderThatTheOpponentRe
     opponent.game.AttachServices(services);
     joinMatch(opponent.game, 1);
     ASSERT_TRUE(opponent.game.ReplayAction(0, records.items[0], {}, ActionSource::Mail, 0));
-    EXPECT_EQ(std::vector<uint8_t>(opponent.game.turnState.nextOrder, opponent.game.turnState.nextOrder + 8),
+    EXPECT_EQ(std::vector<uint8_t>(opponent.game.turn.state.nextOrder, opponent.game.turn.state.nextOrder + 8),
               std::vector<uint8_t>(order, order + 8));
 }
 

@@ -29,9 +29,9 @@ protected:
     {
         Attach(fx.game, mainWindow, computer);
         for (int country = 0; country < 3; ++country)
-            fx.game.countries[country].control = CC_COMPUTER;
-        fx.game.turnState.turn = 0;
-        fx.game.mapHeader.turnLimit = 2;
+            fx.game.countryTables.countries[country].control = CC_COMPUTER;
+        fx.game.turn.state.turn = 0;
+        fx.game.map.header.turnLimit = 2;
     }
 
     // Plays on the test thread until the thread asks to stop; false when it never does.
@@ -63,9 +63,9 @@ TEST_F(TurnLoopTest, RoundsRunInCountryOrderUpToTheTurnLimit)
         FakeComputerPlayer player;
         FixtureGame game;
         Attach(game.game, window, player);
-        game.game.countries[0].control = CC_COMPUTER;
-        game.game.turnState.turn = 0;
-        game.game.mapHeader.turnLimit = static_cast<uint16_t>(c.limit);
+        game.game.countryTables.countries[0].control = CC_COMPUTER;
+        game.game.turn.state.turn = 0;
+        game.game.map.header.turnLimit = static_cast<uint16_t>(c.limit);
         VRHCTurnThread turns(game.game);
         int rowsBefore = game.game.turnStatistics.GetCount();
         for (int step = 0; step < STEP_LIMIT && !turns.IsStopRequested(); ++step)
@@ -79,7 +79,7 @@ TEST_F(TurnLoopTest, RoundsRunInCountryOrderUpToTheTurnLimit)
             if (call.rfind("RunActionPhase", 0) == 0)
                 played.push_back(call);
         EXPECT_EQ(played, expected);
-        EXPECT_EQ(+game.game.turnState.turn, c.limit + 1);
+        EXPECT_EQ(+game.game.turn.state.turn, c.limit + 1);
         EXPECT_EQ(+turns.gameEnded, 1);
         // Row 0 of the new game and one row per round.
         EXPECT_EQ(game.game.turnStatistics.GetCount(), rowsBefore + c.limit + 1);
@@ -88,17 +88,17 @@ TEST_F(TurnLoopTest, RoundsRunInCountryOrderUpToTheTurnLimit)
 
 TEST_F(TurnLoopTest, TheTurnLimitGivesEachCountryInPlayItsOutcome)
 {
-    fx.game.countries[0].victory.turnLimitOutcome = 1;
-    fx.game.countries[1].victory.turnLimitOutcome = 2;
-    fx.game.countries[2].victory.turnLimitOutcome = 0;
-    fx.game.countries[2].endState = 7;
-    fx.game.countries[3].victory.turnLimitOutcome = 1;   // out of play
+    fx.game.countryTables.countries[0].victory.turnLimitOutcome = 1;
+    fx.game.countryTables.countries[1].victory.turnLimitOutcome = 2;
+    fx.game.countryTables.countries[2].victory.turnLimitOutcome = 0;
+    fx.game.countryTables.countries[2].endState = 7;
+    fx.game.countryTables.countries[3].victory.turnLimitOutcome = 1;   // out of play
     ASSERT_TRUE(PlayToEnd());
-    EXPECT_EQ(+fx.game.countries[0].endState, 4);
-    EXPECT_EQ(+fx.game.countries[1].endState, 104);
-    EXPECT_EQ(+fx.game.countries[2].endState, 7);
-    EXPECT_EQ(+fx.game.countries[3].endState, 0);
-    EXPECT_EQ(+fx.game.turnState.turn, 3);
+    EXPECT_EQ(+fx.game.countryTables.countries[0].endState, 4);
+    EXPECT_EQ(+fx.game.countryTables.countries[1].endState, 104);
+    EXPECT_EQ(+fx.game.countryTables.countries[2].endState, 7);
+    EXPECT_EQ(+fx.game.countryTables.countries[3].endState, 0);
+    EXPECT_EQ(+fx.game.turn.state.turn, 3);
 }
 
 TEST_F(TurnLoopTest, TheShuffledOrderDecidesTheSecondRoundOnly)
@@ -106,7 +106,7 @@ TEST_F(TurnLoopTest, TheShuffledOrderDecidesTheSecondRoundOnly)
     fx.SetRule(43, 1);
     thread.RunPhaseStep();   // the new game: round 1 in order, round 2 prepared
     std::vector<int> second;
-    for (uint8_t country : fx.game.turnState.nextOrder)
+    for (uint8_t country : fx.game.turn.state.nextOrder)
         if (country < 3)
             second.push_back(country);
     ASSERT_TRUE(PlayToEnd());
@@ -123,7 +123,7 @@ TEST_F(TurnLoopTest, TheShuffledOrderDecidesTheSecondRoundOnly)
 
 TEST_F(TurnLoopTest, TheShuffleKeepsTheLastCountryFromOpeningTheNextRound)
 {
-    TurnStateRecord& state = fx.game.turnState;
+    TurnStateRecord& state = fx.game.turn.state;
     for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)
         state.roundOrder[i] = static_cast<uint8_t>(i);   // country 2 is the last in play
     RandomPool& pool = fx.game.randomPool;
@@ -162,7 +162,7 @@ TEST_F(TurnLoopTest, TheShuffleKeepsTheLastCountryFromOpeningTheNextRound)
     EXPECT_GT(guarded, 0);   // the table reached the swap
 
     // Alone in play, a country opens every round.
-    fx.game.countries[0].control = fx.game.countries[1].control = CC_OUT_OF_PLAY;
+    fx.game.countryTables.countries[0].control = fx.game.countryTables.countries[1].control = CC_OUT_OF_PLAY;
     for (int start = 0; start < 16; ++start) {
         pool.SetPosition(0, start, 0);
         fx.SetRule(49, 1);
@@ -178,8 +178,8 @@ TEST_F(TurnLoopTest, TheShuffleKeepsTheLastCountryFromOpeningTheNextRound)
 TEST_F(TurnLoopTest, IncomeFromTheSecondTurnAndTheMarketRateFromTheFourth)
 {
     fx.SetRule(9, 1);
-    fx.game.mapHeader.buildingIncome = 1;
-    for (const BuildingRecord& building : fx.game.buildings)
+    fx.game.map.header.buildingIncome = 1;
+    for (const BuildingRecord& building : fx.game.map.buildings)
         fx.Terrain(building.terrainId).income = 40;
     int income = fx.game.GetBuildingIncome(0);
     ASSERT_GE(income, 2);
@@ -205,19 +205,19 @@ TEST_F(TurnLoopTest, IncomeFromTheSecondTurnAndTheMarketRateFromTheFourth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
         SCOPED_TRACE(c.spending);
-        CountryRecord& country = fx.game.countries[0];
+        CountryRecord& country = fx.game.countryTables.countries[0];
         country.funds = 1000;
         country.incomeTotal = 1000;
         country.productionSpending = c.spending;
         country.marketRate = static_cast<uint8_t>(c.oldRate);
-        fx.game.turnState.turn = static_cast<uint16_t>(c.turn);
-        fx.game.turnState.currentCountry = 0;
-        fx.game.turnState.phase = FASE_INCOME;
+        fx.game.turn.state.turn = static_cast<uint16_t>(c.turn);
+        fx.game.turn.state.currentCountry = 0;
+        fx.game.turn.state.phase = FASE_INCOME;
         thread.RunIncomePhase();
         EXPECT_EQ(+country.funds, 1000u + static_cast<uint32_t>(c.gained));
         EXPECT_EQ(+country.incomeTotal, 1000u + static_cast<uint64_t>(c.gained));
         EXPECT_EQ(+country.productionSpending, c.spendingAfter);
-        EXPECT_EQ(+fx.game.turnState.phase, FASE_SUPPLY);
+        EXPECT_EQ(+fx.game.turn.state.phase, FASE_SUPPLY);
         EXPECT_EQ(+country.marketRate, c.rate);
     }
 }
@@ -230,7 +230,7 @@ TEST_F(TurnLoopTest, TheSupplyPhaseRestsTroopsThatDidNotFight)
         bool fought;
         uint16_t after;
     } cases[] = {{25, false, 15}, {10, false, 0}, {9, false, 0}, {25, true, 25}};
-    fx.game.turnState.currentCountry = 0;
+    fx.game.turn.state.currentCountry = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fatigue);
         TroopRecord& troop = fx.Troop(FX_INFANTRY);
@@ -239,12 +239,12 @@ TEST_F(TurnLoopTest, TheSupplyPhaseRestsTroopsThatDidNotFight)
         troop.flags = static_cast<uint16_t>((c.fought ? TF_FOUGHT : 0) | TF_BIT8);
         producing.fatigue = 25;
         producing.flags = TF_IN_PRODUCTION;   // skipped while in production
-        fx.game.turnState.phase = FASE_SUPPLY;
+        fx.game.turn.state.phase = FASE_SUPPLY;
         thread.RunSupplyPhase();
         EXPECT_EQ(+troop.fatigue, c.after);
         EXPECT_EQ(troop.flags & (TF_FOUGHT | TF_BIT8), 0);
         EXPECT_EQ(+producing.fatigue, 25);
-        EXPECT_EQ(+fx.game.turnState.phase, FASE_FILL);
+        EXPECT_EQ(+fx.game.turn.state.phase, FASE_FILL);
     }
 }
 
@@ -252,7 +252,7 @@ TEST_F(TurnLoopTest, ACountryAtItsProductionLimitProducesNothing)
 {
     fx.SetRule(33, 1);
     fx.SetRule(50, 1);
-    fx.game.countries[1].productionLimit = 3;
+    fx.game.countryTables.countries[1].productionLimit = 3;
     struct Case {
         uint16_t produced;
         bool asked;
@@ -260,12 +260,12 @@ TEST_F(TurnLoopTest, ACountryAtItsProductionLimitProducesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.produced);
         computer.calls.clear();
-        fx.game.countries[1].troopsProduced = c.produced;
-        fx.game.turnState.currentCountry = 1;
-        fx.game.turnState.phase = FASE_PRODUCT;
+        fx.game.countryTables.countries[1].troopsProduced = c.produced;
+        fx.game.turn.state.currentCountry = 1;
+        fx.game.turn.state.phase = FASE_PRODUCT;
         thread.RunProductionPhase();
         EXPECT_EQ(computer.calls.size(), c.asked ? 1u : 0u);
-        EXPECT_EQ(+fx.game.turnState.phase, FASE_END);
+        EXPECT_EQ(+fx.game.turn.state.phase, FASE_END);
     }
 }
 
@@ -287,25 +287,25 @@ TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
         };
     };
     Kind kinds[] = {
-        {"action phase", [](FixtureGame& fx, FakeMainWindow&) { fx.game.turnState.phase = FASE_ACTION; }, phaseWait},
+        {"action phase", [](FixtureGame& fx, FakeMainWindow&) { fx.game.turn.state.phase = FASE_ACTION; }, phaseWait},
         {"production phase",
          [](FixtureGame& fx, FakeMainWindow&) {
              fx.SetRule(33, 1);
-             fx.game.turnState.phase = FASE_PRODUCT;
+             fx.game.turn.state.phase = FASE_PRODUCT;
          },
          phaseWait},
         {"game end notice",
          [](FixtureGame& fx, FakeMainWindow& window) {
              window.unanswered = {UM_MAIN_GAME_END};
-             fx.game.turnState.phase = FASE_END;
-             fx.game.turnState.currentCountry = 2;
+             fx.game.turn.state.phase = FASE_END;
+             fx.game.turn.state.currentCountry = 2;
          },
          handled(UM_MAIN_GAME_END)},
         {"map centred on the home hex",
          [](FixtureGame& fx, FakeMainWindow& window) {
              window.mapWindow.answerMapRequests = false;
              window.mapWindow.answerGame = &fx.game;
-             fx.game.turnState.phase = FASE_START;
+             fx.game.turn.state.phase = FASE_START;
          },
          [](VRHCGame&, FakeMainWindow& window) {
              return window.mapWindow.PostedCount(UM_MAP_CENTER_HEX) > 0;
@@ -313,8 +313,8 @@ TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
         {"phase notice",
          [](FixtureGame& fx, FakeMainWindow& window) {
              window.unanswered = {UM_MAIN_PHASE_NOTICE};
-             fx.game.simpleMode = 1;
-             fx.game.turnState.phase = FASE_SUPPLY;
+             fx.game.program.simpleMode = 1;
+             fx.game.turn.state.phase = FASE_SUPPLY;
          },
          handled(UM_MAIN_PHASE_NOTICE)},
     };
@@ -325,13 +325,13 @@ TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
             FakeComputerPlayer computer;
             FixtureGame fx;
             Attach(fx.game, window, computer);
-            fx.game.gameRunning = 1;
-            fx.game.turnState.turn = 1;
-            fx.game.turnState.currentCountry = 0;   // the person's country
-            fx.game.mapHeader.turnLimit = 1;
+            fx.game.turn.gameRunning = 1;
+            fx.game.turn.state.turn = 1;
+            fx.game.turn.state.currentCountry = 0;   // the person's country
+            fx.game.map.header.turnLimit = 1;
             kind.arrange(fx, window);
-            fx.game.turnThread = new VRHCTurnThread(fx.game);
-            fx.game.turnThread->Start();
+            fx.game.turn.thread = new VRHCTurnThread(fx.game);
+            fx.game.turn.thread->Start();
             bool reached = false;
             for (DWORD waited = 0; waited < SAFETY_WAIT_MS && !reached; waited += 5) {
                 reached = kind.waiting(fx.game, window);
@@ -344,7 +344,7 @@ TEST(TurnThreadClearTest, ClearingTheGameReleasesEveryWait)
                 ADD_FAILURE() << "clearing the game hung";
                 std::_Exit(1);
             }
-            EXPECT_EQ(fx.game.turnThread, nullptr);
+            EXPECT_EQ(fx.game.turn.thread, nullptr);
             EXPECT_EQ(fx.game.handOffs.GetCount(), 0u);
         }
     }
@@ -362,9 +362,9 @@ TEST_F(TurnLoopTest, InANetworkGameTheComputersPhaseEndIsPublishedAndANonPartici
     table.isHost = 1;
     table.hostPlayerId = table.ownPlayerId = 1001;
     table.AddParticipant({-1, 1001, PS_SETUP_DONE, 0, PL_CONNECTED});
-    fx.game.gameRunning = 1;
-    fx.game.turnState.turn = 1;
-    fx.game.turnState.currentCountry = 1;
+    fx.game.turn.gameRunning = 1;
+    fx.game.turn.state.turn = 1;
+    fx.game.turn.state.currentCountry = 1;
     struct Case {
         int withdrawn;
         int computerResult;
@@ -381,15 +381,15 @@ TEST_F(TurnLoopTest, InANetworkGameTheComputersPhaseEndIsPublishedAndANonPartici
         network.actions.clear();
         computer.calls.clear();
         computer.actionPhaseResult = c.computerResult;
-        fx.game.countries[1].withdrawn = c.withdrawn;
-        fx.game.turnState.phase = FASE_ACTION;
+        fx.game.countryTables.countries[1].withdrawn = c.withdrawn;
+        fx.game.turn.state.phase = FASE_ACTION;
         thread.RunActionPhase();
         std::vector<int> codes;
         for (const std::vector<uint8_t>& body : network.actions)
             codes.push_back(body[0]);
         EXPECT_EQ(codes, c.published);
-        EXPECT_EQ(fx.game.turnState.phase == FASE_PRODUCT, c.advanced);
-        EXPECT_EQ((fx.game.turnState.surrenderMask & 2) != 0, c.surrendered);
+        EXPECT_EQ(fx.game.turn.state.phase == FASE_PRODUCT, c.advanced);
+        EXPECT_EQ((fx.game.turn.state.surrenderMask & 2) != 0, c.surrendered);
         EXPECT_EQ(thread.gameEnded == 1, c.surrendered);
         EXPECT_EQ(computer.calls.empty(), c.withdrawn == 1);
     }
@@ -397,11 +397,11 @@ TEST_F(TurnLoopTest, InANetworkGameTheComputersPhaseEndIsPublishedAndANonPartici
 
 TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
 {
-    fx.game.mapHeader.buildingIncome = 1;
-    for (const BuildingRecord& building : fx.game.buildings)
+    fx.game.map.header.buildingIncome = 1;
+    for (const BuildingRecord& building : fx.game.map.buildings)
         fx.Terrain(building.terrainId).income = 40;
     fx.game.settings.showIncome = 1;
-    fx.game.turnState.turn = 2;
+    fx.game.turn.state.turn = 2;
     struct Case {
         int country;
         int control;
@@ -417,10 +417,10 @@ TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
         FakeMainWindow window;
         fx.game.services.mainWindow = &window;
         window.shownNormally = c.shownNormally;
-        fx.game.countries[c.country].control = static_cast<uint8_t>(c.control);
+        fx.game.countryTables.countries[c.country].control = static_cast<uint8_t>(c.control);
         fx.game.turnEvents.incomeForDialog = -1;
-        fx.game.turnState.currentCountry = static_cast<uint16_t>(c.country);
-        fx.game.turnState.phase = FASE_INCOME;
+        fx.game.turn.state.currentCountry = static_cast<uint16_t>(c.country);
+        fx.game.turn.state.phase = FASE_INCOME;
         thread.RunIncomePhase();
         window.WaitUntilHandled(1, c.shown ? 2000 : 50);
         bool asked = false;
@@ -428,7 +428,7 @@ TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
             asked = asked || posted.message == UM_MAIN_INCOME_DIALOG;
         EXPECT_EQ(asked, c.shown);
         EXPECT_EQ(fx.game.turnEvents.incomeForDialog, c.shown ? fx.game.GetBuildingIncome(c.country) : -1);
-        EXPECT_EQ(+fx.game.turnState.phase, FASE_SUPPLY);
+        EXPECT_EQ(+fx.game.turn.state.phase, FASE_SUPPLY);
         fx.game.services.mainWindow = &mainWindow;
     }
 }
@@ -437,17 +437,17 @@ TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
 // once the map window has done so.
 TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
 {
-    fx.game.gameRunning = 1;
+    fx.game.turn.gameRunning = 1;
     mainWindow.mapWindow.answerGame = &fx.game;
-    fx.game.turnState.turn = 1;
-    fx.game.turnState.currentCountry = 0;
-    fx.game.turnState.phase = FASE_START;
+    fx.game.turn.state.turn = 1;
+    fx.game.turn.state.currentCountry = 0;
+    fx.game.turn.state.phase = FASE_START;
     thread.BeginCountryTurn();
     ASSERT_EQ(mainWindow.mapWindow.PostedCount(UM_MAP_CENTER_HEX), 1);
     const PostedMessage centre = mainWindow.mapWindow.posted.back();
     EXPECT_EQ(centre.wParam, 4u);
     EXPECT_EQ(centre.lParam, 2);
-    EXPECT_EQ(+fx.game.turnState.phase, FASE_MISSILE);
+    EXPECT_EQ(+fx.game.turn.state.phase, FASE_MISSILE);
     EXPECT_EQ(fx.game.turnEvents.mapRequest, nullptr);
 }
 
@@ -461,7 +461,7 @@ TEST(MapRequestTest, ARequestNobodyCanAnswerIsSetAtOnce)
         Attach(fx.game, window, computer);
         window.hasMapWindow = !running;   // running: no map window; not running: a map window that never answers
         window.mapWindow.answerMapRequests = false;
-        fx.game.gameRunning = running ? 1 : 0;
+        fx.game.turn.gameRunning = running ? 1 : 0;
         std::future<void> waiting = std::async(std::launch::async, [&fx] { WaitForMapRequest(fx.game, true, {3, 4}); });
         ASSERT_EQ(waiting.wait_for(std::chrono::milliseconds(SAFETY_WAIT_MS)), std::future_status::ready) << running;
         EXPECT_EQ(fx.game.turnEvents.mapRequest, nullptr);

@@ -95,13 +95,13 @@ TEST_F(UnitCommandTest, RearmingAtABuildingIsPaidOrRefusedWhole)
         MakeOpenField(fx, WIDTH, HEIGHT);
         fx.AddBuilding(FT_CITY, 1, 2, ROW);
         fx.PlaceTroop(0, 0, FW_TANK, 2, ROW);
-        game.countries[0].funds = c.funds;
+        game.countryTables.countries[0].funds = c.funds;
         game.SetCommandTroopOnUiThread(0, 0);
         game.command.commandMode = 1;
         size_t seen = mainWindow.Calls().size();
         game.ExecuteRearmInPlace(1, 8);
         EXPECT_EQ(game.GetTroop(0, 0)->armamentPack, c.packAfter) << c.funds;
-        uint32_t funds = game.countries[0].funds;   // packed: read into a local first
+        uint32_t funds = game.countryTables.countries[0].funds;   // packed: read into a local first
         EXPECT_EQ(funds, c.fundsAfter) << c.funds;
         EXPECT_EQ(game.GetTroop(0, 0)->HasFlag(TF_ACTED), !c.warned) << c.funds;
         bool warned = mainWindow.Calls().size() > seen &&
@@ -118,15 +118,15 @@ TEST_F(UnitCommandTest, APillboxTakesTwoEngineeringRoundsAndReplacesTheTerrain)
     ASSERT_EQ(Order(CMD_PILLBOX, 0, 0, {3, ROW}), nullptr);
     EXPECT_EQ(engineers.ammunition[1], 2);
     EXPECT_EQ(fx.Cell(3, ROW).terrainId, FT_CAMP);
-    ASSERT_EQ(game.camps.size(), 1u);
-    EXPECT_EQ(game.camps[0].col, 3);
+    ASSERT_EQ(game.map.camps.size(), 1u);
+    EXPECT_EQ(game.map.camps[0].col, 3);
     EXPECT_EQ(CountHistory(HK_CAMP_BUILT), 1);
     // A hex that is no pillbox site gets none.
     fx.Terrain(FT_PLAINS).flags &= static_cast<uint8_t>(~TERRAIN_PILLBOX_SITE);
     fx.PlaceTroop(0, 1, FW_ENGINEERS, 5, ROW);
     ASSERT_EQ(Order(CMD_PILLBOX, 0, 1, {5, ROW}), nullptr);
     EXPECT_EQ(game.GetTroop(0, 1)->ammunition[1], 4);
-    EXPECT_EQ(game.camps.size(), 1u);
+    EXPECT_EQ(game.map.camps.size(), 1u);
 }
 
 TEST_F(UnitCommandTest, TransformingInsideABuildingPutsTheTroopBackOnTheMap)
@@ -199,10 +199,10 @@ TEST_F(UnitCommandTest, DisbandingRemovesTheTroopFromItsPlace)
     HouseTroop(0, 0, FW_INFANTRY, fx.AddBuilding(FT_CITY, 1, 3, ROW));
     fx.PlaceTroop(0, 1, FW_TANK, 5, ROW);
     // Troops lost only in production spare a country from annihilation; a disbanded troop ends that.
-    game.countries[0].troopsLost = game.countries[0].productionLosses = 2;
+    game.countryTables.countries[0].troopsLost = game.countryTables.countries[0].productionLosses = 2;
     ASSERT_EQ(Order(CMD_DISBAND, 0, 0, {3, ROW}), nullptr);
-    EXPECT_EQ(+game.countries[0].productionLosses, 0);
-    EXPECT_EQ(+game.countries[0].troopsLost, 2);
+    EXPECT_EQ(+game.countryTables.countries[0].productionLosses, 0);
+    EXPECT_EQ(+game.countryTables.countries[0].troopsLost, 2);
     ASSERT_EQ(Order(CMD_DISBAND, 0, 1, {5, ROW}), nullptr);
     EXPECT_FALSE(game.GetTroop(0, 0)->IsUsed());
     EXPECT_FALSE(game.GetTroop(0, 1)->IsUsed());
@@ -244,14 +244,14 @@ TEST_F(UnitCommandTest, ASplitNeedsARecordOfTheTroopTable)
     };
     for (const Case& c : cases) {
         MakeOpenField(fx, WIDTH, HEIGHT);
-        TroopTable& table = game.troops[0];
+        TroopTable& table = game.troopTables.troops[0];
         for (int slot = 1; slot < c.count; ++slot)
             if (slot != c.freeSlot)
                 fx.PlaceTroop(0, slot, FW_INFANTRY, 0, 0);
         game.SetOccupant(0, 0, AL_GROUND, 0, 0);
         fx.PlaceTroop(0, 0, FW_INFANTRY, 2, ROW);
         table.count = c.count;
-        game.countries[0].troopLimit = TROOP_SLOTS;
+        game.countryTables.countries[0].troopLimit = TROOP_SLOTS;
         const char* refusal = Order(CMD_SPLIT, 0, 0, {2, ROW}, PackHexLong({3, ROW}), 2);
         const TroopRecord& troop = *game.GetTroop(0, 0);
         if (c.newSlot < 0) {

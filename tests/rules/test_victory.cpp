@@ -38,10 +38,10 @@ public:
         city.occupationPoints = 30;
         game.GetCell(CAPITAL_COL, CAPITAL_ROW)->terrainId = TERRAIN_ID_CAPITAL;
         for (int country = 0; country < 3; ++country)
-            game.countries[country].membersAdded = 10;
-        game.countries[0].capitalCol = CAPITAL_COL;
-        game.countries[0].capitalRow = CAPITAL_ROW;
-        game.turnState.phase = FASE_ACTION;
+            game.countryTables.countries[country].membersAdded = 10;
+        game.countryTables.countries[0].capitalCol = CAPITAL_COL;
+        game.countryTables.countries[0].capitalRow = CAPITAL_ROW;
+        game.turn.state.phase = FASE_ACTION;
 
         services.mainWindow = &mainWindow;
         game.AttachServices(services);
@@ -62,9 +62,9 @@ public:
             if (game.GetTroop(country, slot)->IsUsed())
                 game.RemoveTroop(country, slot, false);
     }
-    int EndState(int country) { return game.countries[country].endState; }
+    int EndState(int country) { return game.countryTables.countries[country].endState; }
     MapCellRecord& Cell(int col, int row) { return *game.GetCell(col, row); }
-    int Status(int country) { return game.countries[country].status; }
+    int Status(int country) { return game.countryTables.countries[country].status; }
 
     FixtureGame fx;
     VRHCGame& game = fx.game;
@@ -87,10 +87,10 @@ TEST_F(VictoryTest, TheWaysOfLosingAndWhatTheSurvivorsGet)
     };
     const Case cases[] = {
         {"surrendered, capital still standing",
-         [](VictoryWorld& t) { t.game.turnState.surrenderMask = 1 << 0; }, VRF_CAPITAL, 0, 0, 0, {}},
+         [](VictoryWorld& t) { t.game.turn.state.surrenderMask = 1 << 0; }, VRF_CAPITAL, 0, 0, 0, {}},
         {"surrendered, capital destroyed",
          [](VictoryWorld& t) {
-             t.game.turnState.surrenderMask = 1 << 1;
+             t.game.turn.state.surrenderMask = 1 << 1;
              t.fx.AddBuilding(TERRAIN_ID_CAPITAL, 2, 9, 4).destroyed = 1;
          },
          VRF_CAPITAL, 1, 111, 1, {"RunGameOverNotice(1,0)"}},
@@ -105,18 +105,18 @@ TEST_F(VictoryTest, TheWaysOfLosingAndWhatTheSurvivorsGet)
         {"lost only in production",
          [](VictoryWorld& t) {
              t.RemoveAllTroops(1);
-             t.game.countries[1].troopsLost = t.game.countries[1].productionLosses = 3;
+             t.game.countryTables.countries[1].troopsLost = t.game.countryTables.countries[1].productionLosses = 3;
          },
          VRF_TROOP_REMOVED, 1, 0, 0, {}},
         {"never had members", [](VictoryWorld& t) {
              t.RemoveAllTroops(1);
-             t.game.countries[1].membersAdded = 0;
+             t.game.countryTables.countries[1].membersAdded = 0;
          },
          VRF_TROOP_REMOVED, 1, 0, 0, {}},
         {"transport can no longer be met",
          [](VictoryWorld& t) {
-             t.game.countries[1].victory.transportPercent = 50;
-             t.game.turnState.transportMembers[1] = 8;
+             t.game.countryTables.countries[1].victory.transportPercent = 50;
+             t.game.turn.state.transportMembers[1] = 8;
          },
          VRF_TROOP_REMOVED, 1, 113, 3, {"RunGameOverNotice(1,5)", "RunGameOverNotice(0,2)"}},
     };
@@ -126,7 +126,7 @@ TEST_F(VictoryTest, TheWaysOfLosingAndWhatTheSurvivorsGet)
         t.Check(c.flags);
         EXPECT_EQ(t.EndState(c.loser), c.loserEndState) << c.what;
         EXPECT_EQ(t.Status(c.loser), c.loserEndState ? CS_ELIMINATED : CS_ALIVE) << c.what;
-        EXPECT_EQ(+t.game.turnState.gameOver, c.gameOver) << c.what;
+        EXPECT_EQ(+t.game.turn.state.gameOver, c.gameOver) << c.what;
         EXPECT_EQ(t.Notices(), c.notices) << c.what;
         if (c.loserEndState && c.loser == 1) {
             // Countries 0 and 2 are allied: the alliance is alone and wins.
@@ -139,9 +139,9 @@ TEST_F(VictoryTest, TheWaysOfLosingAndWhatTheSurvivorsGet)
 
 TEST_F(VictoryTest, AConditionWinnerSharesWithAlliesAndDefeatsTheRest)
 {
-    game.countries[0].victory.building = 1;   // every target place held by 0 or an ally: (3,3) is
+    game.countryTables.countries[0].victory.building = 1;   // every target place held by 0 or an ally: (3,3) is
     Check(VRF_TARGET);
-    EXPECT_EQ(+game.turnState.gameOver, 3);
+    EXPECT_EQ(+game.turn.state.gameOver, 3);
     EXPECT_EQ(EndState(0), 3);
     EXPECT_EQ(EndState(2), 3);     // W for the ally
     EXPECT_EQ(EndState(1), 103);   // W + 100 for the others
@@ -167,33 +167,33 @@ TEST_F(VictoryTest, ConditionsAloneOrAllRequired)
         VictoryWorld t;
         t.game.GetBuildingAt(CAPITAL_COL, CAPITAL_ROW)->owner = 2;   // country 1 holds the target place
         t.game.GetBuildingAt(CAPITAL_COL, CAPITAL_ROW)->initialOwner = 2;
-        CountryRecord& country = t.game.countries[1];
+        CountryRecord& country = t.game.countryTables.countries[1];
         country.victory.building = c.building;
         country.victory.transportPercent = c.transportPercent;
         country.victory.modeBits = c.modeBits;
-        t.game.turnState.transportMembers[1] = 7;   // 50 % of 7 is 4
-        t.game.turnState.deliveredMembers[1] = static_cast<uint16_t>(c.delivered);
+        t.game.turn.state.transportMembers[1] = 7;   // 50 % of 7 is 4
+        t.game.turn.state.deliveredMembers[1] = static_cast<uint16_t>(c.delivered);
         t.Check(VRF_DELIVERED);
         EXPECT_EQ(t.EndState(1), c.wins ? 3 : 0) << c.what;
-        EXPECT_EQ(t.game.turnState.gameOver, c.wins ? 3 : 0) << c.what;
+        EXPECT_EQ(t.game.turn.state.gameOver, c.wins ? 3 : 0) << c.what;
     }
     EXPECT_EQ(game.GetRequiredTransportMembers(0), 0);
-    game.turnState.transportMembers[0] = 7;
-    game.countries[0].victory.transportPercent = 50;
+    game.turn.state.transportMembers[0] = 7;
+    game.countryTables.countries[0].victory.transportPercent = 50;
     EXPECT_EQ(game.GetRequiredTransportMembers(0), 4);
-    game.countries[0].victory.transportPercent = 100;
+    game.countryTables.countries[0].victory.transportPercent = 100;
     EXPECT_EQ(game.GetRequiredTransportMembers(0), 7);
 }
 
 TEST_F(VictoryTest, TwoWinnersInOneCheckOnlyTheFirstIsAnnounced)
 {
-    game.countries[1].allianceMask = 1 << 1 | 1 << 2;   // 1 and 2 allied too, so building condition 1 holds for both
-    game.countries[2].allianceMask = 1 << 0 | 1 << 1 | 1 << 2;
-    game.countries[2].victory.building = 1;
-    game.countries[1].victory.troop = 2;                // country 0 lost a condition troop
-    game.turnState.destroyTargets[0] = 2;
+    game.countryTables.countries[1].allianceMask = 1 << 1 | 1 << 2;   // 1 and 2 allied too, so building condition 1 holds for both
+    game.countryTables.countries[2].allianceMask = 1 << 0 | 1 << 1 | 1 << 2;
+    game.countryTables.countries[2].victory.building = 1;
+    game.countryTables.countries[1].victory.troop = 2;                // country 0 lost a condition troop
+    game.turn.state.destroyTargets[0] = 2;
     fx.Troop(FX_TANK).conditionFlags = TCF_CONDITION_A;
-    game.turnState.currentCountry = 2;
+    game.turn.state.currentCountry = 2;
     Check(VRF_TARGET);
     EXPECT_EQ(EndState(2), 3);
     EXPECT_EQ(EndState(1), 3);
@@ -203,21 +203,21 @@ TEST_F(VictoryTest, TwoWinnersInOneCheckOnlyTheFirstIsAnnounced)
 TEST_F(VictoryTest, NoWinnerOutOfPlayAndNoChangeWhenAlreadyDecided)
 {
     // An eliminated country whose transports were delivered before never wins.
-    game.countries[1].status = CS_ELIMINATED;
-    game.countries[1].victory.transportPercent = 10;
-    game.turnState.transportMembers[1] = 10;
-    game.turnState.deliveredMembers[1] = 10;
+    game.countryTables.countries[1].status = CS_ELIMINATED;
+    game.countryTables.countries[1].victory.transportPercent = 10;
+    game.turn.state.transportMembers[1] = 10;
+    game.turn.state.deliveredMembers[1] = 10;
     Check(VRF_DELIVERED);
-    EXPECT_EQ(+game.turnState.gameOver, 0);
+    EXPECT_EQ(+game.turn.state.gameOver, 0);
     EXPECT_EQ(EndState(1), 0);
 
     // Decided before this check, with no winner in play: the end states stay as they are.
-    game.turnState.gameOver = 4;
-    game.countries[0].endState = 100;
+    game.turn.state.gameOver = 4;
+    game.countryTables.countries[0].endState = 100;
     Check(VRF_TARGET);
     EXPECT_EQ(EndState(0), 100);
     EXPECT_EQ(EndState(2), 0);
-    EXPECT_EQ(+game.turnState.gameOver, 4);
+    EXPECT_EQ(+game.turn.state.gameOver, 4);
 }
 
 TEST_F(VictoryTest, NoticesOnlyWhenAskedAndTheWindowIsShown)
@@ -237,12 +237,12 @@ TEST_F(VictoryTest, NoticesOnlyWhenAskedAndTheWindowIsShown)
 
 TEST_F(VictoryTest, AllPersonsGoneWhileComputerEnemiesRemain)
 {
-    game.countries[2].allianceMask = 1 << 2;   // 1 and 2 stay enemies
-    game.countries[0].allianceMask = 1 << 0;
+    game.countryTables.countries[2].allianceMask = 1 << 2;   // 1 and 2 stay enemies
+    game.countryTables.countries[0].allianceMask = 1 << 0;
     RemoveAllTroops(0);
     Check(VRF_TROOP_REMOVED);
     EXPECT_EQ(EndState(0), 112);
-    EXPECT_EQ(+game.turnState.gameOver, 2);
+    EXPECT_EQ(+game.turn.state.gameOver, 2);
     EXPECT_EQ(EndState(1), 0);
     EXPECT_EQ(EndState(2), 0);
 }
@@ -270,8 +270,8 @@ TEST_F(VictoryTest, AFallenCapitalGoesToWhoeverTookItAndNeverToANonCountry)
     };
     for (const Case& c : cases) {
         VictoryWorld t;
-        t.game.turnState.phase = c.phase;
-        t.game.turnState.currentCountry = static_cast<uint16_t>(c.current);
+        t.game.turn.state.phase = c.phase;
+        t.game.turn.state.currentCountry = static_cast<uint16_t>(c.current);
         t.game.command.actingCountry = c.acting;
         t.game.victory.destroyer = c.destroyer;
         t.fx.SetRule(RO_CAPITAL_CAPTURE_BUILDINGS, c.ruleCapture);
@@ -314,14 +314,14 @@ TEST_F(VictoryTest, EliminationHandsTheBuildingsToTheHeirAndEmptiesTheTables)
     for (const Case& c : cases) {
         VictoryWorld t;
         if (c.homeOwner >= 0) {
-            t.game.countries[1].capitalCol = 8;   // its city
-            t.game.countries[1].capitalRow = 2;
+            t.game.countryTables.countries[1].capitalCol = 8;   // its city
+            t.game.countryTables.countries[1].capitalRow = 2;
             t.game.GetBuildingAt(8, 2)->owner = static_cast<uint8_t>(c.homeOwner);
         } else {
-            t.game.countries[1].capitalCol = 0;
-            t.game.countries[1].capitalRow = 0;
+            t.game.countryTables.countries[1].capitalCol = 0;
+            t.game.countryTables.countries[1].capitalRow = 0;
         }
-        t.game.turnState.currentCountry = static_cast<uint16_t>(c.current);
+        t.game.turn.state.currentCountry = static_cast<uint16_t>(c.current);
         t.fx.SetRule(RO_CAPITAL_CAPTURE_BUILDINGS, c.ruleCapture);
         t.game.EliminateCountry(1);
         EXPECT_EQ(+t.game.GetBuildingAt(11, 6)->owner, c.heirOwner) << c.what;
@@ -341,8 +341,8 @@ TEST_F(VictoryTest, ADeliveredTransportLeavesTheMapAndCounts)
     infantry.conditionFlags = TCF_TRANSPORT_TARGET;
     infantry.transportTarget[0] = 5;
     infantry.transportTarget[1] = 5;
-    game.countries[0].victory.transportPercent = 50;
-    game.turnState.transportMembers[0] = 8;
+    game.countryTables.countries[0].victory.transportPercent = 50;
+    game.turn.state.transportMembers[0] = 8;
     EXPECT_FALSE(game.CheckTransportDelivery(0, FX_INFANTRY.slot));   // not there yet
     EXPECT_TRUE(game.IsTransportConditionAchievable(0));              // its 4 members can still make it
 
@@ -353,7 +353,7 @@ TEST_F(VictoryTest, ADeliveredTransportLeavesTheMapAndCounts)
     game.GetBuildingAt(5, 5)->owner = 1;
     ASSERT_TRUE(game.GetBuildingAt(5, 5)->AddToGarrison(0, FX_INFANTRY.slot));
     EXPECT_TRUE(game.CheckTransportDelivery(0, FX_INFANTRY.slot));
-    EXPECT_EQ(game.turnState.deliveredMembers[0], 4);
+    EXPECT_EQ(game.turn.state.deliveredMembers[0], 4);
     EXPECT_EQ(game.victory.deliveredThisMove[0], 1);
     EXPECT_TRUE(game.victory.recheckFlags & VRF_DELIVERED);
     EXPECT_FALSE(game.GetTroop(0, FX_INFANTRY.slot)->IsUsed());
@@ -391,7 +391,7 @@ TEST_F(VictoryTest, CargoDeliveryAndMarkedCargo)
     game.CheckCargoDelivery(0, FX_TRANSPORT.slot);
     EXPECT_FALSE(game.GetTroop(0, 30)->IsUsed());
     EXPECT_FALSE(fx.Troop(FX_TRANSPORT).HasFlag(TF_CARRYING));
-    EXPECT_EQ(game.turnState.deliveredMembers[0], 4);
+    EXPECT_EQ(game.turn.state.deliveredMembers[0], 4);
 }
 
 TEST_F(VictoryTest, RemovingATroopBooksItOnceWithItsCargo)
@@ -404,7 +404,7 @@ TEST_F(VictoryTest, RemovingATroopBooksItOnceWithItsCargo)
     EXPECT_TRUE(carrier.IsUsed());   // kept in its slot, emptied
     EXPECT_EQ(carrier.GetMemberCount(), 0);
     EXPECT_FALSE(fx.Troop(FX_CARRIED_FIGHTER).IsUsed());
-    EXPECT_EQ(game.turnState.lostTransportMembers[0], members);
+    EXPECT_EQ(game.turn.state.lostTransportMembers[0], members);
     EXPECT_EQ(game.GetLostTroop(0, 0)->weaponId, FW_FIGHTER);
     EXPECT_EQ(game.GetLostTroop(0, 1)->weaponId, FW_CARRIER);
     game.RemoveTroop(0, FX_CARRIER.slot, false);   // booked already

@@ -186,14 +186,14 @@ TEST_F(WalkTest, CrossingIntoAPactPartnersTerritoryBreaksThePact)
     };
     for (const Case& c : cases) {
         MakeOpenField(fx, WIDTH, HEIGHT);
-        game.countries[1].pactMask = 1 << 2;
-        game.countries[2].pactMask = 1 << 1;
+        game.countryTables.countries[1].pactMask = 1 << 2;
+        game.countryTables.countries[2].pactMask = 1 << 1;
         for (int row = 0; row < HEIGHT; ++row)
             for (int col = 0; col < WIDTH; ++col)
                 fx.Cell(col, row).territoryOwner = col < 6 ? 3 : 2;
         SetPackedNibble(fx.Cell(6, ROW), DIR_W, c.borderKind);
         fx.PlaceTroop(c.country, 0, FW_TANK, 4, ROW);
-        game.turnState.currentCountry = static_cast<uint16_t>(c.country);
+        game.turn.state.currentCountry = static_cast<uint16_t>(c.country);
         int noticesBefore = CountCalls("RunEventNotice(13,2,1)");
         Walk(c.country, 0, 8);
         EXPECT_EQ(game.HasNonAggressionPact(2, 1), !c.broken) << c.name;
@@ -204,8 +204,8 @@ TEST_F(WalkTest, CrossingIntoAPactPartnersTerritoryBreaksThePact)
 
 TEST_F(WalkTest, AMissileWithoutFuelShortOfItsTargetVanishes)
 {
-    game.turnState.phase = FASE_MISSILE;
-    game.turnState.currentCountry = 1;
+    game.turn.state.phase = FASE_MISSILE;
+    game.turn.state.currentCountry = 1;
     struct Case {
         int fuel;
         bool arrived;

@@ -48,15 +48,15 @@ protected:
     // Country 0's person has the action phase: the turn thread waits for the interface.
     void EnterLocalActionPhase()
     {
-        fixture.game.gameRunning = 1;
-        fixture.game.turnState.currentCountry = 0;
-        fixture.game.turnState.phase = FASE_ACTION;
+        fixture.game.turn.gameRunning = 1;
+        fixture.game.turn.state.currentCountry = 0;
+        fixture.game.turn.state.phase = FASE_ACTION;
         fixture.game.command.waitingForPhase = 1;
     }
     void LeaveGame()
     {
         fixture.game.command.waitingForPhase = 0;
-        fixture.game.gameRunning = 0;
+        fixture.game.turn.gameRunning = 0;
     }
 
     int defaultAnswer;

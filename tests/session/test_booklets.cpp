@@ -235,7 +235,7 @@ protected:
     void TearDown() override { MessageBoxScript::End(); }
     void SetField(int index, const char* text)
     {
-        std::strncpy(fixture.game.scenarioText.Field(index), text,
+        std::strncpy(fixture.game.scenario.text.Field(index), text,
                      static_cast<size_t>(ScenarioTextRecord::FIELD_SIZES[index]) - 1);
     }
     FixtureGame fixture;
@@ -244,7 +244,7 @@ protected:
 TEST_F(BookletTest, ARightClickBacksOutAndAMissingPictureLeavesABlankCanvas)
 {
     SetField(2, "ニュース本文");
-    fixture.game.scenarioText.bytes[ScenarioTextRecord::BRIEFING_LAYOUT] = 1;
+    fixture.game.scenario.text.bytes[ScenarioTextRecord::BRIEFING_LAYOUT] = 1;
     VRHCBriefingDialog dialog(nullptr, fixture.game, 0);
     bool nextShown = false;
     DialogDriver driver("ブリーフィング", [&](HWND window) {

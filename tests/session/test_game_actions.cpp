@@ -111,7 +111,7 @@ TEST_F(GameActionsTest, WithoutTheTurnEndSettingNothingIsAsked)
 
     // In the production phase F12 ends that phase, asking first.
     game().settings.showTurnEnd = 1;
-    game().turnState.phase = FASE_PRODUCT;
+    game().turn.state.phase = FASE_PRODUCT;
     MessageBoxScript::PushAnswer(IDYES);
     PostMessageA(handle, WM_COMMAND, IDM_END_PHASE_KEY, 0);
     EXPECT_TRUE(PumpUntil([&] { return Signalled(productionEvent); }, WAIT_MS));
@@ -132,12 +132,12 @@ TEST_F(GameActionsTest, SurrenderPublishesItselfThenThePhaseEndsInOrder)
     for (const std::vector<uint8_t>& action : network.actions)
         codes.push_back(action.empty() ? -1 : action[0]);
     EXPECT_EQ(codes, (std::vector<int>{MA_SURRENDER, MA_PHASE_END, MA_PHASE_END}));
-    EXPECT_TRUE(game().turnState.surrenderMask & 1);
+    EXPECT_TRUE(game().turn.state.surrenderMask & 1);
     EXPECT_TRUE(Signalled(actionEvent));
 
     // In the production phase only that phase's end follows the surrender.
     network.actions.clear();
-    game().turnState.phase = FASE_PRODUCT;
+    game().turn.state.phase = FASE_PRODUCT;
     game().command.waitingForPhase = 1;
     MessageBoxScript::PushAnswer(IDYES);
     window->Surrender();
@@ -179,7 +179,7 @@ TEST_F(GameActionsTest, FunctionKeysChangeTheViewOnlyWhileAGameRuns)
     SendMessageA(handle, WM_COMMAND, IDM_SIGHT_GROUND, 0);
     EXPECT_EQ(game().view.options.layerMasks[MVL_SIGHT], sight ^ (1 << 3));
 
-    game().gameRunning = 0;
+    game().turn.gameRunning = 0;
     SendMessageA(handle, WM_COMMAND, IDM_NEXT_AREA_OVERLAY, 0);
     EXPECT_EQ(game().view.options.smallMasks[MVO_JAMMING], 4);
 }

@@ -55,9 +55,9 @@ TEST(NewGameFiles, FoldersKeysAndPatternsOfTheSevenUsesInBothModes)
         else
             EXPECT_EQ(NewGameFolderKey(use), nullptr);
         EXPECT_EQ(NewGameDefaultFolder(use), root + row.folder);
-        game.simpleMode = 0;
+        game.program.simpleMode = 0;
         EXPECT_EQ(NewGamePattern(game, use, row.kind), row.normal);
-        game.simpleMode = 1;
+        game.program.simpleMode = 1;
         // Simple mode replaces every kind by 1 before the pattern is chosen.
         EXPECT_EQ(NewGamePattern(game, use, GFK_SCENARIO), row.simple);
     }
@@ -219,11 +219,11 @@ TEST(SaveFiles, ExtensionsFiltersAndThePreviewTest)
         const char* normal;
     } kinds[] = {{GK_MAP, "gxm"}, {GK_SCENARIO, "gxs"}, {GK_CAMPAIGN, "gxc"}};
     for (const auto& row : kinds) {
-        game.simpleMode = 0;
-        game.turnState.gameKind = static_cast<uint16_t>(row.kind);
+        game.program.simpleMode = 0;
+        game.turn.state.gameKind = static_cast<uint16_t>(row.kind);
         EXPECT_STREQ(game.GetSaveExtension(row.kind), row.normal);
         EXPECT_EQ(VRHCGameFileDialog::SaveFilterText(game, false), std::string("Varnhold2.0DX(*.") + row.normal + ")");
-        game.simpleMode = 1;
+        game.program.simpleMode = 1;
         EXPECT_STREQ(game.GetSaveExtension(row.kind), "xss");
         EXPECT_EQ(VRHCGameFileDialog::SaveFilterText(game, false), "Varnhold2.0DXｼﾝﾌﾟﾙﾓｰﾄﾞ(*.xss)");
     }
@@ -332,13 +332,13 @@ TEST_F(CommandTest, AFailedSaveLeavesTheGameMarkedAsChanged)
     VRHCGameFileCommands commands(nullptr, game, NoRemotePlayDialogs());
     // A folder in place of the save: the write fails and is shown.
     CreateDirectoryA(dir.File("taken.gxm").c_str(), nullptr);
-    game.currentSavePath = dir.File("taken.gxm");
+    game.files.savePath = dir.File("taken.gxm");
     game.refresh.unchangedSinceSave = 0;
     EXPECT_FALSE(commands.OverwriteSave());
     EXPECT_EQ(game.refresh.unchangedSinceSave, 0);
     EXPECT_EQ(MessageBoxScript::Taken().size(), 1u);
 
-    game.currentSavePath = dir.File("good.gxm");
+    game.files.savePath = dir.File("good.gxm");
     EXPECT_TRUE(commands.OverwriteSave());
     EXPECT_EQ(game.refresh.unchangedSinceSave, 1);
     EXPECT_NE(GetFileAttributesA(dir.File("good.gxm").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -369,10 +369,10 @@ TEST_F(CommandTest, EndOfGameConfirmation)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         MessageBoxScript::ClearTaken();
-        game.deploymentFlag = row.deployment ? 1 : 0;
+        game.deployment.active = row.deployment ? 1 : 0;
         game.refresh.unchangedSinceSave = row.saved ? 1 : 0;
         game.view.inputEnabled = 1;
-        game.currentSavePath = dir.File(row.saveWorks ? "end.gxm" : "taken.gxm");
+        game.files.savePath = dir.File(row.saveWorks ? "end.gxm" : "taken.gxm");
         if (row.deployment)
             MessageBoxScript::PushAnswer(row.answer);
         VRHCGameFileCommands commands(nullptr, game, NoRemotePlayDialogs());

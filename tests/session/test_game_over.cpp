@@ -22,9 +22,9 @@ TEST_F(GameOverTest, AGameGivenUpByTheTurnThreadIsClearedOnceTheThreadHasEnded)
     for (UINT message : {UINT(UM_MAIN_GAME_OVER_FROM_THREAD), UINT(UM_MAIN_STOP_NETWORK_GAME)}) {
         auto* thread = new HeldTurnThread();
         HANDLE release = thread->release;
-        fixture.game.turnThread = thread;
+        fixture.game.turn.thread = thread;
         thread->Start();
-        fixture.game.gameRunning = 1;
+        fixture.game.turn.gameRunning = 1;
         // While the thread runs the window keeps answering and the game stays; then the thread is let go.
         std::atomic<bool> answered{false};
         std::atomic<bool> keptWhileRunning{false};
@@ -32,16 +32,16 @@ TEST_F(GameOverTest, AGameGivenUpByTheTurnThreadIsClearedOnceTheThreadHasEnded)
             Sleep(300);
             DWORD_PTR result = 0;
             answered = SendMessageTimeoutA(handle, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, WAIT_MS, &result) != 0;
-            keptWhileRunning = fixture.game.gameRunning == 1;
+            keptWhileRunning = fixture.game.turn.gameRunning == 1;
             SetEvent(release);
         });
         PostMessageA(handle, message, 0, 0);
-        const bool cleared = PumpUntil([&] { return fixture.game.turnThread == nullptr; }, 4 * WAIT_MS);
+        const bool cleared = PumpUntil([&] { return fixture.game.turn.thread == nullptr; }, 4 * WAIT_MS);
         helper.join();
         EXPECT_TRUE(cleared) << message;
         EXPECT_TRUE(answered.load()) << message;
         EXPECT_TRUE(keptWhileRunning.load()) << message;
-        EXPECT_EQ(fixture.game.gameRunning, 0) << message;
+        EXPECT_EQ(fixture.game.turn.gameRunning, 0) << message;
     }
 }
 
@@ -55,18 +55,18 @@ TEST_F(GameOverTest, QuittingFromTheMenuClosesTheGameAndItsAutoMoveWindow)
     fixture.game.command.inProgress = 1;
     SendMessageA(handle, WM_COMMAND, IDM_QUIT_GAME, 0);
     PumpMessages(200);
-    EXPECT_EQ(fixture.game.gameRunning, 1);
+    EXPECT_EQ(fixture.game.turn.gameRunning, 1);
     fixture.game.command.inProgress = 0;
     SendMessageA(handle, WM_COMMAND, IDM_QUIT_GAME, 0);
-    EXPECT_TRUE(PumpUntil([&] { return fixture.game.gameRunning == 0; }, WAIT_MS));
+    EXPECT_TRUE(PumpUntil([&] { return fixture.game.turn.gameRunning == 0; }, WAIT_MS));
     EXPECT_TRUE(PumpUntil([&] { return !FindWindowA(VRHC_AUTOMOVESETWINDOW_CNAME, nullptr); }, WAIT_MS));
 }
 
 TEST_F(GameOverTest, APeersAllianceWithThisPlayerIsReported)
 {
-    fixture.game.gameRunning = 1;
-    fixture.game.countries[0].control = CC_PERSON;
-    fixture.game.countries[0].status = 1;
+    fixture.game.turn.gameRunning = 1;
+    fixture.game.countryTables.countries[0].control = CC_PERSON;
+    fixture.game.countryTables.countries[0].status = 1;
     DialogDriver driver("報告", [](HWND dialog) { ClickDialogButton(dialog, IDOK); });
     PostMessageA(handle, UM_MAIN_ALLIANCE_REPORT, 1, MAKELPARAM(1, 0));
     EXPECT_TRUE(PumpUntil([&] { return driver.FoundDialog(); }, WAIT_MS));
@@ -74,5 +74,5 @@ TEST_F(GameOverTest, APeersAllianceWithThisPlayerIsReported)
     // Countries outside 0..7 from a peer change nothing.
     PostMessageA(handle, UM_MAIN_ALLIANCE_REPORT, 1, MAKELPARAM(9, 0));
     PumpMessages(300);
-    fixture.game.gameRunning = 0;
+    fixture.game.turn.gameRunning = 0;
 }

@@ -32,7 +32,7 @@ struct Request {
 
 TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
 {
-    fixture.game.turnState.phase = FASE_ACTION;
+    fixture.game.turn.state.phase = FASE_ACTION;
     fixture.game.view.inputEnabled = 1;
     fixture.game.turnEvents.uiHandOff = nullptr;
     MessageBoxScript::PushAnswer(IDOK);   // replay notice
@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, EveryRequestWithAnEventIsAnsweredFromAWorkerThread)
     DialogDriver driver("行動フェイズ", [](HWND dialog) { ClickDialogButton(dialog, 1001); });
     // The end of the game shows its result window (closed at once); the campaign goes on, so the
     // game is not cleared under the later requests.
-    fixture.game.nextCampaignMapIndex = 0;
+    fixture.game.campaign.nextMapIndex = 0;
     fixture.game.remotePlay.mailGame = 1;   // and writes no end-of-game save
     DialogDriver result("戦果報告", [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); });
     // The income, fill and supply dialogs have no caption; each is closed as soon as it shows.
@@ -126,10 +126,10 @@ TEST_F(MainWindowTest, TheEndOfAGameWaitsForTheRestoredWindowThenShowsTheResultA
     const std::string folder = ExecutableFolder() + "save\\autosave\\";
     CreateDirectoryA((ExecutableFolder() + "save").c_str(), nullptr);
     CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string autosave = folder + "gameend." + fixture.game.GetSaveExtension(fixture.game.turnState.gameKind);
+    const std::string autosave = folder + "gameend." + fixture.game.GetSaveExtension(fixture.game.turn.state.gameKind);
     DeleteFileA(autosave.c_str());
-    fixture.game.gameRunning = 1;
-    fixture.game.countries[0].endState = ES_WON_BY_CONDITIONS;
+    fixture.game.turn.gameRunning = 1;
+    fixture.game.countryTables.countries[0].endState = ES_WON_BY_CONDITIONS;
     window->UpdateTitle();
     char title[128] = "";
     GetWindowTextA(handle, title, sizeof title);
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, TheEndOfAGameWaitsForTheRestoredWindowThenShowsTheResultA
     EXPECT_EQ(GetFileAttributesA(autosave.c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A won scenario with a debriefing: the debriefing first, then the result window.
-    fixture.game.scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
+    fixture.game.scenario.text.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
     std::atomic<bool> debriefingGone{false};
     DialogDriver debriefing("デブリーフィング", [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, 1002, 0); });
     DialogDriver result("戦果報告", [&](HWND dialog) {
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, TheEndOfAGameWaitsForTheRestoredWindowThenShowsTheResultA
     EXPECT_TRUE(debriefingGone);
     EXPECT_NE(GetFileAttributesA(autosave.c_str()), INVALID_FILE_ATTRIBUTES) << autosave;
     // No next campaign map: the game is cleared and the title is the program's name alone.
-    EXPECT_TRUE(PumpUntil([&] { return fixture.game.gameRunning == 0; }, ANSWER_WAIT_MS));
+    EXPECT_TRUE(PumpUntil([&] { return fixture.game.turn.gameRunning == 0; }, ANSWER_WAIT_MS));
     GetWindowTextA(handle, title, sizeof title);
     EXPECT_STREQ(title, "Varnhold2.0DX");
     DeleteFileA(autosave.c_str());
@@ -192,9 +192,9 @@ TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
 {
     auto* thread = new HeldTurnThread();
     HANDLE release = thread->release;
-    fixture.game.turnThread = thread;
+    fixture.game.turn.thread = thread;
     thread->Start();
-    fixture.game.gameRunning = 1;
+    fixture.game.turn.gameRunning = 1;
     fixture.game.refresh.unchangedSinceSave = 1;   // saved: no save prompt
     std::atomic<bool> answeredWhileRunning{false};
     std::thread helper([&] {
@@ -210,34 +210,34 @@ TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
     helper.join();
     EXPECT_TRUE(answeredWhileRunning.load());
     EXPECT_TRUE(destroyed);
-    EXPECT_EQ(fixture.game.turnThread, nullptr);
-    EXPECT_EQ(fixture.game.gameRunning, 0);
+    EXPECT_EQ(fixture.game.turn.thread, nullptr);
+    EXPECT_EQ(fixture.game.turn.gameRunning, 0);
 }
 
 TEST_F(MainWindowTest, GameOverClearsTheGameOnlyOnceTheTurnThreadHasEnded)
 {
     auto* thread = new HeldTurnThread();
     HANDLE release = thread->release;
-    fixture.game.turnThread = thread;
+    fixture.game.turn.thread = thread;
     thread->Start();
-    fixture.game.gameRunning = 1;
+    fixture.game.turn.gameRunning = 1;
     // While the thread runs the game stays and the window answers; then the thread is let go.
     std::atomic<bool> keptWhileRunning{false};
     std::atomic<bool> answeredWhileRunning{false};
     std::thread helper([&] {
         Sleep(300);
-        keptWhileRunning = fixture.game.gameRunning == 1;
+        keptWhileRunning = fixture.game.turn.gameRunning == 1;
         DWORD_PTR answer = 0;
         answeredWhileRunning = SendMessageTimeoutA(handle, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ANSWER_WAIT_MS, &answer) != 0;
         SetEvent(release);
     });
     ASSERT_TRUE(window->PostRequest(UM_MAIN_GAME_OVER_FROM_THREAD, 0, 0));
-    const bool cleared = PumpUntil([&] { return fixture.game.gameRunning == 0; }, 4 * ANSWER_WAIT_MS);
+    const bool cleared = PumpUntil([&] { return fixture.game.turn.gameRunning == 0; }, 4 * ANSWER_WAIT_MS);
     helper.join();
     EXPECT_TRUE(keptWhileRunning.load());
     EXPECT_TRUE(answeredWhileRunning.load());
     EXPECT_TRUE(cleared);
-    EXPECT_EQ(fixture.game.turnThread, nullptr);
+    EXPECT_EQ(fixture.game.turn.thread, nullptr);
     char title[64] = "";
     GetWindowTextA(handle, title, sizeof title);
     EXPECT_STREQ(title, "Varnhold2.0DX");
@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutIt
     } cases[] = {{UM_MAIN_BEGIN_DEPLOYMENT, 0, false}, {UM_MAIN_END_DEPLOYMENT, 1, true},
                  {UM_MAIN_END_DEPLOYMENT, 0, false}};
     for (const Case& c : cases) {
-        fixture.game.deploymentFlag = 1;
+        fixture.game.deployment.active = 1;
         std::atomic<bool> finished{false};
         bool accepted = !c.accepted;
         std::thread turnThread([&] {
@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutIt
             fixture.game.SignalUiWaitEvent(0);
         turnThread.join();
         EXPECT_EQ(accepted, c.accepted) << c.message << " " << c.flag;
-        EXPECT_EQ(fixture.game.deploymentFlag, 0);
+        EXPECT_EQ(fixture.game.deployment.active, 0);
     }
 }
 
@@ -288,11 +288,11 @@ TEST_F(MainWindowTest, TheKeepAliveTimerPingsOnlyInANetworkGameAndStopsWhenAsked
     SendMessageA(handle, UM_MAIN_START_KEEPALIVE, 0, 0);
     SendMessageA(handle, WM_TIMER, MAIN_TIMER_KEEPALIVE, 0);
     EXPECT_EQ(link.pings, 0);   // no network game
-    fixture.game.gameRunning = 1;
+    fixture.game.turn.gameRunning = 1;
     fixture.game.remotePlay.participants.sessionActive = 1;
     SendMessageA(handle, WM_TIMER, MAIN_TIMER_KEEPALIVE, 0);
     EXPECT_EQ(link.pings, 1);
-    fixture.game.gameRunning = 0;
+    fixture.game.turn.gameRunning = 0;
     fixture.game.remotePlay.participants.sessionActive = 0;
 
     // Started again it runs once; stopped, there is no timer left to kill.
@@ -321,8 +321,8 @@ TEST_F(MainWindowTest, MusicRequestsAndTheFanfareReachTheSoundOfTheWindow)
 TEST_F(MainWindowTest, ClosingWhileTheComputerPlaysPausesItAndLetsItGoOnWhenThePersonStays)
 {
     SendMessageA(handle, UM_MAIN_SHOW_AI_PROGRESS, 1, 0);
-    fixture.game.gameRunning = 1;
-    fixture.game.deploymentFlag = 1;   // the question is a message box, answered No
+    fixture.game.turn.gameRunning = 1;
+    fixture.game.deployment.active = 1;   // the question is a message box, answered No
     qfCEvent aiWait(-1, FALSE);
     fixture.game.turnEvents.aiWait = &aiWait;
     fixture.game.command.aiAnswer = 5;
@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, ClosingWhileTheComputerPlaysPausesItAndLetsItGoOnWhenTheP
     EXPECT_TRUE(IsWindow(handle));
     EXPECT_EQ(WaitForSingleObject(aiWait.handle, 0), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(fixture.game.command.aiAnswer, 0);
-    EXPECT_EQ(fixture.game.abortRequested, 0);
+    EXPECT_EQ(fixture.game.turn.abortRequested, 0);
 
     // A stop the person asked for before is theirs: staying does not release it.
     ResetEvent(aiWait.handle);
@@ -339,7 +339,7 @@ TEST_F(MainWindowTest, ClosingWhileTheComputerPlaysPausesItAndLetsItGoOnWhenTheP
     MessageBoxScript::PushAnswer(IDNO);
     SendMessageA(handle, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(aiWait.handle, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_EQ(fixture.game.abortRequested, 1);
+    EXPECT_EQ(fixture.game.turn.abortRequested, 1);
 
     // Restoring the window shows a hidden progress window again.
     HWND progress = FindWindowExA(handle, nullptr, VRHC_THINKPROGRESSWINDOW_CNAME, nullptr);
@@ -362,8 +362,8 @@ TEST_F(MainWindowTest, ClosingWhileTheComputerPlaysPausesItAndLetsItGoOnWhenTheP
 
     fixture.game.combat.running = 0;
     fixture.game.turnEvents.aiWait = nullptr;
-    fixture.game.deploymentFlag = 0;
-    fixture.game.gameRunning = 0;
+    fixture.game.deployment.active = 0;
+    fixture.game.turn.gameRunning = 0;
 }
 
 TEST_F(MainWindowTest, TheWindowCannotBeDraggedSmallerThan400By300)

@@ -176,14 +176,14 @@ class EvaluationTest : public ::testing::Test {
 protected:
     EvaluationTest()
     {
-        game().mapHeader.turnLimit = 100;
-        game().turnState.turn = 50;
+        game().map.header.turnLimit = 100;
+        game().turn.state.turn = 50;
         player().incomeTotal = 1000;
         player().fundsSpent = 500;
         player().membersAdded = game().CountDeployedMembers(0);
     }
     VRHCGame& game() { return fixture.game; }
-    CountryRecord& player() { return game().countries[0]; }
+    CountryRecord& player() { return game().countryTables.countries[0]; }
     int Evaluate() { return ComputeEvaluation(game(), RO_VICTORY, 0, record); }
     int64_t At(int slot) const { return record.slots[slot]; }
 
@@ -208,7 +208,7 @@ TEST_F(EvaluationTest, TheFourCriteriaAndTheScore)
     EXPECT_EQ(At(S::BUILDING_PERCENT), 40);
     EXPECT_EQ(At(S::SCORE), 50);
     // A building of the ally counts as held.
-    game().buildings[FB_NEUTRAL_CITY].owner = 3;
+    game().map.buildings[FB_NEUTRAL_CITY].owner = 3;
     Evaluate();
     EXPECT_EQ(At(S::HELD), 3);
 }
@@ -218,15 +218,15 @@ TEST_F(EvaluationTest, EdgesOfTheCriteria)
     using S = EvaluationRecord;
     // Victory on the last allowed turn (or later): nothing left, level 0.
     for (int turn : {100, 130}) {
-        game().turnState.turn = static_cast<uint16_t>(turn);
+        game().turn.state.turn = static_cast<uint16_t>(turn);
         Evaluate();
         EXPECT_EQ(At(S::TURNS_USED), 100);
         EXPECT_EQ(At(S::TURNS_LEFT), 0);
         EXPECT_EQ(At(S::TURN_PERCENT), 0);
     }
     // No turn limit, no buildings, no starting strength: no divisor gives 0.
-    game().mapHeader.turnLimit = 0;
-    game().buildings.clear();
+    game().map.header.turnLimit = 0;
+    game().map.buildings.clear();
     player().membersAdded = 0;
     Evaluate();
     EXPECT_EQ(At(S::TURN_PERCENT), 0);
@@ -269,11 +269,11 @@ TEST_F(EvaluationTest, WithoutVictoryEverySlotIsMinusOne)
         EXPECT_EQ(FormatEvaluationNumber(record.Get64(EvaluationRecord::INCOME)), "--------");
     }
     GameResultSummary summary;
-    game().countries[0].endState = ES_ANNIHILATED;
+    game().countryTables.countries[0].endState = ES_ANNIHILATED;
     FillGameResult(game(), summary);
     EXPECT_EQ(summary.outcome, RO_DEFEAT);
     EXPECT_EQ(summary.score, -1);
-    game().countries[0].endState = ES_WON_BY_CONDITIONS;
+    game().countryTables.countries[0].endState = ES_WON_BY_CONDITIONS;
     FillGameResult(game(), summary);
     EXPECT_EQ(summary.outcome, RO_VICTORY);
     EXPECT_EQ(summary.playerCountry, 0);
@@ -284,7 +284,7 @@ TEST(ResultRoll, LayersLeadWithHeadersAndTroopsByRankThenType)
 {
     FixtureGame fixture;
     VRHCGame& game = fixture.game;
-    TroopTable& table = game.troops[0];
+    TroopTable& table = game.troopTables.troops[0];
     for (int slot = 0; slot < table.count; ++slot)
         table.records[slot] = TroopRecord{};
     table.count = 0;
@@ -295,10 +295,10 @@ TEST(ResultRoll, LayersLeadWithHeadersAndTroopsByRankThenType)
     fixture.PlaceTroop(0, 4, FW_CARRIER, 13, 4);
     fixture.PlaceTroop(0, 5, FW_INFANTRY, 1, 1).flags |= TF_IN_PRODUCTION;
     fixture.PlaceTroop(0, 6, FW_INFANTRY, 1, 2).SetStatus(2);
-    game.campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
-    game.campaignPoolCount = 2;
-    game.campaignPool[0].statusLow = 1;
-    game.campaignPool[0].weaponId = FW_HELICOPTER;
+    game.campaign.pool.reset(new TroopRecord[TROOP_SLOTS]());
+    game.campaign.poolCount = 2;
+    game.campaign.pool[0].statusLow = 1;
+    game.campaign.pool[0].weaponId = FW_HELICOPTER;
 
     const TroopRoll roll = BuildTroopRoll(game, 0);
     auto header = [](int layer, int j) { return PackWordPair(ROLL_HEADER_KIND, layer * 10 + j); };
@@ -320,7 +320,7 @@ TEST(ResultRoll, LayersLeadWithHeadersAndTroopsByRankThenType)
     // Nothing in play: no roll, no headers.
     for (int slot = 0; slot < table.count; ++slot)
         table.records[slot].SetStatus(2);
-    game.campaignPool[0].statusLow = 0;
+    game.campaign.pool[0].statusLow = 0;
     const TroopRoll empty = BuildTroopRoll(game, 0);
     EXPECT_TRUE(empty.entries.empty());
     EXPECT_EQ(empty.scrollLength, 0);
@@ -395,20 +395,20 @@ TEST(ResultPages, CampaignEndAndOutcome)
     VRHCGame& game = fixture.game;
     EXPECT_FALSE(CampaignEndsHere(game, RO_VICTORY));
     EXPECT_FALSE(EndingApplies(game, RO_DEFEAT));
-    game.countries[0].endState = ES_WON_BY_ELIMINATION;
+    game.countryTables.countries[0].endState = ES_WON_BY_ELIMINATION;
     EXPECT_EQ(GetResultOutcome(game), RO_VICTORY);
     EXPECT_TRUE(EndingApplies(game, RO_VICTORY));
 
-    game.campaignState.inCampaign = 1;
-    game.campaignState.country = 0;
-    game.campaignState.mapNumber = 2;
-    uint8_t* branch = game.campaignState.record + CAMPAIGN_BRANCH_TABLE + (1 * CO_COUNT + CO_LOST) * CAMPAIGN_BRANCH_SIZE;
+    game.campaign.state.inCampaign = 1;
+    game.campaign.state.country = 0;
+    game.campaign.state.mapNumber = 2;
+    uint8_t* branch = game.campaign.state.record + CAMPAIGN_BRANCH_TABLE + (1 * CO_COUNT + CO_LOST) * CAMPAIGN_BRANCH_SIZE;
     branch[0] = CB_END;
     EXPECT_TRUE(CampaignEndsHere(game, RO_DEFEAT));
     EXPECT_FALSE(CampaignEndsHere(game, RO_VICTORY));
     EXPECT_FALSE(EndingApplies(game, RO_VICTORY));
     EXPECT_TRUE(EndingApplies(game, RO_DEFEAT));
-    game.campaignState.mapNumber = 0;   // a damaged map number has no branch
+    game.campaign.state.mapNumber = 0;   // a damaged map number has no branch
     EXPECT_FALSE(CampaignEndsHere(game, RO_DEFEAT));
 }
 
@@ -416,34 +416,34 @@ TEST(GameEndPlan, StepsByKindOfGame)
 {
     FixtureGame fixture;
     VRHCGame& game = fixture.game;
-    game.gameRunning = 1;
-    game.turnState.gameKind = GK_SCENARIO;
-    game.scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
+    game.turn.gameRunning = 1;
+    game.turn.state.gameKind = GK_SCENARIO;
+    game.scenario.text.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
 
     EXPECT_TRUE(PlanGameEnd(game, true).waitForRestore);
     EXPECT_FALSE(PlanGameEnd(game, true).resultWindow);
 
     // A scenario a person still lives in: autosave, no debriefing without a victory, registration.
     GameEndPlan plan = PlanGameEnd(game, false);
-    EXPECT_EQ(plan.autosaveName, game.simpleMode ? "save\\autosave\\gameend.xss" : "save\\autosave\\gameend.gxs");
+    EXPECT_EQ(plan.autosaveName, game.program.simpleMode ? "save\\autosave\\gameend.xss" : "save\\autosave\\gameend.gxs");
     EXPECT_FALSE(plan.debriefing);
     EXPECT_TRUE(plan.resultWindow);
     EXPECT_TRUE(plan.registerMyUnits);
     EXPECT_FALSE(plan.saveMailTurn);
     EXPECT_TRUE(plan.postGameOver);
-    game.countries[0].endState = ES_WON_BY_CONDITIONS;
+    game.countryTables.countries[0].endState = ES_WON_BY_CONDITIONS;
     EXPECT_TRUE(PlanGameEnd(game, false).debriefing);
-    game.scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 0;
+    game.scenario.text.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 0;
     EXPECT_FALSE(PlanGameEnd(game, false).debriefing);
 
     // Registration only with a live person's country: lost (101 and above) or out of play, none.
-    game.countries[0].endState = 101;
+    game.countryTables.countries[0].endState = 101;
     EXPECT_FALSE(PlanGameEnd(game, false).registerMyUnits);
-    game.countries[0].endState = ES_LOST;   // 100 is still below 101
+    game.countryTables.countries[0].endState = ES_LOST;   // 100 is still below 101
     EXPECT_TRUE(PlanGameEnd(game, false).registerMyUnits);
-    game.countries[0].control = CC_COMPUTER;
+    game.countryTables.countries[0].control = CC_COMPUTER;
     EXPECT_FALSE(PlanGameEnd(game, false).registerMyUnits);
-    game.countries[0].control = CC_PERSON;
+    game.countryTables.countries[0].control = CC_PERSON;
 
     // A mail game: no autosave, no registration, the turn file, and the send offer while roles remain.
     game.remotePlay.mailGame = 1;
@@ -457,26 +457,26 @@ TEST(GameEndPlan, StepsByKindOfGame)
     game.remotePlay.mailGame = 0;
 
     // A campaign: the branch's byte asks for the debriefing; a next map posts no game over.
-    game.campaignState.inCampaign = 1;
-    game.campaignState.country = 0;
-    game.campaignState.mapNumber = 1;
-    game.turnState.gameKind = GK_CAMPAIGN;
-    game.scenarioText.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
-    game.countries[0].endState = ES_WON_BY_CONDITIONS;
-    uint8_t* won = game.campaignState.record + CAMPAIGN_BRANCH_TABLE;
+    game.campaign.state.inCampaign = 1;
+    game.campaign.state.country = 0;
+    game.campaign.state.mapNumber = 1;
+    game.turn.state.gameKind = GK_CAMPAIGN;
+    game.scenario.text.bytes[ScenarioTextRecord::DEBRIEFING_FLAG] = 1;
+    game.countryTables.countries[0].endState = ES_WON_BY_CONDITIONS;
+    uint8_t* won = game.campaign.state.record + CAMPAIGN_BRANCH_TABLE;
     won[0] = CB_MAP;
     won[1] = 1;
     won[2] = 1;
-    game.nextCampaignMapIndex = 1;
+    game.campaign.nextMapIndex = 1;
     plan = PlanGameEnd(game, false);
     EXPECT_TRUE(plan.debriefing);
     EXPECT_FALSE(plan.registerMyUnits);
     EXPECT_FALSE(plan.postGameOver);
-    if (!game.simpleMode)
+    if (!game.program.simpleMode)
         EXPECT_EQ(plan.autosaveName, "save\\autosave\\gameend.gxc");
     won[2] = 0;
     EXPECT_FALSE(PlanGameEnd(game, false).debriefing);
-    game.nextCampaignMapIndex = -1;
+    game.campaign.nextMapIndex = -1;
     EXPECT_TRUE(PlanGameEnd(game, false).postGameOver);
 }
 
@@ -484,14 +484,14 @@ TEST(GameEndTitle, NameMapAndHowTheGameIsKept)
 {
     FixtureGame fixture;
     VRHCGame& game = fixture.game;
-    game.gameRunning = 0;
+    game.turn.gameRunning = 0;
     EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX");
-    game.gameRunning = 1;
-    std::memset(game.mapHeader.mapName, ' ', sizeof game.mapHeader.mapName);
-    std::memcpy(game.mapHeader.mapName, "M", 1);
-    game.currentSavePath.clear();
+    game.turn.gameRunning = 1;
+    std::memset(game.map.header.mapName, ' ', sizeof game.map.header.mapName);
+    std::memcpy(game.map.header.mapName, "M", 1);
+    game.files.savePath.clear();
     EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX [M]-新規ゲーム");
-    game.currentSavePath = "C:\\save\\a.gxm";
+    game.files.savePath = "C:\\save\\a.gxm";
     EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX [M]-C:\\save\\a.gxm");
     game.remotePlay.mailGame = 1;
     EXPECT_EQ(BuildMainWindowTitle(game), "Varnhold2.0DX [M]-メール対戦");

@@ -47,9 +47,9 @@ protected:
         services.mainWindow = &mainWindow;
         game().AttachServices(services);
         // A won scenario on round 50 of 100: the turn scale is 50, ten pixels a round.
-        game().mapHeader.turnLimit = 100;
-        game().turnState.turn = 50;
-        game().countries[0].endState = ES_WON_BY_CONDITIONS;
+        game().map.header.turnLimit = 100;
+        game().turn.state.turn = 50;
+        game().countryTables.countries[0].endState = ES_WON_BY_CONDITIONS;
         game().settings.playBgm = 1;
         std::vector<TurnStatisticsRecord> rows(51);
         for (TurnStatisticsRecord& row : rows) {
@@ -272,7 +272,7 @@ TEST_F(ResultWindowTest, EndingCrossFadesFromTheEvaluationToItsBackground)
 
 TEST_F(ResultWindowTest, ADefeatShowsDashesOnlyAndTheAnimationEndsAfterTheBuildings)
 {
-    game().countries[0].endState = ES_ANNIHILATED;
+    game().countryTables.countries[0].endState = ES_ANNIHILATED;
     game().settings.playBgm = 0;
     VRHCGameResultDialog dialog(nullptr, game(), Music());
     int stageAfterBuildings = -1;
@@ -303,10 +303,10 @@ TEST_F(ResultWindowTest, ADefeatShowsDashesOnlyAndTheAnimationEndsAfterTheBuildi
 TEST_F(ResultWindowTest, TheCampaignRollScrollsAndStartsOverAfterItsLastLine)
 {
     // The campaign ends with this map when it is won: its troops are rolled before the ending.
-    game().campaignState.inCampaign = 1;
-    game().campaignState.country = 0;
-    game().campaignState.mapNumber = 1;
-    game().campaignState.record[CAMPAIGN_BRANCH_TABLE] = CB_END;
+    game().campaign.state.inCampaign = 1;
+    game().campaign.state.country = 0;
+    game().campaign.state.mapNumber = 1;
+    game().campaign.state.record[CAMPAIGN_BRANCH_TABLE] = CB_END;
     game().settings.playBgm = 0;
     VRHCGameResultDialog dialog(nullptr, game(), Music());
     const int length = dialog.Roll().scrollLength;

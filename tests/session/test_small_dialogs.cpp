@@ -113,7 +113,7 @@ TEST(PhaseNotice, TheCheckBoxWritesThePhaseKeyAtTheClick)
                  {FASE_ACTION, "行動フェイズ", "FaseAction", 0, "(missing)"}};
     for (const Case& c : cases) {
         DeleteIniFile();
-        fixture.game.turnState.phase = static_cast<uint16_t>(c.phase);
+        fixture.game.turn.state.phase = static_cast<uint16_t>(c.phase);
         SIZE size{};
         char text[300] = "";
         DialogDriver driver(c.caption, [&](HWND dialog) {

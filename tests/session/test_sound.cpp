@@ -159,7 +159,7 @@ TEST_F(SoundTest, AMidiAnthemThatNoDeviceCanOpenPlaysNothingAndRaisesNoError)
     UseDirectMusicSetting(1);
     folder.Write("bgm\\anthem.mid", "not a MIDI file");
     fixture.game.catalogue.bgmPaths = {"bgm\\anthem.mid"};
-    fixture.game.countries[0].anthem = 50;
+    fixture.game.countryTables.countries[0].anthem = 50;
     MainWindowSound sound(fixture.game, window.GetHandle());
     sound.CreateSoundPlayers();
     ASSERT_TRUE(sound.BeginMusicRequest());
@@ -179,7 +179,7 @@ TEST_F(SoundTest, WithTheExplosionEffectDirectMusicIsChosenAndCarriesMusicAndFan
     WriteWave("exp0.wav", 2000);
     folder.Write("bgm\\anthem.mid", "not a MIDI file");
     fixture.game.catalogue.bgmPaths = {"bgm\\anthem.mid"};
-    fixture.game.countries[0].anthem = 50;
+    fixture.game.countryTables.countries[0].anthem = 50;
     MainWindowSound sound(fixture.game, window.GetHandle());
     sound.CreateSoundPlayers();
     ASSERT_EQ(sound.GetBackEnd(), SBE_DIRECT_MUSIC);

@@ -33,7 +33,7 @@ TroopRecord& DamagedTank(FixtureGame& fixture, uint32_t funds)
     std::copy(std::begin(members), std::end(members), tank.members);
     tank.memberLimit = 8;
     fixture.Weapon(tank.weaponId).memberDurability = 10;
-    fixture.game.countries[FX_TANK.country].funds = funds;
+    fixture.game.countryTables.countries[FX_TANK.country].funds = funds;
     return tank;
 }
 
@@ -44,7 +44,7 @@ TEST(FillPreview, RepairSpreadsItsPointsInOrderAndReplenishmentStopsAtTheFunds)
     FixtureGame fixture;
     TroopRecord& tank = DamagedTank(fixture, 1000000);
     const WeaponRecord& weapon = fixture.Weapon(tank.weaponId);
-    const CountryRecord& country = fixture.game.countries[FX_TANK.country];
+    const CountryRecord& country = fixture.game.countryTables.countries[FX_TANK.country];
     const int repairUnit = ComputeProductionCost(weapon, country, 1, 10);
     const int memberCost = ComputeProductionCost(weapon, country, 1, tank.GetUnitSize(weapon));
 
@@ -65,13 +65,13 @@ TEST(FillPreview, RepairSpreadsItsPointsInOrderAndReplenishmentStopsAtTheFunds)
 
     // Funds for exactly two members after the repair: only two are shown, within the funds.
     for (int spare : {0, memberCost - 1}) {
-        fixture.game.countries[FX_TANK.country].funds = static_cast<uint32_t>(repair.repairCost + 2 * memberCost + spare);
+        fixture.game.countryTables.countries[FX_TANK.country].funds = static_cast<uint32_t>(repair.repairCost + 2 * memberCost + spare);
         FillPreview poor = ComputeFillPreview(fixture.game, FillRequest(FX_TANK, 3, 8), true, true);
         EXPECT_EQ(poor.replenishCount, 2) << spare;
         EXPECT_EQ(poor.fundsLeft, spare);
     }
     // No funds at all: no member, never a negative count.
-    fixture.game.countries[FX_TANK.country].funds = 0;
+    fixture.game.countryTables.countries[FX_TANK.country].funds = 0;
     EXPECT_EQ(ComputeFillPreview(fixture.game, FillRequest(FX_TANK, 3, 8), true, true).replenishCount, 0);
 
     // Members all at full strength: repair changes nothing.
@@ -132,8 +132,8 @@ TEST(IncomeDialog, TheRateAndTheFundsColourFollowTheRulesAndTheCap)
 TEST(IncomeDialog, ShowsItsPictureAndClosesWithOkOrARightClick)
 {
     FixtureGame fixture;
-    fixture.game.turnState.currentCountry = 0;
-    fixture.game.countries[0].funds = 12345;
+    fixture.game.turn.state.currentCountry = 0;
+    fixture.game.countryTables.countries[0].funds = 12345;
     fixture.game.view.inputEnabled = 1;
     struct Case {
         bool rightClick;
@@ -221,7 +221,7 @@ TEST(FillDialog, PreselectsWhatIsOfferedAndCancelClearsTheChoice)
 TEST(SupplyDialog, ButtonsChooseThePartsAndCancelClearsThem)
 {
     FixtureGame fixture;
-    fixture.game.countries[FX_TANK.country].funds = 1000;
+    fixture.game.countryTables.countries[FX_TANK.country].funds = 1000;
     struct Case {
         int button;
         bool fuel, ammunition;

@@ -105,15 +105,15 @@ void AllocateTable(TroopTable& table)
 
 void AllocateGameBuffers(VRHCGame& game)
 {
-    game.mapCells.reset(new MapCellRecord[MAP_MAX_HEXES]());
-    game.occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]());
-    game.hexMarks.reset(new uint16_t[MAP_MAX_HEXES]());
-    game.placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]());
-    game.campaignPool.reset(new TroopRecord[TROOP_SLOTS]());
+    game.map.cells.reset(new MapCellRecord[MAP_MAX_HEXES]());
+    game.map.occupancy.reset(new OccupancyCell[MAP_MAX_HEXES]());
+    game.map.marks.reset(new uint16_t[MAP_MAX_HEXES]());
+    game.map.placeNames.reset(new PlaceNameRecord[PLACE_NAME_SLOTS]());
+    game.campaign.pool.reset(new TroopRecord[TROOP_SLOTS]());
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        AllocateTable(game.troops[country]);
-        AllocateTable(game.missiles[country]);
-        game.lostTroops[country].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
+        AllocateTable(game.troopTables.troops[country]);
+        AllocateTable(game.troopTables.missiles[country]);
+        game.troopTables.lostTroops[country].reset(new LostTroopRecord[LOST_TROOP_ENTRIES]());
     }
     game.history = std::make_unique<HistoryStore>();
     // The same pool for every fixture, whichever tests ran before in the process.
@@ -139,8 +139,8 @@ FixtureGame::FixtureGame()
 
     AllocateGameBuffers(game);
     game.rules.options[RO_STACK] = 1;
-    game.turnState.turn = 1;
-    game.turnState.currentCountry = 0;
+    game.turn.state.turn = 1;
+    game.turn.state.currentCountry = 0;
     game.turnStatistics.Append(TurnStatisticsRecord{});
 
     BuildCatalogue();
@@ -164,10 +164,10 @@ BuildingRecord& FixtureGame::AddBuilding(int terrainId, int owner, int col, int 
     building.durability = Terrain(terrainId).durability;
     building.occupationPoints = Terrain(terrainId).occupationPoints;
     building.supplyFlags = BSF_OWNER_LINE;
-    game.buildings.push_back(building);
+    game.map.buildings.push_back(building);
     Cell(col, row).terrainId = static_cast<uint8_t>(terrainId);
-    game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(game.buildings.size());
-    return game.buildings.back();
+    game.GetOccupancyCell(col, row)->building = static_cast<uint16_t>(game.map.buildings.size());
+    return game.map.buildings.back();
 }
 
 WeaponRecord& FixtureGame::AddWeapon(const WeaponRecord& weapon)
@@ -382,8 +382,8 @@ void FixtureGame::BuildCatalogue()
 
 void FixtureGame::BuildMap()
 {
-    game.mapHeader.width = FIXTURE_WIDTH;
-    game.mapHeader.height = FIXTURE_HEIGHT;
+    game.map.header.width = FIXTURE_WIDTH;
+    game.map.header.height = FIXTURE_HEIGHT;
     for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
         for (int col = 0; col < FIXTURE_WIDTH; ++col) {
             MapCellRecord& cell = Cell(col, row);
@@ -401,7 +401,7 @@ void FixtureGame::BuildMap()
     Cell(2, 7).overlay = 1 | 1 << 6;
     Cell(6, 9).terrainId = FT_BRIDGE;
     Cell(6, 9).variant = 2;   // west to east
-    game.camps.push_back({1, 9, 10, 0});
+    game.map.camps.push_back({1, 9, 10, 0});
 
     struct Site {
         int terrain;
@@ -435,7 +435,7 @@ void FixtureGame::BuildCountries()
 {
     const char* names[3] = {"青軍", "赤軍", "緑軍"};
     for (int country = 0; country < 3; ++country) {
-        CountryRecord& record = game.countries[country];
+        CountryRecord& record = game.countryTables.countries[country];
         CopyName(record.name, sizeof record.name, names[country]);
         record.control = country == 0 ? CC_PERSON : CC_COMPUTER;
         record.status = CS_ALIVE;
@@ -445,11 +445,11 @@ void FixtureGame::BuildCountries()
         record.marketRate = 100;
         record.mainEnemy = 8;
     }
-    game.countries[0].allianceMask = 1 << 0 | 1 << 2;
-    game.countries[1].allianceMask = 1 << 1;
-    game.countries[2].allianceMask = 1 << 0 | 1 << 2;
-    game.countries[1].pactMask = 1 << 2;
-    game.countries[2].pactMask = 1 << 1;
+    game.countryTables.countries[0].allianceMask = 1 << 0 | 1 << 2;
+    game.countryTables.countries[1].allianceMask = 1 << 1;
+    game.countryTables.countries[2].allianceMask = 1 << 0 | 1 << 2;
+    game.countryTables.countries[1].pactMask = 1 << 2;
+    game.countryTables.countries[2].pactMask = 1 << 1;
 }
 
 void FixtureGame::PlaceTroops()
@@ -487,7 +487,7 @@ TroopRecord& PlaceFullTroop(VRHCGame& game, int code, int slot, int weaponId, in
     troop.SelectArmamentPack(weapon.initialPack);
 
     bool missile = code >= MISSILE_CODE_BASE;
-    TroopTable& table = missile ? game.missiles[code - MISSILE_CODE_BASE] : game.troops[code];
+    TroopTable& table = missile ? game.troopTables.missiles[code - MISSILE_CODE_BASE] : game.troopTables.troops[code];
     if (table.count <= slot)
         table.count = slot + 1;
     game.SetOccupant(col, row, weapon.layer, missile ? code : code + 1, slot);

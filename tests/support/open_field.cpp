@@ -6,18 +6,18 @@
 void MakeOpenField(FixtureGame& fx, int width, int height)
 {
     VRHCGame& game = fx.game;
-    game.mapHeader.width = width;
-    game.mapHeader.height = height;
-    memset(game.mapCells.get(), 0, sizeof(MapCellRecord) * MAP_MAX_HEXES);
-    memset(game.occupancy.get(), 0, sizeof(OccupancyCell) * MAP_MAX_HEXES);
-    memset(game.hexMarks.get(), 0, sizeof(uint16_t) * MAP_MAX_HEXES);
+    game.map.header.width = width;
+    game.map.header.height = height;
+    memset(game.map.cells.get(), 0, sizeof(MapCellRecord) * MAP_MAX_HEXES);
+    memset(game.map.occupancy.get(), 0, sizeof(OccupancyCell) * MAP_MAX_HEXES);
+    memset(game.map.marks.get(), 0, sizeof(uint16_t) * MAP_MAX_HEXES);
     for (int index = 0; index < MAP_MAX_HEXES; ++index)
-        game.mapCells[index].terrainId = FT_PLAINS;
-    game.buildings.clear();
-    game.camps.clear();
-    game.bridges.clear();
+        game.map.cells[index].terrainId = FT_PLAINS;
+    game.map.buildings.clear();
+    game.map.camps.clear();
+    game.map.bridges.clear();
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        for (TroopTable* table : {&game.troops[country], &game.missiles[country]}) {
+        for (TroopTable* table : {&game.troopTables.troops[country], &game.troopTables.missiles[country]}) {
             memset(table->records.get(), 0, sizeof(TroopRecord) * TROOP_SLOTS);
             table->count = 0;
         }

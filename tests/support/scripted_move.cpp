@@ -58,7 +58,7 @@ ScriptedMoveResult PlayScriptedMove(VRHCGame& game, int country, int slot, HexPo
         result.refusal = "no such troop";
         return result;
     }
-    game.turnState.currentCountry = static_cast<uint16_t>(country);
+    game.turn.state.currentCountry = static_cast<uint16_t>(country);
     game.BeginTroopCommand(country, slot, 0);
     HexPoint start{troop->col, troop->row};
     if (target != start && !game.GetCurrentTroopPath(result.path, target.col, target.row)) {
@@ -77,8 +77,8 @@ ScriptedMoveResult PlayScriptedMove(VRHCGame& game, int country, int slot, HexPo
     result.walked.insert(result.walked.end(), game.walk.passed.begin(), game.walk.passed.end());
     result.stop = {troop->col, troop->row};
     result.stopReason = StopReasonName(game.walk.stopReason);
-    int8_t viewpoint = game.turnState.viewpointCountry;
-    game.turnState.viewpointCountry = static_cast<int8_t>(country);
+    int8_t viewpoint = game.turn.state.viewpointCountry;
+    game.turn.state.viewpointCountry = static_cast<int8_t>(country);
     for (int i = historyBefore; i < game.GetHistoryCount(); ++i) {
         HistoryRecord record{};
         std::string line;
@@ -87,7 +87,7 @@ ScriptedMoveResult PlayScriptedMove(VRHCGame& game, int country, int slot, HexPo
             result.history.push_back(line);
         }
     }
-    game.turnState.viewpointCountry = viewpoint;
+    game.turn.state.viewpointCountry = viewpoint;
     result.poolCellAfter = game.randomPool.GetCell();
     result.poolRowAfter = game.randomPool.GetOrderRow();
     return result;
@@ -120,7 +120,7 @@ uint32_t HashTroopsAndBuildings(const VRHCGame& game)
             for (int slot = 0; slot < game.GetTroopCount(code); ++slot)
                 if (const TroopRecord* troop = game.GetTroop(code, slot))
                     HashBytes(hash, troop, sizeof(TroopRecord));
-    for (const BuildingRecord& building : game.buildings)
+    for (const BuildingRecord& building : game.map.buildings)
         HashBytes(hash, &building, sizeof(BuildingRecord));
     return hash;
 }

@@ -81,7 +81,7 @@ void CheckWeaponReferences(const VRHCGame& game, const char* fileName)
 void LoadWeapons(GeneratorGame& generator, bool simple)
 {
     const char* fileName = simple ? "sweapon.dat" : "weapon.dat";
-    generator.game.simpleMode = simple ? 1 : 0;
+    generator.game.program.simpleMode = simple ? 1 : 0;
     generator.Run(fileName, [&] { generator.game.LoadWeapons(false); });
     CheckWeaponReferences(generator.game, fileName);
 }
@@ -195,7 +195,7 @@ void WriteRulePresets(GeneratorGame& generator, const std::string& sourceFolder)
     generator.Run("rule presets", [&] {
         for (int index = 0; index <= RULE_PRESETS; ++index) {
             bool simple = index == RULE_PRESETS;
-            generator.game.simpleMode = simple ? 1 : 0;
+            generator.game.program.simpleMode = simple ? 1 : 0;
             int slot = simple ? 0 : index;
             generator.game.StoreRulePreset(slot, presets[index]);
             if (!generator.game.SaveRulePreset(slot))

@@ -89,7 +89,7 @@ void RoundActivity::PrintAndRestart(const VRHCGame& game)
     for (int kind = 0; kind < AK_COUNT; ++kind) {
         line += std::string(kind ? ", " : " ") + ACTIVITY_NAMES[kind];
         for (int country = 0; country < COUNTRY_COUNT; ++country)
-            line += IsCountryActive(game.countries[country]) ? " " + std::to_string(counts[kind][country]) : " -";
+            line += IsCountryActive(game.countryTables.countries[country]) ? " " + std::to_string(counts[kind][country]) : " -";
     }
     printf("%s\n", line.c_str());
     fflush(stdout);

@@ -34,7 +34,7 @@ void PrintGameResult(VRHCGame& game)
     GameResultSummary summary;
     FillGameResult(game, summary);
     printf("result: %s, country %d, turn %d of %d, score %d, hash %016llx\n", OutcomeName(summary.outcome),
-           summary.playerCountry, game.turnState.turn, game.mapHeader.turnLimit, summary.score,
+           summary.playerCountry, game.turn.state.turn, game.map.header.turnLimit, summary.score,
            static_cast<unsigned long long>(HashGameState(game)));
 
     const std::vector<TurnStatisticsRecord> rows = game.turnStatistics.CopyRows();
@@ -51,7 +51,7 @@ void PrintGameResult(VRHCGame& game)
                last[SC_MEMBERS_LOST], last[SC_LOSS_VALUE]);
     }
     // Each graph page as the window draws it for every starting country: its value axis and its lines.
-    const int turnScale = SelectTurnScale(game.turnState.turn);
+    const int turnScale = SelectTurnScale(game.turn.state.turn);
     for (int page = 1; page <= GRAPH_PAGE_COUNT; ++page) {
         const GraphPage* graph = GetGraphPage(page);
         const uint32_t maximum = FindColumnMaximum(rows, graph->column);

@@ -17,7 +17,7 @@ const char LEGEND[] =
 
 void RebuildSupplyLines(VRHCGame& game, int country)
 {
-    game.turnState.currentCountry = static_cast<uint16_t>(country);
+    game.turn.state.currentCountry = static_cast<uint16_t>(country);
     game.RefreshSupplyLines();
 }
 
