@@ -1,10 +1,10 @@
 // The home reserve pre-pass, the capture group stage and the capture estimates.
 #include "capture_groups.h"
 #include "carrier_meeting.h"
-#include "aimapanalysis.h"
-#include "frontevaluator.h"
+#include "ai_map_analysis.h"
+#include "front_evaluator.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include "think_orders.h"
 #include "think_terms.h"
 #include <algorithm>

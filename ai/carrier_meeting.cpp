@@ -1,10 +1,10 @@
 // VRHCCarrierMeetingPlan: the drop leg from the building backwards, then the meeting leg from the
 // passenger's hex.
 #include "carrier_meeting.h"
-#include "aisearch_stops.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "move_range.h"
+#include "rule_option.h"
 
 std::unique_ptr<VRHCMoveRange> MakePlanRange(int country, int slot)
 {

@@ -2,7 +2,7 @@
 #include "composition_ratio_dialog.h"
 #include "dialog_helpers.h"
 #include "game.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "resource.h"
 #include <cstdio>
 #include <cstdlib>

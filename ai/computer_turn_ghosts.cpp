@@ -2,9 +2,9 @@
 #include "computer_turn.h"
 #include "think_terms.h"
 #include "game.h"
-#include "mainwindow_services.h"
-#include "messagebox.h"
-#include "ruleoption.h"
+#include "main_window_services.h"
+#include "message_box.h"
+#include "rule_option.h"
 #include <cstdarg>
 #include <cstdio>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "think_orders.h"
 #include "think_reach.h"
 #include "think_shared_actions.h"
-#include "aisearch_stops.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <memory>
 
 namespace {

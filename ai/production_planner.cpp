@@ -2,8 +2,8 @@
 #include "production_planner.h"
 #include "catalogue_records.h"
 #include "game.h"
-#include "hexgeometry.h"
-#include "ruleoption.h"
+#include "hex_geometry.h"
+#include "rule_option.h"
 #include "searches.h"
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "production_planner.h"
 #include "catalogue_records.h"
 #include "game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 
 namespace {

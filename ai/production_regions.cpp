@@ -1,6 +1,6 @@
 // VRHCProductionPlanner: what the land regions of the map analysis say about transport ships.
 #include "production_planner.h"
-#include "aimapanalysis.h"
+#include "ai_map_analysis.h"
 #include "game.h"
 
 namespace {

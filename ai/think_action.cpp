@@ -4,13 +4,13 @@
 #include "think_run_state.h"
 #include "think_terms.h"
 #include "plan_stages.h"
-#include "aimapanalysis.h"
-#include "aisearch_stops.h"
+#include "ai_map_analysis.h"
+#include "ai_search_stops.h"
 #include "command_availability.h"
 #include "game.h"
-#include "hexgrids.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "hex_grids.h"
+#include "move_range.h"
+#include "rule_option.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // VRHCThinkAdvanceAction: each way forward in turn, the first that gives a hex wins.
 #include "think_advance.h"
 #include "think_terms.h"
-#include "aisearch_buildings.h"
-#include "aisearch_stops.h"
+#include "ai_search_buildings.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include "searches.h"
 #include <vector>
 

@@ -3,11 +3,11 @@
 #include "think_approach.h"
 #include "think_orders.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
-#include "aisearch_buildings.h"
-#include "aisearch_stops.h"
+#include "ai_map_analysis.h"
+#include "ai_search_buildings.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <algorithm>
 
 namespace {

@@ -1,14 +1,14 @@
 // VRHCThinkAction: the attack choice (whom, from where, with what) and its execution.
 #include "think_action.h"
-#include "aimapanalysis.h"
-#include "aisearch_stops.h"
-#include "combatpair.h"
-#include "combatvalues.h"
+#include "ai_map_analysis.h"
+#include "ai_search_stops.h"
+#include "combat_pair.h"
+#include "combat_values.h"
 #include "command_availability.h"
 #include "game.h"
-#include "hexgeometry.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "hex_geometry.h"
+#include "move_range.h"
+#include "rule_option.h"
 #include "think_terms.h"
 #include <algorithm>
 #include <cstdint>

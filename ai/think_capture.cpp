@@ -1,9 +1,9 @@
 // Capture think actions: the nearest capture of this turn, and the pairing of carriers with the capture
 // infantry they ferry.
 #include "think_capture.h"
-#include "aisearch_buildings.h"
-#include "aimapanalysis.h"
-#include "blockvisitors.h"
+#include "ai_search_buildings.h"
+#include "ai_map_analysis.h"
+#include "block_visitors.h"
 #include "capture_groups.h"
 #include "carrier_meeting.h"
 #include "think_reach.h"
@@ -12,10 +12,10 @@
 #include "think_orders.h"
 #include "think_terms.h"
 #include "game.h"
-#include "hexgeometry.h"
-#include "moverange.h"
-#include "aisearch_stops.h"
-#include "ruleoption.h"
+#include "hex_geometry.h"
+#include "move_range.h"
+#include "ai_search_stops.h"
+#include "rule_option.h"
 #include <algorithm>
 #include <vector>
 

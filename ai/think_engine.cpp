@@ -8,11 +8,11 @@
 #include "think_script.h"
 #include "think_terms.h"
 #include "plan_stages.h"
-#include "aisearch_engineering.h"
-#include "aisearch_missiles.h"
+#include "ai_search_engineering.h"
+#include "ai_search_missiles.h"
 #include "game.h"
 #include "ini.h"
-#include "moverange.h"
+#include "move_range.h"
 
 std::atomic<uint8_t> thinkClickSeen{0};
 

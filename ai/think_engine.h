@@ -3,7 +3,7 @@
 // the actions put off, and last the missile launches of the country's buildings.
 #pragma once
 #include "think_run_state.h"
-#include "sortvalue.h"
+#include "sort_value.h"
 #include <windows.h>
 #include <atomic>
 #include <cstdint>

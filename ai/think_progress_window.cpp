@@ -4,11 +4,11 @@
 #include "dc.h"
 #include "think_engine.h"
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
 #include "game.h"
 #include "ini.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include <algorithm>
 #include <cstdio>
 #include <string>

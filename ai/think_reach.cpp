@@ -1,7 +1,7 @@
 // ThinkReachSet: building the scripted troop's three ranges.
 #include "think_reach.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 
 ThinkReachSet::ThinkReachSet() = default;
 ThinkReachSet::~ThinkReachSet() = default;

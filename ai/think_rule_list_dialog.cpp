@@ -1,13 +1,13 @@
 // The composition preset list: slot drawing, selection, editing and saving, dragging by the picture.
 #include "think_rule_list_dialog.h"
 #include "composition_ratio_dialog.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "dialog_helpers.h"
 #include "error.h"
 #include "game.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "resource.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include <cstdio>
 
 namespace {

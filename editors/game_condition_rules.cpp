@@ -2,7 +2,7 @@
 #include "game_condition_rules.h"
 #include "game.h"
 #include "names.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <cstdio>
 
 int CountBits(unsigned value)

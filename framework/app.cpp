@@ -1,6 +1,6 @@
 // Application object: the process-level parts (construction, Init, module paths, random numbers).
 #include "app.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "palette.h"
 #include <cstdlib>
 #include <new>

@@ -1,7 +1,7 @@
 // qfCBitmap: Windows BMP reading (whole pictures or regions, mirrored or flipped) and blits between bitmaps.
 #pragma once
 #include "dc.h"
-#include "gdiobject.h"
+#include "gdi_object.h"
 #include <windows.h>
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // otherwise (it cannot open or find sessions under Wine), or when the NetworkWinsock setting is 1,
 // the same operations run on the Winsock session transport.
 #pragma once
-#include "winsocksession.h"
+#include "winsock_session.h"
 #include <dplay.h>
 #include <dplobby.h>
 #include <memory>

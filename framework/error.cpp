@@ -1,7 +1,7 @@
 // Error classes and their texts.
 #include "error.h"
 #include "app.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <cstdio>
 
 qfCError::qfCError(int errorCode, const qfCCharBuffer* errorCaption)

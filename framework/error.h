@@ -1,6 +1,6 @@
 // The framework's failures: thrown as heap pointers, caught as qfCError*, shown, then deleted.
 #pragma once
-#include "charbuffer.h"
+#include "char_buffer.h"
 #include <windows.h>
 #include <string>
 

@@ -1,6 +1,6 @@
 // qfCFont: one Shift-JIS font handle, deleted with the object.
 #pragma once
-#include "gdiobject.h"
+#include "gdi_object.h"
 #include <windows.h>
 
 class qfCFont {

@@ -1,7 +1,7 @@
 // qfCMCIDevice and qfCDirectMusic.
 #include "music.h"
 #include "error.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <dmusici.h>
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The shared palette of the graphics layer, owned by the application object.
 #pragma once
-#include "gdiobject.h"
+#include "gdi_object.h"
 
 extern GdiObjectHandle* sharedPalette;
 

@@ -2,7 +2,7 @@
 #include "campaign_file.h"
 #include "error.h"
 #include "file.h"
-#include "imagereader.h"
+#include "image_reader.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // What reading a carried-weapon block put beside the records: the files it created and the
 // combat-animation records it stored, so that a refused load takes them back.
 #pragma once
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include <string>
 #include <vector>
 

@@ -1,11 +1,11 @@
 // The carried-weapon block written from memory, and the block of the game in play collected from its
 // carried range and the carried files beside the program.
 #include "carried_weapons.h"
-#include "clashviewunits.h"
-#include "datapath.h"
+#include "clash_view_units.h"
+#include "data_path.h"
 #include "file.h"
 #include "game.h"
-#include "imagereader.h"
+#include "image_reader.h"
 #include <cstdio>
 #include <set>
 

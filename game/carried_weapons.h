@@ -3,7 +3,7 @@
 // blocks into it and the map tool writes them from it.
 #pragma once
 #include "catalogue_records.h"
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include <cstdint>
 #include <vector>
 

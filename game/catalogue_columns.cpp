@@ -1,8 +1,8 @@
 // Column readers and the row writer of the master data.
 #include "catalogue_columns.h"
-#include "bytebuffer.h"
+#include "byte_buffer.h"
 #include "error.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "names.h"
 #include <climits>
 #include <cstdlib>

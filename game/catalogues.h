@@ -4,7 +4,7 @@
 #pragma once
 #include "catalogue_records.h"
 #include "presets.h"
-#include "producttype.h"
+#include "product_type.h"
 #include <array>
 #include <cstdint>
 #include <string>

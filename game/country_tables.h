@@ -3,7 +3,7 @@
 #pragma once
 #include "country.h"
 #include "game_blocks.h"
-#include "producttype.h"
+#include "product_type.h"
 #include "references.h"
 
 struct CountryTables {

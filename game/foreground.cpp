@@ -1,7 +1,7 @@
 // The main window brought to the front (foreground.h).
 #include "foreground.h"
 #include "game.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include "window.h"
 
 void BringMainWindowToFront(const VRHCGame& game)

@@ -4,33 +4,33 @@
 // below, and its operations in its own source files (game_<area>.cpp).
 #pragma once
 #include "app.h"
-#include "datapath.h"
+#include "data_path.h"
 #include <vector>
 #include <cstdint>
 #include <array>
-#include "producttype.h"
+#include "product_type.h"
 #include "presets.h"
 #include "catalogue_records.h"
 #include "catalogues.h"
 #include "building.h"
 #include "carried_install.h"
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "combat_state.h"
 #include "command_state.h"
 #include "country.h"
 #include "game_blocks.h"
-#include "turnstatistics.h"
+#include "turn_statistics.h"
 #include "victory_state.h"
-#include "mailmatch.h"
-#include "remoteplay.h"
-#include "mapcell.h"
-#include "myunit.h"
-#include "randompool.h"
-#include "ruleset.h"
+#include "mail_match.h"
+#include "remote_play.h"
+#include "map_cell.h"
+#include "my_unit.h"
+#include "random_pool.h"
+#include "rule_set.h"
 #include "services.h"
 #include "settings.h"
 #include "text.h"
-#include "thinkprogress.h"
+#include "think_progress.h"
 #include "troop.h"
 #include "handoff.h"
 #include "campaign_deployment.h"
@@ -150,7 +150,7 @@ public:
     bool ClearProductionType(int number);
     bool CopyProductionType(int source, int destination);
     bool SaveProductionTypeFileOf(int number) const;
-    // Production-type files (.upd) of one type with the user weapons it enables (game_producttype_files.cpp).
+    // Production-type files (.upd) of one type with the user weapons it enables (game_product_type_files.cpp).
     // The export says why it failed and returns false.
     bool ExportProductionType(const char* path, int number);
     // 1 stored into number destination; 0 for a missing file, an unknown signature or record size; -1
@@ -221,7 +221,7 @@ public:
     int FindFreeMyUnitEntry() const;             // -1 when every entry of the capacity is stored
     int StoreMyUnit(const MyUnitRecord& record); // the entry's index, -1 with a full store
     void ClearMyUnit(int index);
-    // Placing an entry for the current country in the production phase (game_myunit_placement.cpp).
+    // Placing an entry for the current country in the production phase (game_my_unit_placement.cpp).
     // An entry whose weapon is no longer loaded is never placed. Whether any entry may be placed at
     // a hex of the production phase: never in a campaign, mail or network game nor for another country.
     bool CanDeployAnyMyUnitAt(int col, int row, int country);
@@ -506,7 +506,7 @@ public:
     bool IsTerritoryAllied(int country, int col, int row) const;
     bool IsTerritoryHostile(int country, int col, int row) const;
     bool IsTerritoryOfPactPartner(int country, int col, int row) const;
-    // Terrain classes of the computer player by the effective terrain id (game/terrainclass.cpp): class A
+    // Terrain classes of the computer player by the effective terrain id (game/terrain_class.cpp): class A
     // the waters, class B the land its land regions are made of. Off the map: neither.
     bool HexHasTerrainClassA(int col, int row) const;
     bool HexHasTerrainClassB(int col, int row) const;
@@ -598,11 +598,11 @@ public:
     HexPoint GetHomeHex(int country) const;      // the stored capital position; the map centre for no country
     HexPoint GetCapitalHex(int country) const;   // (-1, -1) unless the country's capital stands there
     // The cheapest movement cost from the country's home hex, from a grid flooded once per country and
-    // move type (rules/homecost.cpp); -1 when there is no grid.
+    // move type (rules/home_cost.cpp); -1 when there is no grid.
     int GetHomeMoveCost(int country, int moveType, int col, int row);
 
     // Victory, defeat and elimination (rules/victory.cpp), transport deliveries (rules/delivery.cpp)
-    // and troop removal (rules/troopremoval.cpp).
+    // and troop removal (rules/troop_removal.cpp).
     void CheckVictory(bool showNotices);
     void DisposeCapitals(int country);
     void EliminateCountry(int country);
@@ -623,7 +623,7 @@ public:
     VictoryState victory;
 
     // ---- rules: searches, movement and marks ----
-    // The mark word of each hex (HexMark, rules/hexmarks.h). A change queues the hex for redraw; hexes off
+    // The mark word of each hex (HexMark, rules/hex_marks.h). A change queues the hex for redraw; hexes off
     // the map read 0 and are left alone.
     int GetHexMark(int col, int row) const;
     void SetHexMark(int col, int row, int bits);     // nothing when the word already has any of the bits
@@ -648,7 +648,7 @@ public:
     bool CanLoadAt(int country, int slot, int col, int row) const;
     bool CanStoreAt(int country, int slot, int col, int row) const;
 
-    // Planning a standing move order on the acting troop's movement range (rules/routeplan.cpp). A
+    // Planning a standing move order on the acting troop's movement range (rules/route_plan.cpp). A
     // leg is refused (false) when the hex is out of reach or the order's block has no room for it.
     bool AddRouteLegTo(int col, int row);
     void AddRouteWaypoint(int col, int row);
@@ -707,8 +707,8 @@ public:
     bool ReadSaveSummary(const uint8_t* data, size_t size, SaveSummaryRecord& summary, bool network);
     const char* GetSaveExtension(int gameKind) const;
     void WriteCarriedWeapons(qfCFile& file, int version) const;   // throws qfCFileError
-    // User weapons, weapon packages and the copies into the carried range (game_weaponfiles.cpp,
-    // game_weaponpackages.cpp). Files of numbers from 20000 up belong to user and carried weapons.
+    // User weapons, weapon packages and the copies into the carried range (game_weapon_files.cpp,
+    // game_weapon_packages.cpp). Files of numbers from 20000 up belong to user and carried weapons.
     // Free numbers from 20000 whose file does not exist yet; -1 when none is left below 65535.
     static int FindFreePictureId();
     static int FindFreeTypeIconId(int size);
@@ -857,7 +857,7 @@ public:
     bool PopRemoteAction(RemoteAction& out);
     // Turn thread: replays the queue for the current country; 1 when the game must stop.
     int ApplyRemoteActions(bool stepProgress);
-    // Turn thread: a peer whose line was lost is handled (game_peerloss.cpp); 1 when the game must stop.
+    // Turn thread: a peer whose line was lost is handled (game_peer_loss.cpp); 1 when the game must stop.
     int HandlePeerDisconnect();
     // Replays one action for country, checked against the game first: the one way a network or mail
     // action reaches the rules. False (game unchanged) when it is refused.
@@ -877,7 +877,7 @@ public:
     void LogDiplomacy(int kind, int proposer, int addressee);
     void LogAllianceAnswer(int kind, int proposer, int answering, int accepted);
 
-    // Mail rounds, replays by phase and diplomacy (game_mailreplay.cpp).
+    // Mail rounds, replays by phase and diplomacy (game_mail_replay.cpp).
     void StartMailRound();
     int GetMailReadSlot() const;
     void StepBackMailReadSlot();
@@ -889,13 +889,13 @@ public:
     void AnswerDiplomacyProposals();
     void ApplyPendingDiplomacy(int country);
     void ClearReplayData() { remotePlay.replayCheck.Clear(); }
-    // The developer replay check (remote/mailreplaycheck.cpp): the sender's state behind a turn file's
+    // The developer replay check (remote/mail_replay_check.cpp): the sender's state behind a turn file's
     // action log (always true; no marker or a body that does not parse leaves the check off), and the
     // comparison once the replay has caught up, which lists differences in MailVsLogPlayError.txt.
     bool ReadReplayCheckBlock(VRHCMemoryFile& file);
     void CheckMailReplay();
 
-    // Mail-match slots (remote/mailslots.cpp). Write failures throw qfCFileError; a match begun on a
+    // Mail-match slots (remote/mail_slots.cpp). Write failures throw qfCFileError; a match begun on a
     // slot outside 0..19 is refused the same way.
     static std::string& BuildMailSlotPath(int slot, std::string& out);
     static std::string& BuildMailSlotDataPath(int slot, std::string& out);
@@ -911,7 +911,7 @@ public:
     bool CheckOpponentMasterData();
     // adrinfo.dat appended to out; a missing file adds nothing. Throws qfCFileError.
     void LoadMailAddressBook(std::vector<MailAddressEntry>& out);
-    // Turn files (remote/mailturnfiles.cpp). The writers throw qfCFileError; an import that fails has
+    // Turn files (remote/mail_turn_files.cpp). The writers throw qfCFileError; an import that fails has
     // shown why and answers false.
     void SaveMailTurn(int final, int post, int roundEnded);
     void WriteMailTurnFile(int slot, int final, int roundEnded);
@@ -925,7 +925,7 @@ public:
     RemotePlayBlock remotePlay;
 
     // ---- rules: sight, zones, supply lines, command availability ----
-    // Sight under rule option 3 (rules/sightzones.cpp). Codes are a country, or 100 + country for a missile.
+    // Sight under rule option 3 (rules/sight_zones.cpp). Codes are a country, or 100 + country for a missile.
     void ResetVisibilityGrid();
     void RebuildSightMaps();
     void RebuildEnemySight();
@@ -939,7 +939,7 @@ public:
     bool IsInEnemyInterceptZone(int code, int slot, int col, int row) const;
     void ClearJammingBy(int country);
     void ClearCellFlags();
-    // Supply lines under rule option 38 (rules/supplyline.cpp).
+    // Supply lines under rule option 38 (rules/supply_line.cpp).
     int ListCommandPosts(int country, std::vector<HexPoint>& out) const;   // capitals, then headquarters
     void RefreshSupplyLines();
     void UpdateSupplyLines(int country);
@@ -997,7 +997,7 @@ public:
     bool CanSelfDestruct(int country, int slot, int col, int row) const;
     bool CollectAdjacentTargets(std::vector<TroopRef>& out, int country, int slot, int col, int row,
                                 bool withNeighbours) const;
-    // Attack and fire targets, and interception (rules/targetsearches.cpp). afterMove asks for armaments
+    // Attack and fire targets, and interception (rules/target_searches.cpp). afterMove asks for armaments
     // usable after a move; counter for a missile armament.
     bool CanAttackFrom(int country, int slot, int col, int row, bool moved) const;
     bool CanAttackTarget(int country, int slot, int fromCol, int fromRow, int targetCode, int targetSlot, bool afterMove,

@@ -1,7 +1,7 @@
 // Game object: the turn thread's side of the AI progress display, a percent shown before it goes on.
 #include "game.h"
 #include "thread.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 
 void VRHCGame::PostAiProgress(int percent, qfCEvent* event)
 {

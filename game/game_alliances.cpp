@@ -1,9 +1,9 @@
 // Game object: concluding and breaking alliances, with the garrisons and reports they change.
 #include "game.h"
-#include "hexgrids.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
+#include "hex_grids.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
 #include <cstdio>
 
 namespace {

@@ -2,12 +2,12 @@
 // the troop pool keeps from map to map, and the campaign state.
 #include "campaign_file.h"
 #include "catalogue_columns.h"
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include "file.h"
 #include "game.h"
 #include "game_anthems.h"
-#include "mainwindow_services.h"
-#include "messagebox.h"
+#include "main_window_services.h"
+#include "message_box.h"
 #include "setup_dialogs.h"
 #include <algorithm>
 #include <cstdio>

@@ -3,9 +3,9 @@
 #include "game.h"
 #include "catalogue_records.h"
 #include "handoff.h"
-#include "hexgeometry.h"
-#include "hexgrids.h"
-#include "mainwindow_services.h"
+#include "hex_geometry.h"
+#include "hex_grids.h"
+#include "main_window_services.h"
 #include "thread.h"
 #include <algorithm>
 #include <mutex>

@@ -4,13 +4,13 @@
 // The block is outside input. It is parsed whole into memory first, with every count, id, stored
 // size and embedded length checked; only a block that parsed completely is installed, so that a
 // damaged one leaves neither records nor files behind.
-#include "atomicwrite.h"
+#include "atomic_write.h"
 #include "carried_weapons.h"
 #include "catalogue_columns.h"
-#include "folderscan.h"
+#include "folder_scan.h"
 #include "game.h"
-#include "imagereader.h"
-#include "mainwindow_services.h"
+#include "image_reader.h"
+#include "main_window_services.h"
 #include <algorithm>
 #include <cstdio>
 #include <set>

@@ -1,9 +1,9 @@
 // Game object: the terrain, armament and weapon catalogues, their readers and lookups.
-#include "bytebuffer.h"
+#include "byte_buffer.h"
 #include "catalogue_columns.h"
 #include "file.h"
 #include "game.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "names.h"
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Game object: the writers of the user armament and user weapon files (uwarm.dat, uweapon.dat).
-#include "atomicwrite.h"
+#include "atomic_write.h"
 #include "catalogue_columns.h"
 #include "game.h"
 #include "names.h"

@@ -2,12 +2,12 @@
 #include "game.h"
 #include "command_availability.h"
 #include "country.h"
-#include "hexgrids.h"
-#include "hexmarks.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "hex_grids.h"
+#include "hex_marks.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "move_range.h"
+#include "rule_option.h"
 #include <algorithm>
 
 namespace {

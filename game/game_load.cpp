@@ -2,13 +2,13 @@
 // sections, the carried weapons, the lists built from the cells, the occupancy, and the checks that
 // decide whether the map may be played.
 #include "catalogue_columns.h"
-#include "folderscan.h"
+#include "folder_scan.h"
 #include "game.h"
-#include "hexgrids.h"
-#include "imagereader.h"
-#include "mainwindow_services.h"
-#include "messagebox.h"
-#include "savegame.h"
+#include "hex_grids.h"
+#include "image_reader.h"
+#include "main_window_services.h"
+#include "message_box.h"
+#include "save_game.h"
 #include "scenario_reader.h"
 #include <algorithm>
 #include <cstring>

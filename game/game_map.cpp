@@ -1,7 +1,7 @@
 // Game object: the hexes of the map in play: effective terrain, move costs, landing tests, links and
 // edges, territory, and who stands on each altitude layer.
 #include "game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The map requests the turn thread waits on: centre the view on a hex, or centre and blink it. The
 // event waits in one slot until the map window has handled the request (SignalMapRequestDone).
 #include "game.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
 #include "references.h"
 #include "thread.h"
 

@@ -2,7 +2,7 @@
 // their signals from the interface thread.
 #include "game.h"
 #include "handoff.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include "thread.h"
 
 namespace {

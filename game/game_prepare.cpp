@@ -4,7 +4,7 @@
 #include "game.h"
 #include "carried_weapons.h"
 #include "troop_visit.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "history.h"
 #include "thread.h"
 #include <algorithm>

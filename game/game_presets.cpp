@@ -1,6 +1,6 @@
 // Game object: rule presets, composition presets and the anthem list.
-#include "atomicwrite.h"
-#include "bytebuffer.h"
+#include "atomic_write.h"
+#include "byte_buffer.h"
 #include "catalogue_columns.h"
 #include "file.h"
 #include "game.h"

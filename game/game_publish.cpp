@@ -1,6 +1,6 @@
 // Game object: publishing the actions taken on this machine, to the network peers or the mail log.
 #include "game.h"
-#include "mailactionlog.h"
+#include "mail_action_log.h"
 #include "network_link.h"
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "bitmap.h"
 #include "error.h"
 #include "thread.h"
-#include "troopordering.h"
+#include "troop_ordering.h"
 #include <algorithm>
 #include <cstring>
 

@@ -9,9 +9,9 @@
 // checked before the pool is touched, and a refused record changes nothing.
 #include "command_path.h"
 #include "game.h"
-#include "actioncheck.h"
-#include "mainwindow_services.h"
-#include "messagebox.h"
+#include "action_check.h"
+#include "main_window_services.h"
+#include "message_box.h"
 #include "network_link.h"
 #include "thread.h"
 #include <cstdio>

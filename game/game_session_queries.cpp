@@ -1,6 +1,6 @@
 // Game object: what the menus and the session commands ask before they let the person act.
 #include "game.h"
-#include "mailfiles.h"
+#include "mail_files.h"
 
 bool VRHCGame::IsAtQuitPoint() const
 {

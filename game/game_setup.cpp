@@ -1,16 +1,16 @@
 // Game object: start-up (Setup), in the fixed order of its steps.
 #include "game.h"
-#include "aimapanalysis.h"
-#include "clashviewunits.h"
-#include "customcolors.h"
+#include "ai_map_analysis.h"
+#include "clash_view_units.h"
+#include "custom_colors.h"
 #include "file.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "history.h"
 #include "ini.h"
-#include "interfacegraphics.h"
-#include "mailactionlog.h"
-#include "modequestion.h"
-#include "netsession.h"
+#include "interface_graphics.h"
+#include "mail_action_log.h"
+#include "mode_question.h"
+#include "net_session.h"
 #include <cstring>
 
 namespace {

@@ -1,11 +1,11 @@
 // Game object: the composite building and unit sheets, and the tiles and unit icons drawn from them.
 #include "game.h"
 #include "bitmap.h"
-#include "customcolors.h"
+#include "custom_colors.h"
 #include "dc.h"
 #include "error.h"
 #include "file.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 #include "recolor.h"
 #include <cstdio>
 #include <memory>

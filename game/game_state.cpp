@@ -1,6 +1,6 @@
 // Game object: access to the troop tables, the rules and the relations between countries.
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Game object: the statistics rows of the rounds and the home and capital hexes of the countries.
 #include "game.h"
-#include "ruleterms.h"
+#include "rule_terms.h"
 
 namespace {
 

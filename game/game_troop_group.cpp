@@ -1,7 +1,7 @@
 // Game object: the troops chosen to move together.
 #include "game.h"
-#include "hexmarks.h"
-#include "mainwindow_services.h"
+#include "hex_marks.h"
+#include "main_window_services.h"
 #include <algorithm>
 
 void VRHCGame::BeginTroopGroup()

@@ -1,8 +1,8 @@
 // Game object: the list of a country's lost troops and the choice of the next troop to act or
 // building to look at.
 #include "game.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
 #include <cstring>
 
 void VRHCGame::AddLostTroop(int country, int slot)

@@ -1,7 +1,7 @@
 // Game object: what the troop operations need of the game in play: the campaign's experience
 // divisor and spending a country's funds.
 #include "game.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include <algorithm>
 
 int VRHCGame::GetCampaignExperienceDivisor() const

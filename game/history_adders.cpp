@@ -1,6 +1,6 @@
 // The history store's adders: one record per event, its parties filled from the troops of the game.
 #include "history.h"
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "game.h"
 #include <cstdio>
 #include <cstring>

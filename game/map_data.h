@@ -3,7 +3,7 @@
 #pragma once
 #include "building.h"
 #include "game_blocks.h"
-#include "mapcell.h"
+#include "map_cell.h"
 #include <cstdint>
 #include <memory>
 #include <vector>

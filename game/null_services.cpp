@@ -2,12 +2,12 @@
 // would take without asking, a request shows nothing.
 #include "null_services.h"
 #include "combat_display.h"
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "computer_player.h"
 #include "handoff.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "modequestion.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "mode_question.h"
 #include "network_link.h"
 #include "setup_dialogs.h"
 

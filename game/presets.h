@@ -1,6 +1,6 @@
 // Rule presets and composition presets: named settings kept in small key files.
 #pragma once
-#include "ruleset.h"
+#include "rule_set.h"
 #include <cstdint>
 #include <string>
 

@@ -2,8 +2,8 @@
 // readers and the writer tool: signatures, section tables, country setups and per-hex records.
 #pragma once
 #include "game_blocks.h"
-#include "producttype.h"
-#include "ruleset.h"
+#include "product_type.h"
+#include "rule_set.h"
 #include "troop.h"
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Scenario and map files: the section reader and the loader into the game object.
 #include "scenario_reader.h"
 #include "game.h"
-#include "imagereader.h"
+#include "image_reader.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>

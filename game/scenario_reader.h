@@ -6,7 +6,7 @@
 // reason (GetError) instead of being read beyond a destination.
 #pragma once
 #include "country.h"
-#include "mapcell.h"
+#include "map_cell.h"
 #include "scenario_format.h"
 #include <memory>
 #include <string>

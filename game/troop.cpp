@@ -2,8 +2,8 @@
 // experience and the rewriting of member strengths after losses.
 #include "troop.h"
 #include "troop_internal.h"
-#include "myunit.h"
-#include "ruleoption.h"
+#include "my_unit.h"
+#include "rule_option.h"
 #include <algorithm>
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // links form a loop (a damaged file) cannot hang or overflow the stack.
 #include "troop.h"
 #include "troop_internal.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 
 using namespace troop_detail;

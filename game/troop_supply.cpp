@@ -2,7 +2,7 @@
 #include "troop.h"
 #include "troop_internal.h"
 #include "history.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 
 using namespace troop_detail;

@@ -1,9 +1,9 @@
 // WeaponRecord: the weapon queries of the rules, the file names of a weapon, and the weapon helpers.
 #include "catalogue_columns.h"
 #include "file.h"
-#include "bytebuffer.h"
+#include "byte_buffer.h"
 #include "game.h"
-#include "mapcell.h"
+#include "map_cell.h"
 #include <cstddef>
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "bitmap.h"
 #include "dc.h"
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 #include "names.h"
 #include <cstdio>
 #include <cstring>

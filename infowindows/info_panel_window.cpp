@@ -2,13 +2,13 @@
 #include "info_panel_window.h"
 #include "dc.h"
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 #include "map_sheets.h"
 #include "map_window.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include <algorithm>
 #include <memory>
 

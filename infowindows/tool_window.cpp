@@ -2,15 +2,15 @@
 #include "tool_window.h"
 #include "dc.h"
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
 #include "game.h"
 #include "ini.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include "map_sheets.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include "tool_window_states.h"
-#include "workarea.h"
+#include "work_area.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The announcements' bars, timers and pictures, and the end-of-country notice with its fanfare.
 #include "announcements.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
 #include "game.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
 #include "resource.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // The armament table of a weapon's pack.
 #include "armament_table.h"
 #include "game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,16 +1,16 @@
 // The attack confirmation: its panel, its weapon buttons and its prediction of the losses.
 #include "attack_confirm_dialog.h"
-#include "combatvalues.h"
-#include "datapath.h"
+#include "combat_values.h"
+#include "data_path.h"
 #include "game.h"
-#include "hexgeometry.h"
-#include "interfacegraphics.h"
-#include "mainwindow_services.h"
-#include "moverange.h"
+#include "hex_geometry.h"
+#include "interface_graphics.h"
+#include "main_window_services.h"
+#include "move_range.h"
 #include "names.h"
-#include "ruleterms.h"
+#include "rule_terms.h"
 #include "resource.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

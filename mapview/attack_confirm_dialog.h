@@ -2,7 +2,7 @@
 // armament each uses, the values behind the hit rates and the predicted losses. The person may choose
 // the armament of one side, then accept or cancel; it edits the pair in place.
 #pragma once
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "picture_dialog.h"
 #include <memory>
 

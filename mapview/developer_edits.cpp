@@ -1,7 +1,7 @@
 // The developer popup's direct edits of the game.
 #include "developer_edits.h"
 #include "game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 #include <vector>
 

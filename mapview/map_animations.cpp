@@ -2,12 +2,12 @@
 // holds the drawing lock for its whole run, so the interface thread's rendering waits meanwhile.
 #include "directdraw.h"
 #include "game.h"
-#include "hexgrids.h"
-#include "hexmarks.h"
+#include "hex_grids.h"
+#include "hex_marks.h"
 #include "map_sheets.h"
 #include "map_surface_blitter.h"
 #include "map_window.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include <algorithm>
 #include <vector>
 

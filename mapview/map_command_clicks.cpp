@@ -2,9 +2,9 @@
 // leg by leg, building the auto-move group, and picking targets for the command in preparation.
 #include "command_availability.h"
 #include "game.h"
-#include "hexactions.h"
-#include "hexgeometry.h"
-#include "hexmarks.h"
+#include "hex_actions.h"
+#include "hex_geometry.h"
+#include "hex_marks.h"
 #include "map_commands.h"
 
 std::string FormatCountryQuestion(const VRHCGame& game, const char* format, int country);

@@ -3,9 +3,9 @@
 #include "command_availability.h"
 #include "fire_confirmation.h"
 #include "game.h"
-#include "hexmarks.h"
+#include "hex_marks.h"
 #include "map_commands.h"
-#include "targetsearches.h"
+#include "target_searches.h"
 #include <cstdio>
 #include <cstring>
 

@@ -1,14 +1,14 @@
 // The command chosen in the unit command window: its marks, its questions, its execution through
 // the rules' one command entry, and the step back.
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "command_availability.h"
 #include "command_path.h"
 #include "game.h"
-#include "hexactions.h"
-#include "hexgeometry.h"
-#include "hexmarks.h"
+#include "hex_actions.h"
+#include "hex_geometry.h"
+#include "hex_marks.h"
 #include "map_commands.h"
-#include "targetsearches.h"
+#include "target_searches.h"
 #include <cstdio>
 
 namespace {

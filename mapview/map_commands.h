@@ -3,9 +3,9 @@
 // command entry of the rules. It talks to the windows only through MapCommandUi, so it runs in
 // console tests with scripted answers.
 #pragma once
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "command_path.h"
-#include "mapcell.h"
+#include "map_cell.h"
 #include "references.h"
 #include <cstdint>
 #include <string>

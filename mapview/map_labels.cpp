@@ -1,7 +1,7 @@
 // The three label passes over the finished hexes: place names, capitals, victory troops and
 // transport targets.
 #include "game.h"
-#include "hexmarks.h"
+#include "hex_marks.h"
 #include "map_render.h"
 #include "names.h"
 #include <cstring>

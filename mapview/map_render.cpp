@@ -1,8 +1,8 @@
 // The whole view with scroll reuse and dirty bits, and one hex's painter chain.
 #include "map_render.h"
 #include "game.h"
-#include "hexgrids.h"
-#include "hexmarks.h"
+#include "hex_grids.h"
+#include "hex_marks.h"
 #include "map_sheets.h"
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The units painter of a hex and one troop's icon with its marks.
 #include "game.h"
-#include "hexmarks.h"
+#include "hex_marks.h"
 #include "map_render.h"
 #include "map_sheets.h"
 #include <algorithm>

@@ -3,13 +3,13 @@
 // that cannot be read leaves the previous group whole.
 #include "map_window.h"
 #include "bitmap.h"
-#include "customcolors.h"
-#include "datapath.h"
+#include "custom_colors.h"
+#include "data_path.h"
 #include "directdraw.h"
 #include "error.h"
 #include "file.h"
 #include "game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "map_sheets.h"
 #include "recolor.h"
 #include <cstdarg>

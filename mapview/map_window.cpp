@@ -2,13 +2,13 @@
 // surfaces.
 #include "map_window.h"
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "directdraw.h"
 #include "error.h"
 #include "game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "map_command_ui.h"
-#include "mapwindow_services.h"
+#include "map_window_services.h"
 
 VRHCMapWindow* VRHCMapWindow::current = nullptr;
 qfCEvent* VRHCMapWindow::resetDoneEvent = nullptr;

@@ -3,7 +3,7 @@
 #pragma once
 #include "map_geometry.h"
 #include "map_render.h"
-#include "mapwindow_services.h"
+#include "map_window_services.h"
 #include "window.h"
 #include <windows.h>
 #include <functional>
@@ -18,7 +18,7 @@ class MapCommandController;
 
 #define VRHC_MAPWINDOW_CNAME "VRHC_MAPWINDOW_CNAME"
 
-// Private messages of the map window beside those the model posts (mapwindow_services.h).
+// Private messages of the map window beside those the model posts (map_window_services.h).
 enum MapWindowPrivateMessage : UINT {
     UM_MAP_SCROLL_TO = 1133,            // wParam: c0 | r0 << 16
     UM_MAP_SHOT = 1135,                 // wParam: col | row << 16, lParam: a | b << 16

@@ -1,13 +1,13 @@
 // VRHCMapWindow: rendering into the back buffer, presenting it, and the resets of a game's view.
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "directdraw.h"
 #include "error.h"
 #include "game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "map_surface_blitter.h"
 #include "map_window.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // VRHCMapWindow: the mouse outside command states: hover and the quick-info popup, the production
 // phase's click, and the hidden developer popup.
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "developer_edits.h"
 #include "developer_switch.h"
 #include "dialog_helpers.h"
 #include "error.h"
 #include "game.h"
-#include "hexgrids.h"
-#include "mainwindow_services.h"
+#include "hex_grids.h"
+#include "main_window_services.h"
 #include "map_sheets.h"
 #include "map_window.h"
 #include "names.h"
 #include "production_dialog.h"
 #include "quick_info_layout.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include "type_icon.h"
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 // VRHCMapWindow: the campaign deployment's placement mode: the pool troop's possible hexes marked, a
 // click places or houses it there, a right click gives up.
 #include "game.h"
-#include "hexmarks.h"
-#include "mainwindow_services.h"
+#include "hex_marks.h"
+#include "main_window_services.h"
 #include "map_window.h"
 #include "place_or_store_dialog.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <vector>
 
 namespace {

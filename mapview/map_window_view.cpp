@@ -1,7 +1,7 @@
 // VRHCMapWindow: the view origin, its clamp and centring, the scroll bars and popup placement.
 #include "map_window.h"
 #include "game.h"
-#include "mapwindow_services.h"
+#include "map_window_services.h"
 
 MapViewGeometry VRHCMapWindow::Geometry() const
 {

@@ -1,7 +1,7 @@
 // Merge and split arithmetic on copies of the two troops.
 #include "member_transfer.h"
 #include "game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 #include <cstring>
 

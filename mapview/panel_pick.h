@@ -1,7 +1,7 @@
 // Which troop of a clicked hex the information panel shows: the next one after the troop it shows now
 // that the viewer may see and whose layer is shown, wrapping around the hex's troops.
 #pragma once
-#include "mapcell.h"
+#include "map_cell.h"
 
 class VRHCGame;
 

@@ -1,7 +1,7 @@
 // The picture dialogs' shared painting, placement and drag behaviour.
 #include "picture_dialog.h"
 #include "error.h"
-#include "workarea.h"
+#include "work_area.h"
 
 HWND PictureDialogParentHandle(qfCWindow* parent)
 {

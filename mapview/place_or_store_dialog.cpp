@@ -1,7 +1,7 @@
 // The place-or-store question of the campaign deployment.
 #include "place_or_store_dialog.h"
 #include "resource.h"
-#include "workarea.h"
+#include "work_area.h"
 
 VRHCPlaceOrStoreDialog::VRHCPlaceOrStoreDialog(qfCWindow* parent)
     : qfCModalDialog(MAKEINTRESOURCEA(IDD_PLACE_OR_STORE), parent, nullptr)

@@ -5,12 +5,12 @@
 #include "developer_switch.h"
 #include "dialog_helpers.h"
 #include "game.h"
-#include "mainwindow_services.h"
-#include "messagebox.h"
+#include "main_window_services.h"
+#include "message_box.h"
 #include "names.h"
 #include "resource.h"
-#include "ruleoption.h"
-#include "skinbutton.h"
+#include "rule_option.h"
+#include "skin_button.h"
 #include "type_icon.h"
 #include <cstdio>
 #include <cstring>

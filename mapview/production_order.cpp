@@ -1,8 +1,8 @@
 // The production dialog's decisions: the weapon list, its orders, the refusals and the queue.
 #include "production_order.h"
 #include "game.h"
-#include "ruleoption.h"
-#include "troopordering.h"
+#include "rule_option.h"
+#include "troop_ordering.h"
 #include <algorithm>
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 #include "type_icon.h"
 #include "bitmap.h"
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 
 void DrawTypeIcon16(const VRHCGame& game, HDC dc, int x, int y, int weaponId, int country)
 {

@@ -5,13 +5,13 @@
 #include "bitmap.h"
 #include "command_availability.h"
 #include "control.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
 #include "game.h"
 #include "map_commands.h"
 #include "shadow_region.h"
-#include "skinbutton.h"
-#include "workarea.h"
+#include "skin_button.h"
+#include "work_area.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The unit selection dialog: its rows, their drawing, the cargo cascade and the right-button hook.
 #include "unit_pick_dialog.h"
-#include "arrowbitmap.h"
+#include "arrow_bitmap.h"
 #include "bitmap.h"
 #include "control.h"
 #include "game.h"

@@ -5,8 +5,8 @@
 #include "catalogue_records.h"
 #include "command_availability.h"
 #include "command_path.h"
-#include "hexmarks.h"
-#include "moverange.h"
+#include "hex_marks.h"
+#include "move_range.h"
 #include "walk_steps.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A building that changes hands for good: the capital's fall to a large city and the troops it loses.
 #include "building_fall.h"
 #include "game.h"
-#include "ruleterms.h"
+#include "rule_terms.h"
 #include <algorithm>
 
 namespace {

@@ -3,12 +3,12 @@
 #include "game.h"
 #include "building_fall.h"
 #include "foreground.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
+#include "rule_terms.h"
 #include <algorithm>
 
 namespace {

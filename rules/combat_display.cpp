@@ -1,10 +1,10 @@
 // Showing a fight: who sees it, the map effects, the combat animation or panel, and the write-back of
 // the blast victims that the display leaves to the end.
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include "combat_display.h"
 #include "combat_internal.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
 #include "names.h"
 #include "thread.h"
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The shots of a fight: hits, damage, and the blast of an area armament around the target.
 #include "combat_internal.h"
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "history.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 
 namespace {

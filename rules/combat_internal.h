@@ -1,6 +1,6 @@
 // What the steps of one engagement share: the fight's own state between its steps.
 #pragma once
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "fight_record.h"
 #include "game.h"
 #include <vector>

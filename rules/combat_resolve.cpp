@@ -11,14 +11,14 @@
 //   6. the mines: one removal roll (1 .. count) per mine field.
 // The draw log of the tests (tests/rules/test_combat_draws.cpp) holds this order.
 #include "combat_internal.h"
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "foreground.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
-#include "troopweapon.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
+#include "troop_weapon.h"
 #include <algorithm>
 
 namespace {

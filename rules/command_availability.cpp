@@ -1,12 +1,12 @@
 // Which commands a troop may carry out at a hex, before or after a move, and the enable masks.
 #include "command_availability.h"
 #include "game.h"
-#include "hexactions.h"
-#include "hexmarks.h"
-#include "moverange.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
-#include "troopweapon.h"
+#include "hex_actions.h"
+#include "hex_marks.h"
+#include "move_range.h"
+#include "rule_option.h"
+#include "rule_terms.h"
+#include "troop_weapon.h"
 #include <vector>
 
 namespace {

@@ -1,8 +1,8 @@
 // Command checks the movement range needs to decide where a troop may end its move: boarding a carrier
 // of its own country on the hex, and entering the building there.
 #include "game.h"
-#include "ruleoption.h"
-#include "troopweapon.h"
+#include "rule_option.h"
+#include "troop_weapon.h"
 #include <vector>
 
 bool VRHCGame::CanLoadAt(int country, int slot, int col, int row) const

@@ -1,10 +1,10 @@
 // Whether a troop may act or disband now, who can carry, supply or rearm it, and what its
 // self-destruct armament can reach.
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "game.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
-#include "troopweapon.h"
+#include "rule_option.h"
+#include "rule_terms.h"
+#include "troop_weapon.h"
 #include <vector>
 
 namespace {

@@ -1,8 +1,8 @@
 // Game object: troops with a transport order reaching their target, and the transport condition.
 #include "game.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "ruleterms.h"
+#include "main_window_services.h"
+#include "rule_terms.h"
 
 namespace {
 

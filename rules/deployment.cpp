@@ -1,8 +1,8 @@
 // Game object: where the campaign player may place the troops of the campaign pool before the first
 // turn: within reach of the campaign country's capitals and headquarters.
 #include "game.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
+#include "rule_option.h"
+#include "rule_terms.h"
 #include "searches.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The troop passes of the start and fill phases: produced troops arriving, stale cargo entries, the
 // service at buildings and from carriers, and the launch delays counting down.
-#include "turnthread.h"
+#include "turn_thread.h"
 #include "turn_services.h"
 #include "game.h"
 #include "history.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
-#include "troopweapon.h"
+#include "rule_option.h"
+#include "rule_terms.h"
+#include "troop_weapon.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "game.h"
 #include "fill_request.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "ruleoption.h"
-#include "troopweapon.h"
+#include "main_window_services.h"
+#include "rule_option.h"
+#include "troop_weapon.h"
 #include <algorithm>
 
 namespace {

@@ -3,10 +3,10 @@
 #include "game.h"
 #include "combat_state.h"
 #include "command_availability.h"
-#include "hexgrids.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
+#include "hex_grids.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
 
 namespace {
 

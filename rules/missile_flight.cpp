@@ -2,8 +2,8 @@
 // to the nearest hex where its layer is free, through the same interception as a walking troop.
 #include "game.h"
 #include "command_availability.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "move_range.h"
+#include "rule_option.h"
 #include "searches.h"
 #include "walk_steps.h"
 

@@ -3,12 +3,12 @@
 #include "game.h"
 #include "command_availability.h"
 #include "foreground.h"
-#include "hexactions.h"
-#include "hexgrids.h"
+#include "hex_actions.h"
+#include "hex_grids.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
 #include "walk_steps.h"
 #include <cstring>
 

@@ -3,10 +3,10 @@
 #include "game.h"
 #include "troop_visit.h"
 #include "history.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
+#include "rule_option.h"
+#include "rule_terms.h"
 #include "searches.h"
-#include "troopslots.h"
+#include "troop_slots.h"
 #include <algorithm>
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // Game object: reinforcements written by a scenario arriving at their turn, with their cargo.
 #include "game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleterms.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_terms.h"
 #include "searches.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Ring searches of the rules and the map.
 #include "searches.h"
 #include "game.h"
-#include "hexmarks.h"
-#include "moverange.h"
-#include "ruleterms.h"
+#include "hex_marks.h"
+#include "move_range.h"
+#include "rule_terms.h"
 #include <vector>
 
 namespace {

@@ -1,7 +1,7 @@
 // Ring searches of the rules and the map: command posts near a hex, deployment and map marks, open
 // ground targets, the nearest free hexes of a movement range, and enemy troops nearby.
 #pragma once
-#include "hexsearch.h"
+#include "hex_search.h"
 
 // Whether a capital of the country, or a headquarters troop of it, lies within the radius.
 class VRHCCommandPostNearSearch : public VRHCHexSearch {

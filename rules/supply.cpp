@@ -1,9 +1,9 @@
 // Supply of fuel and ammunition from the building on a troop's hex, from its carrier and from a supplier
 // troop beside it; the confirmation by the person playing here; and the automatic supply of a country.
 #include "game.h"
-#include "mainwindow_services.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
+#include "main_window_services.h"
+#include "rule_option.h"
+#include "rule_terms.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // building a pillbox, clearing mines and disbanding.
 #include "game.h"
 #include "command_availability.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
-#include "troopslots.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
+#include "rule_terms.h"
+#include "troop_slots.h"
 #include "unit_commands.h"
 #include <algorithm>
 #include <cstring>

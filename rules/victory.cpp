@@ -1,10 +1,10 @@
 // Game object: the victory check after a command, the fall of a defeated country's capitals, the
 // elimination of a country and the small tests they share.
 #include "game.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
+#include "rule_terms.h"
 #include "building_fall.h"
 #include <algorithm>
 #include <vector>

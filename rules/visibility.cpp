@@ -1,9 +1,9 @@
 // Visibility of troops: fog of war under rule option 3, stealth, and concealment under rule option 10.
 #include "visibility.h"
 #include "game.h"
-#include "hexgrids.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
+#include "hex_grids.h"
+#include "rule_option.h"
+#include "rule_terms.h"
 #include <algorithm>
 #include <vector>
 

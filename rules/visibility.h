@@ -1,6 +1,6 @@
 // Whether a country sees a troop: the spotter search and the visibility tests of the game object.
 #pragma once
-#include "hexsearch.h"
+#include "hex_search.h"
 
 // Looks for a spotter of the viewer's side that sees a troop of the owner on the layer from the ring it
 // stands on: a troop whose search range, or an intact building whose terrain sight, reaches that far.

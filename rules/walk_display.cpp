@@ -2,10 +2,10 @@
 // a construction troop lays along it.
 #include "game.h"
 #include "command_availability.h"
-#include "hexgrids.h"
-#include "hexmarks.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
+#include "hex_grids.h"
+#include "hex_marks.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // What a walking troop meets on a hex: mines, interceptors, zones of control and ambushers.
 #include "game.h"
 #include "combat_internal.h"
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "command_availability.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "history.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
-#include "ruleoption.h"
-#include "ruleterms.h"
-#include "targetsearches.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
+#include "rule_option.h"
+#include "rule_terms.h"
+#include "target_searches.h"
 #include "walk_steps.h"
 
 namespace {

@@ -2,17 +2,17 @@
 // and the restart after a mode switch.
 #include "app.h"
 #include "app_run.h"
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include "computer_player_turns.h"
 #include "directx_probe.h"
 #include "error.h"
 #include "game.h"
-#include "mainwindow.h"
+#include "main_window.h"
 #include "game_file_commands.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "mode_choice_question.h"
 #include "resource.h"
-#include "turnthread.h"
+#include "turn_thread.h"
 #include <commctrl.h>
 #include <memory>
 #include <string>

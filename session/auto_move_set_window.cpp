@@ -1,12 +1,12 @@
 // VRHCAutoMoveSetWindow: creation, the group buttons and the group's first troop and size.
 #include "auto_move_set_window.h"
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "dc.h"
 #include "error.h"
 #include "game.h"
-#include "mainwindow.h"
-#include "skinbutton.h"
+#include "main_window.h"
+#include "skin_button.h"
 #include <cstdio>
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "booklet_drawing.h"
 #include "bitmap.h"
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 #include "dialog_helpers.h"
 #include "map_preview.h"
 #include "window.h"

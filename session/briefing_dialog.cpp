@@ -6,11 +6,11 @@
 #include "dialog_helpers.h"
 #include "game.h"
 #include "game_anthems.h"
-#include "mainwindow.h"
+#include "main_window.h"
 #include "names.h"
 #include "resource.h"
 #include "setup_dialogs.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include <cstdio>
 
 namespace {

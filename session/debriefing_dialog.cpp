@@ -5,7 +5,7 @@
 #include "dialog_helpers.h"
 #include "game.h"
 #include "resource.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 
 namespace {
 

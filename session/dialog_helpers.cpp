@@ -1,7 +1,7 @@
 // Helpers the main window and its dialogs share.
 #include "dialog_helpers.h"
 #include "game.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "window.h"
 #include <commdlg.h>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Helpers the main window and its dialogs share: the map-input-off message box, the drag clamp and
 // the placement of a small dialog on its owner.
 #pragma once
-#include "workarea.h"
+#include "work_area.h"
 #include <windows.h>
 
 class VRHCGame;

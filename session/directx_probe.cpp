@@ -1,6 +1,6 @@
 // ProbeDirectXVersion: DirectDraw, its second interface, DirectInput and the primary surface's interfaces.
 #include "directx_probe.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <ddraw.h>
 #include <cstdio>
 #include <map>

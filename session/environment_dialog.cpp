@@ -2,18 +2,18 @@
 // settings, the volume previews, and the main window's command that runs it.
 #include "environment_dialog.h"
 #include "control.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "dialog_helpers.h"
 #include "error.h"
 #include "game.h"
 #include "main_sound.h"
-#include "mainwindow.h"
-#include "mainwindow_services.h"
-#include "messagebox.h"
+#include "main_window.h"
+#include "main_window_services.h"
+#include "message_box.h"
 #include "resource.h"
 #include "shadow_region.h"
-#include "skinbutton.h"
-#include "workarea.h"
+#include "skin_button.h"
+#include "work_area.h"
 #include <commctrl.h>
 
 namespace {

@@ -1,6 +1,6 @@
 // The event notice's texts by kind, its icon and its three-second timer.
 #include "event_notice_dialog.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "game.h"
 #include "resource.h"
 #include <cstdio>

@@ -3,13 +3,13 @@
 #include "dialog_helpers.h"
 #include "game.h"
 #include "map_preview_controls.h"
-#include "messagebox.h"
-#include "mainwindow_services.h"
+#include "message_box.h"
+#include "main_window_services.h"
 #include "map_preview.h"
 #include "names.h"
 #include "text.h"
 #include "resource.h"
-#include "savegame.h"
+#include "save_game.h"
 #include <commdlg.h>
 #include <cstdio>
 #include <cstring>

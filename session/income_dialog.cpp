@@ -1,10 +1,10 @@
 // The income dialog's texts and its OK button.
 #include "income_dialog.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "game.h"
 #include "resource.h"
-#include "ruleoption.h"
-#include "skinbutton.h"
+#include "rule_option.h"
+#include "skin_button.h"
 #include <cstdio>
 #include <string>
 

@@ -1,6 +1,6 @@
 // The main window's music, fanfare and effects on DirectMusic, the sound player or the MCI sequencer.
 #include "main_sound.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
 #include "ignore_errors.h"
 #include "game.h"

@@ -2,7 +2,7 @@
 #include "map_preview_controls.h"
 #include "bitmap.h"
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 #include "booklet_drawing.h"
 #include "map_preview.h"
 

@@ -1,6 +1,6 @@
 // The mode question asked with the start-up dialog "設定確認".
 #pragma once
-#include "modequestion.h"
+#include "mode_question.h"
 
 class ModeChoiceQuestion : public ModeQuestion {
 public:

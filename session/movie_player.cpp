@@ -1,9 +1,9 @@
 // The opening movie's dialog and its MCI device.
 #include "movie_player.h"
 #include "app.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "dialog_helpers.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "resource.h"
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "game.h"
 #include "ini.h"
 #include "map_preview_controls.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "names.h"
 #include "remote_play_dialogs.h"
 #include "resource.h"

@@ -6,7 +6,7 @@
 #include "map_preview.h"
 #include "names.h"
 #include "remote_play_dialogs.h"
-#include "savegame.h"
+#include "save_game.h"
 #include "scenario_reader.h"
 #include "text.h"
 #include <cstdio>

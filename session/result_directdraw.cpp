@@ -1,6 +1,6 @@
 // The result window's DirectDraw device.
 #include "result_directdraw.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
 #include <string>
 

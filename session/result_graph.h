@@ -1,7 +1,7 @@
 // The game result window's graphs without a window: the turn and value axes, and the plot that folds
 // the rounds of the statistics rows into at most 500 pixel columns.
 #pragma once
-#include "turnstatistics.h"
+#include "turn_statistics.h"
 #include <cstdint>
 #include <vector>
 

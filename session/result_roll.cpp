@@ -1,7 +1,7 @@
 // The campaign's closing roll: which troops it lists and in which order.
 #include "result_roll.h"
 #include "game.h"
-#include "troopordering.h"
+#include "troop_ordering.h"
 #include <algorithm>
 
 namespace {

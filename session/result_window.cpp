@@ -4,9 +4,9 @@
 #include "dialog_helpers.h"
 #include "error.h"
 #include "game.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include "resource.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include <string>
 
 namespace {

@@ -5,8 +5,8 @@
 #include "booklet_drawing.h"
 #include "catalogue_columns.h"
 #include "game.h"
-#include "interfacegraphics.h"
-#include "mainwindow_services.h"
+#include "interface_graphics.h"
+#include "main_window_services.h"
 #include "result_window_drawing.h"
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The opening: movie, title, cross-fade and hold, then the game screen.
 #include "title_window.h"
 #include "app.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "dialog_helpers.h"
 #include "error.h"
 #include "ignore_errors.h"
@@ -9,7 +9,7 @@
 #include "game.h"
 #include "ini.h"
 #include "main_sound.h"
-#include "mainwindow.h"
+#include "main_window.h"
 #include "movie_player.h"
 #include "resource.h"
 

@@ -1,10 +1,10 @@
 // The fill dialog and the supply confirmation: their pictures, preview, buttons and choices.
 #include "troop_service_dialogs.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 #include "resource.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include <cstdio>
 #include <string>
 

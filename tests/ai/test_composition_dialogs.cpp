@@ -1,10 +1,10 @@
 // The composition preset list and its ratio dialog, driven the way a user would under Xvfb.
 #include "composition_ratio_dialog.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "fixture_game.h"
 #include "gui_support.h"
-#include "messagebox.h"
-#include "tempdir.h"
+#include "message_box.h"
+#include "temp_dir.h"
 #include "think_rule_list_dialog.h"
 #include <gtest/gtest.h>
 #include <windows.h>

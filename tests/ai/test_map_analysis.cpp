@@ -2,9 +2,9 @@
 // stance, the strength moved by one move, the front ranking, land regions, and the block visitors'
 // order and draws.
 #include "think_field.h"
-#include "blockvisitors.h"
+#include "block_visitors.h"
 #include "combat_draws.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,10 +1,10 @@
 // The computer's production planner: quotas, slot split, round robin, weapon choice and the ordering.
 #include "combat_draws.h"
 #include "fixture_game.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include "open_field.h"
 #include "production_planner.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>

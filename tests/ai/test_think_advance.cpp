@@ -2,7 +2,7 @@
 // toward the cheapest enemy home.
 #include "think_advance.h"
 #include "think_field.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include <cstring>
 #include <gtest/gtest.h>
 

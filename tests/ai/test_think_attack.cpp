@@ -2,7 +2,7 @@
 // group stage.
 #include "capture_groups.h"
 #include "combat_draws.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include "think_action_factory.h"
 #include "think_field.h"
 #include "think_escort.h"

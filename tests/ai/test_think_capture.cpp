@@ -1,7 +1,7 @@
 // Capture actions: the cheapest building reachable this turn, the assigned building first, an own
 // troop moved off the target; carriers pairing with capture infantry.
 #include "think_capture.h"
-#include "aisearch_buildings.h"
+#include "ai_search_buildings.h"
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"

@@ -8,11 +8,11 @@
 #include "ini.h"
 #include "think_terms.h"
 #include "computer_turn.h"
-#include "aisearch_missiles.h"
-#include "hexmarks.h"
+#include "ai_search_missiles.h"
+#include "hex_marks.h"
 #include "combat_draws.h"
 #include "fake_windows.h"
-#include "mainwindow_services.h"
+#include "main_window_services.h"
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>

@@ -2,7 +2,7 @@
 // partner, and an escort of infantry staying back where its side already holds the block.
 #include "think_escort.h"
 #include "plan_stages.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"

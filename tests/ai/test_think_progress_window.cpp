@@ -1,12 +1,12 @@
 // The AI progress window under Xvfb: a reported percent is on the screen before the turn thread goes on,
 // and destroying the window while a report waits releases the turn thread.
 #include "bmp_fixture.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "gui_support.h"
-#include "mainwindow_services.h"
-#include "tempdir.h"
+#include "main_window_services.h"
+#include "temp_dir.h"
 #include "think_engine.h"
 #include "think_progress_window.h"
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The computer player's tests: an open field with the whole map in the scope grid, and a think action
 // for one troop with its three ranges and a run state of its own.
 #pragma once
-#include "aimapanalysis.h"
+#include "ai_map_analysis.h"
 #include "fixture_game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "open_field.h"
 #include "think_action.h"
 #include "think_reach.h"

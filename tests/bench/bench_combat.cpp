@@ -4,11 +4,11 @@
 // values, which a caller computes before every fight): the ratio is what resolving adds. The two are
 // measured interleaved; prints fights per millisecond, the draws taken, and the median ratio with its
 // spread.
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "fixture_game.h"
 #include "open_field.h"
 #include "paired_timing.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>

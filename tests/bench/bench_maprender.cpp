@@ -3,10 +3,10 @@
 // sheets in a window: a one-hex scroll (kept pixels copied, the new column painted) against a full
 // redraw (every hex dirty), interleaved. Prints both per second, the blits of each, and the median of
 // the per-pair ratios scroll / full with its spread. Needs a display (run-benchmarks.sh starts Xvfb).
-#include "datapath.h"
+#include "data_path.h"
 #include "directdraw.h"
 #include "fixture_game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "map_sheets.h"
 #include "map_surface_blitter.h"
 #include "map_window.h"

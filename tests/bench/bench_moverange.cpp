@@ -4,10 +4,10 @@
 // budget on an open 256 x 256 map. The two run interleaved; prints the median times and the median of
 // the per-pair ratios range / flood with its spread.
 #include "fixture_game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include "open_field.h"
 #include "paired_timing.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Fights between the data set's weapons on every pair of layers: each ends with valid strengths.
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "fixture_game.h"
-#include "masterdata_load.h"
-#include "ruleoption.h"
+#include "master_data_load.h"
+#include "rule_option.h"
 #include <cstring>
 #include <set>
 #include <utility>

@@ -2,7 +2,7 @@
 // every cell the windows cut from it lies inside it and is drawn, skin faces differ by state, terrain
 // tiles tile the map, and recoloured pictures are palette pictures that no country colour turns into
 // the transparent key.
-#include "picturefile.h"
+#include "picture_file.h"
 
 #include <gtest/gtest.h>
 

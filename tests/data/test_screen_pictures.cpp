@@ -1,12 +1,12 @@
 // The pictures of the announcements, the result window, the briefing and the title: each has the size
 // its window cuts from it, its cells are drawn, and keyed pictures keep their key apart from the picture.
 // Every picture of the data set also loads with the program's own bitmap loader at its stated size.
-#include "picturefile.h"
+#include "picture_file.h"
 
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "error.h"
-#include "folderscan.h"
+#include "folder_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The generated sounds: every effect the main window loads, the fanfare, the jingles and the anthems
 // that anthem.lst names load with the program's wave reader as plain PCM that a sound buffer takes,
 // sound for a fitting time and are not silent.
-#include "masterdata_load.h"
+#include "master_data_load.h"
 #include "sound.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Every weapon of the data set, in both modes, finds its unit picture at each size the map draws it:
 // picture n is cell n mod 100 - 1 of munit\unit<n / 100>_1.bmp (32 pixels) and _2.bmp (48 pixels), and
 // its type icon is a cell of the 64-mark strips.
-#include "masterdata_load.h"
-#include "picturefile.h"
+#include "master_data_load.h"
+#include "picture_file.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "game_condition_dialog.h"
 #include "game_condition_rules.h"
 #include "gui_support.h"
-#include "messagebox.h"
-#include "ruleoption.h"
+#include "message_box.h"
+#include "rule_option.h"
 #include "setup_dialogs.h"
 #include <gtest/gtest.h>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "bmp_fixture.h"
 #include "error.h"
 #include "file.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
 #include <cstdlib>

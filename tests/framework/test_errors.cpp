@@ -1,6 +1,6 @@
 // Error texts and the scripted message box.
 #include "error.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <memory>

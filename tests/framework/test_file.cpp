@@ -1,7 +1,7 @@
 // qfCFile modes, reads past the end, closing, FileExists.
 #include "error.h"
 #include "file.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <memory>
 

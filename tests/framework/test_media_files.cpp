@@ -5,7 +5,7 @@
 #include "music.h"
 #include "riff_fixture.h"
 #include "sound.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The out-of-memory box: a failed new asks it, Retry repeats the allocation, and nothing on its way
 // allocates. This test program's operator new can be told to fail and counts what the handler asks.
 #include "app.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdlib>

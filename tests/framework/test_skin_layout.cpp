@@ -1,5 +1,5 @@
 // The face rectangles of the button skins, as a table over class and face index.
-#include "skinlayout.h"
+#include "skin_layout.h"
 #include <gtest/gtest.h>
 #include <string>
 

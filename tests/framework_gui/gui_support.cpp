@@ -3,7 +3,7 @@
 #include <cstring>
 #include "app.h"
 #include "ini.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "dc.h"
 #include "error.h"
 #include "font.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Child controls: key and focus forwarding, character filters, bitmap buttons, list view and tooltips.
 #include "app.h"
-#include "bitmapbutton.h"
+#include "bitmap_button.h"
 #include "bmp_fixture.h"
 #include "control.h"
 #include "gui_support.h"
-#include "messagebox.h"
-#include "tempdir.h"
+#include "message_box.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,7 +4,7 @@
 #include "directdraw.h"
 #include "error.h"
 #include "gui_support.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
 #include <memory>

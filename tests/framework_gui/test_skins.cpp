@@ -6,9 +6,9 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
-#include "messagebox.h"
-#include "skinbutton.h"
-#include "tempdir.h"
+#include "message_box.h"
+#include "skin_button.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>

@@ -2,11 +2,11 @@
 // waves refused, the library's use count, and the MCI error of a missing file.
 #include "error.h"
 #include "gui_support.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "music.h"
 #include "riff_fixture.h"
 #include "sound.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #pragma once
 #include "fixture_game.h"
 #include "game.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "scenario_writer.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

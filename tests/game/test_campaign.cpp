@@ -1,7 +1,7 @@
 // Campaign containers and the campaign flow: the record and the directory, damaged containers,
 // the next map, a campaign whose file changed, and the carried weapons the troop pool keeps.
 #include "campaign_file.h"
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include "fake_services.h"
 #include "fake_windows.h"
 #include "scenario_fixture.h"

@@ -4,8 +4,8 @@
 #include "error.h"
 #include "file.h"
 #include "game.h"
-#include "messagebox.h"
-#include "tempdir.h"
+#include "message_box.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>

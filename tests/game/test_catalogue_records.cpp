@@ -2,9 +2,9 @@
 #include "building.h"
 #include "country.h"
 #include "file.h"
-#include "mailmatch.h"
-#include "mapcell.h"
-#include "memoryfile.h"
+#include "mail_match.h"
+#include "map_cell.h"
+#include "memory_file.h"
 #include "test_catalogue_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The writers of the user catalogue files and the replace-on-success file helper they share.
-#include "atomicwrite.h"
+#include "atomic_write.h"
 #include "file.h"
 #include "test_catalogue_rows.h"
 

@@ -1,11 +1,11 @@
 // The history store: growth, the history file and its refusals, the text line of every kind, and
 // appending on one thread while another reads.
-#include "combatpair.h"
+#include "combat_pair.h"
 #include "error.h"
 #include "file.h"
 #include "fixture_game.h"
 #include "history.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>

@@ -1,10 +1,10 @@
 // A game object without attached windows: every seam is there and answers as if nothing were shown.
 #include "fake_windows.h"
 #include "game.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
 #include "thread.h"
-#include "uirequest.h"
+#include "ui_request.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,7 +1,7 @@
 // Map cells and hex occupancy: effective terrain and move costs, landing and basing tests, links
 // and edges, territory, and the occupants of the altitude layers.
 #include "fixture_game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <set>
 

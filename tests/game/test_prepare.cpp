@@ -1,7 +1,7 @@
 // Preparing a game for play and clearing it: countries that do not play, garrisons, the viewpoint of
 // a resumed game, victory marks and counters, the outcome queries, and clearing while the turn
 // thread waits in any of its hand-offs.
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "scenario_fixture.h"
 #include "thread.h"
 #include <atomic>

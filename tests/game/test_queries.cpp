@@ -3,7 +3,7 @@
 // measured against the weapon data.
 #include "bitmap.h"
 #include "fixture_game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>

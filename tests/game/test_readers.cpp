@@ -1,9 +1,9 @@
 // Line reading, the memory file and data paths.
-#include "bytebuffer.h"
+#include "byte_buffer.h"
 #include "error.h"
 #include "game.h"
-#include "memoryfile.h"
-#include "tempdir.h"
+#include "memory_file.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -3,7 +3,7 @@
 // form with the mapwrite tool.
 #include "campaign_file.h"
 #include "game.h"
-#include "imagereader.h"
+#include "image_reader.h"
 #include "map_text.h"
 #include "scenario_fixture.h"
 #include "scenario_reader.h"

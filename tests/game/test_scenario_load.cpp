@@ -1,9 +1,9 @@
 // A map or scenario loaded into the game: cells and occupancy, buildings, camps and bridges,
 // countries and alliances, user weapons, the weapon check, and a table of damaged files that must
 // all be refused with a cleared game.
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include "game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "scenario_fixture.h"
 #include "scenario_reader.h"
 #include <cstring>

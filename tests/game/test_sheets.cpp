@@ -1,13 +1,13 @@
 // The composite building and unit sheets and the tiles and icons drawn from them, probed pixel by pixel
 // on small flat-colour pictures: blue parts take the country's colour, magenta parts are left out.
 #include "bmp_fixture.h"
-#include "customcolors.h"
+#include "custom_colors.h"
 #include "dc.h"
 #include "error.h"
 #include "fixture_game.h"
-#include "gdi_interfacegraphics.h"
+#include "gdi_interface_graphics.h"
 #include "recolor.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <memory>
 

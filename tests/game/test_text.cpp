@@ -1,6 +1,6 @@
 // Name table and the Shift-JIS aware text helpers.
 #include "names.h"
-#include "sortvalue.h"
+#include "sort_value.h"
 #include "text.h"
 #include <gtest/gtest.h>
 #include <cstring>

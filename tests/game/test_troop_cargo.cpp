@@ -1,7 +1,7 @@
 // Cargo of the troop record: hangar assignment, loading and unloading, civilians, the nesting
 // limit, the loading tests at a location and the search for a carrier down a carrier group.
 #include "fixture_game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 
 namespace {

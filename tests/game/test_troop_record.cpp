@@ -1,7 +1,7 @@
 // The troop record's own operations: ranks and experience, strength, ammunition and ranges,
 // bombing values, places, the acted mark, and member losses with their cascade into the cargo.
 #include "fixture_game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <cstring>
 

@@ -2,15 +2,15 @@
 // (screenshot info_panel_beside_map.bmp kept beside the executable), the minimap drag that moves the
 // view only on release, the toggles' requests and the panes.
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
 #include "info_panel_window.h"
-#include "gdi_interfacegraphics.h"
+#include "gdi_interface_graphics.h"
 #include "thread.h"
 #include "map_window.h"
-#include "masterdata_load.h"
+#include "master_data_load.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,7 +3,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
-#include "masterdata_load.h"
+#include "master_data_load.h"
 #include "tool_window.h"
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the map loaded, the window made for a person's phase, and hex positions and pixels as drawn.
 #pragma once
 #include "game.h"
-#include "interfacegraphics.h"
+#include "interface_graphics.h"
 #include "gui_support.h"
 #include "map_window.h"
-#include "masterdata_load.h"
+#include "master_data_load.h"
 #include "thread.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "attack_confirm_dialog.h"
 #include "fixture_game.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,9 +2,9 @@
 // legs, dispatch and its questions, the packed targets handed to the rules, and the steps back.
 #include "command_availability.h"
 #include "command_field.h"
-#include "hexmarks.h"
+#include "hex_marks.h"
 #include "map_commands.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <deque>
 #include <string>
 #include <tuple>

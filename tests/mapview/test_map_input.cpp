@@ -2,7 +2,7 @@
 #include "fixture_game.h"
 #include "open_field.h"
 #include "panel_pick.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>

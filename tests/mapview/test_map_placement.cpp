@@ -3,8 +3,8 @@
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "gui_support.h"
-#include "hexgrids.h"
-#include "hexmarks.h"
+#include "hex_grids.h"
+#include "hex_marks.h"
 #include "map_window.h"
 #include <gtest/gtest.h>
 #include <algorithm>

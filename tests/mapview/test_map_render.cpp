@@ -1,8 +1,8 @@
 // The map renderer on a recording blitter: the blits of one hex's painter chain for a table of hex
 // situations, and the render of a scrolled view that reuses the kept pixels.
 #include "fixture_game.h"
-#include "hexgrids.h"
-#include "hexmarks.h"
+#include "hex_grids.h"
+#include "hex_marks.h"
 #include "map_render.h"
 #include "map_sheets.h"
 #include <gtest/gtest.h>

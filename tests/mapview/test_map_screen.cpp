@@ -1,16 +1,16 @@
 // The map window over the data set under Xvfb: the idle background, the medium map at the three sizes
 // checked by pixel probes at hex centres (screenshots kept beside the executable), the resets' events,
 // a rebuild that cannot read its pictures, and animations from a worker while the interface scrolls.
-#include "datapath.h"
+#include "data_path.h"
 #include "directdraw.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "map_sheets.h"
 #include "map_window.h"
-#include "masterdata_load.h"
-#include "picturefile.h"
+#include "master_data_load.h"
+#include "picture_file.h"
 #include "thread.h"
 #include "weapon_menu.h"
 #include <gtest/gtest.h>

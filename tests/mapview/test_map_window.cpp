@@ -1,14 +1,14 @@
 // The map window in a parent window under Xvfb: docking beside the panel, view size, clamp and scroll bars.
 #include "bmp_fixture.h"
-#include "customcolors.h"
-#include "datapath.h"
+#include "custom_colors.h"
+#include "data_path.h"
 #include "directdraw.h"
 #include "error.h"
 #include "fixture_game.h"
 #include "gui_support.h"
 #include "map_window.h"
-#include "mapwindow_services.h"
-#include "tempdir.h"
+#include "map_window_services.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

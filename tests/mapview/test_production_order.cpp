@@ -9,7 +9,7 @@
 #include "open_field.h"
 #include "production_order.h"
 #include "quick_info_layout.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>

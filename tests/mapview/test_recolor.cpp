@@ -1,7 +1,7 @@
 // The recolouring filter: hue rotation and grey-out of colour values, and of a picture's colour table.
 #include "bmp_fixture.h"
 #include "recolor.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <tuple>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "file.h"
 #include "game.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -1,9 +1,9 @@
 // What the mail tests share: a program folder with the mail folders and master data, and the texts of
 // the message boxes the scripted mode answered.
 #pragma once
-#include "datapath.h"
-#include "messagebox.h"
-#include "tempdir.h"
+#include "data_path.h"
+#include "message_box.h"
+#include "temp_dir.h"
 #include <windows.h>
 #include <string>
 #include <vector>

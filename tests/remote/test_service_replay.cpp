@@ -7,11 +7,11 @@
 #include "file.h"
 #include "fixture_game.h"
 #include "game_compare.h"
-#include "mailactionlog.h"
-#include "memoryfile.h"
-#include "messagebox.h"
-#include "ruleoption.h"
-#include "tempdir.h"
+#include "mail_action_log.h"
+#include "memory_file.h"
+#include "message_box.h"
+#include "rule_option.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>

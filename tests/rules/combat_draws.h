@@ -1,6 +1,6 @@
 // A draw log for the tests: every draw of the shared pool with its caller and position.
 #pragma once
-#include "randompool.h"
+#include "random_pool.h"
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>

@@ -5,7 +5,7 @@
 #include "fake_windows.h"
 #include "history.h"
 #include "fixture_game.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include "open_field.h"
 #include <gtest/gtest.h>
 

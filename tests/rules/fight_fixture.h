@@ -2,7 +2,7 @@
 #pragma once
 #include "combat_fixture.h"
 #include "history.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <array>
 #include <utility>
 #include <vector>

@@ -2,7 +2,7 @@
 // supply from suppliers, carriers and buildings with its confirmation.
 #include "command_availability.h"
 #include "command_field.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 
 namespace {
 

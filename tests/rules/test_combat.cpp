@@ -1,8 +1,8 @@
 // Fights: golden engagements with scripted pool bytes, with the draws each one takes in its order.
 #include "combat_draws.h"
 #include "fight_fixture.h"
-#include "combatvalues.h"
-#include "ruleoption.h"
+#include "combat_values.h"
+#include "rule_option.h"
 #include <array>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The combat pair's armament choice and values: what each side fires and with which capped values.
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "fight_fixture.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Showing a fight through the window seams: the animation records, the hand-off from the turn thread
 // with the stop watch, the simplified panel, the map effects and the requests deferred to its end.
-#include "clashviewunits.h"
+#include "clash_view_units.h"
 #include "combat_draws.h"
 #include "fake_services.h"
 #include "fake_windows.h"

@@ -1,7 +1,7 @@
 // The rules of a fight one at a time: misfires, friendly fire, the damage band, experience, building
 // targets, diplomacy and mines.
 #include "combat_draws.h"
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "fight_fixture.h"
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Enable masks and availability checks: after a move, roads and supply, fatigue and engineering
 // ammunition limits, storing headquarters, capturing one's own buildings, and the troop limit on splits.
-#include "combatvalues.h"
+#include "combat_values.h"
 #include "command_availability.h"
 #include "fixture_game.h"
-#include "hexgrids.h"
-#include "moverange.h"
+#include "hex_grids.h"
+#include "move_range.h"
 #include "open_field.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "command_path.h"
 #include "command_availability.h"
 #include "command_field.h"
-#include "actioncheck.h"
-#include "mailactionlog.h"
+#include "action_check.h"
+#include "mail_action_log.h"
 
 namespace {
 

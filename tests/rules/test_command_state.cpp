@@ -3,10 +3,10 @@
 #include "command_availability.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
-#include "hexgrids.h"
-#include "hexmarks.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "hex_grids.h"
+#include "hex_marks.h"
+#include "move_range.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <thread>

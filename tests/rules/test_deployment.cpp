@@ -2,10 +2,10 @@
 // pool, compaction, placing by hand and automatically, recalls, and the turn thread's hand-off.
 #include "fake_windows.h"
 #include "fixture_game.h"
-#include "hexgeometry.h"
-#include "hexgrids.h"
-#include "mainwindow_services.h"
-#include "ruleoption.h"
+#include "hex_geometry.h"
+#include "hex_grids.h"
+#include "main_window_services.h"
+#include "rule_option.h"
 #include "thread.h"
 #include <gtest/gtest.h>
 #include <algorithm>

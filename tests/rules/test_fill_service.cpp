@@ -3,9 +3,9 @@
 // launch delays of the fill phase.
 #include "combat_draws.h"
 #include "command_field.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include "turn_services.h"
-#include "turnthread.h"
+#include "turn_thread.h"
 
 namespace {
 

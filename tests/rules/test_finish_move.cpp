@@ -4,7 +4,7 @@
 #include "command_availability.h"
 #include "command_field.h"
 #include "history.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 
 namespace {
 

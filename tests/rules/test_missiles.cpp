@@ -3,7 +3,7 @@
 #include "combat_draws.h"
 #include "command_availability.h"
 #include "command_field.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // troop numbers, and the troop tests of the rule editor.
 #include "fake_windows.h"
 #include "fixture_game.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include "history.h"
 #include "open_field.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>

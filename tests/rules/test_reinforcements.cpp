@@ -2,11 +2,11 @@
 // are shown to the viewer who may see them, and bring their cargo.
 #include "fake_windows.h"
 #include "fixture_game.h"
-#include "hexgeometry.h"
-#include "hexgrids.h"
+#include "hex_geometry.h"
+#include "hex_grids.h"
 #include "history.h"
 #include "open_field.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>

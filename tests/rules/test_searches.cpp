@@ -1,8 +1,8 @@
 // Rule searches: command posts in reach, open ground targets beyond the neighbours, the nearest free
 // hexes of a movement range, and enemy troops nearby.
 #include "fixture_game.h"
-#include "hexmarks.h"
-#include "moverange.h"
+#include "hex_marks.h"
+#include "move_range.h"
 #include "open_field.h"
 #include "searches.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Turn statistics rows, home and capital hexes, and the movement costs from a country's home hex.
 #include "fixture_game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>

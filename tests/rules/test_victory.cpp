@@ -3,7 +3,7 @@
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "history.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 

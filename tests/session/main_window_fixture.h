@@ -3,8 +3,8 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
-#include "mainwindow.h"
-#include "messagebox.h"
+#include "main_window.h"
+#include "message_box.h"
 #include "title_window.h"
 #include "thread.h"
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include "fake_windows.h"
 #include <gtest/gtest.h>
 #include <vector>

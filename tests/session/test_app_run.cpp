@@ -6,10 +6,10 @@
 #include "directx_probe.h"
 #include "game.h"
 #include "gui_support.h"
-#include "mainwindow.h"
+#include "main_window.h"
 #include "ini.h"
-#include "messagebox.h"
-#include "tempdir.h"
+#include "message_box.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <thread>
 

@@ -8,7 +8,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "version_dialog.h"
 #include <gtest/gtest.h>
 #include <cstring>

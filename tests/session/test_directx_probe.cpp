@@ -1,6 +1,6 @@
 // The DirectX probe's decisions, every path taken with injected answers, and on this machine.
 #include "directx_probe.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>

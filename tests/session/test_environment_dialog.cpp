@@ -6,10 +6,10 @@
 #include "gui_support.h"
 #include "info_panel_window.h"
 #include "main_sound.h"
-#include "mainwindow.h"
+#include "main_window.h"
 #include "resource.h"
 #include "title_window.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <atomic>

@@ -8,13 +8,13 @@
 #include "game_file_dialog.h"
 #include "gui_support.h"
 #include "map_preview.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "new_game_files.h"
 #include "new_game_preview.h"
 #include "remote_play_dialogs.h"
-#include "savegame.h"
+#include "save_game.h"
 #include "setup_dialogs.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>

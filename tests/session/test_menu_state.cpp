@@ -1,7 +1,7 @@
 // The menu state as a function of a game snapshot: the popups' greys, checks and names, the rebuilt
 // View and Game popups, the alliance rules and the view cycles.
 #include "alliance_report.h"
-#include "mainwindow.h"
+#include "main_window.h"
 #include "menu_state.h"
 #include "resource.h"
 #include "view_cycles.h"

@@ -4,11 +4,11 @@
 #include "game.h"
 #include "gui_support.h"
 #include "ini.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "captioned_message_dialog.h"
 #include "phase_notice_dialog.h"
 #include "save_confirm_dialog.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include <commdlg.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>

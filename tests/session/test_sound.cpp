@@ -6,9 +6,9 @@
 #include "gui_support.h"
 #include "ini.h"
 #include "main_sound.h"
-#include "messagebox.h"
-#include "datapath.h"
-#include "tempdir.h"
+#include "message_box.h"
+#include "data_path.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <string>

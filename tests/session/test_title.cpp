@@ -1,16 +1,16 @@
 // The opening: the fade counter on an injected clock, the fade step's limits, and under Xvfb the title
 // after a normal start, its cross-fade on the screen, a click to the game screen and the end by itself.
 #include "bmp_fixture.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
 #include "ini.h"
 #include "map_window.h"
-#include "mainwindow.h"
-#include "messagebox.h"
+#include "main_window.h"
+#include "message_box.h"
 #include "riff_fixture.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include "title_fade.h"
 #include "title_window.h"
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "game.h"
 #include "gui_support.h"
 #include "income_dialog.h"
-#include "messagebox.h"
-#include "ruleoption.h"
+#include "message_box.h"
+#include "rule_option.h"
 #include "troop_service_dialogs.h"
 #include <gtest/gtest.h>
 

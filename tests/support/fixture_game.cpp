@@ -2,7 +2,7 @@
 #include "fixture_game.h"
 #include <cstdlib>
 #include "history.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <cstring>
 
 namespace {

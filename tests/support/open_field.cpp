@@ -1,6 +1,6 @@
 // The fixture game cleared to an open field.
 #include "open_field.h"
-#include "hexgrids.h"
+#include "hex_grids.h"
 #include <cstring>
 
 void MakeOpenField(FixtureGame& fx, int width, int height)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bmpfile.h"
+#include "bmp_file.h"
 #include "image.h"
 
 struct Picture {

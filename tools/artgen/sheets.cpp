@@ -8,7 +8,7 @@
 #include "catalogue.h"
 #include "paint.h"
 #include "pen.h"
-#include "pixelfont.h"
+#include "pixel_font.h"
 #include "terrain.h"
 #include "units.h"
 

@@ -10,7 +10,7 @@
 #include "catalogue.h"
 #include "paint.h"
 #include "pen.h"
-#include "pixelfont.h"
+#include "pixel_font.h"
 
 namespace {
 

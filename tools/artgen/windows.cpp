@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalogue.h"
-#include "hexcell.h"
+#include "hex_cell.h"
 #include "paint.h"
 #include "pen.h"
 

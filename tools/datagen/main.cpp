@@ -2,9 +2,9 @@
 //   datagen <source folder> <program folder>
 // The build runs it under Wine and lays the files out beside the executable. A fault in a source ends it
 // with "file:line: message" and exit code 1.
-#include "gamefiles.h"
-#include "sourcetable.h"
-#include "textcatalogues.h"
+#include "game_files.h"
+#include "source_table.h"
+#include "text_catalogues.h"
 #include <cstdio>
 #include <string>
 

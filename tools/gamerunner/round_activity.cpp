@@ -2,7 +2,7 @@
 #include "round_activity.h"
 #include "game.h"
 #include "history.h"
-#include "ruleterms.h"
+#include "rule_terms.h"
 #include <cstdio>
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "computer_player_turns.h"
 #include "game.h"
 #include "carrier_meeting.h"
-#include "moverange.h"
+#include "move_range.h"
 #include "paired_timing.h"
 #include "think_terms.h"
 #include <cstdio>

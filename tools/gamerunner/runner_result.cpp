@@ -5,7 +5,7 @@
 #include "result_graph.h"
 #include "result_pages.h"
 #include "state_hash.h"
-#include "turnstatistics.h"
+#include "turn_statistics.h"
 #include <cstdio>
 #include <vector>
 

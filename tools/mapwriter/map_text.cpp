@@ -1,7 +1,7 @@
 // Parsing the text form of maps, scenarios and campaigns into the records the writers store.
 #include "map_text.h"
 #include "country.h"
-#include "mapcell.h"
+#include "map_cell.h"
 #include "text.h"
 #include <cstdlib>
 #include <cstring>

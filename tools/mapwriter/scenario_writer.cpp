@@ -1,6 +1,6 @@
 // The file writers of the map tool: scenario files, carried-weapon blocks and campaign containers.
 #include "scenario_writer.h"
-#include "atomicwrite.h"
+#include "atomic_write.h"
 #include <cstdio>
 #include <cstring>
 

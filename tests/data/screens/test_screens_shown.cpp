@@ -1,11 +1,11 @@
 // The data set's pictures as the windows show them, under Xvfb: each announcement opens on its row of
 // its picture, and a copy of each window as it shows is written beside the suite (screens\*.bmp) for a
 // person to look at.
-#include "masterdata_load.h"
+#include "master_data_load.h"
 
 #include "announcements.h"
 #include "gui_support.h"
-#include "picturefile.h"
+#include "picture_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 #include "combat_display.h"
 #include "computer_player.h"
-#include "interfacegraphics.h"
-#include "modequestion.h"
+#include "interface_graphics.h"
+#include "mode_question.h"
 #include "network_link.h"
 #include "setup_dialogs.h"
 #include <array>

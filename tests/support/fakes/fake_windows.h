@@ -3,8 +3,8 @@
 #pragma once
 #include "fight_record.h"
 #include "fill_request.h"
-#include "mainwindow_services.h"
-#include "mapwindow_services.h"
+#include "main_window_services.h"
+#include "map_window_services.h"
 #include <array>
 #include "null_services.h"
 #include <condition_variable>

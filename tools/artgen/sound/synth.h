@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "soundsource.h"
+#include "sound_source.h"
 
 std::vector<float> Render(const SoundSource& source);
 void WriteWave(const std::string& path, const std::vector<float>& samples, int rate);
