@@ -81,7 +81,7 @@ int EnemyOwnerMask(const VRHCGame& game, int country)
 {
     int mask = 0;
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        const CountryRecord& record = game.countries[other];
+        const CountryRecord& record = game.countryTables.countries[other];
         if (other != country && record.control != CC_OUT_OF_PLAY && record.status == CS_ALIVE &&
             game.IsEnemy(country, other))
             mask |= 1 << (other + 1);

@@ -1,14 +1,14 @@
 // The engineers' think actions on structures: bridging, demolition, breaking bridges, repair, roads.
 #include "think_engineering.h"
-#include "aimapanalysis.h"
-#include "aisearch_buildings.h"
-#include "aisearch_engineering.h"
-#include "aisearch_stops.h"
+#include "ai_map_analysis.h"
+#include "ai_search_buildings.h"
+#include "ai_search_engineering.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "hexactions.h"
-#include "moverange.h"
-#include "roadsearch.h"
-#include "ruleoption.h"
+#include "hex_actions.h"
+#include "move_range.h"
+#include "road_search.h"
+#include "rule_option.h"
 #include "think_engine.h"
 #include "think_orders.h"
 #include "think_terms.h"
@@ -39,7 +39,7 @@ bool IsBridgeTerrain(const VRHCGame& game, HexPoint hex)
 
 int BuildingIndex(const VRHCGame& game, const BuildingRecord* building)
 {
-    return static_cast<int>(building - game.buildings.data());
+    return static_cast<int>(building - game.map.buildings.data());
 }
 
 uint16_t Word(int value)
@@ -310,8 +310,8 @@ bool VRHCThinkRoadAction::PlanB()
         return false;
     int chosen = -1;
     int best = NO_COST;
-    for (size_t i = 0; i < game.buildings.size(); ++i) {
-        const BuildingRecord& building = game.buildings[i];
+    for (size_t i = 0; i < game.map.buildings.size(); ++i) {
+        const BuildingRecord& building = game.map.buildings[i];
         if (building.owner != country + 1 || (building.supplyFlags & SERVED_BY_ROAD) ||
             regions.GetRegionId(building.col, building.row) != region || IsRoadTargetTaken(static_cast<int>(i) + 1))
             continue;
@@ -323,7 +323,7 @@ bool VRHCThinkRoadAction::PlanB()
     }
     if (chosen < 0)
         return false;
-    const BuildingRecord& building = game.buildings[static_cast<size_t>(chosen)];
+    const BuildingRecord& building = game.map.buildings[static_cast<size_t>(chosen)];
     VRHCRoadSearch roads(country);
     roads.CollectGoalsFrom(building.col, building.row);
     for (HexPoint goal : roads.GetResults()) {

@@ -1,10 +1,10 @@
 // The engineers' think actions on mines: clearing or sweeping beside the troop, and going to a known
 // mine that closes a passage.
 #include "think_engineering.h"
-#include "aisearch_engineering.h"
+#include "ai_search_engineering.h"
 #include "game.h"
-#include "mapcell.h"
-#include "moverange.h"
+#include "map_cell.h"
+#include "move_range.h"
 #include "think_orders.h"
 #include <vector>
 

@@ -73,7 +73,7 @@ bool VRHCThinkBombBuildingAction::PlanB()
         const BuildingRecord* building = game.GetBuildingAt(hit.col, hit.row);
         if (!building)
             continue;
-        int index = static_cast<int>(building - game.buildings.data());
+        int index = static_cast<int>(building - game.map.buildings.data());
         if (IsCaptureTargetTaken(index + 1))
             continue;
         WriteThinkOrder(*troop, {TOK_BOMB_BUILDING, 0, 0, static_cast<uint16_t>(index + 1), 0, 0});
@@ -233,12 +233,12 @@ bool VRHCThinkPointFireAction::PlanB()
         return false;
     const int reachOfShot = weapon->GetSlotRange(chosen);
     const int costLimit = weapon->GetSlotArmamentFlags(chosen) & FLAG_AFTER_MOVE ? troop->GetMovePoints() : 0;
-    const CountryRecord& own = game.countries[country];
+    const CountryRecord& own = game.countryTables.countries[country];
     for (int other = 0; other < COUNTRY_COUNT; ++other) {
-        if (other == country || game.countries[other].control == CC_OUT_OF_PLAY || !game.IsEnemy(country, other))
+        if (other == country || game.countryTables.countries[other].control == CC_OUT_OF_PLAY || !game.IsEnemy(country, other))
             continue;
         const int enemyTroops = game.CountActiveTroops(other);
-        const TroopTable& table = game.troops[other];
+        const TroopTable& table = game.troopTables.troops[other];
         for (int i = 0; i < table.count; ++i) {
             const TroopRecord& enemy = table.records[i];
             const WeaponRecord* enemyWeapon = game.GetWeapon(enemy.weaponId);

@@ -1,10 +1,10 @@
 // Engineering and mine actions on small forest fields (forest is land to the region map, the fixture's
 // plains are not): bridging, demolition, breaking bridges, repair, roads and mine work.
 #include "think_engineering.h"
-#include "aimapanalysis.h"
-#include "hexactions.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "ai_map_analysis.h"
+#include "hex_actions.h"
+#include "move_range.h"
+#include "rule_option.h"
 #include "think_action_factory.h"
 #include "think_field.h"
 #include "think_orders.h"
@@ -55,7 +55,7 @@ public:
         bridge.col = col;
         bridge.row = row;
         bridge.durability = static_cast<uint8_t>(durability);
-        fx.game.bridges.push_back(bridge);
+        fx.game.map.bridges.push_back(bridge);
     }
 };
 
@@ -231,7 +231,7 @@ TEST(ThinkRepairBuildingTest, RepairsDamagedAlliedBuilding)
         EXPECT_EQ(field.Order().a, 1);
         EXPECT_TRUE(action->PlanA());
         action->Execute();
-        EXPECT_GT(field.fx.game.buildings[0].durability, damaged);
+        EXPECT_GT(field.fx.game.map.buildings[0].durability, damaged);
     }
 }
 
@@ -266,7 +266,7 @@ TEST(ThinkRoadTest, RoadsOnlyInRegionsWithASupplyBase)
         for (int col = 1; col < field.At(0, 0).col; ++col)
             EXPECT_NE(field.fx.Cell(col, 0).roadMask & (1 << DIR_E), 0) << col;
         // Once the city is served the order ends.
-        field.fx.game.buildings[1].supplyFlags = BSF_OWNER_LINE;
+        field.fx.game.map.buildings[1].supplyFlags = BSF_OWNER_LINE;
         EXPECT_FALSE(action->PlanA());
         EXPECT_EQ(field.Order().kind, TOK_NONE);
     }

@@ -1,15 +1,15 @@
 // The generated maps, scenario and campaign: each loads with the program's own loaders against the
 // generated master data without a box or a refusal, is prepared for play, and uses only weapons that
 // exist and are available and production types that exist, and its troops start at full strength.
-#include "masterdata_load.h"
-#include "picturefile.h"
+#include "master_data_load.h"
+#include "picture_file.h"
 
 #include "app.h"
 #include "campaign_file.h"
 #include "error.h"
 #include "fixture_game.h"
 #include "game.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "victory_state.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +52,10 @@ protected:
     void ExpectUsableMap(const std::string& what, int countries)
     {
         SCOPED_TRACE(what);
-        EXPECT_GT(+game.mapHeader.width, 0);
+        EXPECT_GT(+game.map.header.width, 0);
         int playing = 0;
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
-            const CountryRecord& record = game.countries[country];
+            const CountryRecord& record = game.countryTables.countries[country];
             if (record.control == 0)
                 continue;
             ++playing;
@@ -85,7 +85,7 @@ protected:
     // Every building hex names its building's column of the building sheets, which the map draws.
     void ExpectBuildingPictures(const std::string& what)
     {
-        for (const BuildingRecord& building : game.buildings) {
+        for (const BuildingRecord& building : game.map.buildings) {
             if (building.terrainId == TERRAIN_ID_BRIDGE_BUILDING)
                 continue;  // drawn from its terrain's column and its link
             EXPECT_EQ(game.GetCell(building.col, building.row)->variant, game.GetTerrain(building.terrainId)->picture)
@@ -98,14 +98,14 @@ protected:
     // so they are checked as a normal game would.
     void ExpectUndecidedAtStart(const std::string& what)
     {
-        const uint8_t simple = game.simpleMode;
-        game.simpleMode = 0;
+        const uint8_t simple = game.program.simpleMode;
+        game.program.simpleMode = 0;
         game.victory.recheckFlags = VRF_CAPITAL | VRF_TARGET | VRF_TROOP_REMOVED | VRF_DELIVERED;
         game.CheckVictory(false);
-        game.simpleMode = simple;
-        EXPECT_EQ(+game.turnState.gameOver, 0) << what;
+        game.program.simpleMode = simple;
+        EXPECT_EQ(+game.turn.state.gameOver, 0) << what;
         for (int country = 0; country < COUNTRY_COUNT; ++country)
-            EXPECT_EQ(+game.countries[country].endState, +ES_OPEN) << what << ": country " << country;
+            EXPECT_EQ(+game.countryTables.countries[country].endState, +ES_OPEN) << what << ": country " << country;
     }
 
     // Loads the map file, checks it and prepares it for play.
@@ -118,7 +118,7 @@ protected:
         ExpectBuildingPictures(name);
         game.PrepareForPlay();
         ExpectNoBox();
-        EXPECT_EQ(game.gameRunning, 1) << name;
+        EXPECT_EQ(game.turn.gameRunning, 1) << name;
         ExpectUndecidedAtStart(name);
     }
 
@@ -127,15 +127,15 @@ protected:
 TEST_F(MapsTest, TheSmallMapHasTwoCountriesOnTwentyByTwentyHexes)
 {
     LoadAndPrepare("small.dxm", 2);
-    EXPECT_EQ(+game.mapHeader.width, 20);
-    EXPECT_EQ(+game.mapHeader.height, 20);
+    EXPECT_EQ(+game.map.header.width, 20);
+    EXPECT_EQ(+game.map.header.height, 20);
 }
 
 TEST_F(MapsTest, TheMediumMapHasFourCountriesOnLandSeaAndInTheAir)
 {
     LoadAndPrepare("medium.dxm", 4);
-    EXPECT_EQ(+game.mapHeader.width, 64);
-    EXPECT_EQ(+game.mapHeader.height, 64);
+    EXPECT_EQ(+game.map.header.width, 64);
+    EXPECT_EQ(+game.map.header.height, 64);
     // Land, sea and air troops: the weapon id groups of the roster.
     std::set<int> groups;
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
@@ -151,7 +151,7 @@ TEST_F(MapsTest, TheMediumMapHasFourCountriesOnLandSeaAndInTheAir)
 TEST_F(MapsTest, TheScenarioCarriesItsBriefing)
 {
     LoadAndPrepare("scenario.dxs", 2);
-    const ScenarioTextRecord& texts = game.scenarioText;
+    const ScenarioTextRecord& texts = game.scenario.text;
     EXPECT_GT(strnlen(texts.Field(1), ScenarioTextRecord::FIELD_SIZES[1]), 0u);
     EXPECT_GT(strnlen(texts.Field(2), ScenarioTextRecord::FIELD_SIZES[2]), 0u);
     EXPECT_EQ(game.HasDebriefing(), 1);
@@ -168,14 +168,14 @@ TEST_F(MapsTest, TheCampaignPlaysBothOfItsMaps)
     ExpectNoBox();
     EXPECT_TRUE(game.IsCampaignGame());
     ExpectUsableMap("campaign map 1", 2);
-    std::string first = game.mapHeader.mapName;
+    std::string first = game.map.header.mapName;
 
-    game.nextCampaignMapIndex = 1;
+    game.campaign.nextMapIndex = 1;
     ASSERT_TRUE(game.LoadNextCampaignMap()) << game.GetLastLoadError();
     ExpectNoBox();
-    EXPECT_EQ(+(game.campaignState.mapNumber), 2);
-    EXPECT_EQ(game.gameRunning, 1);
-    EXPECT_NE(std::string(game.mapHeader.mapName), first);
+    EXPECT_EQ(+(game.campaign.state.mapNumber), 2);
+    EXPECT_EQ(game.turn.gameRunning, 1);
+    EXPECT_NE(std::string(game.map.header.mapName), first);
     ExpectUsableMap("campaign map 2", 2);
     ExpectBuildingPictures("campaign map 2");
     ExpectUndecidedAtStart("campaign map 2");
@@ -200,7 +200,7 @@ TEST_F(MapsTest, TheMediumMapHasRiversBridgesLaunchSitesAndMines)
     // Bridges carry the road over the river along the road's own directions; launch sites hold a
     // missile that exists.
     int bridges = 0, launchSites = 0;
-    for (const BuildingRecord& building : game.buildings) {
+    for (const BuildingRecord& building : game.map.buildings) {
         if (building.terrainId == TERRAIN_ID_BRIDGE_BUILDING) {
             ++bridges;
             EXPECT_EQ(game.GetBuildingLinkMask(building), game.GetCell(building.col, building.row)->roadMask)

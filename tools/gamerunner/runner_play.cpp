@@ -132,7 +132,7 @@ public:
     {
         // A campaign resumed from a save goes on counting from the map it was saved on.
         if (game.IsCampaignGame())
-            map = game.campaignState.mapNumber;
+            map = game.campaign.state.mapNumber;
         roundStart = BenchSeconds();
     }
 
@@ -159,7 +159,7 @@ protected:
         // The next campaign map's random pool is filled from this thread's generator, which the
         // program seeds from the clock; seeded from the game as the map ends, a game resumed from a
         // save fills the same pool as the run it was saved from.
-        if (gameEnded || game.turnState.gameOver)
+        if (gameEnded || game.turn.state.gameOver)
             srand(static_cast<unsigned>(HashGameState(game)));
         if (network)
             HandCountriesToNetworkPlayers(game, *network);
