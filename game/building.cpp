@@ -1,6 +1,7 @@
 // BuildingRecord operations: garrison slots, durability and the launch weapon.
 #include "building.h"
 #include "game.h"
+#include "record_owner.h"
 #include <algorithm>
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int RULE_ALLIED_REARM = 42;
 
 const TerrainRecord* TerrainOf(const BuildingRecord& building)
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(building);
     return game ? game->GetTerrain(building.terrainId) : nullptr;
 }
 
@@ -25,7 +26,7 @@ bool HasClass(uint16_t mask, int baseClass)
 bool CanServe(const BuildingRecord& building, int country, uint16_t TerrainRecord::*mask, int baseClass,
               int alliedRule)
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(building);
     const TerrainRecord* terrain = TerrainOf(building);
     if (!game || !terrain || building.owner == 0 || !building.IsIntact() || !HasClass(terrain->*mask, baseClass) ||
         !(building.supplyFlags & BSF_OWNER_LINE))
@@ -108,7 +109,7 @@ int BuildingRecord::GetLaunchWeaponId() const
 
 bool BuildingRecord::CanHouseTroop(int country, int baseClass) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     const TerrainRecord* terrain = TerrainOf(*this);
     if (!game || !terrain || owner == 0 || destroyed != 0 || terrain->housingCapacity == 0 ||
         !game->IsAllied(owner - 1, country))

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class VRHCGame;
+
 // Id ranges of the two id tables of the game object.
 inline constexpr int WEAPON_ID_LIMIT = 15000;          // built in 0..4999, carried 5000..9999, user 10000..14999
 inline constexpr int WEAPON_CARRIED_FIRST = 5000;
@@ -338,6 +340,7 @@ bool HasFasterTransformForm(const WeaponRecord& weapon);
 int GetWeaponDomainClass(const WeaponRecord& weapon);
 // Whether a weapon of the base class may base at a hex of the map in play for the country (game_map.cpp).
 bool CanBaseClassAt(int baseClass, int col, int row, int country);
+bool CanBaseClassAt(const VRHCGame& game, int baseClass, int col, int row, int country);
 // False for the weapon types the setup lists never offer, and in simple mode for those it leaves out.
 bool IsWeaponTypeListed(int weaponType);
 // 1 caterpillars, 2 vehicles, 3 infantry, 4 ships and submarines, 5 hovercraft, 0 otherwise (aircraft).

@@ -8,17 +8,20 @@
 #include "gdi_interface_graphics.h"
 #include "interface_graphics.h"
 #include "null_services.h"
+#include "record_owner.h"
 #include "mail_action_log.h"
 #include "move_range.h"
 #include "ini.h"
 #include "net_session.h"
 #include "thread.h"
 
-// Every member starts empty (see the member initialisers); nothing is allocated or read here.
+// Every member starts empty (see the member initialisers); nothing is allocated or read here. The game
+// is listed so that its records find it (record_owner.h).
 VRHCGame::VRHCGame()
     : ownGraphics(std::make_unique<GdiInterfaceGraphics>(*this)), turnThreadFactory(&NoTurnThreadFactory())
 {
     FillNullServices(services, *ownGraphics);
+    ListLiveGame(this);
 }
 
 void VRHCGame::AttachServices(const GameServices& attached)
@@ -37,6 +40,7 @@ void VRHCGame::AttachTurnThreadFactory(TurnThreadFactory* factory)
 VRHCGame::~VRHCGame()
 {
     StopTurnThread();
+    UnlistLiveGame(this);
 
     clashViewUnits.reset();
     customColors.reset();

@@ -76,7 +76,7 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
     if (!troop)
         return;
 
-    command.ownMoveRange = std::make_unique<VRHCMoveRange>(country, slot);
+    command.ownMoveRange = std::make_unique<VRHCMoveRange>(*this, country, slot);
     VRHCMoveRange& range = *command.ownMoveRange;
     range.secondGrid = 1;
     bool canAct = CanTroopAct(country, slot, false);
@@ -141,8 +141,8 @@ void VRHCGame::BeginMissileFlight(int country, int slot)
     const WeaponRecord* weapon = missile ? GetWeapon(missile->weaponId) : nullptr;
     if (!weapon)
         return;
-    command.ownMoveRange = std::make_unique<VRHCMoveRange>(MISSILE_CODE_BASE + country, missile->col, missile->row,
-                                                           weapon->moveType, weapon->layer);
+    command.ownMoveRange = std::make_unique<VRHCMoveRange>(*this, MISSILE_CODE_BASE + country, missile->col,
+                                                           missile->row, weapon->moveType, weapon->layer);
     command.ownMoveRange->budget = missile->fuel;
     command.ownMoveRange->Compute();
     command.activeMoveRange = command.ownMoveRange.get();

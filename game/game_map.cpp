@@ -1,6 +1,7 @@
 // Game object: the hexes of the map in play: effective terrain, move costs, landing tests, links and
 // edges, territory, and who stands on each altitude layer.
 #include "game.h"
+#include "record_owner.h"
 #include "rule_option.h"
 
 namespace {
@@ -162,37 +163,44 @@ bool VRHCGame::IsAirDropHex(int col, int row) const
 bool CanBaseClassAt(int baseClass, int col, int row, int country)
 {
     const VRHCGame* game = GetGame();
-    const TerrainRecord* terrain = game ? game->GetEffectiveTerrain(col, row) : nullptr;
+    return game && CanBaseClassAt(*game, baseClass, col, row, country);
+}
+
+bool CanBaseClassAt(const VRHCGame& game, int baseClass, int col, int row, int country)
+{
+    const TerrainRecord* terrain = game.GetEffectiveTerrain(col, row);
     if (!terrain)
         return false;
     bool terrainAdmits = false;
     switch (baseClass) {
     case BC_FIXED_WING: terrainAdmits = (terrain->flags & TERRAIN_FIXED_WING_BASE) != 0; break;
-    case BC_VTOL: terrainAdmits = game->HexTerrainFlag4(col, row, -1); break;
-    case BC_HELICOPTER: terrainAdmits = game->HexTerrainFlag8(col, row, -1); break;
+    case BC_VTOL: terrainAdmits = game.HexTerrainFlag4(col, row, -1); break;
+    case BC_HELICOPTER: terrainAdmits = game.HexTerrainFlag8(col, row, -1); break;
     case BC_GROUND: terrainAdmits = true; break;
     case BC_NAVAL: terrainAdmits = terrain->kind == TK_PORT; break;
     case BC_HOVERCRAFT:
-        terrainAdmits = terrain->kind == TK_PORT || terrain->kind == TK_SHALLOWS || game->GetMoveCost(col, row, 14) > 0;
+        terrainAdmits = terrain->kind == TK_PORT || terrain->kind == TK_SHALLOWS || game.GetMoveCost(col, row, 14) > 0;
         break;
     default: break;
     }
     if (!terrainAdmits)
         return false;
-    if (!game->GetRuleOption(RO_HOUSING) && game->GetRuleOption(RO_ANY_OWNER_BASING))
+    if (!game.GetRuleOption(RO_HOUSING) && game.GetRuleOption(RO_ANY_OWNER_BASING))
         return true;
-    const BuildingRecord* building = game->GetBuildingAt(col, row);
+    const BuildingRecord* building = game.GetBuildingAt(col, row);
     if (!building)
         return true;
-    return building->owner != 0 && game->IsAllied(country, building->owner - 1);
+    return building->owner != 0 && game.IsAllied(country, building->owner - 1);
 }
 
 bool WeaponRecord::CanBaseAt(int col, int row, int country) const
 {
-    if (CanBaseClassAt(GetWeaponDomainClass(*this), col, row, country))
+    const VRHCGame* game = OwnerGame(*this);
+    if (!game)
+        return false;
+    if (CanBaseClassAt(*game, GetWeaponDomainClass(*this), col, row, country))
         return true;
-    const VRHCGame* game = GetGame();
-    const TerrainRecord* terrain = game ? game->GetEffectiveTerrain(col, row) : nullptr;
+    const TerrainRecord* terrain = game->GetEffectiveTerrain(col, row);
     return (capabilityFlags & WCF_LANDING) && terrain && terrain->kind == TK_SHALLOWS;
 }
 

@@ -1,6 +1,7 @@
 // MapCellRecord operations: packed edge kinds, territory and mine counters, the terrain flag tests.
 #include "map_cell.h"
 #include "game.h"
+#include "record_owner.h"
 
 int GetPackedNibble(const uint8_t* nibbles, int index)
 {
@@ -48,7 +49,7 @@ void MapCellRecord::ClearCounters()
 
 int MapCellRecord::ConsumeCounter()
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = OwnerGame(*this);
     if (mineCount == 0 || !game)
         return 0;
     int amount = game->GetRandom(1, mineCount);
@@ -63,7 +64,7 @@ namespace {
 
 int ExtraFlagsOf(const MapCellRecord& cell)
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(cell);
     const TerrainRecord* terrain = game ? game->GetTerrain(cell.terrainId) : nullptr;
     return terrain ? terrain->extraFlags : 0;
 }

@@ -58,7 +58,7 @@ void CascadeLosses(TroopRecord& carrier, int country, int stepsBefore, int steps
 {
     if (depth >= MAX_NESTED_CARGO)
         return;
-    bool strengthLimit = RuleOn(RO_CARGO_STRENGTH_LIMIT);
+    bool strengthLimit = RuleOn(carrier, RO_CARGO_STRENGTH_LIMIT);
     for (int index = 0; index < CARRIED_ENTRIES; ++index) {
         TroopRecord* cargo = CarriedRecord(carrier, index, country);
         const WeaponRecord* cargoWeapon = cargo ? WeaponOf(*cargo) : nullptr;
@@ -107,7 +107,7 @@ void SetMembersAtDepth(TroopRecord& troop, int country, const int16_t* values, i
 
     int stepsAfter = troop.GetStrengthSteps();
     int membersLost = membersBefore - troop.GetMemberCount();
-    VRHCGame* game = GetGame();
+    VRHCGame* game = OwnerGame(troop);
     if (!game)
         return;
     bool ownTable = country >= 0 && country < COUNTRY_COUNT;
@@ -139,11 +139,11 @@ void SetMembersAtDepth(TroopRecord& troop, int country, const int16_t* values, i
 
 void AddExperienceGain(TroopRecord& troop, int gain)
 {
-    if (!RuleOn(RO_EXPERIENCE))
+    if (!RuleOn(troop, RO_EXPERIENCE))
         return;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(troop);
     if (game && game->IsCampaignGame())
-        gain = ScaleExperienceGain(gain);
+        gain = ScaleExperienceGain(*game, gain);
     troop.AddExperience(gain);
 }
 
@@ -197,16 +197,27 @@ void GetRankProgress(int experience, int& within, int& span)
 
 int GetTroopRank(int code, int slot)
 {
-    const TroopRecord* troop = TroopAt(code, slot);
+    const VRHCGame* game = GetGame();
+    return game ? GetTroopRank(*game, code, slot) : 0;
+}
+
+int GetTroopRank(const VRHCGame& game, int code, int slot)
+{
+    const TroopRecord* troop = game.GetTroop(code, slot);
     return troop ? troop->GetRank() : 0;
 }
 
 int ScaleExperienceGain(int gain)
 {
+    const VRHCGame* game = GetGame();
+    return game ? ScaleExperienceGain(*game, gain) : gain;
+}
+
+int ScaleExperienceGain(const VRHCGame& game, int gain)
+{
     if (gain <= 0)
         return gain;
-    const VRHCGame* game = GetGame();
-    int divisor = game ? game->GetCampaignExperienceDivisor() : 1;
+    int divisor = game.GetCampaignExperienceDivisor();
     if (divisor <= 0)
         divisor = 1;   // a damaged campaign file must not divide by zero or turn gains into losses
     return std::max(CeilDivide(gain, divisor), 1);
@@ -546,7 +557,7 @@ void TroopRecord::ResetOrderForTarget()
 
 bool TroopRecord::HasCarrierLostStrength()
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     if (!game || carrierCountry == 0 || carrierSlot == 0 || carrierSlot - 1 >= game->GetTroopCount(carrierCountry - 1))
         return false;
     const TroopRecord* linked = CarrierOf(*this);
@@ -563,7 +574,7 @@ bool TroopRecord::HasCarrierLostStrength()
 
 bool TroopRecord::CanFight() const
 {
-    return !(RuleOn(RO_FATIGUE) && fatigue >= MAX_FATIGUE);
+    return !(RuleOn(*this, RO_FATIGUE) && fatigue >= MAX_FATIGUE);
 }
 
 bool TroopRecord::CanAttackClass(int targetClass) const
@@ -577,7 +588,7 @@ bool TroopRecord::CanAttackClass(int targetClass) const
 int TroopRecord::GetSearchRange(int layer) const
 {
     const WeaponRecord* weapon = WeaponOf(*this);
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     if (!weapon || !game)
         return 0;
     if (jammedByMask != 0)
@@ -593,7 +604,7 @@ int TroopRecord::GetSearchRange(int layer) const
 int TroopRecord::GetHitRate(int slot, int targetClass) const
 {
     const WeaponRecord* weapon = WeaponOf(*this);
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     if (!weapon || !game)
         return 0;
     int rate = weapon->GetSlotHitRate(slot, targetClass);
@@ -756,7 +767,7 @@ void TroopRecord::SelectArmamentPack(int pack)
 void TroopRecord::MarkActed()
 {
     flags |= TF_ACTED;
-    VRHCGame* game = GetGame();
+    VRHCGame* game = OwnerGame(*this);
     const WeaponRecord* weapon = WeaponOf(*this);
     if (!game || !weapon || !IsOnMap())
         return;
@@ -798,7 +809,7 @@ void MyUnitRecord::ToTroop(TroopRecord& troop) const
 
 int64_t MyUnitRecord::GetValue() const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     const WeaponRecord* weapon = game ? game->GetWeapon(weaponId) : nullptr;
     if (!weapon)
         return 0;

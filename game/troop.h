@@ -5,6 +5,7 @@
 #include <vector>
 #include "references.h"
 
+class VRHCGame;
 struct WeaponRecord;
 struct SupplyRequestRecord;
 
@@ -281,7 +282,8 @@ struct SupplyRequestRecord {
     int GetAmmunitionCost() const;
     bool IsEmpty() const;   // nothing needed
     // Carries out the chosen parts on the troop and charges its country; true when anything was supplied.
-    bool Execute();
+    bool Execute();   // on the game in play
+    bool Execute(VRHCGame& game);
 };
 
 enum SupplyPartIndex {
@@ -297,10 +299,15 @@ int GetRankFloor(int rank);
 int GetRankValuePercent(int rank);
 int GetRankProgressPercent(int experience);
 void GetRankProgress(int experience, int& within, int& span);
+// Of the game in play; the game's own code passes its game.
 int GetTroopRank(int code, int slot);
+int GetTroopRank(const VRHCGame& game, int code, int slot);
 // A campaign's gains pass through its experience divisor; a divisor of 0 or less counts as 1.
 int ScaleExperienceGain(int gain);
+int ScaleExperienceGain(const VRHCGame& game, int gain);
 // Whether the carrier (carrier country, slot) may take the passenger on board at (col, row);
 // (-1, -1) is the carrier group's own hex.
 bool CanBoardAtLocation(int carrierCountry, int carrierSlot, int passengerCountry, int passengerSlot, int col,
                         int row, bool baseTest);
+bool CanBoardAtLocation(VRHCGame& game, int carrierCountry, int carrierSlot, int passengerCountry, int passengerSlot,
+                        int col, int row, bool baseTest);

@@ -69,7 +69,7 @@ bool CarriesTroopAtDepth(const TroopRecord& carrier, int country, int slot, bool
             return true;
         if (directOnly || civilianEntry || civilianWanted)
             continue;
-        const TroopRecord* cargo = TroopAt(country, number - 1);
+        const TroopRecord* cargo = TroopAt(carrier, country, number - 1);
         if (cargo && CarriesTroopAtDepth(*cargo, country, slot, false, depth + 1))
             return true;
     }
@@ -85,7 +85,8 @@ int CountNestedCargoAtDepth(const TroopRecord& carrier, int country, int depth)
         if (number == 0)
             continue;
         ++count;
-        const TroopRecord* cargo = entryCountry == CIVILIAN_COUNTRY ? nullptr : TroopAt(entryCountry, number - 1);
+        const TroopRecord* cargo =
+            entryCountry == CIVILIAN_COUNTRY ? nullptr : TroopAt(carrier, entryCountry, number - 1);
         if (cargo && depth < MAX_NESTED_CARGO)
             count += CountNestedCargoAtDepth(*cargo, entryCountry, depth + 1);
     }
@@ -155,10 +156,12 @@ bool PassesLoadTests(const TroopRecord& carrier, const TroopRecord& passenger, i
     if (!hangar &&
         !carrier.HasFreeHangar(passengerWeapon->boardingClass, passenger.GetMemberCount(), carrierCountry))
         return false;
+    VRHCGame* game = OwnerGame(carrier);
     if (!(passengerWeapon->boardingClass & BOARD_ANYWHERE) &&
-        !CanBoardAtLocation(carrierCountry, carrierSlot, passengerCountry, passengerSlot, col, row, baseTest))
+        (!game ||
+         !CanBoardAtLocation(*game, carrierCountry, carrierSlot, passengerCountry, passengerSlot, col, row, baseTest)))
         return false;
-    if (RuleOn(RO_CARGO_STRENGTH_LIMIT) && carrier.GetStrengthSteps() < passenger.GetStrengthSteps())
+    if (RuleOn(carrier, RO_CARGO_STRENGTH_LIMIT) && carrier.GetStrengthSteps() < passenger.GetStrengthSteps())
         return false;
     return true;
 }
@@ -199,7 +202,7 @@ int TroopRecord::CountFreeHangars(int boardingMask, int country) const
 
 bool TroopRecord::CanLoad(int country, int weaponId) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     const WeaponRecord* passenger = game ? game->GetWeapon(weaponId) : nullptr;
     return passenger && HasFreeHangar(passenger->boardingClass, GetMemberCount(), country);
 }
@@ -207,7 +210,7 @@ bool TroopRecord::CanLoad(int country, int weaponId) const
 bool TroopRecord::CanCarryTroopClass(int country, int slot) const
 {
     const WeaponRecord* weapon = WeaponOf(*this);
-    const TroopRecord* other = TroopAt(country, slot);
+    const TroopRecord* other = TroopAt(*this, country, slot);
     const WeaponRecord* otherWeapon = other ? WeaponOf(*other) : nullptr;
     if (!weapon || !otherWeapon)
         return false;
@@ -221,7 +224,7 @@ bool TroopRecord::CanCarryTroopClass(int country, int slot) const
 
 bool TroopRecord::LoadTroop(int country, int slot, int carrierCountry)
 {
-    const TroopRecord* passenger = TroopAt(country, slot);
+    const TroopRecord* passenger = TroopAt(*this, country, slot);
     const WeaponRecord* weapon = passenger ? WeaponOf(*passenger) : nullptr;
     if (!weapon || !HasFreeHangar(weapon->boardingClass, passenger->GetMemberCount(), carrierCountry))
         return false;
@@ -273,7 +276,7 @@ bool TroopRecord::FitsNestingLimit(int passengerCountry, int passengerSlot, int 
 {
     if (CarriesTroop(passengerCountry, passengerSlot, false))
         return true;
-    const TroopRecord* passenger = TroopAt(passengerCountry, passengerSlot);
+    const TroopRecord* passenger = TroopAt(*this, passengerCountry, passengerSlot);
     int passengerCargo = passenger ? passenger->CountNestedCargo(passengerCountry) : 0;
     return CountNestedCargo(carrierCountry) + passengerCargo + 1 <= MAX_NESTED_CARGO;
 }
@@ -283,7 +286,7 @@ bool TroopRecord::CanLoadTroop(int passengerCountry, int passengerSlot, int carr
 {
     if (carrierCountry < 0 || carrierCountry >= COUNTRY_COUNT || HasFlag(TF_IN_PRODUCTION))
         return false;
-    const TroopRecord* passenger = TroopAt(passengerCountry, passengerSlot);
+    const TroopRecord* passenger = TroopAt(*this, passengerCountry, passengerSlot);
     if (!passenger || !FitsNestingLimit(passengerCountry, passengerSlot, carrierCountry))
         return false;
     return PassesLoadTests(*this, *passenger, passengerCountry, passengerSlot, carrierCountry, carrierSlot, col, row,
@@ -295,7 +298,7 @@ bool TroopRecord::CanLoadTroopAnyHangar(int passengerCountry, int passengerSlot,
 {
     if (carrierCountry < 0 || carrierCountry >= COUNTRY_COUNT || HasFlag(TF_IN_PRODUCTION))
         return false;
-    const TroopRecord* passenger = TroopAt(passengerCountry, passengerSlot);
+    const TroopRecord* passenger = TroopAt(*this, passengerCountry, passengerSlot);
     if (!passenger)
         return false;
     return PassesLoadTests(*this, *passenger, passengerCountry, passengerSlot, carrierCountry, carrierSlot, -1, -1,
@@ -318,7 +321,7 @@ void TroopRecord::CollectLoadTargets(std::vector<int32_t>& targets, int passenge
 bool TroopRecord::CanStayAt(int col, int row, int country) const
 {
     const WeaponRecord* weapon = WeaponOf(*this);
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     if (!weapon || !game || !weapon->CanBaseAt(col, row, country))
         return false;
     if (!game->GetRuleOption(RO_HOUSING) || weapon->layer == AL_GROUND || game->GetBuildingIndexAt(col, row) < 0)
@@ -334,13 +337,21 @@ bool TroopRecord::CanStayAt(int col, int row, int country) const
 bool CanBoardAtLocation(int carrierCountry, int carrierSlot, int passengerCountry, int passengerSlot, int col,
                         int row, bool baseTest)
 {
-    const TroopRecord* passenger = TroopAt(passengerCountry, passengerSlot);
+    VRHCGame* game = GetGame();
+    return game && CanBoardAtLocation(*game, carrierCountry, carrierSlot, passengerCountry, passengerSlot, col, row,
+                                      baseTest);
+}
+
+bool CanBoardAtLocation(VRHCGame& game, int carrierCountry, int carrierSlot, int passengerCountry, int passengerSlot,
+                        int col, int row, bool baseTest)
+{
+    const TroopRecord* passenger = game.GetTroop(passengerCountry, passengerSlot);
     const WeaponRecord* passengerWeapon = passenger ? WeaponOf(*passenger) : nullptr;
     if (passengerWeapon && (passengerWeapon->boardingClass & BOARD_ANYWHERE))
         return true;
     int outerCountry = carrierCountry;
     int outerSlot = carrierSlot;
-    const TroopRecord* outer = OutermostCarrier(TroopAt(carrierCountry, carrierSlot), outerCountry, outerSlot);
+    const TroopRecord* outer = OutermostCarrier(game.GetTroop(carrierCountry, carrierSlot), outerCountry, outerSlot);
     const WeaponRecord* outerWeapon = outer ? WeaponOf(*outer) : nullptr;
     if (!outerWeapon)
         return false;

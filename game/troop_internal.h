@@ -1,19 +1,21 @@
-// Helpers shared by the troop record's source files: the game, weapon and carrier lookups.
+// Helpers shared by the troop record's source files: the game, weapon and carrier lookups. A troop's
+// game is the one whose table holds it (record_owner.h).
 #pragma once
 #include "game.h"
+#include "record_owner.h"
 #include "troop.h"
 
 namespace troop_detail {
 
-inline bool RuleOn(int option)
+inline bool RuleOn(const TroopRecord& troop, int option)
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(troop);
     return game && game->GetRuleOption(option) != 0;
 }
 
 inline const WeaponRecord* WeaponOf(const TroopRecord& troop)
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(troop);
     return game ? game->GetWeapon(troop.weaponId) : nullptr;
 }
 
@@ -22,9 +24,10 @@ inline const ArmamentPackRecord* CurrentPack(const TroopRecord& troop, const Wea
     return troop.armamentPack < ARMAMENT_PACKS ? &weapon.packs[troop.armamentPack] : nullptr;
 }
 
-inline TroopRecord* TroopAt(int code, int slot)
+// A troop of the same game as from.
+inline TroopRecord* TroopAt(const TroopRecord& from, int code, int slot)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = OwnerGame(from);
     return game ? game->GetTroop(code, slot) : nullptr;
 }
 
@@ -37,7 +40,7 @@ inline TroopRecord* CarriedRecord(const TroopRecord& carrier, int index, int car
         return nullptr;
     if (slotOut)
         *slotOut = number - 1;
-    return TroopAt(country, number - 1);
+    return TroopAt(carrier, country, number - 1);
 }
 
 // The troop that carries this one, or null.
@@ -49,7 +52,7 @@ inline TroopRecord* CarrierOf(const TroopRecord& troop, int* countryOut = nullpt
         *countryOut = troop.carrierCountry - 1;
     if (slotOut)
         *slotOut = troop.carrierSlot - 1;
-    return TroopAt(troop.carrierCountry - 1, troop.carrierSlot - 1);
+    return TroopAt(troop, troop.carrierCountry - 1, troop.carrierSlot - 1);
 }
 
 inline int CeilDivide(int64_t numerator, int64_t denominator)

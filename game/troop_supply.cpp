@@ -29,7 +29,7 @@ void TroopRecord::PrepareSupplyRequest(SupplyRequestRecord& request) const
     request.country = country;
     request.slot = slot;
     const WeaponRecord* weapon = WeaponOf(*this);
-    VRHCGame* game = GetGame();
+    VRHCGame* game = OwnerGame(*this);
     if (!weapon || !game || weapon->weaponType == WT_HEADQUARTERS)
         return;
     const ArmamentPackRecord* pack = CurrentPack(*this, *weapon);
@@ -83,7 +83,7 @@ bool TroopRecord::CanDrawSupplyFromCarrier() const
 
 int TroopRecord::FindAdjacentSupplier(int country, int slot, int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     if (!game)
         return -1;
     std::vector<HexPoint> hexes;
@@ -112,9 +112,9 @@ int TroopRecord::FindAdjacentSupplier(int country, int slot, int col, int row) c
 bool TroopRecord::CanSupplyTroop(int country, int slot, int col, int row) const
 {
     const WeaponRecord* weapon = WeaponOf(*this);
-    const TroopRecord* target = TroopAt(country, slot);
+    const TroopRecord* target = TroopAt(*this, country, slot);
     const WeaponRecord* targetWeapon = target ? WeaponOf(*target) : nullptr;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     if (!weapon || !targetWeapon || !game)
         return false;
     int bit = 0;
@@ -157,9 +157,15 @@ bool SupplyRequestRecord::IsEmpty() const
 bool SupplyRequestRecord::Execute()
 {
     VRHCGame* game = GetGame();
-    TroopRecord* troop = game ? game->GetTroop(country, slot) : nullptr;
+    return game && Execute(*game);
+}
+
+bool SupplyRequestRecord::Execute(VRHCGame& owner)
+{
+    VRHCGame* game = &owner;
+    TroopRecord* troop = game->GetTroop(country, slot);
     const WeaponRecord* weapon = troop ? WeaponOf(*troop) : nullptr;
-    CountryRecord* record = game ? game->GetCountry(country) : nullptr;
+    CountryRecord* record = game->GetCountry(country);
     if (!weapon || !record || troop->armamentPack >= ARMAMENT_PACKS)
         return false;
     const ArmamentPackRecord& pack = weapon->packs[troop->armamentPack];

@@ -3,6 +3,7 @@
 #include "file.h"
 #include "byte_buffer.h"
 #include "game.h"
+#include "record_owner.h"
 #include "map_cell.h"
 #include <cstddef>
 #include <cstdio>
@@ -27,7 +28,7 @@ const ArmamentRecord& SlotArmament(const WeaponRecord& weapon, int slot)
 {
     if (!IsSlotIndex(slot) || weapon.slots[slot].armamentId == 0)
         return noArmament;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(weapon);
     const ArmamentRecord* armament = game ? game->GetArmament(weapon.slots[slot].armamentId) : nullptr;
     return armament ? *armament : noArmament;
 }
@@ -70,7 +71,7 @@ void IconFileName(std::string& path, int icon, int size, const char* pattern)
 
 const WeaponRecord* WeaponRecord::GetTransformForm() const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = OwnerGame(*this);
     if (transformForm == 0 || !game)
         return nullptr;
     return game->GetWeapon(transformForm - 1);

@@ -26,7 +26,7 @@ bool IsCrossing(const TerrainRecord* terrain)
 } // namespace
 
 VRHCBuildingScoreSearch::VRHCBuildingScoreSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
-    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetGame())
+    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetSearchGame())
 {
     moveMeasure = game.CanAirDrop(country, slot) ? 1 : (troop ? troop->GetMovePoints() : 0);
 }
@@ -49,7 +49,7 @@ void VRHCBuildingScoreSearch::Visit(int col, int row)
 }
 
 VRHCBuildingByOwnerSearch::VRHCBuildingByOwnerSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
-    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetGame())
+    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetSearchGame())
 {
 }
 
@@ -73,7 +73,7 @@ void VRHCBuildingByOwnerSearch::Visit(int col, int row)
 VRHCApproachHexSearch::VRHCApproachHexSearch(int country, int slot, int movePoints, int targetBuilding,
                                              int excludedCol, int excludedRow, VRHCMoveRange* range)
     : VRHCTroopHexSearch(country, slot, movePoints, range), targetBuilding(targetBuilding),
-      excluded{excludedCol, excludedRow}, game(*GetGame())
+      excluded{excludedCol, excludedRow}, game(*GetSearchGame())
 {
     // Where the capital produces its troops, they need the hex itself free.
     if (!game.GetRuleOption(RO_HOUSING) && !game.GetRuleOption(RO_PRODUCTION_NEXT_TO_CAPITAL))
@@ -81,7 +81,7 @@ VRHCApproachHexSearch::VRHCApproachHexSearch(int country, int slot, int movePoin
     if (troop && weapon && weapon->layer < AL_GROUND) {
         dangerMap.assign(static_cast<size_t>(game.GetMapWidth() * game.GetMapHeight()), 0);
         BuildAirDangerMap(game, country, dangerMap);
-        VRHCEnemyBuildingNearSearch enemies(country);
+        VRHCEnemyBuildingNearSearch enemies(game, country);
         enemies.Run(troop->col, troop->row, troop->GetMovePoints());
         enemyBuildingNear = enemies.found;
     }
@@ -120,7 +120,7 @@ void VRHCApproachHexSearch::Visit(int col, int row)
 }
 
 VRHCReachableBuildingSearch::VRHCReachableBuildingSearch(int country, int slot, VRHCMoveRange* range)
-    : VRHCTroopHexSearch(country, slot, range), game(*GetGame())
+    : VRHCTroopHexSearch(country, slot, range), game(*GetSearchGame())
 {
     drawCaller = "VRHCReachableBuildingSearch";
 }
@@ -145,7 +145,7 @@ int VRHCReachableBuildingSearch::End()
 VRHCCaptureTargetSearch::VRHCCaptureTargetSearch(int country, int slot, int movePoints, int ownerMask, int ringLimit,
                                                  VRHCMoveRange* range)
     : VRHCTroopHexSearch(country, slot, movePoints, range), ownerMask(ownerMask), ringLimit(ringLimit),
-      movePoints(movePoints), game(*GetGame())
+      movePoints(movePoints), game(*GetSearchGame())
 {
     drawCaller = "VRHCCaptureTargetSearch";
 }
@@ -188,7 +188,7 @@ void VRHCCaptureTargetSearch::Visit(int col, int row)
 
 VRHCRepairTargetSearch::VRHCRepairTargetSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
     : VRHCTroopHexSearch(country, slot, movePoints, range), movePoints(troop ? troop->GetMovePoints() : 0),
-      game(*GetGame())
+      game(*GetSearchGame())
 {
     drawCaller = "VRHCRepairTargetSearch";
 }
@@ -258,7 +258,7 @@ void VRHCRepairTargetSearch::Visit(int col, int row)
 }
 
 VRHCServiceBuildingSearch::VRHCServiceBuildingSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
-    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetGame())
+    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetSearchGame())
 {
     baseClass = weapon ? GetWeaponDomainClass(*weapon) : 0;
 }
@@ -287,7 +287,7 @@ void VRHCServiceBuildingSearch::Visit(int col, int row)
 }
 
 VRHCMergePartnerSearch::VRHCMergePartnerSearch(int country, int slot, VRHCMoveRange* range)
-    : VRHCTroopHexSearch(country, slot, range), game(*GetGame())
+    : VRHCTroopHexSearch(country, slot, range), game(*GetSearchGame())
 {
 }
 
@@ -306,7 +306,7 @@ void VRHCMergePartnerSearch::Visit(int col, int row)
 }
 
 VRHCRearmBuildingSearch::VRHCRearmBuildingSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
-    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetGame())
+    : VRHCTroopHexSearch(country, slot, movePoints, range), game(*GetSearchGame())
 {
     baseClass = weapon ? GetWeaponDomainClass(*weapon) : 0;
 }

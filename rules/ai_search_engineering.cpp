@@ -31,7 +31,7 @@ int RegionOf(const VRHCGame& game, int col, int row)
 // ---- bridges ----
 
 VRHCBridgeApproachSearch::VRHCBridgeApproachSearch(int country, const VRHCMoveRange& range, int costLimit)
-    : country(country), range(range), costLimit(costLimit), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), range(range), costLimit(costLimit), game(*GetSearchGame())
 {
 }
 
@@ -80,7 +80,7 @@ void VRHCBridgeApproachSearch::Visit(int col, int row)
 }
 
 VRHCBridgeTargetSearch::VRHCBridgeTargetSearch(int country, int durabilityLimit, int mode)
-    : country(country), durabilityLimit(durabilityLimit), mode(mode), game(*GetGame())
+    : country(country), durabilityLimit(durabilityLimit), mode(mode), game(*GetSearchGame())
 {
 }
 
@@ -122,7 +122,8 @@ void VRHCBridgeTargetSearch::Visit(int col, int row)
 
 VRHCBuildRouteSearch::VRHCBuildRouteSearch(int country, int slot, const VRHCMoveRange& rangeA, int targetRegion,
                                            const VRHCMoveRange& rangeB)
-    : country(country), slot(slot), rangeA(rangeA), targetRegion(targetRegion), rangeB(rangeB), game(*GetGame()),
+    : VRHCHexSearch(GameOfRange(&rangeA)), country(country), slot(slot), rangeA(rangeA), targetRegion(targetRegion),
+      rangeB(rangeB), game(*GetSearchGame()),
       depthMap(static_cast<size_t>(game.GetMapWidth() * game.GetMapHeight()), MAX_DEPTH)
 {
     ringContiguous = 1;
@@ -143,7 +144,7 @@ int VRHCBuildRouteSearch::LinkMaskOf(int col, int row) const
 
 bool VRHCBuildRouteSearch::CanBridge(int col, int row) const
 {
-    return VRHCBridgeAction(country, slot).CanBridgeHex(col, row);
+    return VRHCBridgeAction(game, country, slot).CanBridgeHex(col, row);
 }
 
 VRHCBuildRouteSearch::Landing VRHCBuildRouteSearch::TryLanding(HexPoint bridge, HexPoint from, int limit) const
@@ -246,7 +247,7 @@ void VRHCBuildRouteSearch::Visit(int col, int row)
 // ---- mines ----
 
 VRHCMineClearingTargetSearch::VRHCMineClearingTargetSearch(int country, const VRHCMoveRange& range, int costLimit)
-    : country(country), range(range), costLimit(costLimit), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), range(range), costLimit(costLimit), game(*GetSearchGame())
 {
 }
 
@@ -286,7 +287,7 @@ void VRHCMineClearingTargetSearch::Visit(int col, int row)
 }
 
 VRHCMinefieldTargetSearch::VRHCMinefieldTargetSearch(int country, bool withNeighbours)
-    : country(country), withNeighbours(withNeighbours ? 1 : 0), game(*GetGame())
+    : country(country), withNeighbours(withNeighbours ? 1 : 0), game(*GetSearchGame())
 {
     drawCaller = "VRHCMinefieldTargetSearch";
 }
@@ -312,13 +313,14 @@ void VRHCMinefieldTargetSearch::Visit(int col, int row)
 // ---- missiles ----
 
 VRHCCrowdedHexSearch::VRHCCrowdedHexSearch(int country, int missileWeaponId, int col, int row)
-    : country(country), missileWeaponId(missileWeaponId), start{col, row}, game(*GetGame())
+    : country(country), missileWeaponId(missileWeaponId), start{col, row}, game(*GetSearchGame())
 {
     const WeaponRecord* missile = game.GetWeapon(missileWeaponId);
     if (!missile)
         return;
     budget = missile->packs[0].fuel;
-    missileRange = VRHCMoveRange::ComputeTravel(country, col, row, missile->moveType, missile->layer, budget, false);
+    missileRange =
+        VRHCMoveRange::ComputeTravel(game, country, col, row, missile->moveType, missile->layer, budget, false);
 }
 
 VRHCCrowdedHexSearch::~VRHCCrowdedHexSearch() = default;

@@ -7,14 +7,15 @@
 #include "rule_terms.h"
 
 VRHCEngineerSiteSearch::VRHCEngineerSiteSearch(int country, int missileWeaponId, int col, int row, int mode)
-    : country(country), missileWeaponId(missileWeaponId), mode(mode), start{col, row}, game(*GetGame())
+    : country(country), missileWeaponId(missileWeaponId), mode(mode), start{col, row}, game(*GetSearchGame())
 {
     drawCaller = "VRHCEngineerSiteSearch";
     const WeaponRecord* missile = game.GetWeapon(missileWeaponId);
     if (!missile)
         return;
     budget = missile->packs[0].fuel;
-    missileRange = VRHCMoveRange::ComputeTravel(country, col, row, missile->moveType, missile->layer, budget, false);
+    missileRange =
+        VRHCMoveRange::ComputeTravel(game, country, col, row, missile->moveType, missile->layer, budget, false);
 }
 
 VRHCEngineerSiteSearch::~VRHCEngineerSiteSearch() = default;

@@ -15,7 +15,12 @@ constexpr int DEEP_WATER_B = 30;
 } // namespace
 
 VRHCWeaponTypeTroopSearch::VRHCWeaponTypeTroopSearch(int country, int weaponType)
-    : country(country), weaponType(weaponType), game(*GetGame())
+    : VRHCWeaponTypeTroopSearch(*GetGame(), country, weaponType)
+{
+}
+
+VRHCWeaponTypeTroopSearch::VRHCWeaponTypeTroopSearch(VRHCGame& game, int country, int weaponType)
+    : VRHCHexSearch(&game), country(country), weaponType(weaponType), game(*GetSearchGame())
 {
 }
 
@@ -47,7 +52,12 @@ void VRHCScopeMarkSearch::Visit(int col, int row)
 }
 
 VRHCInterceptZoneHexSearch::VRHCInterceptZoneHexSearch(int country, int layer)
-    : country(country), layer(layer), game(*GetGame())
+    : VRHCInterceptZoneHexSearch(*GetGame(), country, layer)
+{
+}
+
+VRHCInterceptZoneHexSearch::VRHCInterceptZoneHexSearch(VRHCGame& game, int country, int layer)
+    : VRHCHexSearch(&game), country(country), layer(layer), game(*GetSearchGame())
 {
 }
 
@@ -58,7 +68,12 @@ void VRHCInterceptZoneHexSearch::Visit(int col, int row)
 }
 
 VRHCAlliedSameTypeSearch::VRHCAlliedSameTypeSearch(int country, int weaponType, int layer)
-    : country(country), weaponType(weaponType), layer(layer), game(*GetGame())
+    : VRHCAlliedSameTypeSearch(*GetGame(), country, weaponType, layer)
+{
+}
+
+VRHCAlliedSameTypeSearch::VRHCAlliedSameTypeSearch(VRHCGame& game, int country, int weaponType, int layer)
+    : VRHCHexSearch(&game), country(country), weaponType(weaponType), layer(layer), game(*GetSearchGame())
 {
 }
 
@@ -72,7 +87,12 @@ void VRHCAlliedSameTypeSearch::Visit(int col, int row)
         found = 1;
 }
 
-VRHCEnemyBuildingNearSearch::VRHCEnemyBuildingNearSearch(int country) : country(country), game(*GetGame())
+VRHCEnemyBuildingNearSearch::VRHCEnemyBuildingNearSearch(int country) : VRHCEnemyBuildingNearSearch(*GetGame(), country)
+{
+}
+
+VRHCEnemyBuildingNearSearch::VRHCEnemyBuildingNearSearch(VRHCGame& game, int country)
+    : VRHCHexSearch(&game), country(country), game(*GetSearchGame())
 {
 }
 
@@ -85,7 +105,12 @@ void VRHCEnemyBuildingNearSearch::Visit(int col, int row)
     }
 }
 
-VRHCDangerMarkSearch::VRHCDangerMarkSearch(std::vector<uint8_t>& map) : map(map), width(GetGame()->GetMapWidth())
+VRHCDangerMarkSearch::VRHCDangerMarkSearch(std::vector<uint8_t>& map) : VRHCDangerMarkSearch(*GetGame(), map)
+{
+}
+
+VRHCDangerMarkSearch::VRHCDangerMarkSearch(VRHCGame& game, std::vector<uint8_t>& map)
+    : VRHCHexSearch(&game), map(map), width(game.GetMapWidth())
 {
 }
 
@@ -97,7 +122,7 @@ void VRHCDangerMarkSearch::Visit(int col, int row)
 }
 
 VRHCArmedEnemySearch::VRHCArmedEnemySearch(int country, int targetClass)
-    : country(country), targetClass(targetClass), game(*GetGame())
+    : country(country), targetClass(targetClass), game(*GetSearchGame())
 {
 }
 
@@ -117,7 +142,7 @@ void VRHCArmedEnemySearch::Visit(int col, int row)
 }
 
 VRHCAlliedWeaponTroopSearch::VRHCAlliedWeaponTroopSearch(int country, int weaponId, bool wantTerrain)
-    : country(country), weaponId(weaponId), wantTerrain(wantTerrain ? 1 : 0), game(*GetGame())
+    : country(country), weaponId(weaponId), wantTerrain(wantTerrain ? 1 : 0), game(*GetSearchGame())
 {
 }
 
@@ -138,7 +163,7 @@ void VRHCAlliedWeaponTroopSearch::Visit(int col, int row)
         stop = 1;
 }
 
-VRHCCapturerNearSearch::VRHCCapturerNearSearch(int country) : country(country), game(*GetGame())
+VRHCCapturerNearSearch::VRHCCapturerNearSearch(int country) : country(country), game(*GetSearchGame())
 {
 }
 
@@ -184,7 +209,7 @@ void BuildAirDangerMap(VRHCGame& game, int country, std::vector<uint8_t>& map)
                 reach = t.troop->GetMovePoints();
             if (reach <= 0)
                 continue;
-            VRHCDangerMarkSearch marks(map);
+            VRHCDangerMarkSearch marks(game, map);
             marks.Run(t.troop->col, t.troop->row, reach);
         }
     }

@@ -11,6 +11,7 @@ class VRHCGame;
 class VRHCWeaponTypeTroopSearch : public VRHCHexSearch {
 public:
     VRHCWeaponTypeTroopSearch(int country, int weaponType);
+    VRHCWeaponTypeTroopSearch(VRHCGame& game, int country, int weaponType);
     int32_t country;
     int32_t weaponType;
     uint8_t found = 0;
@@ -34,6 +35,7 @@ protected:
 class VRHCInterceptZoneHexSearch : public VRHCHexSearch {
 public:
     VRHCInterceptZoneHexSearch(int country, int layer);
+    VRHCInterceptZoneHexSearch(VRHCGame& game, int country, int layer);
     uint8_t found = 0;
     int32_t country;
     int32_t layer;
@@ -47,6 +49,7 @@ protected:
 class VRHCAlliedSameTypeSearch : public VRHCHexSearch {
 public:
     VRHCAlliedSameTypeSearch(int country, int weaponType, int layer);
+    VRHCAlliedSameTypeSearch(VRHCGame& game, int country, int weaponType, int layer);
     uint8_t found = 0;
     int32_t country;
     int32_t weaponType;
@@ -61,6 +64,7 @@ protected:
 class VRHCEnemyBuildingNearSearch : public VRHCHexSearch {
 public:
     explicit VRHCEnemyBuildingNearSearch(int country);
+    VRHCEnemyBuildingNearSearch(VRHCGame& game, int country);
     uint8_t found = 0;
     int32_t country;
 
@@ -73,6 +77,7 @@ protected:
 class VRHCDangerMarkSearch : public VRHCHexSearch {
 public:
     explicit VRHCDangerMarkSearch(std::vector<uint8_t>& map);
+    VRHCDangerMarkSearch(VRHCGame& game, std::vector<uint8_t>& map);
     std::vector<uint8_t>& map;
 
 protected:

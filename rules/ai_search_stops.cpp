@@ -37,7 +37,7 @@ int NormalMove(const TroopAndWeapon& t)
 // ---- hits ----
 
 VRHCHiddenFreeHexSearch::VRHCHiddenFreeHexSearch(const VRHCMoveRange& range, int country, int slot)
-    : range(range), game(*GetGame()), country(country)
+    : VRHCHexSearch(GameOfRange(&range)), range(range), game(*GetSearchGame()), country(country)
 {
     TroopAndWeapon t = LookupTroopAndWeapon(game, country, slot);
     if (t) {
@@ -56,7 +56,7 @@ void VRHCHiddenFreeHexSearch::Visit(int col, int row)
     int cost = CostAt(range, col, row);
     if (cost < 0 || cost > movePoints || game.HasOccupant(col, row, layer))
         return;
-    VRHCInterceptZoneHexSearch zones(mainEnemy, interceptLayer);
+    VRHCInterceptZoneHexSearch zones(game, mainEnemy, interceptLayer);
     zones.Run(col, row, interceptValue);
     if (zones.found)
         return;
@@ -64,7 +64,7 @@ void VRHCHiddenFreeHexSearch::Visit(int col, int row)
 }
 
 VRHCSpacedHexSearch::VRHCSpacedHexSearch(const VRHCMoveRange& range, int country, int slot)
-    : range(range), game(*GetGame()), country(country)
+    : VRHCHexSearch(GameOfRange(&range)), range(range), game(*GetSearchGame()), country(country)
 {
     TroopAndWeapon t = LookupTroopAndWeapon(game, country, slot);
     if (t) {
@@ -83,7 +83,7 @@ void VRHCSpacedHexSearch::Visit(int col, int row)
     int cost = CostAt(range, col, row);
     if (cost < 0 || cost > movePoints || game.HasOccupant(col, row, layer))
         return;
-    VRHCAlliedSameTypeSearch others(country, weaponType, layer);
+    VRHCAlliedSameTypeSearch others(game, country, weaponType, layer);
     others.Run(col, row, searchValue);
     if (others.found)
         return;
@@ -91,7 +91,7 @@ void VRHCSpacedHexSearch::Visit(int col, int row)
 }
 
 VRHCSafeAirStopHexSearch::VRHCSafeAirStopHexSearch(int country, int slot, VRHCMoveRange* range)
-    : VRHCTroopHexSearch(country, slot, range), game(*GetGame())
+    : VRHCTroopHexSearch(country, slot, range), game(*GetSearchGame())
 {
     drawCaller = "VRHCSafeAirStopHexSearch";
     if (weapon && weapon->layer == AL_HIGH && weapon->weaponType >= DANGER_TYPE_FIRST &&
@@ -115,7 +115,7 @@ void VRHCSafeAirStopHexSearch::Visit(int col, int row)
 }
 
 VRHCBestSafeStopHexSearch::VRHCBestSafeStopHexSearch(int country, const VRHCMoveRange& range)
-    : country(country), range(range), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), range(range), game(*GetSearchGame())
 {
     minimumRing = 1;
 }
@@ -133,7 +133,7 @@ void VRHCBestSafeStopHexSearch::Visit(int col, int row)
 }
 
 VRHCTiedNearHomeHexSearch::VRHCTiedNearHomeHexSearch(int country, int moveType, const VRHCMoveRange& range)
-    : country(country), moveType(moveType), range(range), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), moveType(moveType), range(range), game(*GetSearchGame())
 {
     drawCaller = "VRHCTiedNearHomeHexSearch";
 }
@@ -175,7 +175,7 @@ int VRHCMineFreeHexSearch::End()
 }
 
 VRHCStandableHexSearch::VRHCStandableHexSearch(int country, const WeaponRecord& weapon, const VRHCMoveRange& range)
-    : country(country), weapon(weapon), range(range), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), weapon(weapon), range(range), game(*GetSearchGame())
 {
     ringContiguous = 1;
 }
@@ -191,7 +191,8 @@ void VRHCStandableHexSearch::Visit(int col, int row)
 }
 
 VRHCAirDropHexSearch::VRHCAirDropHexSearch(int country, const VRHCMoveRange& range, int costLimit, int regionId)
-    : country(country), range(range), costLimit(costLimit), regionId(regionId), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), range(range), costLimit(costLimit), regionId(regionId),
+      game(*GetSearchGame())
 {
     drawCaller = "VRHCAirDropHexSearch";
 }
@@ -227,7 +228,7 @@ void VRHCReachableHexSearch::Visit(int col, int row)
 }
 
 VRHCOwnBuildingStopHexSearch::VRHCOwnBuildingStopHexSearch(int country, int costLimit, const VRHCMoveRange& range)
-    : country(country), costLimit(costLimit), range(range), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), costLimit(costLimit), range(range), game(*GetSearchGame())
 {
 }
 
@@ -272,7 +273,7 @@ void VRHCRingFirstCheapestSearch::Take(int col, int row, int cost)
 }
 
 VRHCUncontestedHexSearch::VRHCUncontestedHexSearch(int country, const VRHCMoveRange& range)
-    : country(country), range(range), game(*GetGame())
+    : VRHCRingFirstCheapestSearch(GameOfRange(&range)), country(country), range(range), game(*GetSearchGame())
 {
 }
 
@@ -286,7 +287,7 @@ void VRHCUncontestedHexSearch::Visit(int col, int row)
     if ((needClassA && !game.HexHasTerrainClassA(col, row)) || (needClassB && !game.HexHasTerrainClassB(col, row)))
         return;
     if (avoidWeaponType != NO_WEAPON_TYPE) {
-        VRHCWeaponTypeTroopSearch troops(country, avoidWeaponType);
+        VRHCWeaponTypeTroopSearch troops(game, country, avoidWeaponType);
         troops.Run(col, row, checkRadius);
         if (troops.found)
             return;
@@ -294,7 +295,8 @@ void VRHCUncontestedHexSearch::Visit(int col, int row)
     Take(col, row, cost);
 }
 
-VRHCSafeStopHexSearch::VRHCSafeStopHexSearch(const VRHCMoveRange& range) : range(range), game(*GetGame())
+VRHCSafeStopHexSearch::VRHCSafeStopHexSearch(const VRHCMoveRange& range)
+    : VRHCRingFirstCheapestSearch(GameOfRange(&range)), range(range), game(*GetSearchGame())
 {
 }
 
@@ -312,7 +314,7 @@ void VRHCSafeStopHexSearch::Visit(int col, int row)
 }
 
 VRHCCheapestStopHexSearch::VRHCCheapestStopHexSearch(const VRHCMoveRange& range, int costChoice)
-    : range(range), costChoice(costChoice), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), range(range), costChoice(costChoice), game(*GetSearchGame())
 {
 }
 
@@ -336,7 +338,7 @@ void VRHCCheapestStopHexSearch::Visit(int col, int row)
 }
 
 VRHCNearestFreeStopHexSearch::VRHCNearestFreeStopHexSearch(int country, int slot, const VRHCMoveRange& range)
-    : country(country), slot(slot), range(range), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), slot(slot), range(range), game(*GetSearchGame())
 {
     TroopAndWeapon t = LookupTroopAndWeapon(game, country, slot);
     layer = t ? static_cast<int>(t.weapon->layer) : static_cast<int>(AL_GROUND);
@@ -358,7 +360,8 @@ void VRHCNearestFreeStopHexSearch::Visit(int col, int row)
 
 VRHCLandingPlaceSearch::VRHCLandingPlaceSearch(int country, int slot, const VRHCMoveRange& range, int costLimit,
                                                int baseClass)
-    : country(country), slot(slot), range(range), costLimit(costLimit), baseClass(baseClass), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), slot(slot), range(range), costLimit(costLimit),
+      baseClass(baseClass), game(*GetSearchGame())
 {
     TroopAndWeapon t = LookupTroopAndWeapon(game, country, slot);
     layer = t ? static_cast<int>(t.weapon->layer) : static_cast<int>(AL_HIGH);
@@ -406,8 +409,8 @@ void VRHCLandingPlaceSearch::Visit(int col, int row)
 
 VRHCMeetingHexSearch::VRHCMeetingHexSearch(int country, int slot, int otherCountry, int otherSlot,
                                            const VRHCMoveRange& rangeA, const VRHCMoveRange& rangeB)
-    : country(country), slot(slot), otherCountry(otherCountry), otherSlot(otherSlot), rangeA(rangeA), rangeB(rangeB),
-      game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&rangeA)), country(country), slot(slot), otherCountry(otherCountry),
+      otherSlot(otherSlot), rangeA(rangeA), rangeB(rangeB), game(*GetSearchGame())
 {
 }
 
@@ -463,7 +466,7 @@ void VRHCMeetingHexSearch2::Visit(int col, int row)
 
 VRHCRandomNearHomeHexSearch::VRHCRandomNearHomeHexSearch(int country, int moveType, int minimumRing,
                                                          const VRHCMoveRange& range)
-    : country(country), moveType(moveType), range(range), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&range)), country(country), moveType(moveType), range(range), game(*GetSearchGame())
 {
     this->minimumRing = minimumRing;
     drawCaller = "VRHCRandomNearHomeHexSearch";
@@ -485,7 +488,7 @@ void VRHCRandomNearHomeHexSearch::Visit(int col, int row)
 
 VRHCSecondRangeStopHexSearch::VRHCSecondRangeStopHexSearch(int country, const VRHCMoveRange& rangeA,
                                                            const VRHCMoveRange& rangeB)
-    : country(country), rangeA(rangeA), rangeB(rangeB), game(*GetGame())
+    : VRHCHexSearch(GameOfRange(&rangeA)), country(country), rangeA(rangeA), rangeB(rangeB), game(*GetSearchGame())
 {
 }
 

@@ -98,7 +98,10 @@ protected:
 // The reachable hexes without a known mine; End picks one at random.
 class VRHCMineFreeHexSearch : public VRHCHexSearch {
 public:
-    explicit VRHCMineFreeHexSearch(const VRHCMoveRange& range) : range(range) { drawCaller = "VRHCMineFreeHexSearch"; }
+    explicit VRHCMineFreeHexSearch(const VRHCMoveRange& range) : VRHCHexSearch(GameOfRange(&range)), range(range)
+    {
+        drawCaller = "VRHCMineFreeHexSearch";
+    }
     const VRHCMoveRange& range;
     HexPoint result{-1, 0};
 
@@ -154,7 +157,7 @@ protected:
 // Every hex reached within max cost; extra = the cost.
 class VRHCReachableHexSearch : public VRHCHexSearch {
 public:
-    explicit VRHCReachableHexSearch(const VRHCMoveRange& range) : range(range) {}
+    explicit VRHCReachableHexSearch(const VRHCMoveRange& range) : VRHCHexSearch(GameOfRange(&range)), range(range) {}
     const VRHCMoveRange& range;
     int32_t maxCost = 0xFFFF;
 
@@ -205,6 +208,8 @@ protected:
 // The best hex of the nearest ring that has one, the cheapest there (the first of equal costs).
 class VRHCRingFirstCheapestSearch : public VRHCHexSearch {
 public:
+    VRHCRingFirstCheapestSearch() = default;
+    explicit VRHCRingFirstCheapestSearch(VRHCGame* game) : VRHCHexSearch(game) {}
     HexPoint best{-1, -1};
     int32_t bestCost = 10000;
     int32_t bestRing = -1;
@@ -384,7 +389,7 @@ protected:
 // The first reachable hex in ring order.
 class VRHCAnyReachableHexSearch : public VRHCHexSearch {
 public:
-    explicit VRHCAnyReachableHexSearch(const VRHCMoveRange& range) : range(range) {}
+    explicit VRHCAnyReachableHexSearch(const VRHCMoveRange& range) : VRHCHexSearch(GameOfRange(&range)), range(range) {}
     const VRHCMoveRange& range;
     HexPoint result{-1, -1};
 

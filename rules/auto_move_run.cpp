@@ -79,7 +79,7 @@ void VRHCGame::ExecuteAutoMoveOrder()
     HexPoint lastStop = NO_HEX;
     // Each leg walks to a waypoint or drops one, so at most nine legs are planned.
     while (!cancelled) {
-        VRHCMoveRange range(country, slot);
+        VRHCMoveRange range(*this, country, slot);
         range.start = position;
         range.budget = troop->fuel;
         range.Compute();
@@ -109,7 +109,7 @@ void VRHCGame::ExecuteAutoMoveOrder()
         HexPoint aim = goal;
         if (!range.CanStopAt(goal.col, goal.row)) {
             // Where to stop short of the goal: cheapest from the goal, then for the troop.
-            VRHCMoveRange fromGoal(country, goal.col, goal.row, range.moveType, range.layer);
+            VRHCMoveRange fromGoal(*this, country, goal.col, goal.row, range.moveType, range.layer);
             fromGoal.budget = troop->fuel;
             fromGoal.Compute();
             VRHCAutoMoveStopSearch search(fromGoal, range);

@@ -138,7 +138,7 @@ void StrikeBlastVictims(VRHCGame& game, Engagement& fight)
                         static_cast<int16_t>(std::max(victim.membersAfter[member] - scratch.sides[0].power, 0));
             }
             if (game.GetRuleOption(RO_EXPERIENCE)) {
-                int gain = game.IsCampaignGame() ? ScaleExperienceGain(10) : 10;
+                int gain = game.IsCampaignGame() ? ScaleExperienceGain(game, 10) : 10;
                 victim.experienceAfter = static_cast<int16_t>(std::min(victim.experienceAfter + gain, MAX_EXPERIENCE));
             }
             BlastVictim entry{};

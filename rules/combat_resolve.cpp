@@ -187,7 +187,7 @@ void RollCriticalHits(VRHCGame& game)
             continue;
         RandomDrawCaller caller(game.randomPool, draw_caller::CRITICAL[side]);
         int roll = game.GetRandom(0, 99);
-        if (roll < (GetTroopRank(record.code, record.slot) + 1) * CRITICAL_PER_RANK)
+        if (roll < (GetTroopRank(game, record.code, record.slot) + 1) * CRITICAL_PER_RANK)
             game.combat.criticalHit[side] = 1;
     }
 }
@@ -195,7 +195,7 @@ void RollCriticalHits(VRHCGame& game)
 int GainExperience(const VRHCGame& game, int experience, int gain)
 {
     if (game.IsCampaignGame())
-        gain = ScaleExperienceGain(gain);
+        gain = ScaleExperienceGain(game, gain);
     return std::min(experience + gain, MAX_EXPERIENCE);
 }
 

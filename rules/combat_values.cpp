@@ -79,11 +79,14 @@ int DamagePerHit(int power)
 }
 
 // Whether a torpedo fired from the hex runs to the target within its range by sea.
-bool TorpedoReaches(int code, HexPoint firingHex, HexPoint target, int reach, const VRHCMoveRange* range)
+bool TorpedoReaches(const VRHCGame& game, int code, HexPoint firingHex, HexPoint target, int reach,
+                    const VRHCMoveRange* range)
 {
     std::unique_ptr<VRHCMoveRange> ownRange;
     if (!range) {
-        ownRange = VRHCMoveRange::ComputeTravel(code, firingHex.col, firingHex.row, TORPEDO_MOVE_TYPE, AL_SEA, reach, false);
+        // A travel range marks nothing: it only reads the game.
+        ownRange = VRHCMoveRange::ComputeTravel(const_cast<VRHCGame&>(game), code, firingHex.col, firingHex.row,
+                                                TORPEDO_MOVE_TYPE, AL_SEA, reach, false);
         range = ownRange.get();
     }
     int cost = range->GetReachCost(target.col, target.row, reach);
@@ -180,7 +183,7 @@ int CombineHitRate(int attack, int defence, int bonus)
 
 int GetTroopLevelBonus(const VRHCGame& game, int code, int slot)
 {
-    return GetTroopRank(code, slot) * ATTACK_BONUS_PER_RANK;
+    return GetTroopRank(game, code, slot) * ATTACK_BONUS_PER_RANK;
 }
 
 int ComputeAttackValue(const VRHCGame& game, int code, int slot, int targetCode, int targetSlot, int targetCol, int targetRow, int armament)
@@ -455,7 +458,7 @@ int SelectBestArmament(const VRHCGame& game, int code, int slot, int fromCol, in
             !HasFlags(flags, requiredFlags, forbiddenFlags) || weapon.IsSlotMissile(armament) != missileMode)
             continue;
         if (weapon.GetSlotArmamentType(armament) == AT_TORPEDO && hexNamed &&
-            !TorpedoReaches(code, firingHex, targetHex, reach, range))
+            !TorpedoReaches(game, code, firingHex, targetHex, reach, range))
             continue;
 
         // The kill ranking: most members destroyed; once every member falls, the cheapest round.

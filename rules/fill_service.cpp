@@ -73,7 +73,7 @@ int VRHCGame::DrawServiceGrade(int country, int slot)
     int b = GetRandom(0, 99);
     int low = PLAIN_GRADE_LOW, high = PLAIN_GRADE_HIGH;
     if (GetRuleOption(RO_EXPERIENCE)) {
-        int rank = std::clamp(GetTroopRank(country, slot), 0, RANK_COUNT - 1);
+        int rank = std::clamp(GetTroopRank(*this, country, slot), 0, RANK_COUNT - 1);
         low = GRADE_THRESHOLDS[rank][0];
         high = GRADE_THRESHOLDS[rank][1];
     }

@@ -252,11 +252,11 @@ void VRHCGame::FinishMoveAndExecute(HexPoint start, HexPoint target, int command
                 case CMD_ATTACK: FightPreparedAttack(*this, country, fuelChanged); break;
                 case CMD_FIRE: FireAtCommandTarget(*this, target1, target2); break;
                 case CMD_CAPTURE: ExecuteCapture(); break;
-                case CMD_DESTROY: VRHCDestroyAction(country, slot).Do(target1, target2); break;
-                case CMD_JAM: VRHCJamAction(country, slot).Do(target1, target2); break;
-                case CMD_REPAIR: VRHCRepairAction(country, slot).Do(target1, target2); break;
-                case CMD_REINFORCE: VRHCReinforceAction(country, slot).Do(target1, target2); break;
-                case CMD_BRIDGE: VRHCBridgeAction(country, slot).Do(target1, target2); break;
+                case CMD_DESTROY: VRHCDestroyAction(*this, country, slot).Do(target1, target2); break;
+                case CMD_JAM: VRHCJamAction(*this, country, slot).Do(target1, target2); break;
+                case CMD_REPAIR: VRHCRepairAction(*this, country, slot).Do(target1, target2); break;
+                case CMD_REINFORCE: VRHCReinforceAction(*this, country, slot).Do(target1, target2); break;
+                case CMD_BRIDGE: VRHCBridgeAction(*this, country, slot).Do(target1, target2); break;
                 case CMD_MERGE: ExecuteMerge(target1 & 0xFFFF, target1 >> 16, target2, fast, cost); break;
                 case CMD_SPLIT: {
                     HexPoint hex = UnpackHexLong(target1);

@@ -155,7 +155,7 @@ void SetTerrainWithVariant(VRHCGame& game, int col, int row, int terrainId)
 
 bool VRHCHexAction::ShouldShowBuildNotice(int) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     return game->settings.showBuildDialog && game->services.mainWindow->IsShownNormally();
 }
 
@@ -163,7 +163,7 @@ bool VRHCHexAction::ShouldShowBuildNotice(int) const
 
 void VRHCDestroyAction::Do(int target1, int target2)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = actionGame;
     HexPoint hex = UnpackHexLong(target1);
     TroopRecord* troop = game->GetTroop(countryCode, slot);
     if (!troop || !CanDestroyAt(hex.col, hex.row))
@@ -309,7 +309,7 @@ void VRHCDestroyAction::Do(int target1, int target2)
 
 void VRHCDestroyAction::RemoveCampAt(int col, int row)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = actionGame;
     const TerrainRecord* terrain = game->GetEffectiveTerrain(col, row);
     if (terrain && terrain->kind == TK_FIELD_CAMP) {
         SetTerrainWithVariant(*game, col, row, TERRAIN_ID_CLEARED_CAMP);
@@ -340,7 +340,7 @@ int WorkAmount(const VRHCGame& game, const TroopRecord& troop, int perMember)
 
 void VRHCRepairAction::Do(int target1, int target2)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = actionGame;
     TroopRecord* troop = game->GetTroop(countryCode, slot);
     if (!troop || !game->IsOnMap(target1, target2))
         return;
@@ -386,7 +386,7 @@ void VRHCRepairAction::Do(int target1, int target2)
 
 void VRHCReinforceAction::Do(int target1, int target2)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = actionGame;
     TroopRecord* troop = game->GetTroop(countryCode, slot);
     if (!troop || !game->IsOnMap(target1, target2))
         return;
@@ -430,13 +430,13 @@ void VRHCReinforceAction::Do(int target1, int target2)
 
 void VRHCJamAction::Do(int, int)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = actionGame;
     TroopRecord* troop = game->GetTroop(countryCode, slot);
     const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
     int ecmSlot = troop ? troop->FindEcmSlot() : -1;
     if (!weapon || ecmSlot < 0 || ecmSlot >= WEAPON_SLOTS)
         return;
-    VRHCEnemyTroopNearSearch search(plainCountry);
+    VRHCEnemyTroopNearSearch search(*game, plainCountry);
     search.layerMask = 0xFF;
     search.collectAll = 1;
     search.Run(troop->col, troop->row, weapon->GetSlotRange(ecmSlot));
@@ -463,7 +463,7 @@ void VRHCJamAction::Do(int, int)
 
 void VRHCBridgeAction::Do(int target1, int target2)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = actionGame;
     HexPoint site = UnpackHexLong(target1);
     HexPoint farSide = UnpackHexLong(target2);
     TroopRecord* troop = game->GetTroop(countryCode, slot);

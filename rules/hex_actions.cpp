@@ -54,7 +54,12 @@ uint8_t* FindStructureDurability(VRHCGame& game, HexPoint hex, int kind)
 // ---- the common base ----
 
 VRHCHexAction::VRHCHexAction(int countryCode, int slot)
-    : countryCode(countryCode), slot(slot), plainCountry(OwnerOfCode(countryCode))
+    : countryCode(countryCode), slot(slot), plainCountry(OwnerOfCode(countryCode)), actionGame(GetGame())
+{
+}
+
+VRHCHexAction::VRHCHexAction(VRHCGame& game, int countryCode, int slot)
+    : countryCode(countryCode), slot(slot), plainCountry(OwnerOfCode(countryCode)), actionGame(&game)
 {
 }
 
@@ -74,13 +79,13 @@ void VRHCHexAction::Do(int, int)
 
 const TroopRecord* VRHCHexAction::GetTroop() const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     return game ? game->GetTroop(countryCode, slot) : nullptr;
 }
 
 const WeaponRecord* VRHCHexAction::GetWeapon() const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     return game ? LookupTroopAndWeapon(*game, countryCode, slot).weapon : nullptr;
 }
 
@@ -92,14 +97,14 @@ bool VRHCHexAction::HasCapability(int flags) const
 
 bool VRHCHexAction::IsBlockedAt(int col, int row) const
 {
-    return GetGame()->IsHexBlockedFor(countryCode, slot, col, row);
+    return actionGame->IsHexBlockedFor(countryCode, slot, col, row);
 }
 
 // ---- destroy ----
 
 bool VRHCDestroyAction::CanDestroyAt(int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     if (!game || !game->IsOnMap(col, row))
         return false;
     if (const BuildingRecord* building = game->GetBuildingAt(col, row)) {
@@ -117,7 +122,7 @@ bool VRHCDestroyAction::CanDestroyAt(int col, int row) const
 
 int VRHCDestroyAction::ListTargets(std::vector<HexPoint>& out, int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     size_t before = out.size();
     if (!GetWeapon())
         return 0;
@@ -142,10 +147,10 @@ bool VRHCDestroyAction::CanDo(int col, int row, bool moved) const
     std::vector<HexPoint> targets;
     if (ListTargets(targets, col, row) > 0)
         return true;
-    if (!GetGame()->GetRuleOption(RO_BOMBING) || !troop->CanFight() ||
-        FindFirstUsableArmament(*GetGame(), countryCode, slot, moved ? AF_AFTER_MOVE : 0, 0) < 0)
+    if (!actionGame->GetRuleOption(RO_BOMBING) || !troop->CanFight() ||
+        FindFirstUsableArmament(*actionGame, countryCode, slot, moved ? AF_AFTER_MOVE : 0, 0) < 0)
         return false;
-    VRHCDestroyTargetSearch search(countryCode, slot, col, row, moved);
+    VRHCDestroyTargetSearch search(*actionGame, countryCode, slot, col, row, moved);
     return search.Run() > 0;
 }
 
@@ -153,7 +158,7 @@ bool VRHCDestroyAction::CanDo(int col, int row, bool moved) const
 
 int VRHCRepairAction::ListTargets(std::vector<HexPoint>& out, int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     size_t before = out.size();
     if (!HasCapability(WCF_ENGINEER | WCF_CONSTRUCTION))
         return 0;
@@ -186,7 +191,7 @@ bool VRHCRepairAction::CanDo(int col, int row, bool) const
 
 int VRHCReinforceAction::ListTargets(std::vector<HexPoint>& out, int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     const TroopRecord* troop = GetTroop();
     size_t before = out.size();
     if (!HasCapability(WCF_CONSTRUCTION) || troop->GetEngineeringAmmo() < 1)
@@ -212,7 +217,7 @@ int VRHCReinforceAction::ListTargets(std::vector<HexPoint>& out, int col, int ro
 bool VRHCReinforceAction::CanDo(int col, int row, bool) const
 {
     std::vector<HexPoint> targets;
-    return GetTroop() && GetGame()->GetRuleOption(RO_REINFORCE) && !IsBlockedAt(col, row) &&
+    return GetTroop() && actionGame->GetRuleOption(RO_REINFORCE) && !IsBlockedAt(col, row) &&
            ListTargets(targets, col, row) > 0;
 }
 
@@ -221,14 +226,14 @@ bool VRHCReinforceAction::CanDo(int col, int row, bool) const
 bool VRHCJamAction::CanDo(int, int, bool) const
 {
     const TroopRecord* troop = GetTroop();
-    return troop && GetGame()->GetRuleOption(RO_SEARCH) && troop->FindEcmSlot() != -1;
+    return troop && actionGame->GetRuleOption(RO_SEARCH) && troop->FindEcmSlot() != -1;
 }
 
 // ---- bridge ----
 
 bool VRHCBridgeAction::CanBridgeHex(int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     const TerrainRecord* terrain = game ? game->GetEffectiveTerrain(col, row) : nullptr;
     const TerrainRecord* bridge = game ? game->GetTerrain(TERRAIN_ID_BRIDGE) : nullptr;
     if (!terrain || !bridge || !(terrain->flags & TERRAIN_BRIDGE_SITE))
@@ -245,7 +250,7 @@ bool VRHCBridgeAction::CanBridgeHex(int col, int row) const
 
 int VRHCBridgeAction::ListBridgeSites(std::vector<HexPoint>& out, int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = actionGame;
     size_t before = out.size();
     for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
         HexPoint site = game->GetNeighbourHex(col, row, direction);
@@ -287,13 +292,20 @@ int ListFarSideHexes(std::vector<HexPoint>& out, int fromCol, int fromRow, int c
 // ---- destroy-target searches ----
 
 VRHCDestroyTargetSearch::VRHCDestroyTargetSearch(int country, int slot, int col, int row, bool onlyFlagged)
-    : country(country), slot(slot), centreCol(col), centreRow(row), onlyFlagged(onlyFlagged ? 1 : 0)
+    : VRHCDestroyTargetSearch(*GetGame(), country, slot, col, row, onlyFlagged)
+{
+}
+
+VRHCDestroyTargetSearch::VRHCDestroyTargetSearch(VRHCGame& game, int country, int slot, int col, int row,
+                                                 bool onlyFlagged)
+    : VRHCHexSearch(&game), country(country), slot(slot), centreCol(col), centreRow(row),
+      onlyFlagged(onlyFlagged ? 1 : 0)
 {
 }
 
 int VRHCDestroyTargetSearch::Run()
 {
-    int range = GetDestroyRange(*GetGame(), country, slot, onlyFlagged != 0);
+    int range = GetDestroyRange(*GetSearchGame(), country, slot, onlyFlagged != 0);
     if (range > 0)
         VRHCHexSearch::Run(centreCol, centreRow, range);
     return GetHits().GetCount();
@@ -301,7 +313,7 @@ int VRHCDestroyTargetSearch::Run()
 
 void VRHCDestroyTargetSearch::Visit(int col, int row)
 {
-    if (VRHCDestroyAction(country, slot).CanDestroyAt(col, row))
+    if (VRHCDestroyAction(*GetSearchGame(), country, slot).CanDestroyAt(col, row))
         AppendHit(col, row, 0, 0);
 }
 
@@ -313,7 +325,7 @@ VRHCArmamentDestroySearch::VRHCArmamentDestroySearch(int country, int slot, int 
 
 int VRHCArmamentDestroySearch::Run()
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = GetSearchGame();
     const WeaponRecord* weapon = game ? LookupTroopAndWeapon(*game, country, slot).weapon : nullptr;
     if (!weapon)
         return 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+class VRHCGame;
 struct TroopRecord;
 struct WeaponRecord;
 
@@ -24,7 +25,9 @@ inline constexpr uint8_t BridgeLinkTable[6][6] = {
 // slot): code 0..7 a country's troop, 100 + country its missile in flight.
 class VRHCHexAction {
 public:
+    // On the game in play; the game's own code passes its game.
     VRHCHexAction(int countryCode, int slot);
+    VRHCHexAction(VRHCGame& game, int countryCode, int slot);
     virtual ~VRHCHexAction() = default;
 
     virtual bool CanDo(int col, int row, bool moved) const;
@@ -39,6 +42,7 @@ public:
     int32_t plainCountry;   // the country code without the 100 of a missile
 
 protected:
+    VRHCGame* actionGame;
     const TroopRecord* GetTroop() const;
     const WeaponRecord* GetWeapon() const;   // null without a troop
     bool HasCapability(int flags) const;     // the weapon has any of the capability flags
@@ -102,7 +106,6 @@ public:
     int ListBridgeSites(std::vector<HexPoint>& out, int col, int row) const;
 };
 
-class VRHCGame;
 // The durability of the field camp (kind 7) or temporary bridge (kind 10) record at the hex; null when
 // the kind has no such record or the hex has none.
 uint8_t* FindStructureDurability(VRHCGame& game, HexPoint hex, int kind);
@@ -116,6 +119,7 @@ int ListFarSideHexes(std::vector<HexPoint>& out, int fromCol, int fromRow, int c
 class VRHCDestroyTargetSearch : public VRHCHexSearch {
 public:
     VRHCDestroyTargetSearch(int country, int slot, int col, int row, bool onlyFlagged);
+    VRHCDestroyTargetSearch(VRHCGame& game, int country, int slot, int col, int row, bool onlyFlagged);
     // Runs about the stored centre; the number of hits. Nothing is visited when the range is 0.
     int Run();
 

@@ -45,7 +45,18 @@ void HexHitArray::Swap(int a, int b)
 
 // ---- the walk ----
 
-VRHCHexSearch::VRHCHexSearch() = default;
+VRHCGame* GameOfRange(const VRHCMoveRange* range)
+{
+    return range ? &range->GetOwnerGame() : GetGame();
+}
+
+VRHCHexSearch::VRHCHexSearch() : searchGame(GetGame())
+{
+}
+
+VRHCHexSearch::VRHCHexSearch(VRHCGame* game) : searchGame(game)
+{
+}
 
 int VRHCHexSearch::Run(int col, int row, int radius)
 {
@@ -73,7 +84,7 @@ void VRHCHexSearch::WalkRings()
 {
     // Each side of a ring is walked in this direction, starting from the ring's south-west corner.
     static constexpr int SIDE_DIRECTIONS[HEX_DIRECTIONS] = {DIR_NW, DIR_NE, DIR_E, DIR_SE, DIR_SW, DIR_W};
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = searchGame;
     int width = game ? game->GetMapWidth() : 0;
     int height = game ? game->GetMapHeight() : 0;
     auto onMap = [&](HexPoint hex) { return hex.col >= 0 && hex.row >= 0 && hex.col < width && hex.row < height; };
@@ -170,7 +181,7 @@ int VRHCHexSearch::SortHitsByExtra()
 
 int VRHCHexSearch::DrawRandom(int low, int high)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = searchGame;
     if (!game)
         return low;
     RandomDrawCaller caller(game->randomPool, drawCaller);
@@ -231,13 +242,14 @@ void VRHCHexSearch::SortWithRandomSwaps()
 
 // ---- troop-centred searches ----
 
-VRHCTroopHexSearch::VRHCTroopHexSearch(int country, int slot, VRHCMoveRange* range) : country(country), slot(slot)
+VRHCTroopHexSearch::VRHCTroopHexSearch(int country, int slot, VRHCMoveRange* range)
+    : VRHCHexSearch(GameOfRange(range)), country(country), slot(slot)
 {
     Init(-1, range, nullptr);
 }
 
 VRHCTroopHexSearch::VRHCTroopHexSearch(int country, int slot, int movePoints, VRHCMoveRange* range)
-    : country(country), slot(slot)
+    : VRHCHexSearch(GameOfRange(range)), country(country), slot(slot)
 {
     Init(movePoints, range, nullptr);
 }
@@ -258,7 +270,7 @@ VRHCTroopHexSearch::~VRHCTroopHexSearch()
 
 void VRHCTroopHexSearch::Init(int movePoints, VRHCMoveRange* range, const HexPoint* start)
 {
-    VRHCGame* game = GetGame();
+    VRHCGame* game = GetSearchGame();
     troop = game ? game->GetTroop(country, slot) : nullptr;
     weapon = troop && game ? game->GetWeapon(troop->weaponId) : nullptr;
     troopRadius = movePoints >= 0 ? movePoints : troop ? troop->GetMovePoints() : 0;
@@ -269,7 +281,7 @@ void VRHCTroopHexSearch::Init(int movePoints, VRHCMoveRange* range, const HexPoi
         moveRange = range;
         return;
     }
-    moveRange = new VRHCMoveRange(country, slot);
+    moveRange = game ? new VRHCMoveRange(*game, country, slot) : new VRHCMoveRange(country, slot);
     ownsMoveRange = 1;
     if (start)
         moveRange->start = *start;

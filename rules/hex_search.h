@@ -7,7 +7,11 @@
 
 struct TroopRecord;
 struct WeaponRecord;
+class VRHCGame;
 class VRHCMoveRange;
+
+// The game a search built on the range walks: the range's, or the game in play without a range.
+VRHCGame* GameOfRange(const VRHCMoveRange* range);
 
 struct HexSearchHit {
     int16_t col;
@@ -49,7 +53,10 @@ private:
 
 class VRHCHexSearch {
 public:
+    // A search walks the map of, and draws from the pool of, one game: the game in play unless the
+    // constructor is given one (a search built on a movement range takes the range's game).
     VRHCHexSearch();
+    explicit VRHCHexSearch(VRHCGame* game);
     virtual ~VRHCHexSearch() = default;
     VRHCHexSearch(const VRHCHexSearch&) = delete;
     VRHCHexSearch& operator=(const VRHCHexSearch&) = delete;
@@ -57,6 +64,7 @@ public:
     // Stores centre and radius, calls Begin, walks the rings and returns End's result.
     int Run(int col, int row, int radius);
 
+    VRHCGame* GetSearchGame() const { return searchGame; }
     HexHitArray& GetHits() { return hits; }
     const HexHitArray& GetHits() const { return hits; }
     // False when i is not below the hit count.
@@ -100,6 +108,7 @@ private:
     int SelectionSort(Before before);
     int SortAndShuffleLeadingTies(int (VRHCHexSearch::*sort)());
 
+    VRHCGame* searchGame;
     HexHitArray hits;
 };
 

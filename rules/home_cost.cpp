@@ -26,7 +26,7 @@ int VRHCGame::GetHomeMoveCost(int country, int moveType, int col, int row)
     if (!grid) {
         grid = std::make_unique<int32_t[]>(static_cast<size_t>(hexes));
         HexPoint home = GetHomeHex(country);
-        VRHCMoveRange range(country, home.col, home.row, moveType, 0);
+        VRHCMoveRange range(*this, country, home.col, home.row, moveType, 0);
         range.budget = HOME_FLOOD_BUDGET;
         range.markTroops = 0;
         range.Compute();

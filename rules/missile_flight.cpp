@@ -31,8 +31,8 @@ bool VRHCGame::MoveMissileTowards(int col, int row)
     if (!range || !range->BuildPath(col, row, path, -1)) {
         // A range as far as the fuel reaches has no path to a target beyond it; the flight still heads
         // there and comes down where the fuel ends.
-        own = VRHCMoveRange::ComputeTravel(code, start.col, start.row, weapon->moveType, weapon->layer, UNLIMITED_FLIGHT,
-                                           false);
+        own = VRHCMoveRange::ComputeTravel(*this, code, start.col, start.row, weapon->moveType, weapon->layer,
+                                           UNLIMITED_FLIGHT, false);
         range = own.get();
         if (!range->BuildPath(col, row, path, -1))
             return false;

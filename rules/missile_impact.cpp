@@ -99,7 +99,7 @@ void VRHCGame::ResolveMissileImpact(int country, int slot)
     int armamentSlot = combatPair.sides[0].armamentSlot;
     missile = GetTroop(code, slot);
     if (GetRuleOption(RO_BOMBING) && missile && missile->IsUsed() && missile->GetBombingValue(armamentSlot) > 0) {
-        VRHCDestroyAction destroy(code, slot);
+        VRHCDestroyAction destroy(*this, code, slot);
         if (destroy.CanDestroyAt(target.col, target.row))
             destroy.Do(PackHexLong(target), armamentSlot);
     }

@@ -46,7 +46,10 @@ bool IsLayer(int layer)
 // ORs the bits into the state word of every hex of the ring search: an interception area.
 class VRHCInterceptMarkSearch : public VRHCHexSearch {
 public:
-    VRHCInterceptMarkSearch(std::vector<uint32_t>& state, int width, uint32_t bits) : state(state), width(width), bits(bits) {}
+    VRHCInterceptMarkSearch(VRHCGame& game, std::vector<uint32_t>& state, int width, uint32_t bits)
+        : VRHCHexSearch(&game), state(state), width(width), bits(bits)
+    {
+    }
 
 protected:
     void Visit(int col, int row) override { state[static_cast<size_t>(col + row * width)] |= bits; }
@@ -61,7 +64,11 @@ private:
 
 // ---- construction ----
 
-VRHCMoveRange::VRHCMoveRange(int country, int slot) : country(country), slot(slot), game(CurrentGame())
+VRHCMoveRange::VRHCMoveRange(int country, int slot) : VRHCMoveRange(CurrentGame(), country, slot)
+{
+}
+
+VRHCMoveRange::VRHCMoveRange(VRHCGame& game, int country, int slot) : country(country), slot(slot), game(game)
 {
     const TroopRecord* troop = game.GetTroop(country, slot);
     const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
@@ -76,14 +83,25 @@ VRHCMoveRange::VRHCMoveRange(int country, int slot) : country(country), slot(slo
 }
 
 VRHCMoveRange::VRHCMoveRange(int country, int col, int row, int moveType, int layer)
-    : country(country), moveType(moveType), layer(layer), targetClass(layer), start{col, row}, game(CurrentGame())
+    : VRHCMoveRange(CurrentGame(), country, col, row, moveType, layer)
+{
+}
+
+VRHCMoveRange::VRHCMoveRange(VRHCGame& game, int country, int col, int row, int moveType, int layer)
+    : country(country), moveType(moveType), layer(layer), targetClass(layer), start{col, row}, game(game)
 {
 }
 
 std::unique_ptr<VRHCMoveRange> VRHCMoveRange::ComputeTravel(int country, int col, int row, int moveType, int layer,
                                                            int budget, bool simpleTerrain)
 {
-    auto range = std::make_unique<VRHCMoveRange>(country, col, row, moveType, layer);
+    return ComputeTravel(CurrentGame(), country, col, row, moveType, layer, budget, simpleTerrain);
+}
+
+std::unique_ptr<VRHCMoveRange> VRHCMoveRange::ComputeTravel(VRHCGame& game, int country, int col, int row, int moveType,
+                                                           int layer, int budget, bool simpleTerrain)
+{
+    auto range = std::make_unique<VRHCMoveRange>(game, country, col, row, moveType, layer);
     range->budget = budget;
     range->simpleTerrain = simpleTerrain ? 1 : 0;
     range->markTroops = 0;
@@ -282,7 +300,7 @@ void VRHCMoveRange::MarkInterceptionArea(int code, int troopSlot, const WeaponRe
         radius = stealthCap;
     if (radius <= 0)
         return;
-    VRHCInterceptMarkSearch search(state, width, MRS_INTERCEPT);
+    VRHCInterceptMarkSearch search(game, state, width, MRS_INTERCEPT);
     search.minimumRing = adjacent ? 0 : 2;
     search.Run(hex.col, hex.row, radius);
 }

@@ -71,14 +71,21 @@ enum MoveRangeState : uint32_t {
 
 class VRHCMoveRange {
 public:
-    // From a troop: its hex, and move type, layer, target class and stealth cap from its weapon.
+    // From a troop: its hex, and move type, layer, target class and stealth cap from its weapon. The
+    // constructors without a game work on the game in play; the game's own code passes its game.
     VRHCMoveRange(int country, int slot);
+    VRHCMoveRange(VRHCGame& game, int country, int slot);
     // Without a troop: slot -1, target class = layer.
     VRHCMoveRange(int country, int col, int row, int moveType, int layer);
+    VRHCMoveRange(VRHCGame& game, int country, int col, int row, int moveType, int layer);
     // A troop-less range over the budget, computed, for what travels without a troop's marks: a
     // torpedo's run by sea (simple terrain) or a missile's flight.
     static std::unique_ptr<VRHCMoveRange> ComputeTravel(int country, int col, int row, int moveType, int layer, int budget,
                                                         bool simpleTerrain);
+    static std::unique_ptr<VRHCMoveRange> ComputeTravel(VRHCGame& game, int country, int col, int row, int moveType,
+                                                        int layer, int budget, bool simpleTerrain);
+    // The game whose map the range covers: searches built on the range walk the same game.
+    VRHCGame& GetOwnerGame() const { return game; }
     ~VRHCMoveRange();
     VRHCMoveRange(const VRHCMoveRange&) = delete;
     VRHCMoveRange& operator=(const VRHCMoveRange&) = delete;

@@ -97,7 +97,7 @@ int VRHCGame::GetProductionLayers(int col, int row, int country, int neighbourFl
     if (!cell || !IsCountryIndex(country))
         return 0;
     if (GetRuleOption(RO_PRODUCTION_DISTANCE) == 0) {
-        VRHCCommandPostNearSearch search(country);
+        VRHCCommandPostNearSearch search(const_cast<VRHCGame&>(*this), country);
         search.Run(col, row, COMMAND_POST_RADIUS);
         if (!search.found)
             return 0;

@@ -32,7 +32,7 @@ void RedrawEverything(VRHCGame& game)
 // Places the due reinforcement; false when no hex within reach takes it, and it waits.
 bool PlaceReinforcement(VRHCGame& game, int country, int slot, TroopRecord& troop)
 {
-    VRHCPlacementHexSearch search(country, slot);
+    VRHCPlacementHexSearch search(game, country, slot);
     search.allowHousing = troop.HasFlag(TF_HOUSED) ? 1 : 0;
     search.Run(troop.col, troop.row, PLACEMENT_RADIUS);
     int col = 0;

@@ -166,7 +166,7 @@ void VRHCGame::MarkAutoMoveRoute()
     if (!troop || !UnpackAutoMoveOrder(*troop, order))
         return;
     // The route as the troop would fly or drive it on an empty map, as far as its fuel reaches.
-    VRHCMoveRange range(command.actingCountry, command.actingSlot);
+    VRHCMoveRange range(*this, command.actingCountry, command.actingSlot);
     range.budget = troop->fuel;
     range.markTroops = 0;
     std::vector<HexPoint> points(order.waypoints, order.waypoints + order.waypointCount);

@@ -22,7 +22,7 @@ void VRHCCommandPostNearSearch::Visit(int col, int row)
 {
     if (found)
         return;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = GetSearchGame();
     const BuildingRecord* building = game->GetBuildingAt(col, row);
     const TerrainRecord* terrain = building ? game->GetTerrain(building->terrainId) : nullptr;
     if (terrain && building->owner == country + 1 && terrain->kind == TK_CAPITAL) {
@@ -42,24 +42,24 @@ void VRHCCommandPostNearSearch::Visit(int col, int row)
 
 void VRHCDeploymentMarkSearch::Visit(int col, int row)
 {
-    if (MapCellRecord* cell = GetGame()->GetCell(col, row))
+    if (MapCellRecord* cell = GetSearchGame()->GetCell(col, row))
         cell->flags |= DEPLOYMENT_MARK;
 }
 
 void VRHCHexMarkSearch::Visit(int col, int row)
 {
     if (set)
-        GetGame()->SetHexMark(col, row, markBits);
+        GetSearchGame()->SetHexMark(col, row, markBits);
     else
-        GetGame()->ClearHexMark(col, row, markBits);
+        GetSearchGame()->ClearHexMark(col, row, markBits);
 }
 
 void VRHCOpenTargetHexSearch::Visit(int col, int row)
 {
-    if (!GetGame()->IsOpenTargetHex(country, col, row, true))
+    if (!GetSearchGame()->IsOpenTargetHex(country, col, row, true))
         return;
     if (markMode) {
-        GetGame()->SetHexMark(col, row, HM_TARGET);
+        GetSearchGame()->SetHexMark(col, row, HM_TARGET);
         return;
     }
     found = 1;
@@ -71,7 +71,7 @@ void VRHCNearestFreeHexSearch::Visit(int col, int row)
     if (ringCounter > firstHitRing)
         return;
     int cost = range.GetReachCost(col, row, 1 << 30);
-    if (cost < 0 || cost > maxCost || GetGame()->HasOccupant(col, row, range.layer))
+    if (cost < 0 || cost > maxCost || GetSearchGame()->HasOccupant(col, row, range.layer))
         return;
     AppendHit(col, row, cost, 0);
     firstHitRing = ringCounter;
@@ -98,17 +98,22 @@ void VRHCAutoMoveStopSearch::Visit(int col, int row)
     }
 }
 
-VRHCPlacementHexSearch::VRHCPlacementHexSearch(int country, int slot) : country(country)
+VRHCPlacementHexSearch::VRHCPlacementHexSearch(int country, int slot)
+    : VRHCPlacementHexSearch(*GetGame(), country, slot)
 {
-    const VRHCGame* game = GetGame();
-    const TroopRecord* troop = game->GetTroop(country, slot);
-    const WeaponRecord* weapon = troop ? game->GetWeapon(troop->weaponId) : nullptr;
+}
+
+VRHCPlacementHexSearch::VRHCPlacementHexSearch(VRHCGame& game, int country, int slot)
+    : VRHCHexSearch(&game), country(country)
+{
+    const TroopRecord* troop = game.GetTroop(country, slot);
+    const WeaponRecord* weapon = troop ? game.GetWeapon(troop->weaponId) : nullptr;
     if (!weapon)
         return;
     moveType = weapon->moveType;
     layer = weapon->layer;
     baseClass = GetWeaponDomainClass(*weapon);
-    if (const MapCellRecord* cell = game->GetCell(troop->col, troop->row))
+    if (const MapCellRecord* cell = game.GetCell(troop->col, troop->row))
         territoryOwner = cell->territoryOwner;
 }
 
@@ -116,7 +121,7 @@ void VRHCPlacementHexSearch::Visit(int col, int row)
 {
     if (GetHits().GetCount() > 0)
         return;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = GetSearchGame();
     const BuildingRecord* building = game->GetBuildingAt(col, row);
     if (game->GetMoveCost(col, row, moveType) > 0) {
         const TerrainRecord* terrain = game->GetEffectiveTerrain(col, row);
@@ -141,7 +146,7 @@ void VRHCEnemyTroopNearSearch::Visit(int col, int row)
 {
     if (found && !collectAll)
         return;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = GetSearchGame();
     std::vector<TroopRef> troops;
     game->GetHexTroops(col, row, troops);
     for (const TroopRef& ref : troops) {

@@ -7,6 +7,7 @@
 class VRHCCommandPostNearSearch : public VRHCHexSearch {
 public:
     explicit VRHCCommandPostNearSearch(int country) : country(country) {}
+    VRHCCommandPostNearSearch(VRHCGame& game, int country) : VRHCHexSearch(&game), country(country) {}
     uint8_t found = 0;
     int32_t country;
 
@@ -24,6 +25,8 @@ protected:
 class VRHCHexMarkSearch : public VRHCHexSearch {
 public:
     VRHCHexMarkSearch(bool set, uint16_t markBits) : set(set ? 1 : 0), markBits(markBits) {}
+    VRHCHexMarkSearch(VRHCGame& game, bool set, uint16_t markBits)
+        : VRHCHexSearch(&game), set(set ? 1 : 0), markBits(markBits) {}
     uint8_t set;
     uint16_t markBits;
 
@@ -35,7 +38,10 @@ protected:
 // mark mode the target mark on every such hex.
 class VRHCOpenTargetHexSearch : public VRHCHexSearch {
 public:
-    VRHCOpenTargetHexSearch(int country, bool markMode) : country(country), markMode(markMode ? 1 : 0) { minimumRing = 2; }
+    VRHCOpenTargetHexSearch(int country, bool markMode)
+        : country(country), markMode(markMode ? 1 : 0) { minimumRing = 2; }
+    VRHCOpenTargetHexSearch(VRHCGame& game, int country, bool markMode)
+        : VRHCHexSearch(&game), country(country), markMode(markMode ? 1 : 0) { minimumRing = 2; }
     uint8_t found = 0;
     int32_t country;
     uint8_t markMode;
@@ -48,7 +54,7 @@ protected:
 class VRHCNearestFreeHexSearch : public VRHCHexSearch {
 public:
     VRHCNearestFreeHexSearch(const VRHCMoveRange& range, int maxCost)
-        : range(range), maxCost(maxCost), firstHitRing(maxCost + 1)
+        : VRHCHexSearch(GameOfRange(&range)), range(range), maxCost(maxCost), firstHitRing(maxCost + 1)
     {
     }
     const VRHCMoveRange& range;
@@ -65,7 +71,10 @@ protected:
 // nearest ring that has one.
 class VRHCAutoMoveStopSearch : public VRHCHexSearch {
 public:
-    VRHCAutoMoveStopSearch(const VRHCMoveRange& rangeA, const VRHCMoveRange& rangeB) : rangeA(rangeA), rangeB(rangeB) {}
+    VRHCAutoMoveStopSearch(const VRHCMoveRange& rangeA, const VRHCMoveRange& rangeB)
+        : VRHCHexSearch(GameOfRange(&rangeA)), rangeA(rangeA), rangeB(rangeB)
+    {
+    }
     const VRHCMoveRange& rangeA;
     const VRHCMoveRange& rangeB;
     HexPoint best{-1, -1};
@@ -83,6 +92,7 @@ protected:
 class VRHCPlacementHexSearch : public VRHCHexSearch {
 public:
     VRHCPlacementHexSearch(int country, int slot);
+    VRHCPlacementHexSearch(VRHCGame& game, int country, int slot);
     int32_t country;
     int32_t moveType = 0;
     int32_t layer = 0;
@@ -99,6 +109,7 @@ protected:
 class VRHCEnemyTroopNearSearch : public VRHCHexSearch {
 public:
     explicit VRHCEnemyTroopNearSearch(int country) : country(country) {}
+    VRHCEnemyTroopNearSearch(VRHCGame& game, int country) : VRHCHexSearch(&game), country(country) {}
     int32_t country;
     uint8_t found = 0;
     uint8_t layerMask = 0x3F;

@@ -40,7 +40,7 @@ void ForEachHex(const VRHCGame& game, Visit visit)
 
 void VRHCSightMarkSearch::Visit(int col, int row)
 {
-    if (VRHCVisibilityGrid* grid = GetGame()->visibilityGrid.get())
+    if (VRHCVisibilityGrid* grid = GetSearchGame()->visibilityGrid.get())
         grid->SetVisible(country, col, row, layer);
 }
 
@@ -59,7 +59,7 @@ void VRHCInterceptZoneMarkSearch::Visit(int col, int row)
         else if (!adjacentAllowed && ringCounter == 2)
             bits = corner ? 1 << INNER_CORNER[side] : 1 << INNER_SIDE[side];
     }
-    if (VRHCInterceptGrid* grid = GetGame()->interceptGrid.get())
+    if (VRHCInterceptGrid* grid = GetSearchGame()->interceptGrid.get())
         grid->Mark(country, col, row, targetLayer, withDisplay != 0, bits, outline);
 }
 
@@ -68,7 +68,7 @@ void VRHCEcmZoneMarkSearch::Visit(int col, int row)
     int32_t bits = 0;
     if (withDisplay)
         bits = ringCounter == radius && ringCounter > 0 ? OuterRingBits(*this, step == ringCounter - 1) : 1;
-    if (VRHCEcmGrid* grid = GetGame()->ecmGrid.get())
+    if (VRHCEcmGrid* grid = GetSearchGame()->ecmGrid.get())
         grid->Mark(country, col, row, withDisplay != 0, bits, outline);
 }
 
@@ -133,7 +133,7 @@ void VRHCGame::MarkBuildingSight(int index)
     if (!terrain || building->owner == 0 || !building->IsIntact())
         return;
     for (int layer = 0; layer < VRHCVisibilityGrid::LAYERS; ++layer) {
-        VRHCSightMarkSearch search(building->owner - 1, layer);
+        VRHCSightMarkSearch search(*this, building->owner - 1, layer);
         search.Run(building->col, building->row, terrain->sight[layer]);
     }
 }
@@ -153,7 +153,7 @@ void VRHCGame::MarkTroopSight(int col, int row, int code, int slot)
     if (!troop)
         return;
     for (int layer = 0; layer < VRHCVisibilityGrid::LAYERS; ++layer) {
-        VRHCSightMarkSearch search(OwnerOfCode(code), layer);
+        VRHCSightMarkSearch search(*this, OwnerOfCode(code), layer);
         search.Run(col, row, troop->GetSearchRange(layer));
     }
 }
@@ -190,8 +190,8 @@ void VRHCGame::MarkTroopZones(int country, int slot)
             if (range <= 0)
                 return;
             // Adjacent fire counts missiles too, unlike the range.
-            VRHCInterceptZoneMarkSearch search(country, grid, visible, CanFireAdjacentAgainst(*this, country, slot, targetClass),
-                                               relation);
+            VRHCInterceptZoneMarkSearch search(*this, country, grid, visible,
+                                               CanFireAdjacentAgainst(*this, country, slot, targetClass), relation);
             search.Run(troop->col, troop->row, std::min(range, reach));
         };
         for (int layer = 0; layer < ALTITUDE_LAYERS; ++layer) {
@@ -205,7 +205,7 @@ void VRHCGame::MarkTroopZones(int country, int slot)
                 markZone(MISSILE_CLASS_HIGH, 7, reach);
         }
         if (weapon->ecmRank != 0) {
-            VRHCEcmZoneMarkSearch search(country, visible, relation);
+            VRHCEcmZoneMarkSearch search(*this, country, visible, relation);
             search.Run(troop->col, troop->row, weapon->ecmRank);
         }
     }

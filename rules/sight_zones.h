@@ -6,6 +6,8 @@
 class VRHCSightMarkSearch : public VRHCHexSearch {
 public:
     VRHCSightMarkSearch(int country, int layer) : country(country), layer(layer) {}
+    VRHCSightMarkSearch(VRHCGame& game, int country, int layer)
+        : VRHCHexSearch(&game), country(country), layer(layer) {}
 
     int32_t country;
     int32_t layer;
@@ -20,6 +22,12 @@ class VRHCInterceptZoneMarkSearch : public VRHCHexSearch {
 public:
     VRHCInterceptZoneMarkSearch(int country, int targetLayer, bool withDisplay, bool adjacentAllowed, int outline)
         : country(country), targetLayer(targetLayer), withDisplay(withDisplay ? 1 : 0),
+          adjacentAllowed(adjacentAllowed ? 1 : 0), outline(outline)
+    {
+    }
+    VRHCInterceptZoneMarkSearch(VRHCGame& game, int country, int targetLayer, bool withDisplay, bool adjacentAllowed,
+                                int outline)
+        : VRHCHexSearch(&game), country(country), targetLayer(targetLayer), withDisplay(withDisplay ? 1 : 0),
           adjacentAllowed(adjacentAllowed ? 1 : 0), outline(outline)
     {
     }
@@ -40,6 +48,9 @@ public:
     VRHCEcmZoneMarkSearch(int country, bool withDisplay, int outline)
         : country(country), withDisplay(withDisplay ? 1 : 0), outline(outline)
     {
+    }
+    VRHCEcmZoneMarkSearch(VRHCGame& game, int country, bool withDisplay, int outline)
+        : VRHCHexSearch(&game), country(country), withDisplay(withDisplay ? 1 : 0), outline(outline) {
     }
 
     int32_t country;

@@ -1,6 +1,7 @@
 // Supply of fuel and ammunition from the building on a troop's hex, from its carrier and from a supplier
 // troop beside it; the confirmation by the person playing here; and the automatic supply of a country.
 #include "game.h"
+#include "record_owner.h"
 #include "main_window_services.h"
 #include "rule_option.h"
 #include "rule_terms.h"
@@ -69,7 +70,7 @@ bool SupplyFuelAndCombat(VRHCGame& game, SupplyRequestRecord& request)
     if (!IsFuelOrCombatChosen(request))
         return false;
     game.ShowSupplyRequest(request);
-    request.Execute();
+    request.Execute(game);
     return IsAnythingChosen(request);
 }
 
@@ -151,13 +152,13 @@ void RunSupplyFromSupplier(VRHCGame& game, int country, int slot)
 
 void TroopRecord::RequestSupply(int country, int slot)
 {
-    if (VRHCGame* game = GetGame())
+    if (VRHCGame* game = OwnerGame(*this))
         RunSupply(*game, country, slot);
 }
 
 void TroopRecord::RequestSupplyFromSupplier(int country, int slot)
 {
-    if (VRHCGame* game = GetGame())
+    if (VRHCGame* game = OwnerGame(*this))
         RunSupplyFromSupplier(*game, country, slot);
 }
 
@@ -191,7 +192,7 @@ void VRHCGame::SupplyFromBuilding(int buildingIndex, SupplyRequestRecord& reques
     if (!IsAnythingChosen(request))
         return;
     ShowSupplyRequest(request);
-    request.Execute();
+    request.Execute(*this);
 }
 
 void VRHCGame::SupplyFromCarrier(SupplyRequestRecord& request)

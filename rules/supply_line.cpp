@@ -19,19 +19,27 @@ int SingleDirection(int mask)
 
 } // namespace
 
-VRHCSupplyLineMap::VRHCSupplyLineMap(int country)
-    : country(country), width(GetGame()->GetMapWidth()), height(GetGame()->GetMapHeight()),
+VRHCSupplyLineMap::VRHCSupplyLineMap(int country) : VRHCSupplyLineMap(*GetGame(), country)
+{
+}
+
+VRHCSupplyLineMap::VRHCSupplyLineMap(const VRHCGame& game, int country)
+    : game(game), country(country), width(game.GetMapWidth()), height(game.GetMapHeight()),
       steps(static_cast<size_t>(width * height), UNREACHED), live(steps.size()), reached(steps.size())
 {
 }
 
 int VRHCSupplyLineMap::GetHexConnections(int col, int row)
 {
-    const VRHCGame* game = GetGame();
-    const MapCellRecord* cell = game->GetCell(col, row);
+    return GetHexConnections(*GetGame(), col, row);
+}
+
+int VRHCSupplyLineMap::GetHexConnections(const VRHCGame& game, int col, int row)
+{
+    const MapCellRecord* cell = game.GetCell(col, row);
     if (!cell)
         return 0;
-    return cell->terrainId == TERRAIN_ID_BRIDGE ? game->GetHexLinkMask(col, row) : cell->roadMask;
+    return cell->terrainId == TERRAIN_ID_BRIDGE ? game.GetHexLinkMask(col, row) : cell->roadMask;
 }
 
 bool VRHCSupplyLineMap::IsReached(int col, int row) const
@@ -51,38 +59,38 @@ uint8_t VRHCSupplyLineMap::GetReachedConnections(int col, int row) const
 
 bool VRHCSupplyLineMap::IsPassThrough(int col, int row) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = &this->game;
     return game->GetBuildingAt(col, row) != nullptr || game->HasHeadquartersAt(col, row, country);
 }
 
 bool VRHCSupplyLineMap::CanEnter(int col, int row, int entrySide) const
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = &this->game;
     if (game->HasHeadquartersAt(col, row, country))
         return true;
     if (const BuildingRecord* building = game->GetBuildingAt(col, row)) {
         int owner = building->owner - 1;
         return building->owner != 0 && building->IsIntact() && (owner == country || game->IsAllied(country, owner));
     }
-    return (GetHexConnections(col, row) & (1 << entrySide)) != 0;
+    return (GetHexConnections(*game, col, row) & (1 << entrySide)) != 0;
 }
 
 void VRHCSupplyLineMap::FloodFrom(int col, int row)
 {
     if (!OnGrid(col, row))
         return;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = &this->game;
     std::vector<CutStart> cuts;
     std::deque<HexPoint> queue;
     size_t start = Index(col, row);
     steps[start] = 0;
-    live[start] = reached[start] = static_cast<uint8_t>(GetHexConnections(col, row));
+    live[start] = reached[start] = static_cast<uint8_t>(GetHexConnections(*game, col, row));
     queue.push_back({col, row});
     while (!queue.empty()) {
         HexPoint h = queue.front();
         queue.pop_front();
         int s = steps[Index(h.col, h.row)];
-        int roads = GetHexConnections(h.col, h.row);
+        int roads = GetHexConnections(*game, h.col, h.row);
         bool passThrough = IsPassThrough(h.col, h.row);
         for (int direction : FLOOD_ORDER) {
             if (!(roads & (1 << direction)) && !passThrough)
@@ -98,7 +106,7 @@ void VRHCSupplyLineMap::FloodFrom(int col, int row)
             }
             size_t index = Index(n.col, n.row);
             steps[index] = static_cast<uint16_t>(s + 1);
-            live[index] = reached[index] = static_cast<uint8_t>(GetHexConnections(n.col, n.row));
+            live[index] = reached[index] = static_cast<uint8_t>(GetHexConnections(*game, n.col, n.row));
             queue.push_back(n);
         }
         int single = SingleDirection(roads);
@@ -114,7 +122,7 @@ void VRHCSupplyLineMap::FloodFrom(int col, int row)
 // than the map holds; a longer one runs round a ring of one-sided road bits (a damaged map) for ever.
 void VRHCSupplyLineMap::Cut(CutStart start)
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = &this->game;
     HexPoint p{start.col, start.row};
     int direction = start.direction;
     for (int pass = 0; pass <= width * height; ++pass) {
@@ -182,7 +190,7 @@ void VRHCGame::UpdateSupplyLines(int country)
 {
     if (country < 0 || country >= COUNTRY_COUNT || !map.occupancy)
         return;
-    VRHCSupplyLineMap lines(country);
+    VRHCSupplyLineMap lines(*this, country);
     std::vector<HexPoint> posts;
     ListCommandPosts(country, posts);
     for (const HexPoint& post : posts)

@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+class VRHCGame;
+
 class VRHCSupplyLineMap {
 public:
     static constexpr uint16_t UNREACHED = 0xFFFF;
 
+    // Of the game in play; the game's own code passes its game.
     explicit VRHCSupplyLineMap(int country);
+    VRHCSupplyLineMap(const VRHCGame& game, int country);
 
     // Adds the supply line that starts at the hex; several starts widen the same grids.
     void FloodFrom(int col, int row);
@@ -17,6 +21,7 @@ public:
     uint8_t GetReachedConnections(int col, int row) const;
     // The hex's road directions; on a bridge hex its link mask.
     static int GetHexConnections(int col, int row);
+    static int GetHexConnections(const VRHCGame& game, int col, int row);
 
 private:
     struct CutStart {
@@ -31,6 +36,7 @@ private:
     bool CanEnter(int col, int row, int entrySide) const;
     void Cut(CutStart start);
 
+    const VRHCGame& game;
     int country;
     int width;
     int height;

@@ -22,24 +22,31 @@ bool IsOwnOrShielded(const VRHCGame& game, int country, int owner)
 } // namespace
 
 VRHCAttackTargetSearch::VRHCAttackTargetSearch(int country, int slot, int col, int row, bool afterMove)
-    : afterMove(afterMove ? 1 : 0), country(country), slot(slot), firingHex{col, row}
+    : VRHCAttackTargetSearch(*GetGame(), country, slot, col, row, afterMove)
 {
-    const TroopRecord* troop = GetGame()->GetTroop(country, slot);
+}
+
+VRHCAttackTargetSearch::VRHCAttackTargetSearch(VRHCGame& game, int country, int slot, int col, int row, bool afterMove)
+    : VRHCHexSearch(&game), afterMove(afterMove ? 1 : 0), country(country), slot(slot), firingHex
+{col, row}
+{
+    const TroopRecord* troop = GetSearchGame()->GetTroop(country, slot);
     int torpedoReach = troop ? troop->GetMaxRangeOfArmamentType(AT_TORPEDO, afterMove) : 0;
     if (torpedoReach > 1)
-        torpedoRange = VRHCMoveRange::ComputeTravel(country, col, row, TORPEDO_MOVE_TYPE, AL_SEA, torpedoReach, true);
+        torpedoRange = VRHCMoveRange::ComputeTravel(*GetSearchGame(), country, col, row, TORPEDO_MOVE_TYPE, AL_SEA,
+                                                    torpedoReach, true);
 }
 
 VRHCAttackTargetSearch::~VRHCAttackTargetSearch() = default;
 
 int VRHCAttackTargetSearch::Run()
 {
-    return VRHCHexSearch::Run(firingHex.col, firingHex.row, GetMaxArmamentRange(*GetGame(), country, slot));
+    return VRHCHexSearch::Run(firingHex.col, firingHex.row, GetMaxArmamentRange(*GetSearchGame(), country, slot));
 }
 
 void VRHCAttackTargetSearch::Visit(int col, int row)
 {
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = GetSearchGame();
     std::vector<TroopRef> troops;
     game->GetHexTroops(col, row, troops);
     for (const TroopRef& ref : troops)
@@ -49,13 +56,21 @@ void VRHCAttackTargetSearch::Visit(int col, int row)
 }
 
 VRHCMissileTargetSearch::VRHCMissileTargetSearch(int country, int missileWeaponId, int col, int row, int mode)
-    : country(country), missileWeaponId(missileWeaponId), mode(static_cast<uint8_t>(mode)), centreCol(col), centreRow(row)
+    : VRHCMissileTargetSearch(*GetGame(), country, missileWeaponId, col, row, mode)
 {
-    const WeaponRecord* missile = GetGame()->GetWeapon(missileWeaponId);
+}
+
+VRHCMissileTargetSearch::VRHCMissileTargetSearch(VRHCGame& game, int country, int missileWeaponId, int col, int row,
+                                                 int mode)
+    : VRHCHexSearch(&game), country(country), missileWeaponId(missileWeaponId), mode(static_cast<uint8_t>(mode)),
+      centreCol(col), centreRow(row)
+{
+    const WeaponRecord* missile = GetSearchGame()->GetWeapon(missileWeaponId);
     if (!missile)
         return;
     budget = missile->packs[0].fuel;
-    range = VRHCMoveRange::ComputeTravel(country, col, row, missile->moveType, missile->layer, budget, false);
+    range = VRHCMoveRange::ComputeTravel(*GetSearchGame(), country, col, row, missile->moveType, missile->layer, budget,
+                                         false);
 }
 
 VRHCMissileTargetSearch::~VRHCMissileTargetSearch() = default;
@@ -70,7 +85,7 @@ int VRHCMissileTargetSearch::Run()
 // A building or field camp that a missile in mode 1 or 2 may be aimed at.
 bool VRHCMissileTargetSearch::IsBuildingTarget(int col, int row) const
 {
-    const VRHCGame& game = *GetGame();
+    const VRHCGame& game = *GetSearchGame();
     const BuildingRecord* building = game.GetBuildingAt(col, row);
     if (!building) {
         int camp = game.FindCampAt(col, row);
@@ -100,7 +115,7 @@ bool VRHCMissileTargetSearch::IsBuildingTarget(int col, int row) const
 
 void VRHCMissileTargetSearch::Visit(int col, int row)
 {
-    const VRHCGame& game = *GetGame();
+    const VRHCGame& game = *GetSearchGame();
     if (range->GetReachCost(col, row, budget) < 0)
         return;
     bool bombing = game.GetRuleOption(RO_BOMBING);
@@ -127,7 +142,7 @@ void VRHCMissileTargetSearch::Visit(int col, int row)
         return;
     ++visitCount;
     if (markMode) {
-        GetGame()->SetHexMark(col, row, HM_TARGET);
+        GetSearchGame()->SetHexMark(col, row, HM_TARGET);
         return;
     }
     AppendHit(col, row, ringCounter, 0);
@@ -142,7 +157,7 @@ int VRHCMissileTargetSearch::End()
 
 void VRHCInterceptorSearch::Visit(int col, int row)
 {
-    const VRHCGame& game = *GetGame();
+    const VRHCGame& game = *GetSearchGame();
     std::vector<TroopRef> troops;
     game.GetHexTroops(col, row, troops);
     int distance = -1;
@@ -211,7 +226,7 @@ bool VRHCGame::CanAttackFrom(int country, int slot, int col, int row, bool moved
     const TroopRecord* troop = GetTroop(country, slot);
     if (!troop || (GetRuleOption(RO_FATIGUE) && troop->fatigue >= MAX_FATIGUE) || IsHexBlockedFor(country, slot, col, row))
         return false;
-    VRHCAttackTargetSearch search(country, slot, col, row, moved);
+    VRHCAttackTargetSearch search(const_cast<VRHCGame&>(*this), country, slot, col, row, moved);
     search.Run();
     if (!search.targets.empty())
         return true;
@@ -220,7 +235,7 @@ bool VRHCGame::CanAttackFrom(int country, int slot, int col, int row, bool moved
     int reach = troop->GetMaxRange(BUILDING_TARGET_CLASS, moved, 0, 0);
     if (reach < 2)
         return false;
-    VRHCOpenTargetHexSearch ground(country, false);
+    VRHCOpenTargetHexSearch ground(const_cast<VRHCGame&>(*this), country, false);
     ground.Run(col, row, reach);
     return ground.found != 0;
 }
@@ -232,7 +247,8 @@ bool VRHCGame::CanFireMissileAt(int country, int slot, int col, int row, bool mo
     if (!t || !t.troop->CollectMissileSlots(true, slots, moved) || IsHexBlockedFor(country, slot, col, row))
         return false;
     for (int armament : slots) {
-        VRHCMissileTargetSearch search(country, t.weapon->GetSlotMissileWeaponId(armament), col, row, 0);
+        VRHCMissileTargetSearch search(const_cast<VRHCGame&>(*this), country,
+                                       t.weapon->GetSlotMissileWeaponId(armament), col, row, 0);
         search.minimumRing = 2;
         search.Run();
         if (search.GetHits().GetCount() > 0)

@@ -12,6 +12,7 @@ class VRHCMoveRange;
 class VRHCAttackTargetSearch : public VRHCHexSearch {
 public:
     VRHCAttackTargetSearch(int country, int slot, int col, int row, bool afterMove);
+    VRHCAttackTargetSearch(VRHCGame& game, int country, int slot, int col, int row, bool afterMove);
     ~VRHCAttackTargetSearch() override;
     int Run();
 
@@ -32,6 +33,7 @@ protected:
 class VRHCMissileTargetSearch : public VRHCHexSearch {
 public:
     VRHCMissileTargetSearch(int country, int missileWeaponId, int col, int row, int mode);
+    VRHCMissileTargetSearch(VRHCGame& game, int country, int missileWeaponId, int col, int row, int mode);
     ~VRHCMissileTargetSearch() override;
     int Run();
 
@@ -59,6 +61,11 @@ class VRHCInterceptorSearch : public VRHCHexSearch {
 public:
     VRHCInterceptorSearch(int movingCountry, int targetClass, int layer)
         : movingCountry(movingCountry), targetClass(static_cast<uint8_t>(targetClass)), layer(static_cast<uint8_t>(layer))
+    {
+    }
+    VRHCInterceptorSearch(VRHCGame& game, int movingCountry, int targetClass, int layer)
+        : VRHCHexSearch(&game), movingCountry(movingCountry), targetClass(static_cast<uint8_t>(targetClass)),
+          layer(static_cast<uint8_t>(layer))
     {
     }
     int32_t movingCountry;

@@ -11,7 +11,7 @@ void VRHCSpotterSearch::Visit(int col, int row)
 {
     if (found)
         return;
-    const VRHCGame* game = GetGame();
+    const VRHCGame* game = GetSearchGame();
     std::vector<TroopRef> troops;
     game->GetHexTroops(col, row, troops);
     for (const TroopRef& ref : troops) {
@@ -42,9 +42,9 @@ void VRHCSpotterSearch::Visit(int col, int row)
 
 namespace {
 
-bool FindSpotter(int viewer, int owner, int layer, int col, int row, int radius)
+bool FindSpotter(const VRHCGame& game, int viewer, int owner, int layer, int col, int row, int radius)
 {
-    VRHCSpotterSearch search(viewer, owner, layer);
+    VRHCSpotterSearch search(const_cast<VRHCGame&>(game), viewer, owner, layer);
     search.Run(col, row, radius);
     return search.found != 0;
 }
@@ -76,9 +76,9 @@ bool VRHCGame::IsTroopSpottedAt(int viewer, int code, int slot, int col, int row
     // The stealth distance, else the second one (the underwater concealment rank).
     int stealth = weapon->stealthRank != 0 ? weapon->stealthRank : weapon->underwaterConcealmentRank;
     if (stealth != 0)
-        return FindSpotter(viewer, owner, weapon->layer, col, row, stealth);
+        return FindSpotter(*this, viewer, owner, weapon->layer, col, row, stealth);
     const TerrainRecord* terrain = GetEffectiveTerrain(col, row);
     if (GetRuleOption(RO_CONCEALMENT) && weapon->concealmentRank != 0 && terrain && (terrain->flags & TERRAIN_CONCEALING))
-        return FindSpotter(viewer, owner, weapon->layer, col, row, weapon->concealmentRank);
+        return FindSpotter(*this, viewer, owner, weapon->layer, col, row, weapon->concealmentRank);
     return true;
 }

@@ -7,6 +7,8 @@
 class VRHCSpotterSearch : public VRHCHexSearch {
 public:
     VRHCSpotterSearch(int viewer, int owner, int layer) : viewer(viewer), owner(owner), layer(layer) {}
+    VRHCSpotterSearch(VRHCGame& game, int viewer, int owner, int layer)
+        : VRHCHexSearch(&game), viewer(viewer), owner(owner), layer(layer) {}
 
     int32_t viewer;
     int32_t owner;

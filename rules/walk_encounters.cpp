@@ -119,7 +119,7 @@ bool VRHCGame::FindInterceptors(int slot, std::vector<int32_t>& out) const
     const WeaponRecord* weapon = troop ? GetWeapon(troop->weaponId) : nullptr;
     if (!weapon)
         return false;
-    VRHCInterceptorSearch search(country, weapon->GetTargetClass(), weapon->layer);
+    VRHCInterceptorSearch search(const_cast<VRHCGame&>(*this), country, weapon->GetTargetClass(), weapon->layer);
     search.Run(troop->col, troop->row, INTERCEPTOR_SEARCH_RADIUS);
     const HexHitArray& hits = search.GetHits();
     for (int i = 0; i < hits.GetCount(); ++i)

@@ -83,18 +83,10 @@ protected:
         receiver.game.randomPool.CopyFrom(sender.game.randomPool.GetBytes());
         receiver.game.randomPool.SetPosition(0, 700, 5);
         MessageBoxScript::Begin(IDYES);
+        // The sender plays while the receiver, built last, is the application's game.
+        ASSERT_EQ(GetGame(), &receiver.game);
     }
     void TearDown() override { MessageBoxScript::End(); }
-
-    // The rules that still read the application's game read this one while it plays.
-    template <typename Play>
-    void PlayOn(FixtureGame& fx, Play play)
-    {
-        VRHCGameBase* previous = theApp.game;
-        theApp.game = &fx.game;
-        play();
-        theApp.game = previous;
-    }
 
     // What the sender's turn changed, for the comparison to mean something.
     void ExpectTurnPlayed(VRHCGame& game)
@@ -122,7 +114,7 @@ TEST_F(ServiceReplayTest, TheMailLogCarriesTheTurnToAnIdenticalGame)
         fx->game.remotePlay.mailGame = 1;
     }
     receiver.game.turn.state.localMailCountry = 1;
-    PlayOn(sender, [&] { PlayServiceTurn(sender.game, site, false); });
+    PlayServiceTurn(sender.game, site, false);
     ExpectTurnPlayed(sender.game);
     ASSERT_EQ(senderWindow.FillRequests().size(), 2u);   // the person is asked for the carrier's repair too
 
@@ -168,7 +160,7 @@ TEST_F(ServiceReplayTest, TheNetworkCarriesTheTurnToAnIdenticalGame)
         table.AddParticipant({-1, PEER_ID, PS_SETUP_DONE, 1, PL_CONNECTED});
         fx->game.turn.gameRunning = 1;
     }
-    PlayOn(sender, [&] { PlayServiceTurn(sender.game, site, true); });
+    PlayServiceTurn(sender.game, site, true);
     ExpectTurnPlayed(sender.game);
     std::vector<uint8_t> codes;
     for (const std::vector<uint8_t>& body : network.actions) {
