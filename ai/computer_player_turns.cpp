@@ -2,7 +2,6 @@
 #include "computer_player_turns.h"
 #include "computer_turn.h"
 #include "computer_turn_checks.h"
-#include "game.h"
 #include "production_planner.h"
 
 int VRHCComputerPlayer::RunActionPhase(int country, volatile BYTE* stopRequest)

@@ -7,7 +7,6 @@
 #include "hex_grids.h"
 #include "history.h"
 #include "main_window_services.h"
-#include "map_window_services.h"
 #include "rule_option.h"
 #include "walk_steps.h"
 #include <cstring>

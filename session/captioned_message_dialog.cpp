@@ -1,7 +1,6 @@
 // The captioned message: its width follows the text, its buttons are made in code.
 #include "captioned_message_dialog.h"
 #include "dialog_helpers.h"
-#include "game.h"
 #include "resource.h"
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 // tool window and the windows' own close requests all come here) and forwards refresh requests of
 // other threads to whichever are open through the child-window table.
 #include "main_window.h"
-#include "game.h"
 #include "ini.h"
 #include "info_panel_window.h"
 #include "resource.h"
