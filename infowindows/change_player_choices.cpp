@@ -3,8 +3,8 @@
 
 namespace {
 
-bool InPlay(const VRHCGame& game, int country) { return game.countries[country].control != CC_OUT_OF_PLAY; }
-bool Alive(const VRHCGame& game, int country) { return game.countries[country].status == CS_ALIVE; }
+bool InPlay(const VRHCGame& game, int country) { return game.countryTables.countries[country].control != CC_OUT_OF_PLAY; }
+bool Alive(const VRHCGame& game, int country) { return game.countryTables.countries[country].status == CS_ALIVE; }
 
 } // namespace
 
@@ -17,7 +17,7 @@ ChangePlayerChoice GetChangePlayerChoice(const VRHCGame& game, int country)
         choice.items = {"滅亡"};
     } else {
         choice.items = {"USER", "COMP"};
-        choice.selected = game.countries[country].control == CC_PERSON ? 0 : 1;
+        choice.selected = game.countryTables.countries[country].control == CC_PERSON ? 0 : 1;
         choice.enabled = true;
     }
     return choice;
@@ -27,5 +27,5 @@ void ApplyChangePlayerChoice(VRHCGame& game, int country, int item)
 {
     if (item < 0 || item > 1 || !GetChangePlayerChoice(game, country).enabled)
         return;
-    game.countries[country].control = item == 0 ? CC_PERSON : CC_COMPUTER;
+    game.countryTables.countries[country].control = item == 0 ? CC_PERSON : CC_COMPUTER;
 }

@@ -1,7 +1,7 @@
 #include "change_player_dialog.h"
 #include "change_player_choices.h"
 #include "control.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "dialog_helpers.h"
 #include "error.h"
 #include "game.h"
@@ -59,9 +59,9 @@ void VRHCChangePlayerDialog::DrawCaptions()
         }
     SetTextColor(dc, RGB(255, 255, 255));
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        if (game.countries[country].control == CC_OUT_OF_PLAY)
+        if (game.countryTables.countries[country].control == CC_OUT_OF_PLAY)
             continue;
-        const CountryRecord& record = game.countries[country];
+        const CountryRecord& record = game.countryTables.countries[country];
         const std::string name(record.name, strnlen(record.name, sizeof record.name));
         const int top = 27 + 69 * (country / 4);
         Centred(dc, name.c_str(), ColumnX(country), top, ColumnX(country) + COLUMN_WIDTH, top + 14);

@@ -4,8 +4,8 @@
 #include "dialog_helpers.h"
 #include "game.h"
 #include "resource.h"
-#include "ruleoption.h"
-#include "skinbutton.h"
+#include "rule_option.h"
+#include "skin_button.h"
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // The map's modal dialogs: placement, dragging, cancelling and the game poll.
 #include "map_modal_dialog.h"
 #include "bitmap.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "dialog_helpers.h"
 #include "error.h"
 #include "game.h"

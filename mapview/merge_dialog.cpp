@@ -3,11 +3,11 @@
 #include "dialog_helpers.h"
 #include "bitmap.h"
 #include "game.h"
-#include "interfacegraphics.h"
-#include "mainwindow_services.h"
+#include "interface_graphics.h"
+#include "main_window_services.h"
 #include "names.h"
 #include "resource.h"
-#include "skinbutton.h"
+#include "skin_button.h"
 #include "type_icon.h"
 #include <cstdio>
 #include <cstring>
@@ -73,7 +73,7 @@ void VRHCMergeDialog::Paint(HDC dc)
         FillRect(dc, &all, fill);
         DeleteObject(fill);
     }
-    const int country = game.turnState.currentCountry;
+    const int country = game.turn.state.currentCountry;
     HGDIOBJ oldFont = SelectObject(dc, game.GetFont(6));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));

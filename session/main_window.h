@@ -146,7 +146,7 @@ public:
     void RunAutoMove();
     void StopComputer();
     void ResumeAfterStop(int flag);
-    void ChangePlayer();   // mainwindow_change_player.cpp
+    void ChangePlayer();   // main_window_change_player.cpp
     void DelegateTurn();
     void CancelDelegation();
     void ProposeAlliance(int command);

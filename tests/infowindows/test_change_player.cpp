@@ -4,7 +4,7 @@
 #include "change_player_dialog.h"
 #include "game.h"
 #include "gui_support.h"
-#include "masterdata_load.h"
+#include "master_data_load.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <string>
@@ -18,16 +18,16 @@ protected:
         DataFolderTest::SetUp();
         DeleteIniFile();
         for (int c = 0; c < COUNTRY_COUNT; ++c) {
-            CountryRecord& country = game.countries[c];
+            CountryRecord& country = game.countryTables.countries[c];
             snprintf(country.name, sizeof country.name, "国%d", c);
             country.control = CC_OUT_OF_PLAY;
             country.status = CS_ALIVE;
         }
-        game.countries[0].control = CC_PERSON;
-        game.countries[1].control = CC_COMPUTER;
-        game.countries[2].control = CC_PERSON;
-        game.countries[2].status = CS_ELIMINATED;
-        game.countries[5].control = CC_COMPUTER;
+        game.countryTables.countries[0].control = CC_PERSON;
+        game.countryTables.countries[1].control = CC_COMPUTER;
+        game.countryTables.countries[2].control = CC_PERSON;
+        game.countryTables.countries[2].status = CS_ELIMINATED;
+        game.countryTables.countries[5].control = CC_COMPUTER;
     }
     void TearDown() override
     {
@@ -56,7 +56,7 @@ protected:
     {
         SendDlgItemMessageA(dialog, CHANGE_PLAYER_FIRST_COMBO + country, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
     }
-    uint8_t Control(int country) const { return game.countries[country].control; }
+    uint8_t Control(int country) const { return game.countryTables.countries[country].control; }
 
     RecordingWindow parent{800, 600};
 };

@@ -250,32 +250,32 @@ std::unique_ptr<DialogDriver> ChooseInChangePlayer(int country, int item)
 TEST_F(GameActionsTest, HandingThePersonsCountryToTheComputerEndsTheWaitAndMovesTheViewpoint)
 {
     for (int c = 0; c < COUNTRY_COUNT; ++c)
-        game().countries[c].control = CC_OUT_OF_PLAY;
-    game().countries[0].control = CC_PERSON;
-    game().countries[0].status = CS_ALIVE;
-    game().countries[1].control = CC_PERSON;
-    game().countries[1].status = CS_ALIVE;
-    game().turnState.viewpointCountry = 0;
+        game().countryTables.countries[c].control = CC_OUT_OF_PLAY;
+    game().countryTables.countries[0].control = CC_PERSON;
+    game().countryTables.countries[0].status = CS_ALIVE;
+    game().countryTables.countries[1].control = CC_PERSON;
+    game().countryTables.countries[1].status = CS_ALIVE;
+    game().turn.state.viewpointCountry = 0;
     game().view.inputEnabled = 1;
     auto toComputer = ChooseInChangePlayer(0, 1);
     window->ChangePlayer();
-    EXPECT_EQ(game().countries[0].control, CC_COMPUTER);
+    EXPECT_EQ(game().countryTables.countries[0].control, CC_COMPUTER);
     EXPECT_TRUE(Signalled(actionEvent)) << "the waiting action phase is released for the computer";
     EXPECT_EQ(actionEvent.tag, 0);
-    EXPECT_EQ(game().turnState.viewpointCountry, 1) << "the next country a person plays";
+    EXPECT_EQ(game().turn.state.viewpointCountry, 1) << "the next country a person plays";
     EXPECT_EQ(game().view.inputEnabled, 1) << "map input comes back after the dialog";
 
     // With the computer stopped, a country it played that a person takes over becomes the viewpoint and
     // the computer's wait is released.
     qfCEvent aiWait{-1, FALSE};
     game().turnEvents.aiWait = &aiWait;
-    game().abortRequested = 1;
+    game().turn.abortRequested = 1;
     auto toPerson = ChooseInChangePlayer(0, 0);
     window->ChangePlayer();
-    EXPECT_EQ(game().countries[0].control, CC_PERSON);
-    EXPECT_EQ(game().turnState.viewpointCountry, 0);
+    EXPECT_EQ(game().countryTables.countries[0].control, CC_PERSON);
+    EXPECT_EQ(game().turn.state.viewpointCountry, 0);
     EXPECT_TRUE(Signalled(aiWait));
     EXPECT_EQ(game().command.aiAnswer, 4);
-    EXPECT_EQ(game().abortRequested, 0);
+    EXPECT_EQ(game().turn.abortRequested, 0);
     game().turnEvents.aiWait = nullptr;
 }

@@ -1,9 +1,9 @@
 // Changing who plays each country during a game, and carrying on the turn with the new players.
-#include "aimapanalysis.h"
+#include "ai_map_analysis.h"
 #include "change_player_dialog.h"
 #include "game.h"
 #include "info_panel_window.h"
-#include "mainwindow.h"
+#include "main_window.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ int NextPersonCountry(const VRHCGame& game, int viewpoint)
 {
     for (int step = 1; step <= COUNTRY_COUNT; ++step) {
         const int country = (viewpoint + step) % COUNTRY_COUNT;
-        if (game.countries[country].status == CS_ALIVE && game.countries[country].control == CC_PERSON)
+        if (game.countryTables.countries[country].status == CS_ALIVE && game.countryTables.countries[country].control == CC_PERSON)
             return country;
     }
     return -1;
@@ -28,7 +28,7 @@ void UpdateAnalysis(VRHCGame& game, int country)
 
 void VRHCMainWindow::ShowCountryViews(int country)
 {
-    game.turnState.viewpointCountry = static_cast<int8_t>(country);
+    game.turn.state.viewpointCountry = static_cast<int8_t>(country);
     RedrawWholeMap();
     NotifyCountryTurn(country);
     RefreshBattleResults();
@@ -38,7 +38,7 @@ void VRHCMainWindow::ShowCountryViews(int country)
 
 void VRHCMainWindow::ChangePlayer()
 {
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         return;
     game.refresh.unchangedSinceSave = 0;
     {
@@ -48,13 +48,13 @@ void VRHCMainWindow::ChangePlayer()
         dialog.ShowModal();
         game.view.inputEnabled = savedMapInput;
     }
-    const int current = game.turnState.currentCountry;
+    const int current = game.turn.state.currentCountry;
     if (current < 0 || current >= COUNTRY_COUNT)
         return;
-    const int viewpoint = game.turnState.viewpointCountry;
-    if (game.abortRequested) {
+    const int viewpoint = game.turn.state.viewpointCountry;
+    if (game.turn.abortRequested) {
         // The computer stands stopped: a country now played by a person takes over from where it stands.
-        if (game.countries[current].control == CC_PERSON) {
+        if (game.countryTables.countries[current].control == CC_PERSON) {
             game.ClearCellFlags();
             UpdateAnalysis(game, current);
             RefreshInfoPanel();
@@ -70,17 +70,17 @@ void VRHCMainWindow::ChangePlayer()
         }
         return;
     }
-    if (game.countries[current].control != CC_COMPUTER)
+    if (game.countryTables.countries[current].control != CC_COMPUTER)
         return;
     // The person's phase is handed to the computer, which plays it out.
     UpdateAnalysis(game, current);
-    if (viewpoint >= 0 && viewpoint < COUNTRY_COUNT && game.countries[viewpoint].control == CC_COMPUTER) {
+    if (viewpoint >= 0 && viewpoint < COUNTRY_COUNT && game.countryTables.countries[viewpoint].control == CC_COMPUTER) {
         const int person = NextPersonCountry(game, viewpoint);
         if (person >= 0)
-            game.turnState.viewpointCountry = static_cast<int8_t>(person);
+            game.turn.state.viewpointCountry = static_cast<int8_t>(person);
     }
     if (game.command.waitingForPhase) {
-        if (game.turnState.phase == FASE_ACTION)
+        if (game.turn.state.phase == FASE_ACTION)
             game.SignalActionEvent(0);
         else
             game.SignalProductionEvent(0);
