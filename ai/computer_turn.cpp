@@ -2,14 +2,14 @@
 #include "computer_turn.h"
 #include "think_engine.h"
 #include "plan_stages.h"
-#include "aimapanalysis.h"
+#include "ai_map_analysis.h"
 #include "foreground.h"
 #include "game.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include "ini.h"
-#include "mailactionlog.h"
-#include "mainwindow_services.h"
-#include "ruleoption.h"
+#include "mail_action_log.h"
+#include "main_window_services.h"
+#include "rule_option.h"
 #include "thread.h"
 #include "handoff.h"
 #include <algorithm>
@@ -64,7 +64,7 @@ int VRHCComputerTurn::Run()
         if (!game.GetRuleOption(RO_SUPPLY_PHASE)) {
             game.AutoSupplyCurrentCountry();
             // The peers and the mail log learn of it as of a person's supply of all troops.
-            if ((game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame())
+            if ((game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame())
                 game.PublishAction({}, 0, MA_AUTO_SUPPLY, 0, 0, 0, 0);
         }
         RunPlanPrePass(game, country, stance);

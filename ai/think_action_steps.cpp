@@ -4,14 +4,14 @@
 #include "think_orders.h"
 #include "think_run_state.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
-#include "aisearch_nested.h"
-#include "aisearch_stops.h"
+#include "ai_map_analysis.h"
+#include "ai_search_nested.h"
+#include "ai_search_stops.h"
 #include "command_availability.h"
 #include "game.h"
-#include "hexgrids.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "hex_grids.h"
+#include "move_range.h"
+#include "rule_option.h"
 #include <memory>
 
 namespace {

@@ -54,7 +54,7 @@ bool VRHCThinkEmplaceAction::PlanA()
     const WeaponRecord* form = weapon->GetTransformForm();
     // A troop whose other form is the mobile one already stands emplaced.
     if (order.kind != TOK_EMPLACEMENT && form && StandardMove(*form) > StandardMove(*weapon)) {
-        order = {TOK_EMPLACEMENT, troop->col, troop->row, NO_BUILDING, game.turnState.turn, weapon->id};
+        order = {TOK_EMPLACEMENT, troop->col, troop->row, NO_BUILDING, game.turn.state.turn, weapon->id};
         WriteThinkOrder(*troop, order);
     }
     if (order.kind != TOK_EMPLACEMENT)
@@ -73,7 +73,7 @@ bool VRHCThinkEmplaceAction::PlanA()
         neighbours.Run(order.col, order.row, EMPLACE_CLEARANCE);
         return !neighbours.troopFound;
     }
-    order.b = game.turnState.turn;
+    order.b = game.turn.state.turn;
     WriteThinkOrder(*troop, order);
     return true;
 }
@@ -95,9 +95,9 @@ bool VRHCThinkEmplaceAction::PlanSetUp(TroopRecord& troop, const WeaponRecord& w
     if (EvaluateAttack(choice.targetCountry, choice.targetSlot, choice.col, choice.row, choice.armament) &&
         choice.col == troop.col && choice.row == troop.row) {
         mode = 1;
-        order.b = game.turnState.turn;
+        order.b = game.turn.state.turn;
         WriteThinkOrder(troop, order);
-    } else if (game.turnState.turn > order.b + IDLE_TURNS) {
+    } else if (game.turn.state.turn > order.b + IDLE_TURNS) {
         transform = 1;
     }
     return true;
@@ -115,13 +115,13 @@ bool VRHCThinkEmplaceAction::PlanB()
         return true;
     }
     const HexPoint home = game.GetHomeHex(country);
-    const int enemy = game.countries[country].mainEnemy;
+    const int enemy = game.countryTables.countries[country].mainEnemy;
     const bool hasEnemy = enemy >= 0 && enemy < COUNTRY_COUNT;
     const int ownCost = hasEnemy ? game.GetHomeMoveCost(enemy, weapon->moveType, troop->col, troop->row) : 0;
     std::vector<int> nearer;
     std::vector<int> farther;
-    for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index) {
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+    for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index) {
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         if (building.owner != country + 1)
             continue;
         if (building.col == home.col && building.row == home.row && !game.GetRuleOption(RO_HOUSING))
@@ -253,7 +253,7 @@ int VRHCThinkHomeReserveAction::Execute()
     const HexPoint home = game.GetHomeHex(country);
     VRHCNearestFreeStopHexSearch search(country, slot, *reach.scoped);
     if (!game.GetRuleOption(RO_STACK)) {
-        const CountryRecord& record = game.countries[country];
+        const CountryRecord& record = game.countryTables.countries[country];
         bool producesBesideCapital = game.GetRuleOption(RO_PRODUCTION) && game.GetRuleOption(RO_PRODUCTION_NEXT_TO_CAPITAL) &&
                                      (!game.GetRuleOption(RO_PRODUCTION_LIMIT) || record.troopsProduced < record.productionLimit);
         // Keep the hexes where new troops appear free.

@@ -4,12 +4,12 @@
 #include "think_orders.h"
 #include "think_shared_actions.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
-#include "aisearch_nested.h"
-#include "aisearch_stops.h"
-#include "blockvisitors.h"
+#include "ai_map_analysis.h"
+#include "ai_search_nested.h"
+#include "ai_search_stops.h"
+#include "block_visitors.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include "searches.h"
 #include <algorithm>
 #include <vector>
@@ -102,7 +102,7 @@ bool VRHCThinkScoutAction::KeepsWatch(TroopRecord& troop, const WeaponRecord& we
     crowd.Run(troop.col, troop.row, std::min<int>(weapon.search[layer], WATCH_CROWD_RADIUS));
     if (crowd.found)
         return false;
-    const int turn = game.turnState.turn;
+    const int turn = game.turn.state.turn;
     if (order.b == 0)
         order.b = static_cast<uint16_t>(turn);
     const bool sighted = SeesHostileOnLayer(country, {troop.col, troop.row}, layer, troop.GetSearchRange(layer));
@@ -224,7 +224,7 @@ bool VRHCThinkRadarSiteAction::PlanA()
     const BuildingRecord* building = game.GetBuilding(order.a - 1);
     if (order.kind != TOK_RADAR_SITE || !building || building->owner != country + 1)
         return false;
-    const int turn = game.turnState.turn;
+    const int turn = game.turn.state.turn;
     if (order.b != 0) {
         if (SeesAircraft(*troop)) {
             order.b = static_cast<uint16_t>(turn);
@@ -254,8 +254,8 @@ bool VRHCThinkRadarSiteAction::PlanB()
         return true;
     }
     std::vector<int> own;
-    for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index)
-        if (game.buildings[static_cast<size_t>(index)].owner == country + 1)
+    for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index)
+        if (game.map.buildings[static_cast<size_t>(index)].owner == country + 1)
             own.push_back(index);
     int pick = -1;
     HexPoint site;

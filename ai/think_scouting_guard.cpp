@@ -4,12 +4,12 @@
 #include "think_orders.h"
 #include "think_shared_actions.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
-#include "aisearch_buildings.h"
-#include "aisearch_nested.h"
-#include "aisearch_stops.h"
+#include "ai_map_analysis.h"
+#include "ai_search_buildings.h"
+#include "ai_search_nested.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <algorithm>
 #include <array>
 #include <vector>

@@ -3,11 +3,11 @@
 #include "think_scouting.h"
 #include "think_orders.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
-#include "aisearch_stops.h"
-#include "blockvisitors.h"
+#include "ai_map_analysis.h"
+#include "ai_search_stops.h"
+#include "block_visitors.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <vector>
 
 namespace {
@@ -201,10 +201,10 @@ bool VRHCThinkNavalStationAction::PlanB()
         !troop->HasFlag(TF_CARRYING))
         return false;
     std::vector<int> listed;
-    for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index) {
+    for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index) {
         if (!IsStationTarget(index))
             continue;
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         VRHCAnyReachableHexSearch closeBy(*reach.fuel);
         closeBy.Run(building.col, building.row, STATION_REACH_RADIUS);
         if (closeBy.result.col >= 0)
@@ -221,7 +221,7 @@ bool VRHCThinkNavalStationAction::PlanB()
     if (listed.empty())
         return false;
     const int pick = listed[static_cast<size_t>(game.GetRandom(0, static_cast<int>(listed.size()) - 1))];
-    const BuildingRecord& building = game.buildings[static_cast<size_t>(pick)];
+    const BuildingRecord& building = game.map.buildings[static_cast<size_t>(pick)];
     VRHCAnyReachableHexSearch reachable(*reach.fuel);
     reachable.Run(building.col, building.row, troop->fuel);
     if (reachable.result.col < 0)

@@ -1,8 +1,8 @@
 // The helpers the think action classes share: staying put, and a plain move.
 #include "think_shared_actions.h"
-#include "aisearch_stops.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include <algorithm>
 
 int VRHCThinkMoveAction::Execute()

@@ -242,6 +242,6 @@ bool MaySenderActFor(const VRHCGame& game, const RemoteAction& action, int count
         return false;
     // The host's computer plays the countries no participant plays.
     bool computerCountry = country >= 0 && country < COUNTRY_COUNT &&
-                           (game.countries[country].control == CC_COMPUTER || !table.FindSideController(country));
+                           (game.countryTables.countries[country].control == CC_COMPUTER || !table.FindSideController(country));
     return computerCountry || action.head.action.code == MA_PHASE_END || game.remotePlay.mailHistoryReplay;
 }

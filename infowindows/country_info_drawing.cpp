@@ -1,9 +1,9 @@
 // The country table's captions and columns, shared by the country information window and the result
 // window's summary page.
 #include "country_info_drawing.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "game.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <cstdio>
 #include <cstring>
 
@@ -67,7 +67,7 @@ std::string Format(const char* pattern, int a, int b = 0)
 
 bool IsInPlay(const VRHCGame& game, int country)
 {
-    return game.countries[country].control != CC_OUT_OF_PLAY;
+    return game.countryTables.countries[country].control != CC_OUT_OF_PLAY;
 }
 
 std::string AnthemName(const VRHCGame& game, int anthem)
@@ -143,7 +143,7 @@ int CountryInfoLowerBase(bool simpleMode, bool compact)
 CountryInfoCells ComputeCountryInfoCells(VRHCGame& game, int country, bool hideOthers)
 {
     CountryInfoCells cells;
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     cells.name = Field(record.name, sizeof record.name);
     if (record.control != CC_PERSON) {
         cells.player = "ＣＯＭＰ";
@@ -165,7 +165,7 @@ CountryInfoCells ComputeCountryInfoCells(VRHCGame& game, int country, bool hideO
         cells.statusGrey = true;
     }
     const bool hidden = hideOthers && game.GetRuleOption(RO_OPEN_INFORMATION) == 0 &&
-                        country != game.turnState.viewpointCountry;
+                        country != game.turn.state.viewpointCountry;
     const int cap = record.fundsCap;
     const int limit = record.troopLimit;
     cells.funds = hidden ? Format("????????/%-8d", cap) : Format("%8d/%-8d", static_cast<int>(record.funds), cap);
@@ -191,8 +191,8 @@ CountryInfoCells ComputeCountryInfoCells(VRHCGame& game, int country, bool hideO
 
 void DrawCountryInfoLabels(HDC dc, VRHCGame& game, bool compact)
 {
-    const int rows = game.simpleMode ? PACT_ROW : PACT_ROW + 1;
-    const int lower = CountryInfoLowerBase(game.simpleMode != 0, compact);
+    const int rows = game.program.simpleMode ? PACT_ROW : PACT_ROW + 1;
+    const int lower = CountryInfoLowerBase(game.program.simpleMode != 0, compact);
     HGDIOBJ oldFont = SelectObject(dc, game.GetFont(FONT_14));
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColour = GetTextColor(dc);
@@ -219,7 +219,7 @@ void DrawCountryInfoColumns(HDC dc, VRHCGame& game, HBITMAP clean, bool hideOthe
         HGDIOBJ oldFont = SelectObject(dc, game.GetFont(FONT_14));
         int oldMode = SetBkMode(dc, TRANSPARENT);
         COLORREF oldColour = GetTextColor(dc);
-        const int lower = CountryInfoLowerBase(game.simpleMode != 0, compact);
+        const int lower = CountryInfoLowerBase(game.program.simpleMode != 0, compact);
         for (int country = 0; country < COUNTRY_COUNT; ++country) {
             if (!IsInPlay(game, country))
                 continue;
@@ -247,7 +247,7 @@ void DrawCountryInfoColumns(HDC dc, VRHCGame& game, HBITMAP clean, bool hideOthe
                 DrawCentred(dc, cells.anthem, x, base + ANTHEM_TOP, COLUMN_WIDTH, WHITE);
             DrawMarks(dc, marks.Get(), cells.allies, static_cast<int>(cells.allies.size()), x,
                       base + AlliesTop(compact));
-            if (!game.simpleMode)
+            if (!game.program.simpleMode)
                 DrawMarks(dc, marks.Get(), cells.pacts, cells.pactsBesideAllies, x, base + PactsTop(compact));
         }
         SetTextColor(dc, oldColour);

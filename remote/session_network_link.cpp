@@ -1,8 +1,8 @@
 // SessionNetworkLink: the rules' sends handed to the session's senders.
 #include "session_network_link.h"
 #include "game.h"
-#include "netreceive.h"
-#include "netsession.h"
+#include "net_receive.h"
+#include "net_session.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "map_window.h"
 #include "network_link.h"
 #include "null_services.h"
-#include "netsession.h"
+#include "net_session.h"
 #include "program_network_link.h"
 #include "resource.h"
 #include "dialog_helpers.h"

@@ -154,7 +154,7 @@ public:
     // A network peer's alliance change as this player sees it (main_window_alliances.cpp).
     void ReportAllianceChange(bool conclude, int a, int b);
     // A network game's alliance proposal and cancellation, and the answer to a peer's proposal
-    // (mainwindow_alliances.cpp).
+    // (main_window_alliances.cpp).
     void ProposeNetworkAlliance(int country);
     void BreakNetworkAlliance(int country);
     void AnswerAllianceProposal(int32_t proposer);

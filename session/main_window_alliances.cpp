@@ -3,12 +3,12 @@
 #include "alliance_report.h"
 #include "captioned_message_dialog.h"
 #include "game.h"
-#include "mainwindow.h"
+#include "main_window.h"
 #include "net_game_dialogs.h"
-#include "netsession.h"
+#include "net_session.h"
 #include "network_link.h"
 #include "program_network_link.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <cstdio>
 #include <cstring>
 
@@ -29,7 +29,7 @@ bool IsAlive(const VRHCGame& game, int country)
 {
     if (country < 0 || country >= COUNTRY_COUNT)
         return false;
-    const CountryRecord& record = game.countries[country];
+    const CountryRecord& record = game.countryTables.countries[country];
     return record.control != CC_OUT_OF_PLAY && record.status == 1;
 }
 
@@ -78,7 +78,7 @@ void VRHCMainWindow::ProposeNetworkAlliance(int country)
             const std::string report = Format(accepted ? "<%s>さんへの同盟締結の申し込みは受諾されました。"
                                                        : "<%s>さんへの同盟締結の申し込みは拒否されました。",
                                               name);
-            const int current = game.turnState.currentCountry;
+            const int current = game.turn.state.currentCountry;
             game.services.network->SendAllianceChange(true, current, country, accepted);
             game.ChangeAlliance(true, current, country, accepted, false);
             RedrawWholeMap();
@@ -97,14 +97,14 @@ void VRHCMainWindow::BreakNetworkAlliance(int country)
         game.remotePlay.participants.FormatPlayerName(player->slotIndex, name);
         suffix = "さん";
     } else {
-        const char* countryName = game.countries[country].name;
-        name.assign(countryName, strnlen(countryName, sizeof game.countries[country].name));
+        const char* countryName = game.countryTables.countries[country].name;
+        name.assign(countryName, strnlen(countryName, sizeof game.countryTables.countries[country].name));
     }
     const std::string question = Format("<%s>%sとの同盟を破棄します。よろしいですか？", name, suffix);
     VRHCCaptionedMessageDialog ask(this, game, "確認", question.c_str(), true);
     if (ask.ShowModal() && ask.GetResult() == 1 && IsAlive(game, country)) {
         const std::string report = Format("<%s>%sとの同盟を破棄しました。", name, suffix);
-        const int current = game.turnState.currentCountry;
+        const int current = game.turn.state.currentCountry;
         game.services.network->SendAllianceChange(false, current, country, true);
         game.ChangeAlliance(false, current, country, true, false);
         RedrawWholeMap();

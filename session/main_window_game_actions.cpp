@@ -1,6 +1,6 @@
 // VRHCMainWindow: the game actions of the Game menu, the function keys and the tool and progress
 // windows: ending phases, surrender, supply and automatic moves, stopping and resuming the computer,
-// delegating the turn, and the alliances (a network game's in mainwindow_alliances.cpp).
+// delegating the turn, and the alliances (a network game's in main_window_alliances.cpp).
 #include "auto_move_set_window.h"
 #include "captioned_message_dialog.h"
 #include "dialog_helpers.h"
@@ -30,12 +30,12 @@ bool AskYes(VRHCMainWindow& window, const char* text)
 // Actions are passed on only to the other players of a mail or network game.
 bool PublishesActions(const VRHCGame& game)
 {
-    return (game.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
+    return (game.turn.gameRunning && game.remotePlay.mailGame) || game.IsNetworkGame();
 }
 
 bool LocalPhaseWaits(const VRHCGame& game, int phase)
 {
-    return game.gameRunning && game.command.waitingForPhase && game.turnState.phase == phase;
+    return game.turn.gameRunning && game.command.waitingForPhase && game.turn.state.phase == phase;
 }
 
 // The pattern with its one "%s" replaced by text.
@@ -48,8 +48,8 @@ std::string FormatWith(const char* pattern, const std::string& text)
 
 std::string CountryName(const VRHCGame& game, int country)
 {
-    const char* name = game.countries[country].name;
-    return std::string(name, strnlen(name, sizeof game.countries[country].name));
+    const char* name = game.countryTables.countries[country].name;
+    return std::string(name, strnlen(name, sizeof game.countryTables.countries[country].name));
 }
 
 } // namespace
@@ -102,9 +102,9 @@ void VRHCMainWindow::EndProductionPhase()
 
 void VRHCMainWindow::EndPhaseByKey()
 {
-    if (!game.gameRunning || !game.command.waitingForPhase || game.command.inProgress || game.troopGroup.mode)
+    if (!game.turn.gameRunning || !game.command.waitingForPhase || game.command.inProgress || game.troopGroup.mode)
         return;
-    if (game.turnState.phase == FASE_ACTION) {
+    if (game.turn.state.phase == FASE_ACTION) {
         PostToToolWindow(game.GetRuleOption(RO_PRODUCTION) ? UM_TOOL_DISABLE_END_ACTION : UM_TOOL_DISABLE_END_PRODUCTION);
         EndActionPhase();
     } else {
@@ -115,14 +115,14 @@ void VRHCMainWindow::EndPhaseByKey()
 
 void VRHCMainWindow::Surrender()
 {
-    if (!game.gameRunning || !game.command.waitingForPhase)
+    if (!game.turn.gameRunning || !game.command.waitingForPhase)
         return;
     game.refresh.unchangedSinceSave = 0;
     const bool yes = AskYes(*this, "降伏します。よろしいですか？");
     if (!yes)
         return;
-    const bool action = game.turnState.phase == FASE_ACTION;
-    game.ApplySurrender(game.turnState.currentCountry);
+    const bool action = game.turn.state.phase == FASE_ACTION;
+    game.ApplySurrender(game.turn.state.currentCountry);
     if (PublishesActions(game)) {
         game.PublishAction({}, 0, MA_SURRENDER, 0, 0, 0, 0);
         if (action)
@@ -173,7 +173,7 @@ void VRHCMainWindow::StopComputer()
         game.combat.deferredClose = 0;
         return;
     }
-    if (aiProgressWindow && !game.abortRequested) {
+    if (aiProgressWindow && !game.turn.abortRequested) {
         PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_RESUME, 0, 0);
         game.RequestAbort();
     }
@@ -183,12 +183,12 @@ void VRHCMainWindow::ResumeAfterStop(int flag)
 {
     game.refresh.unchangedSinceSave = 0;
     int release = 0;
-    const int current = game.turnState.currentCountry;
-    if (current < COUNTRY_COUNT && game.countries[current].control == CC_PERSON) {
+    const int current = game.turn.state.currentCountry;
+    if (current < COUNTRY_COUNT && game.countryTables.countries[current].control == CC_PERSON) {
         ShowCountryViews(current);
         release = 4;
     }
-    if (game.abortRequested) {
+    if (game.turn.abortRequested) {
         game.ReleaseAiWait(release);
         if (flag == 1 && aiProgressWindow)
             PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_STOP, 0, 0);
@@ -218,17 +218,17 @@ void VRHCMainWindow::ProposeAlliance(int command)
         ProposeNetworkAlliance(target);
         return;
     }
-    if (!(game.gameRunning && game.remotePlay.mailGame))
+    if (!(game.turn.gameRunning && game.remotePlay.mailGame))
         return;
     const std::string text =
         FormatWith("<%s>陣営に同盟の締結を申し込みます。よろしいですか？", CountryName(game, target));
     VRHCCaptionedMessageDialog ask(this, game, "確認", text.c_str(), true);
     if (ask.ShowModal() != 1)
         return;
-    const int current = game.turnState.currentCountry;
+    const int current = game.turn.state.currentCountry;
     game.LogDiplomacy(1, current, target);
-    WritePairAllianceTurn(game.turnState.area2212, current, target, game.turnState.turn);
-    WritePairAllianceTurn(game.turnState.area2212, target, current, game.turnState.turn);
+    WritePairAllianceTurn(game.turn.state.area2212, current, target, game.turn.state.turn);
+    WritePairAllianceTurn(game.turn.state.area2212, target, current, game.turn.state.turn);
 }
 
 void VRHCMainWindow::BreakAlliance(int command)
@@ -238,21 +238,21 @@ void VRHCMainWindow::BreakAlliance(int command)
         BreakNetworkAlliance(target);
         return;
     }
-    if (target < 0 || !(game.gameRunning && game.remotePlay.mailGame))
+    if (target < 0 || !(game.turn.gameRunning && game.remotePlay.mailGame))
         return;
     const std::string text = FormatWith("<%s>陣営との同盟を破棄します。よろしいですか？", CountryName(game, target));
     VRHCCaptionedMessageDialog ask(this, game, "確認", text.c_str(), true);
     if (ask.ShowModal() != 1)
         return;
-    const int current = game.turnState.currentCountry;
+    const int current = game.turn.state.currentCountry;
     game.LogDiplomacy(0, current, target);
-    WritePairAllianceTurn(game.turnState.area2212, current, target, game.turnState.turn);
-    WritePairAllianceTurn(game.turnState.area2212, target, current, game.turnState.turn);
+    WritePairAllianceTurn(game.turn.state.area2212, current, target, game.turn.state.turn);
+    WritePairAllianceTurn(game.turn.state.area2212, target, current, game.turn.state.turn);
 }
 
 void VRHCMainWindow::QuitGame()
 {
-    if (!game.CanInterruptRemoteGame() || !game.gameRunning || !ConfirmEndGame())
+    if (!game.CanInterruptRemoteGame() || !game.turn.gameRunning || !ConfirmEndGame())
         return;
     // The game is cleared once its turn thread has ended, as after a lost peer.
     PostMessageA(handle, UM_MAIN_STOP_NETWORK_GAME, 0, 0);
@@ -265,7 +265,7 @@ void VRHCMainWindow::ShowRuleInfo()
 
 void VRHCMainWindow::SelectNext(bool building)
 {
-    if (!game.gameRunning)
+    if (!game.turn.gameRunning)
         return;
     if (building)
         game.SelectNextBuilding();

@@ -15,7 +15,7 @@ void VRHCGameResultDialog::DrawSummaryPage()
 {
     if (pageBitmap)
         DeleteObject(pageBitmap);
-    pageBitmap = LoadBookletPicture(game.simpleMode ? "sejinei.bmp" : "ejinei.bmp");
+    pageBitmap = LoadBookletPicture(game.program.simpleMode ? "sejinei.bmp" : "ejinei.bmp");
     if (pageBitmap) {
         HDC table = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(table, pageBitmap);
@@ -33,13 +33,13 @@ void VRHCGameResultDialog::DrawSummaryPage()
         return;
     if (pageBitmap) {
         const SIZE size = BitmapSize(pageBitmap);
-        CopyBitmap(dc, 16, game.simpleMode ? 36 : 16, pageBitmap, RECT{0, 0, size.cx, size.cy});
+        CopyBitmap(dc, 16, game.program.simpleMode ? 36 : 16, pageBitmap, RECT{0, 0, size.cx, size.cy});
     }
-    const int t = game.simpleMode ? 10 : 2;
-    const std::string mapName = "マップ名： " + FieldText(game.mapHeader.mapName, sizeof game.mapHeader.mapName);
+    const int t = game.program.simpleMode ? 10 : 2;
+    const std::string mapName = "マップ名： " + FieldText(game.map.header.mapName, sizeof game.map.header.mapName);
     DrawOneLine(dc, mapName.c_str(), RECT{10, t, 381, t + 14}, DT_LEFT);
     char turns[48];
-    std::snprintf(turns, sizeof turns, "終了ターン数： %d", std::min<int>(game.turnState.turn, game.mapHeader.turnLimit));
+    std::snprintf(turns, sizeof turns, "終了ターン数： %d", std::min<int>(game.turn.state.turn, game.map.header.turnLimit));
     DrawOneLine(dc, turns, RECT{380, t, 506, t + 14}, DT_LEFT);
 }
 
@@ -52,7 +52,7 @@ void VRHCGameResultDialog::DrawGraphPage()
     const uint32_t maximum = FindColumnMaximum(rows, page->column);
     const char* backgroundFile = outcome == RO_VICTORY ? "end1_bg1.bmp" : outcome == RO_DEFEAT ? "end2_bg1.bmp" : "end3_bg1.bmp";
     HBITMAP background = LoadBookletPicture(backgroundFile);
-    const int turnScale = SelectTurnScale(game.turnState.turn);
+    const int turnScale = SelectTurnScale(game.turn.state.turn);
     int top = 0;
     {
         ResultDc back(device.get(), -1, game.GetFont(RESULT_FONT_12));

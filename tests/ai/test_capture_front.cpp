@@ -16,12 +16,12 @@ TEST(CaptureStageTest, FrontRankingToCapture)
 {
     ThinkField field(20, 3);
     VRHCGame& game = field.fx.game;
-    game.countries[1].control = CC_COMPUTER;
-    game.countries[1].mainEnemy = 0;
-    game.countries[1].capitalCol = 19;
-    game.countries[1].capitalRow = 1;
-    game.countries[0].capitalCol = 0;
-    game.countries[0].capitalRow = 1;
+    game.countryTables.countries[1].control = CC_COMPUTER;
+    game.countryTables.countries[1].mainEnemy = 0;
+    game.countryTables.countries[1].capitalCol = 19;
+    game.countryTables.countries[1].capitalRow = 1;
+    game.countryTables.countries[0].capitalCol = 0;
+    game.countryTables.countries[0].capitalRow = 1;
     field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
     field.fx.AddBuilding(FT_CITY, 0, 10, 1);   // 0: halfway
     field.fx.AddBuilding(FT_CITY, 0, 15, 1);   // 1: nearest the home
@@ -39,7 +39,7 @@ TEST(CaptureStageTest, FrontRankingToCapture)
     volatile BYTE stop = 0;
     ThinkPacing noPauses;
     noPauses.time = 0;
-    VRHCThinkEngine engine(game, 1, game.countries[1].aiStance, &stop, noPauses);
+    VRHCThinkEngine engine(game, 1, game.countryTables.countries[1].aiStance, &stop, noPauses);
     engine.Run();
     EXPECT_EQ(game.GetTroop(1, 0)->orderTarget, 1);
     EXPECT_EQ(game.GetTroop(1, 1)->orderTarget, 2);

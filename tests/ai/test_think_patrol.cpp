@@ -1,7 +1,7 @@
 // Guards, patrols and stations: the guard limits by stance, a guard moving between posts, no target
 // country, the contested-block test, a sea patrol's target and the naval station's stay.
 #include "think_scouting.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"
@@ -15,7 +15,7 @@ constexpr uint8_t MAIN_BATTLE_TANK = 19;   // a type of the analysis's ground gr
 void TakeOutOfPlay(ThinkField& field, std::initializer_list<int> countries)
 {
     for (int country : countries)
-        field.fx.game.countries[country].control = CC_OUT_OF_PLAY;
+        field.fx.game.countryTables.countries[country].control = CC_OUT_OF_PLAY;
 }
 
 } // namespace

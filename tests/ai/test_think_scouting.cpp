@@ -2,7 +2,7 @@
 // scout goes, the building guard answering a capture troop, and when a plane may leave its carrier.
 #include "think_scouting.h"
 #include "think_escort.h"
-#include "hexgeometry.h"
+#include "hex_geometry.h"
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"
@@ -48,7 +48,7 @@ TEST(ThinkScoutTest, WatcherGivesUpWhenCrowdedOrQuiet)
         ThinkField field(14, 5);
         field.SeeEverything(0);
         field.fx.AddBuilding(FT_CITY, c.owner, BUILDING_HEX_COL, 0);
-        field.fx.game.turnState.turn = static_cast<uint16_t>(c.turn);
+        field.fx.game.turn.state.turn = static_cast<uint16_t>(c.turn);
         TroopRecord& scout = field.fx.PlaceTroop(0, 0, FW_FIGHTER, 4, 2);
         GiveOrder(scout, TOK_WATCH_BUILDING, 4, 2, 1, 10, 0);
         if (c.otherFighterCol >= 0)
@@ -71,7 +71,7 @@ TEST(ThinkScoutTest, WatchStartsOnTheSpot)
         SCOPED_TRACE(col);
         ThinkField field(14, 5);
         field.fx.AddBuilding(FT_CITY, 0, BUILDING_HEX_COL, 0);
-        field.fx.game.turnState.turn = 7;
+        field.fx.game.turn.state.turn = 7;
         TroopRecord& scout = field.fx.PlaceTroop(0, 0, FW_FIGHTER, col, 2);
         GiveOrder(scout, TOK_WATCH_BUILDING, 4, 2, 1, 0, 0);
         EXPECT_TRUE(field.Make<VRHCThinkScoutAction>(0, 0)->PlanA());
@@ -153,7 +153,7 @@ TEST(ThinkRadarTest, StaysSetUpWhileItSeesAircraft)
         for (int layer = 0; layer < 6; ++layer)
             form.search[layer] = 4;
         field.fx.AddBuilding(FT_CITY, 1, 0, 0);
-        field.fx.game.turnState.turn = static_cast<uint16_t>(c.turn);
+        field.fx.game.turn.state.turn = static_cast<uint16_t>(c.turn);
         TroopRecord& radar = field.fx.PlaceTroop(0, 0, FW_TRANSFORMER_FORM, 1, 1);
         GiveOrder(radar, TOK_RADAR_SITE, 1, 1, 1, 10, FW_TRANSFORMER_FORM);
         if (c.enemyWeapon >= 0)
@@ -176,7 +176,7 @@ TEST(ThinkRadarTest, SetsUpOnItsSiteAndPacksUpAfterwards)
     form.search[AL_HIGH] = 5;
     form.transformForm = FW_TRANSFORMER + 1;
     field.fx.AddBuilding(FT_CITY, 1, 0, 0);
-    field.fx.game.turnState.turn = 4;
+    field.fx.game.turn.state.turn = 4;
     TroopRecord& radar = field.fx.PlaceTroop(0, 0, FW_TRANSFORMER, 2, 1);
     GiveOrder(radar, TOK_RADAR_SITE, 2, 1, 1, 0, FW_TRANSFORMER_FORM);
     field.Make<VRHCThinkRadarSiteAction>(0, 0)->Run();
@@ -186,7 +186,7 @@ TEST(ThinkRadarTest, SetsUpOnItsSiteAndPacksUpAfterwards)
     EXPECT_TRUE(field.Make<VRHCThinkRadarSiteAction>(0, 0)->PlanA());
     EXPECT_EQ(ReadThinkOrder(*field.fx.game.GetTroop(0, 0)).b, 4);
 
-    field.fx.game.turnState.turn = 11;
+    field.fx.game.turn.state.turn = 11;
     auto later = field.Make<VRHCThinkRadarSiteAction>(0, 0);
     EXPECT_FALSE(later->PlanA());
     ASSERT_TRUE(later->PlanB());

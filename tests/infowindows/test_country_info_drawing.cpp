@@ -1,11 +1,11 @@
 // The country table of the country information window: what each column says for the game's figures
 // (a table of cases), and its compact form drawn into the summary picture of the data set.
 #include "country_info_drawing.h"
-#include "datapath.h"
+#include "data_path.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 
@@ -74,8 +74,8 @@ TEST_F(CountryInfoTest, TheStatusCellFollowsLifeAndTheEndState)
         {0, 100, "滅　　亡", true},         {0, 101, "敗　　北", true},
     };
     for (const Case& c : cases) {
-        game().countries[1].status = static_cast<uint16_t>(c.status);
-        game().countries[1].endState = static_cast<uint16_t>(c.endState);
+        game().countryTables.countries[1].status = static_cast<uint16_t>(c.status);
+        game().countryTables.countries[1].endState = static_cast<uint16_t>(c.endState);
         CountryInfoCells cells = ComputeCountryInfoCells(game(), 1, false);
         EXPECT_EQ(cells.status, c.text) << c.status << " " << c.endState;
         EXPECT_EQ(cells.statusGrey, c.grey) << c.status << " " << c.endState;
@@ -84,7 +84,7 @@ TEST_F(CountryInfoTest, TheStatusCellFollowsLifeAndTheEndState)
 
 TEST_F(CountryInfoTest, FiguresPlayersAndMarksComeFromTheGame)
 {
-    CountryRecord& own = game().countries[0];
+    CountryRecord& own = game().countryTables.countries[0];
     CountryInfoCells cells = ComputeCountryInfoCells(game(), 0, false);
     EXPECT_EQ(cells.name, "青軍");
     EXPECT_EQ(cells.player, "ＵＳＥＲ");
@@ -112,18 +112,18 @@ TEST_F(CountryInfoTest, FiguresPlayersAndMarksComeFromTheGame)
 
 TEST_F(CountryInfoTest, WithoutOpenInformationTheWindowHidesOtherCountriesFiguresButNotTheirLimits)
 {
-    game().turnState.viewpointCountry = 0;
+    game().turn.state.viewpointCountry = 0;
     struct Case {
         bool hideOthers;
         int openInformation;
         int country;
         bool hidden;
     } cases[] = {{true, 0, 1, true}, {true, 0, 0, false}, {true, 1, 1, false}, {false, 0, 1, false}};
-    const CountryRecord& other = game().countries[1];
+    const CountryRecord& other = game().countryTables.countries[1];
     for (const Case& c : cases) {
         game().rules.options[RO_OPEN_INFORMATION] = static_cast<uint8_t>(c.openInformation);
         CountryInfoCells cells = ComputeCountryInfoCells(game(), c.country, c.hideOthers);
-        const CountryRecord& record = game().countries[c.country];
+        const CountryRecord& record = game().countryTables.countries[c.country];
         if (c.hidden) {
             EXPECT_EQ(cells.funds, Formatted("????????/%-8d", other.fundsCap, 0));
             EXPECT_EQ(cells.income, "?????????");

@@ -260,9 +260,9 @@ TEST_F(RemotePlayTest, AReplayTakesActionsInOrderFromThePlayerOfTheCountryOnly)
 TEST_F(RemotePlayTest, TheHostActsForTheComputerCountriesAndEachPlayerForItsOwn)
 {
     JoinSession(game(), PEER_ID, false);
-    game().countries[1].control = CC_PERSON;
-    game().countries[2].control = CC_COMPUTER;
-    game().countries[3].control = CC_PERSON;   // nobody in the session plays it: the host's computer does
+    game().countryTables.countries[1].control = CC_PERSON;
+    game().countryTables.countries[2].control = CC_COMPUTER;
+    game().countryTables.countries[3].control = CC_PERSON;   // nobody in the session plays it: the host's computer does
     struct Case {
         int32_t sender;
         int country;

@@ -5,8 +5,8 @@
 #include "game.h"
 #include "gui_support.h"
 #include "main_window_fixture.h"
-#include "mainwindow.h"
-#include "messagebox.h"
+#include "main_window.h"
+#include "message_box.h"
 #include "net_game_dialogs.h"
 #include "resource.h"
 #include <gtest/gtest.h>
@@ -142,8 +142,8 @@ TEST_F(NetworkAllianceTest, AProposalWaitsForTheAnswerThenAnnouncesAndAppliesIt)
     };
     for (const Case& c : cases) {
         network.sent.clear();
-        game().countries[0].allianceMask = 1 << 0;
-        game().countries[1].allianceMask = 1 << 1;
+        game().countryTables.countries[0].allianceMask = 1 << 0;
+        game().countryTables.countries[1].allianceMask = 1 << 1;
         for (int slot = 0; slot < PARTICIPANT_SLOTS; ++slot)
             if (game().remotePlay.participants.GetEntry(slot).playerId == PEER_ID)
                 game().remotePlay.participants.GetEntry(slot).lineState = PL_CONNECTED;
@@ -224,10 +224,10 @@ TEST_F(NetworkAllianceTest, APeersProposalIsAnsweredOnlyForAListedPlayerWithACou
     }
     // A proposer whose country is out of play is not asked about.
     network.sent.clear();
-    game().countries[1].status = 0;
+    game().countryTables.countries[1].status = 0;
     SendMessageA(handle, UM_MAIN_ALLIANCE_PROPOSAL, static_cast<WPARAM>(PEER_ID), 0);
     EXPECT_TRUE(network.sent.empty());
-    game().countries[1].status = CS_ALIVE;
+    game().countryTables.countries[1].status = CS_ALIVE;
 }
 
 TEST_F(NetworkAllianceTest, BreakingWithACountryWithoutAPlayerNamesTheCountry)

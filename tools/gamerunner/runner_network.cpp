@@ -3,10 +3,10 @@
 #include "directplay.h"
 #include "error.h"
 #include "game.h"
-#include "netprotocol.h"
-#include "netreceive.h"
-#include "netsession.h"
-#include "ruleterms.h"
+#include "net_protocol.h"
+#include "net_receive.h"
+#include "net_session.h"
+#include "rule_terms.h"
 #include "session_network_link.h"
 #include <cstdio>
 #include <string>
@@ -27,7 +27,7 @@ public:
 int NthCountryInPlay(const VRHCGame& game, int n)
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (IsCountryActive(game.countries[country]) && n-- == 0)
+        if (IsCountryActive(game.countryTables.countries[country]) && n-- == 0)
             return country;
     return -1;
 }
@@ -208,7 +208,7 @@ std::unique_ptr<RunnerNetwork> MeetNetworkPlayer(VRHCGame& game, const RunnerOpt
 void HandCountriesToNetworkPlayers(VRHCGame& game, const RunnerNetwork& network)
 {
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        CountryRecord& record = game.countries[country];
+        CountryRecord& record = game.countryTables.countries[country];
         if (!IsCountryActive(record))
             continue;
         bool person = country == network.HostCountry() || country == network.JoinedCountry();

@@ -1,7 +1,7 @@
 // The game runner's run: loads the master data and the game, attaches the recording fakes and the
 // players, starts the turn thread the way the program does and watches it between phase steps.
 #include "runner_play.h"
-#include "aimapanalysis.h"
+#include "ai_map_analysis.h"
 #include "app.h"
 #include "auto_move.h"
 #include "campaign_deployment.h"
@@ -10,16 +10,16 @@
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "game.h"
-#include "messagebox.h"
+#include "message_box.h"
 #include "paired_timing.h"
-#include "ruleterms.h"
+#include "rule_terms.h"
 #include "round_activity.h"
 #include "runner_network.h"
 #include "runner_players.h"
 #include "runner_result.h"
 #include "state_hash.h"
 #include "think_terms.h"
-#include "turnthread.h"
+#include "turn_thread.h"
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -32,13 +32,13 @@ namespace {
 
 bool IsInPlay(const VRHCGame& game, int country)
 {
-    return IsCountryActive(game.countries[country]);
+    return IsCountryActive(game.countryTables.countries[country]);
 }
 
 // Every country in play is played through the computer seam, by the runner's player.
 void HandCountriesToPlayers(VRHCGame& game)
 {
-    for (CountryRecord& country : game.countries)
+    for (CountryRecord& country : game.countryTables.countries)
         if (IsCountryActive(country))
             country.control = CC_COMPUTER;
 }
@@ -61,9 +61,9 @@ void PrintRoundLine(VRHCGame& game, int map, int round)
             inPlay += troop && troop->GetStatus() == 1;
         }
         int owned = 0;
-        for (const BuildingRecord& building : game.buildings)
+        for (const BuildingRecord& building : game.map.buildings)
             owned += building.owner == country + 1;
-        funds += " " + std::to_string(game.countries[country].funds);
+        funds += " " + std::to_string(game.countryTables.countries[country].funds);
         troops += " " + std::to_string(inPlay);
         buildings += " " + std::to_string(owned);
     }
@@ -127,7 +127,7 @@ private:
 class RunnerTurnThread : public VRHCTurnThread {
 public:
     RunnerTurnThread(VRHCGame& game, const RunnerOptions& options, const RunnerNetwork* network)
-        : VRHCTurnThread(game), game(game), options(options), network(network), seenTurn(game.turnState.turn),
+        : VRHCTurnThread(game), game(game), options(options), network(network), seenTurn(game.turn.state.turn),
           activity(game)
     {
         // A campaign resumed from a save goes on counting from the map it was saved on.
@@ -166,8 +166,8 @@ protected:
         else
             HandCountriesToPlayers(game);
         if (options.turnLimit > 0)
-            game.mapHeader.turnLimit = static_cast<uint16_t>(options.turnLimit);
-        int turn = game.turnState.turn;
+            game.map.header.turnLimit = static_cast<uint16_t>(options.turnLimit);
+        int turn = game.turn.state.turn;
         if (turn == seenTurn)
             return;
         int ended = seenTurn;
@@ -208,11 +208,11 @@ private:
     {
         if (!network)
             return game.SaveGame(file.c_str(), false, false);
-        TurnStateRecord turnState = game.turnState;
-        std::vector<CountryRecord> countries(std::begin(game.countries), std::end(game.countries));
+        TurnStateRecord turnState = game.turn.state;
+        std::vector<CountryRecord> countries(std::begin(game.countryTables.countries), std::end(game.countryTables.countries));
         std::vector<std::pair<TroopRecord*, TroopRecord>> troops;
-        game.turnState.viewpointCountry = COUNTRY_COUNT;
-        for (CountryRecord& country : game.countries)
+        game.turn.state.viewpointCountry = COUNTRY_COUNT;
+        for (CountryRecord& country : game.countryTables.countries)
             country.mainEnemy = 0;
         for (int country = 0; country < COUNTRY_COUNT; ++country)
             for (int slot = 0; slot < game.GetTroopCount(country); ++slot) {
@@ -226,8 +226,8 @@ private:
                 troop->flags &= static_cast<uint16_t>(~TF_DEFERRED);
             }
         bool saved = game.SaveGame(file.c_str(), false, false);
-        game.turnState = turnState;
-        std::copy(countries.begin(), countries.end(), game.countries);
+        game.turn.state = turnState;
+        std::copy(countries.begin(), countries.end(), game.countryTables.countries);
         for (auto& [troop, kept] : troops)
             *troop = kept;
         return saved;
@@ -413,7 +413,7 @@ int PlayRunnerGame(const RunnerOptions& options)
         HandCountriesToPlayers(*game);
     }
     if (options.turnLimit > 0)
-        game->mapHeader.turnLimit = static_cast<uint16_t>(options.turnLimit);
+        game->map.header.turnLimit = static_cast<uint16_t>(options.turnLimit);
     game->settings.autoSave = 1;
     game->settings.autoSaveCountry = 0;
 
@@ -432,7 +432,7 @@ int PlayRunnerGame(const RunnerOptions& options)
             fprintf(stderr, "gamerunner: %s\n", refusal.c_str());
     }
 
-    const TurnStateRecord& state = game->turnState;
+    const TurnStateRecord& state = game->turn.state;
     printf("end: map %d, turn %d, %s, %d rounds reported\n", thread->map, state.turn,
            state.gameOver ? "the game is decided" : thread->gameEnded ? "the turn limit is reached" : "stopped",
            thread->roundsReported);
