@@ -4,10 +4,10 @@
 #include "think_orders.h"
 #include "think_shared_actions.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
+#include "ai_map_analysis.h"
 #include "game.h"
-#include "moverange.h"
-#include "ruleoption.h"
+#include "move_range.h"
+#include "rule_option.h"
 #include <vector>
 
 const VRHCLandRegionMap* GetThinkRegions(const VRHCGame& game)
@@ -59,8 +59,8 @@ bool VRHCThinkRedeployAction::PlanB()
     const int domain = GetWeaponDomainClass(*weapon);
     int standsOnBase = 0;
     std::vector<int> bases;
-    for (int index = 0; index < static_cast<int>(game.buildings.size()); ++index) {
-        const BuildingRecord& building = game.buildings[static_cast<size_t>(index)];
+    for (int index = 0; index < static_cast<int>(game.map.buildings.size()); ++index) {
+        const BuildingRecord& building = game.map.buildings[static_cast<size_t>(index)];
         const TerrainRecord* terrain = game.GetTerrain(building.terrainId);
         if (reach.scoped->GetReachCost(building.col, building.row, -1) < 0 || building.owner == 0 ||
             !game.IsAllied(country, building.owner - 1) || !terrain || terrain->housingCapacity == 0 ||

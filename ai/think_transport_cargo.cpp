@@ -5,7 +5,7 @@
 #include "think_shared_actions.h"
 #include "think_terms.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <vector>
 
 namespace {
@@ -208,7 +208,7 @@ bool VRHCThinkDeliverCargoAction::WaitsForMoreCargo()
         troop->CountFreeHangars(INFANTRY_CARRY_CLASS, country) == 0)
         return false;
     ThinkOrder order = ReadThinkOrder(*troop);
-    const uint16_t turn = static_cast<uint16_t>(game.turnState.turn);
+    const uint16_t turn = static_cast<uint16_t>(game.turn.state.turn);
     if (order.b == 0) {
         order.b = CARGO_WAIT_TURNS;
         order.c = turn;

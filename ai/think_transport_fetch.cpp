@@ -2,11 +2,11 @@
 #include "think_transport.h"
 #include "think_orders.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
-#include "aisearch_stops.h"
+#include "ai_map_analysis.h"
+#include "ai_search_stops.h"
 #include "carrier_meeting.h"
 #include "game.h"
-#include "moverange.h"
+#include "move_range.h"
 #include <algorithm>
 #include <vector>
 

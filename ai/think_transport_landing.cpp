@@ -2,11 +2,11 @@
 #include "think_transport.h"
 #include "think_orders.h"
 #include "think_terms.h"
-#include "aimapanalysis.h"
-#include "aisearch_stops.h"
+#include "ai_map_analysis.h"
+#include "ai_search_stops.h"
 #include "game.h"
-#include "hexgeometry.h"
-#include "moverange.h"
+#include "hex_geometry.h"
+#include "move_range.h"
 #include <algorithm>
 #include <vector>
 

@@ -87,8 +87,8 @@ TEST(ThinkEngineTest, ExitReasonsInOrder)
         return -1;
     };
     // An abort in a running game waits for the answer that the main window gives.
-    game.gameRunning = 1;
-    game.abortRequested = 1;
+    game.turn.gameRunning = 1;
+    game.turn.abortRequested = 1;
     std::atomic<bool> answered{false};
     std::thread answer([&] {
         while (!answered) {
@@ -100,12 +100,12 @@ TEST(ThinkEngineTest, ExitReasonsInOrder)
     EXPECT_EQ(reason(0), 7);
     answered = true;
     answer.join();
-    EXPECT_EQ(game.abortRequested, 0);
-    game.gameRunning = 0;
+    EXPECT_EQ(game.turn.abortRequested, 0);
+    game.turn.gameRunning = 0;
 
     EXPECT_EQ(reason(0), TSR_PLAYER_CONTROL);   // country 0 is played by a person here
     game.turnPlay.delegated = 1;
-    game.countries[0].status = CS_ELIMINATED;
+    game.countryTables.countries[0].status = CS_ELIMINATED;
     EXPECT_EQ(reason(0), TSR_NONE);
     EXPECT_EQ(reason(1), TSR_STOP_REQUEST);
     stop = 0;
@@ -118,7 +118,7 @@ TEST(ThinkEngineTest, UnselectedTroopsDoNothingButTheEndStateStops)
 {
     NoPauses noPauses;
     ThinkField field(6, 1);
-    field.fx.game.countries[1].control = CC_COMPUTER;
+    field.fx.game.countryTables.countries[1].control = CC_COMPUTER;
     field.fx.Weapon(FW_TANK).weaponType = 39;   // no row selects this type, and a tank has no ability a row asks for
     field.fx.PlaceTroop(1, 0, FW_TANK, 2, 0);
     volatile BYTE stop = 0;
@@ -129,7 +129,7 @@ TEST(ThinkEngineTest, UnselectedTroopsDoNothingButTheEndStateStops)
     EXPECT_EQ(engine.GetActionCount(), 0);
 
     field.fx.Weapon(FW_TANK).weaponType = 50;
-    field.fx.game.turnState.gameOver = 1;
+    field.fx.game.turn.state.gameOver = 1;
     VRHCThinkEngine decided(field.fx.game, 1, 0, &stop);
     try {
         decided.Run();
@@ -179,7 +179,7 @@ TEST(ThinkEngineTest, LaunchSiteFiresAtAnEnemyBuilding)
     VRHCThinkEngine engine(field.fx.game, 1, 0, &stop);
     int before = field.fx.game.randomPool.GetCell();
     EXPECT_TRUE(engine.LaunchBuildingMissiles(0));
-    EXPECT_EQ(field.fx.game.buildings[0].launchesLeft, 2);
+    EXPECT_EQ(field.fx.game.map.buildings[0].launchesLeft, 2);
     EXPECT_GE(field.fx.game.randomPool.GetCell() - before, 2);
 
     // For a person's choice the same search marks every hex the missile reaches beyond ring 1.
@@ -217,9 +217,9 @@ TEST(ComputerTurnTest, MainEnemyChoice)
         SCOPED_TRACE(c.name);
         ThinkField field(42, 1);
         VRHCGame& game = field.fx.game;
-        game.countries[0].capitalCol = 0;
+        game.countryTables.countries[0].capitalCol = 0;
         for (int other = 1; other <= 3; ++other) {
-            CountryRecord& record = game.countries[other];
+            CountryRecord& record = game.countryTables.countries[other];
             record.control = CC_COMPUTER;
             record.status = CS_ALIVE;
             record.capitalCol = static_cast<uint16_t>(c.homeCols[static_cast<size_t>(other - 1)]);
@@ -234,13 +234,13 @@ TEST(ComputerTurnTest, MainEnemyChoice)
                 record.pactMask = 1;
             }
         }
-        game.countries[0].allianceMask = 1;
-        game.countries[0].pactMask = 0;
+        game.countryTables.countries[0].allianceMask = 1;
+        game.countryTables.countries[0].pactMask = 0;
         for (int other = 1; other <= 3; ++other) {
-            if (game.countries[other].allianceMask & 1)
-                game.countries[0].allianceMask |= static_cast<uint8_t>(1 << other);
-            if (game.countries[other].pactMask & 1)
-                game.countries[0].pactMask |= static_cast<uint8_t>(1 << other);
+            if (game.countryTables.countries[other].allianceMask & 1)
+                game.countryTables.countries[0].allianceMask |= static_cast<uint8_t>(1 << other);
+            if (game.countryTables.countries[other].pactMask & 1)
+                game.countryTables.countries[0].pactMask |= static_cast<uint8_t>(1 << other);
         }
         if (c.wall)
             field.fx.Cell(20, 0).terrainId = FT_MOUNTAIN;
@@ -249,7 +249,7 @@ TEST(ComputerTurnTest, MainEnemyChoice)
             field.fx.AddBuilding(FT_CITY, 4, 2, 0);
             field.fx.AddBuilding(FT_CITY, 2, 28, 0);
         }
-        for (CountryCostCache& cache : game.costCaches)
+        for (CountryCostCache& cache : game.countryTables.costCaches)
             cache.Reset();
         std::vector<uint8_t> pool(RandomPool::POOL_BYTES, 0);
         for (size_t i = 0; i < c.draws.size(); ++i)
@@ -257,11 +257,11 @@ TEST(ComputerTurnTest, MainEnemyChoice)
         game.randomPool.CopyFrom(pool.data());
         game.randomPool.SetPosition(0, 0, 0);
         volatile BYTE stop = 0;
-        game.gameRunning = 0;
+        game.turn.gameRunning = 0;
         VRHCComputerTurn turn(game, 0, &stop);
         int before = game.randomPool.GetCell();
         turn.ChooseMainEnemy();
-        EXPECT_EQ(static_cast<int>(game.countries[0].mainEnemy), c.expected);
+        EXPECT_EQ(static_cast<int>(game.countryTables.countries[0].mainEnemy), c.expected);
         EXPECT_EQ(game.randomPool.GetCell() - before, c.drawsTaken);
     }
 }
@@ -278,9 +278,9 @@ TEST(ComputerTurnTest, HandOffsWithTheProgressDisplay)
         GameServices services;
         services.mainWindow = &mainWindow;
         field.fx.game.AttachServices(services);
-        field.fx.game.gameRunning = 1;
-        field.fx.game.countries[1].control = CC_COMPUTER;
-        field.fx.game.turnState.currentCountry = 1;
+        field.fx.game.turn.gameRunning = 1;
+        field.fx.game.countryTables.countries[1].control = CC_COMPUTER;
+        field.fx.game.turn.state.currentCountry = 1;
         field.fx.PlaceTroop(1, 0, FW_TANK, 2, 0);
         volatile BYTE stop = stopByte;
         VRHCComputerTurn turn(field.fx.game, 1, &stop);
@@ -299,7 +299,7 @@ TEST(ComputerTurnTest, HandOffsWithTheProgressDisplay)
             EXPECT_EQ(seen, (std::vector<std::string>{"1143", "1145 0", "1144 none"}));
         else
             EXPECT_EQ(seen, (std::vector<std::string>{"1143", "1145 0", "1145 100", "1144 event"}));
-        field.fx.game.gameRunning = 0;
+        field.fx.game.turn.gameRunning = 0;
     }
 }
 

@@ -1,12 +1,12 @@
 // Transport and basing actions on small fixture maps: redeploying between allied bases, choosing a
 // landing hex, boarding, the wait for more cargo, the unloading order and fetching stranded troops.
 #include "think_transport.h"
-#include "aimapanalysis.h"
-#include "hexgeometry.h"
+#include "ai_map_analysis.h"
+#include "hex_geometry.h"
 #include "think_field.h"
 #include "think_orders.h"
 #include "think_terms.h"
-#include "ruleoption.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +30,7 @@ void MakeShores(ThinkField& field, int waterFrom, int waterTo)
 
 void CountRegions(ThinkField& field)
 {
-    for (CountryCostCache& cache : field.fx.game.costCaches)
+    for (CountryCostCache& cache : field.fx.game.countryTables.costCaches)
         cache.Reset();
     field.fx.game.aiMapAnalysis->RebuildLandRegions(field.fx.game, 0);
 }
@@ -204,7 +204,7 @@ TEST(ThinkLandingPlanTest, StopsTheRowUntilArrived)
 
     order.a = PackHexWord({9, 1});
     WriteThinkOrder(*field.fx.game.GetTroop(0, 0), order);
-    field.fx.game.buildings[1].owner = OWN;
+    field.fx.game.map.buildings[1].owner = OWN;
     CountRegions(field);
     EXPECT_FALSE(field.Make<VRHCThinkLandingPlanAction>(0, 0)->PlanA());
 }
@@ -216,8 +216,8 @@ namespace {
 void MakeTwoShores(ThinkField& field, int transportCol = 3)
 {
     MakeShores(field, 4, 7);
-    field.fx.game.countries[0].capitalCol = 0;
-    field.fx.game.countries[0].capitalRow = 1;
+    field.fx.game.countryTables.countries[0].capitalCol = 0;
+    field.fx.game.countryTables.countries[0].capitalRow = 1;
     field.fx.Weapon(FW_INFANTRY).weaponType = AWT_INFANTRY;
     field.fx.AddBuilding(FT_PORT, OWN, 3, 1);
     field.fx.AddBuilding(FT_PORT, ALLY, 7, 1);
@@ -359,7 +359,7 @@ TEST(ThinkDeliverCargoTest, WaitsThreeTurnsForMoreCargoUnlessInfantryIsAboard)
         CountRegions(field);
         for (int turn = 1; turn <= c.sailsOnTurn; ++turn) {
             SCOPED_TRACE(turn);
-            field.fx.game.turnState.turn = static_cast<uint16_t>(turn);
+            field.fx.game.turn.state.turn = static_cast<uint16_t>(turn);
             for (int run = 0; run < 2; ++run) {
                 auto action = field.Make<VRHCThinkDeliverCargoAction>(0, 0);
                 EXPECT_TRUE(action->Run());
