@@ -101,6 +101,9 @@ public:
     bool CanReachThisTurn(int col, int row);
     void AdvanceAlongPath(const VRHCMoveRange& range, int budget, int fastBudget, int& col, int& row);
     bool CanRefuelAfter(int col, int row, int fuelLeft);
+    // The troop ferries capture infantry to an unowned intact building, which will refuel it there.
+    bool WillRefuelAtFerryTarget();
+    int GetFuelReturnState() const;   // FuelReturnState of the troop being scripted
     bool IsStuckInMinedHarbour();
     bool FindRoadEdgeOnPath(int col, int row);
     bool ClearBlockingTroop(int blockerSlot);

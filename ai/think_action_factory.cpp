@@ -11,6 +11,7 @@
 #include "think_fire_actions.h"
 #include "think_strike_actions.h"
 #include "think_transport.h"
+#include "think_supply.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ std::unique_ptr<VRHCThinkAction> MakeAccompany(VRHCGame& game, int country, int 
     return std::make_unique<VRHCThinkAccompanyAction>(game, country, slot, stance, Domain);
 }
 
+template <int RangeFactor>
+std::unique_ptr<VRHCThinkAction> MakeMerge(VRHCGame& game, int country, int slot, int stance)
+{
+    return std::make_unique<VRHCThinkMergeAction>(game, country, slot, stance, RangeFactor);
+}
+
 // Indexed by code, one line per code; null where no class is bound (0, 36, and the groups still to come).
 const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     nullptr,                                   // 0
@@ -44,8 +51,8 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &Make<VRHCThinkPairCapturerAction>,        // 5
     &Make<VRHCThinkEscortInfantryAction>,      // 6
     &Make<VRHCThinkBlockPatrolAction>,         // 7
-    nullptr,                                   // 8
-    nullptr,                                   // 9
+    &Make<VRHCThinkRefuelAction>,              // 8
+    &Make<VRHCThinkAutoMoveAction>,            // 9
     &Make<VRHCThinkGuardBuildingAction>,       // 10
     &Make<VRHCThinkAttackAction>,              // 11
     &Make<VRHCThinkBombBuildingAction>,        // 12
@@ -58,7 +65,7 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &MakeAccompany<1>,                         // 19
     &MakeAccompany<2>,                         // 20
     &Make<VRHCThinkRedeployAction>,            // 21
-    nullptr,                                   // 22
+    &Make<VRHCThinkReplenishAction>,           // 22
     &Make<VRHCThinkRadarSiteAction>,           // 23
     &Make<VRHCThinkEmplaceAction>,             // 24
     &Make<VRHCThinkNearestCaptureAction>,      // 25
@@ -68,13 +75,13 @@ const ActionMaker ACTION_MAKERS[THINK_ACTION_CODES] = {
     &Make<VRHCThinkDeliverCargoAction>,        // 29
     &Make<VRHCThinkUnloadWaitAction>,          // 30
     &Make<VRHCThinkJamAction>,                 // 31
-    nullptr,                                   // 32
+    &Make<VRHCThinkSupplyTroopAction>,         // 32
     &Make<VRHCThinkDemolishAction>,            // 33
     &Make<VRHCThinkRepairBuildingAction>,      // 34
     &Make<VRHCThinkRoadAction>,                // 35
     nullptr,                                   // 36
-    nullptr,                                   // 37
-    nullptr,                                   // 38
+    &MakeMerge<2>,                             // 37
+    &MakeMerge<1>,                             // 38
     &Make<VRHCThinkMissileAction>,             // 39
     &Make<VRHCThinkClearMinesHereAction>,      // 40
     &Make<VRHCThinkClearMinesAction>,          // 41

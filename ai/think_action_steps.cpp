@@ -108,26 +108,36 @@ bool VRHCThinkAction::CanReachThisTurn(int col, int row)
     return cost <= troop->GetMovePoints() || (cost <= troop->GetFastMovePoints() && PreferFastMove(col, row));
 }
 
+int VRHCThinkAction::GetFuelReturnState() const
+{
+    return runState ? runState->fuelReturnState : FRS_NONE;
+}
+
+bool VRHCThinkAction::WillRefuelAtFerryTarget()
+{
+    const TroopRecord* troop = Troop();
+    const WeaponRecord* weapon = Weapon();
+    if (!troop || !weapon)
+        return false;
+    ThinkOrder order = ReadThinkOrder(*troop);
+    const TroopRecord* passenger = order.kind == TOK_FERRY ? game.GetTroop(country, order.a) : nullptr;
+    if (!passenger || ReadThinkOrder(*passenger).kind != TOK_BOARD_FOR_CAPTURE)
+        return false;
+    const BuildingRecord* building = game.GetBuilding(ReadThinkOrder(*passenger).c - 1);
+    return building && building->owner == 0 && building->IsIntact() &&
+           TerrainRefuels(game, building->col, building->row, GetWeaponDomainClass(*weapon));
+}
+
 bool VRHCThinkAction::CanRefuelAfter(int col, int row, int fuelLeft)
 {
-    const int state = runState ? runState->fuelReturnState : FRS_NONE;
+    const int state = GetFuelReturnState();
     const TroopRecord* troop = Troop();
     const WeaponRecord* weapon = Weapon();
     if (state == FRS_NONE || !troop || !weapon)
         return true;
     const int domain = GetWeaponDomainClass(*weapon);
-
-    // A ferry on its way to an unowned building its passenger will capture refuels there.
-    ThinkOrder order = ReadThinkOrder(*troop);
-    if (troop->HasFlag(TF_CARRYING) && order.kind == TOK_FERRY) {
-        const TroopRecord* passenger = game.GetTroop(country, order.a);
-        if (passenger && ReadThinkOrder(*passenger).kind == TOK_BOARD_FOR_CAPTURE) {
-            const BuildingRecord* building = game.GetBuilding(ReadThinkOrder(*passenger).c - 1);
-            if (building && building->owner == 0 && building->IsIntact() &&
-                TerrainRefuels(game, building->col, building->row, domain))
-                return true;
-        }
-    }
+    if (troop->HasFlag(TF_CARRYING) && WillRefuelAtFerryTarget())
+        return true;
 
     auto range = FuelLeftRange(country, *weapon, col, row, fuelLeft);
     if (int carrierSlot = troop->GetLastCarrier(); carrierSlot >= 0) {
