@@ -211,6 +211,11 @@ public:
     void AppendFileChecksum(const char* path) const;
     static std::string& BuildInterruptedMatchPath(std::string& out);
     void ResetInterruptedMatchFile() const;   // throws qfCFileError
+    // Parks the running mail match in vrhmm.dms (remote/mail_interrupted_match.cpp); throws
+    // qfCFileError, and then nothing is parked. Taking it up loads the game and the match's blocks,
+    // shows why when it cannot, and always leaves the file's empty form; true when the match resumed.
+    void SaveInterruptedMailMatch();
+    bool LoadInterruptedMailMatch();
 
     // The my-unit store: 50 entries, 30 used in simple mode.
     void LoadMyUnits();
@@ -905,6 +910,10 @@ public:
     void BeginMailGame(int slot, const char* matchName, int32_t password, bool keepPassword);
     // A missing slot file reads as a free slot (all zero); a stored size above the record reads the record.
     void ReadMailSlot(int slot, MailSlotRecord& out);
+    // No slot in use holds exactly this match name (always true in the developer mode).
+    bool IsMatchNameFree(const char* name);
+    // Deletes the slot's files and its match's files in the mail folder, each only when present.
+    void DeleteMailSlot(int slot);
     bool HasMailMatchRoles() const;
     void ClearMailTurnPending();
     // Warns and answers false when weapon, land or armament type data differ from the match creator's.

@@ -1,11 +1,14 @@
 // Mail-match slots: slot files, the slot data file, kept passwords and VRHCGame::BeginMailGame.
 #include "mail_slots.h"
 #include "atomic_write.h"
+#include "developer_switch.h"
 #include "error.h"
 #include "file.h"
 #include "game.h"
 #include "mail_action_log.h"
+#include "mail_file_io.h"
 #include "mail_files.h"
+#include "mail_turn_files.h"
 #include <windows.h>
 #include <wincred.h>
 #include <cstdio>
@@ -104,15 +107,15 @@ void VRHCGame::WriteMailMatchGame(qfCFile& file)
 int VRHCGame::ChooseLocalMailCountry() const
 {
     auto isPerson = [this](int country) {
-        return country >= 0 && country < COUNTRY_COUNT && countryTables.countries[country].control == CC_PERSON;
+        return country >= 0 && country < COUNTRY_COUNT && countries[country].control == CC_PERSON;
     };
-    if (turn.state.turn > 0) {
-        for (int position = turn.state.FindOrderPosition(turn.state.currentCountry); position < PLAY_ORDER_LENGTH; ++position)
-            if (isPerson(turn.state.GetOrderedCountry(position)))
-                return turn.state.GetOrderedCountry(position);
+    if (turnState.turn > 0) {
+        for (int position = turnState.FindOrderPosition(turnState.currentCountry); position < PLAY_ORDER_LENGTH; ++position)
+            if (isPerson(turnState.GetOrderedCountry(position)))
+                return turnState.GetOrderedCountry(position);
         for (int position = 0; position < PLAY_ORDER_LENGTH; ++position)
-            if (isPerson(turn.state.GetRoundOrderCountry(position)))
-                return turn.state.GetRoundOrderCountry(position);
+            if (isPerson(turnState.GetRoundOrderCountry(position)))
+                return turnState.GetRoundOrderCountry(position);
     }
     for (int country = 0; country < COUNTRY_COUNT; ++country)
         if (isPerson(country))
@@ -129,7 +132,7 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     remotePlay.mailSenderCode = 0;
     MailSlotRecord record{};
     CopyField(record.matchName, sizeof record.matchName, matchName);
-    CopyField(record.mapName, sizeof record.mapName, map.header.mapName);
+    CopyField(record.mapName, sizeof record.mapName, mapHeader.mapName);
     // The kept number goes to the credential store, never into the slot file.
     record.keepPassword = keepPassword ? 1 : 0;
     if (keepPassword)
@@ -137,12 +140,12 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     else
         ForgetMailPassword(slot, record.matchName);
     int local = ChooseLocalMailCountry();
-    turn.state.localMailCountry = static_cast<uint16_t>(local);
+    turnState.localMailCountry = static_cast<uint16_t>(local);
     record.sideInCharge = static_cast<uint8_t>(local);
     WriteMailSlot(slot, record);
 
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        const CountryRecord& entry = countryTables.countries[country];
+        const CountryRecord& entry = countries[country];
         bool humanInPlay = entry.control == CC_PERSON && entry.status == CS_ALIVE;
         remotePlay.mailMatchState.roles[country] = humanInPlay ? (country == local ? MR_MOVES_FIRST : MR_WAITING) : MR_NONE;
     }
@@ -162,4 +165,36 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     AppendFileChecksum(path.c_str());
     remotePlay.mailGame = 1;
     remotePlay.mailSlotNumber = static_cast<uint8_t>(slot);
+}
+
+bool VRHCGame::IsMatchNameFree(const char* name)
+{
+    if (IsDreamsComeSet())
+        return true;
+    for (int slot = 0; slot < MAIL_SLOT_COUNT; ++slot) {
+        MailSlotRecord record;
+        ReadMailSlot(slot, record);
+        if (record.inUse && name && strncmp(record.matchName, name, sizeof record.matchName) == 0 &&
+            strlen(name) < sizeof record.matchName)
+            return false;
+    }
+    return true;
+}
+
+void VRHCGame::DeleteMailSlot(int slot)
+{
+    if (!IsSlot(slot))
+        return;
+    MailSlotRecord record;
+    ReadMailSlot(slot, record);
+    std::string path;
+    DeleteFileA(BuildMailSlotPath(slot, path).c_str());
+    BuildMailSlotDataPath(slot, path);
+    DeleteFileA(path.c_str());
+    DeleteFileA(MailHistorySidePath(path).c_str());
+    ForgetMailPassword(slot, record.matchName);
+    // The slot file is outside input: a name that could leave the mail folder deletes nothing there.
+    for (const char* extension : {"mxs", "mxb", "mx_"})
+        if (BuildMailMatchPath(record.matchName, extension, path))
+            DeleteFileA(path.c_str());
 }

@@ -8,6 +8,7 @@
 #include "game.h"
 #include "history.h"
 #include "mail_action_log.h"
+#include "mail_file_io.h"
 #include "mail_files.h"
 #include "mail_replay_check.h"
 #include "main_window_services.h"
@@ -30,37 +31,6 @@ constexpr uint16_t NO_COUNTRY_CHOSEN = 9;
 constexpr size_t ADDRESS_BOOK_LIMIT = 10000;
 const char* const DAMAGED_TURN_FILE = "メール対戦データが正しくないため読み込めません。";
 
-void WriteAll(qfCFile& file, const void* data, size_t count)
-{
-    if (file.Write(data, static_cast<unsigned>(count)) != count)
-        throw new qfCFileError(FE_WRITE, static_cast<const char*>(nullptr));
-}
-
-void WriteInt(qfCFile& file, int32_t value)
-{
-    WriteAll(file, &value, sizeof value);
-}
-
-int32_t ReadInt(qfCFile& file)
-{
-    int32_t value = 0;
-    ReadExactly(file, &value, sizeof value);
-    return value;
-}
-
-// The whole file in memory, refused above the limit; throws qfCFileError.
-std::vector<uint8_t> ReadWholeFile(const char* path)
-{
-    qfCFile file(path, FM_READ);
-    unsigned size = file.GetSize();
-    if (size > MAIL_TURN_FILE_LIMIT)
-        throw new qfCFileError(FE_SIZE, path);
-    std::vector<uint8_t> bytes(size);
-    if (size)
-        ReadExactly(file, bytes.data(), size);
-    return bytes;
-}
-
 bool HasValidTrailer(const std::vector<uint8_t>& bytes)
 {
     return HasValidChecksumTrailer(bytes.data(), bytes.size());
@@ -81,34 +51,18 @@ void CopyText(char* field, size_t size, const char* text)
 // "name.ext" in the mail folder; a name that could leave the folder is refused.
 std::string MailFilePath(const char* matchName, const char* extension)
 {
-    if (!IsSafeMailMatchName(matchName, MAIL_MATCH_NAME_SIZE))
-        throw new qfCFileError(FE_OPEN, static_cast<const char*>(nullptr));
-    char name[MAIL_MATCH_NAME_SIZE + 8];
-    snprintf(name, sizeof name, "%s.%s", matchName, extension);
     std::string path;
-    return VRHCGame::BuildDataPath(path, name, DF_MAIL);
-}
-
-std::string HistorySidePath(const std::string& dataPath)
-{
-    std::string path = dataPath;
-    path.replace(path.size() - 3, 3, "hst");
+    if (!BuildMailMatchPath(matchName, extension, path))
+        throw new qfCFileError(FE_OPEN, static_cast<const char*>(nullptr));
     return path;
 }
 
 void WriteEmptyActionLog(qfCFile& file)
 {
     uint16_t rounds = 0;
-    WriteAll(file, &rounds, sizeof rounds);
+    WriteMailBytes(file, &rounds, sizeof rounds);
     for (int slot = 0; slot < VRHCMailActionLog::ROUND_SLOTS * 2; ++slot)
-        WriteInt(file, 0);
-}
-
-void WriteWithTrailer(VRHCGame& game, const std::string& path, const std::function<void(qfCFile&)>& body)
-{
-    if (!WriteFileReplacing(path.c_str(), body))
-        throw new qfCFileError(FE_WRITE, path.c_str());
-    game.AppendFileChecksum(path.c_str());
+        WriteMailInt(file, 0);
 }
 
 void ShowError(VRHCGame& game, qfCError* error)
@@ -153,7 +107,7 @@ void VRHCGame::ReadMailSlot(int slot, MailSlotRecord& out)
     qfCFile file(path.c_str(), FM_READ);
     char signature[16];
     ReadExactly(file, signature, sizeof signature);
-    int32_t stored = ReadInt(file);
+    int32_t stored = ReadMailInt(file);
     unsigned wanted = stored < 0 ? 0 : static_cast<unsigned>(std::min<int64_t>(stored, sizeof out));
     // A short file leaves the rest of the record zero.
     file.Read(&out, wanted);
@@ -179,8 +133,8 @@ bool VRHCGame::HasMailMatchRoles() const
 
 void VRHCGame::ClearMailTurnPending()
 {
-    if (IsSide(turn.state.localMailCountry))
-        remotePlay.mailMatchState.roles[turn.state.localMailCountry] = MR_NONE;
+    if (IsSide(turnState.localMailCountry))
+        remotePlay.mailMatchState.roles[turnState.localMailCountry] = MR_NONE;
 }
 
 bool VRHCGame::CheckOpponentMasterData()
@@ -220,7 +174,7 @@ void VRHCGame::LoadMailAddressBook(std::vector<MailAddressEntry>& out)
     std::string path;
     if (!FileExists(BuildDataPath(path, "adrinfo.dat", DF_MSLOT).c_str()))
         return;
-    std::vector<uint8_t> bytes = ReadWholeFile(path.c_str());
+    std::vector<uint8_t> bytes = ReadWholeMailFile(path.c_str());
     size_t count = std::min(bytes.size() / sizeof(MailAddressEntry), ADDRESS_BOOK_LIMIT);
     for (size_t i = 0; i < count; ++i) {
         MailAddressEntry entry;
@@ -257,11 +211,11 @@ void VRHCGame::SaveMailTurn(int final, int post, int roundEnded)
     for (int i = 0; i < 5; ++i)
         record.saveTime[i] = static_cast<uint8_t>(parts[i]);
     int side = record.sideInCharge;
-    bool alive = IsSide(side) && IsCountryActive(countryTables.countries[side]);
+    bool alive = IsSide(side) && IsCountryActive(countries[side]);
     if (final)
         record.turnWord = alive ? SLOT_TURN_FINISHED : SLOT_TURN_DEFEATED;
     else
-        record.turnWord = alive ? static_cast<uint16_t>(turn.state.turn - (turn.state.currentCountry >= NO_COUNTRY_CHOSEN))
+        record.turnWord = alive ? static_cast<uint16_t>(turnState.turn - (turnState.currentCountry >= NO_COUNTRY_CHOSEN))
                                 : SLOT_TURN_DEFEATED;
     record.roundCount = static_cast<uint16_t>(mailActionLog ? mailActionLog->GetRoundCount() : 0);
     record.lastImportSaved = record.lastImport;
@@ -269,9 +223,9 @@ void VRHCGame::SaveMailTurn(int final, int post, int roundEnded)
 
     std::string dataPath;
     BuildMailSlotDataPath(slot, dataPath);
-    WriteWithTrailer(*this, dataPath, [this](qfCFile& file) { WriteMailMatchGame(file); });
+    WriteMailFileWithTrailer(*this, dataPath, [this](qfCFile& file) { WriteMailMatchGame(file); });
     if (settings.writeHistory && history) {
-        std::string sidePath = HistorySidePath(dataPath);
+        std::string sidePath = MailHistorySidePath(dataPath);
         if (!WriteFileReplacing(sidePath.c_str(), [this](qfCFile& file) { history->Save(file); }))
             throw new qfCFileError(FE_WRITE, sidePath.c_str());
     }
@@ -284,7 +238,7 @@ namespace {
 // The country that plays next among the mail sides (8: none).
 int FindNextMailSide(const VRHCGame& game, int sideInCharge, bool roundEnded)
 {
-    const TurnStateRecord& turn = game.turn.state;
+    const TurnStateRecord& turn = game.turnState;
     auto isMailSide = [&game](int country) {
         return IsSide(country) && game.remotePlay.mailMatchState.roles[country] != MR_NONE;
     };
@@ -315,7 +269,7 @@ MailTurnHeader MakeHeader(const MailSlotRecord& record, int nextSide, int32_t tu
 // The odd mode opens the match on the receiving machine: the first turn, handed to a later country.
 int32_t ChooseStateMode(const VRHCGame& game, int nextSide, int sideInCharge, int32_t base)
 {
-    bool opens = game.turn.state.turn == 1 && nextSide != MAIL_NO_SIDE && nextSide > sideInCharge;
+    bool opens = game.turnState.turn == 1 && nextSide != MAIL_NO_SIDE && nextSide > sideInCharge;
     return opens ? base : base + 1;
 }
 
@@ -331,38 +285,38 @@ void VRHCGame::WriteMailTurnFile(int slot, int final, int roundEnded)
         state.roles[side] = MR_NONE;
     int nextSide = FindNextMailSide(*this, side, roundEnded != 0);
     remotePlay.mailNextSide = nextSide;
-    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turn.state.currentCountry << 16 | turn.state.turn);
+    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turnState.currentCountry << 16 | turnState.turn);
     MailTurnHeader header = MakeHeader(record, nextSide, turnWord);
     if (remotePlay.mailMatchKind == 0)
         remotePlay.mailMatchKind = settings.mailVsHistory ? 1 : 2;
 
     std::string path = MailFilePath(record.matchName, "mxs");
-    WriteWithTrailer(*this, path, [&](qfCFile& file) {
-        WriteAll(file, &header, sizeof header);
+    WriteMailFileWithTrailer(*this, path, [&](qfCFile& file) {
+        WriteMailBytes(file, &header, sizeof header);
         if (remotePlay.mailMatchKind == 1) {
             if (IsSide(nextSide) && state.roles[nextSide] == MR_WAITING) {
                 // The next side has no copy of the match yet: it gets the game as this side last saved it.
                 std::string dataPath;
-                std::vector<uint8_t> data = ReadWholeFile(BuildMailSlotDataPath(slot, dataPath).c_str());
+                std::vector<uint8_t> data = ReadWholeMailFile(BuildMailSlotDataPath(slot, dataPath).c_str());
                 if (data.size() < sizeof(FileChecksumRecord))
                     throw new qfCFileError(FE_READ, dataPath.c_str());
-                WriteInt(file, MTM_HISTORY_NEW);
-                WriteAll(file, data.data(), data.size() - sizeof(FileChecksumRecord));
+                WriteMailInt(file, MTM_HISTORY_NEW);
+                WriteMailBytes(file, data.data(), data.size() - sizeof(FileChecksumRecord));
             }
-            WriteInt(file, MTM_HISTORY);
+            WriteMailInt(file, MTM_HISTORY);
             state.Write(file);
             mailActionLog->Write(file);
             if (IsDreamsComeSet()) {
                 // The state this turn ends in, for the receiver's developer check of its replay.
-                WriteInt(file, REPLAY_CHECK_MARKER);
+                WriteMailInt(file, REPLAY_CHECK_MARKER);
                 WriteGame(file, false);
             }
             return;
         }
         int32_t mode = ChooseStateMode(*this, nextSide, side, remotePlay.mailConverted ? MTM_CONVERTED_NEW : MTM_STATE_NEW);
-        WriteInt(file, mode);
+        WriteMailInt(file, mode);
         if (mode >= MTM_CONVERTED_NEW)
-            WriteInt(file, remotePlay.mailSenderCode);
+            WriteMailInt(file, remotePlay.mailSenderCode);
         WriteGame(file, false);
         state.Write(file);
         if (mode >= MTM_CONVERTED_NEW)
@@ -380,14 +334,14 @@ void VRHCGame::WriteMailConversionFile(int slot, int final)
     ReadMailSlot(slot, record);
     int side = IsSide(record.sideInCharge) ? record.sideInCharge : 0;
     int nextSide = remotePlay.mailNextSide;
-    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turn.state.currentCountry << 16 | turn.state.turn);
+    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turnState.currentCountry << 16 | turnState.turn);
     MailTurnHeader header = MakeHeader(record, nextSide, turnWord);
     remotePlay.mailSenderCode = side + (GetRuleOption(RULE_RANDOM_ORDER) ? SENDER_CODE_RANDOM_ORDER : 0);
     std::string path = MailFilePath(record.matchName, "mx_");
-    WriteWithTrailer(*this, path, [&](qfCFile& file) {
-        WriteAll(file, &header, sizeof header);
-        WriteInt(file, ChooseStateMode(*this, nextSide, side, MTM_CONVERTED_NEW));
-        WriteInt(file, remotePlay.mailSenderCode);
+    WriteMailFileWithTrailer(*this, path, [&](qfCFile& file) {
+        WriteMailBytes(file, &header, sizeof header);
+        WriteMailInt(file, ChooseStateMode(*this, nextSide, side, MTM_CONVERTED_NEW));
+        WriteMailInt(file, remotePlay.mailSenderCode);
         WriteGame(file, false);
         remotePlay.mailMatchState.Write(file);
         mailActionLog->Write(file);
@@ -410,7 +364,7 @@ struct OpenedTurnFile {
 bool OpenTurnFile(const char* path, OpenedTurnFile& out)
 {
     try {
-        out.bytes = ReadWholeFile(path);
+        out.bytes = ReadWholeMailFile(path);
     } catch (qfCError* error) {
         delete error;
         return false;
@@ -478,7 +432,7 @@ bool ReadEmbeddedGame(VRHCGame& game, const std::vector<uint8_t>& bytes, size_t 
 bool ReadGameFromSlotData(VRHCGame& game, int slot)
 {
     std::string path;
-    std::vector<uint8_t> bytes = ReadWholeFile(VRHCGame::BuildMailSlotDataPath(slot, path).c_str());
+    std::vector<uint8_t> bytes = ReadWholeMailFile(VRHCGame::BuildMailSlotDataPath(slot, path).c_str());
     if (!HasValidTrailer(bytes) || bytes.size() < sizeof(FileChecksumRecord) + 16 ||
         memcmp(bytes.data(), MAIL_DATA_SIGNATURE, 16) != 0) {
         Warn(game, DAMAGED_TURN_FILE);
@@ -491,7 +445,7 @@ bool ReadGameFromSlotData(VRHCGame& game, int slot)
     }
     if (!game.history)
         return true;
-    std::string sidePath = HistorySidePath(path);
+    std::string sidePath = MailHistorySidePath(path);
     if (FileExists(sidePath.c_str())) {
         qfCFile side(sidePath.c_str(), FM_READ);
         game.history->Load(side);
@@ -541,7 +495,7 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
             }
             gameRead = ReadEmbeddedGame(*this, opened.bytes, end, file);
             if (gameRead)
-                ReadInt(file);   // the history body's own mode word
+                ReadMailInt(file);   // the history body's own mode word
             break;
         }
         case MTM_STATE_NEW:
@@ -550,7 +504,7 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
         case MTM_CONVERTED: {
             bool converted = opened.mode >= MTM_CONVERTED_NEW;
             if (converted) {
-                remotePlay.mailSenderCode = ReadInt(file);
+                remotePlay.mailSenderCode = ReadMailInt(file);
                 remotePlay.mailConverted = 1;
             }
             remotePlay.mailMatchKind = 2;
@@ -601,21 +555,21 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
         if (opensSlot) {
             memset(&record, 0, sizeof record);
             memcpy(record.matchName, header.matchName, sizeof record.matchName);
-            CopyText(record.mapName, sizeof record.mapName, map.header.mapName);
+            CopyText(record.mapName, sizeof record.mapName, mapHeader.mapName);
             record.sideInCharge = static_cast<uint8_t>(next);
             record.keepPassword = saveFlag ? 1 : 0;
             if (saveFlag)
                 KeepMailPassword(slot, header.matchName, password);
             else
                 ForgetMailPassword(slot, header.matchName);
-            turn.state.localMailCountry = static_cast<uint16_t>(next);
+            turnState.localMailCountry = static_cast<uint16_t>(next);
             WriteMailSlot(slot, record);
             remotePlay.mailMatchState.roles[next] = MR_MOVES_FIRST;
             remotePlay.mailMatchState.passwordChecks[next] = ScrambleMailPassword(password);
             std::string dataPath;
-            WriteWithTrailer(*this, BuildMailSlotDataPath(slot, dataPath), [this](qfCFile& out) { WriteMailMatchGame(out); });
+            WriteMailFileWithTrailer(*this, BuildMailSlotDataPath(slot, dataPath), [this](qfCFile& out) { WriteMailMatchGame(out); });
         } else if (opened.mode == MTM_STATE || opened.mode == MTM_CONVERTED) {
-            turn.state.localMailCountry = static_cast<uint16_t>(next);
+            turnState.localMailCountry = static_cast<uint16_t>(next);
         }
 
         ReadMailSlot(slot, record);
@@ -651,13 +605,13 @@ void VRHCGame::StampSenderAddress(int slot)
     if (!IsSide(record.sideInCharge))
         return;
     std::string path = MailFilePath(record.matchName, "mxs");
-    std::vector<uint8_t> bytes = ReadWholeFile(path.c_str());
+    std::vector<uint8_t> bytes = ReadWholeMailFile(path.c_str());
     if (bytes.size() < sizeof(MailTurnHeader) + sizeof(FileChecksumRecord))
         throw new qfCFileError(FE_READ, path.c_str());
     bytes.resize(bytes.size() - sizeof(FileChecksumRecord));
     auto* header = reinterpret_cast<MailTurnHeader*>(bytes.data());
     CopyText(header->sides[record.sideInCharge].address, sizeof(MailSideEntry), book[0].second);
-    WriteWithTrailer(*this, path, [&bytes](qfCFile& file) { WriteAll(file, bytes.data(), bytes.size()); });
+    WriteMailFileWithTrailer(*this, path, [&bytes](qfCFile& file) { WriteMailBytes(file, bytes.data(), bytes.size()); });
 }
 
 bool VRHCGame::ReadMailMatchHeader(const char* path, SaveSummaryRecord& summary)

@@ -502,7 +502,7 @@ void VRHCGameFileCommands::ShowVersion()
 
 void VRHCMainWindow::SaveNetworkGame()
 {
-    VRHCGameFileCommands(this, game, NoRemotePlayDialogs()).SaveNetworkGame();
+    VRHCGameFileCommands(this, game, RemoteDialogs()).SaveNetworkGame();
 }
 
 void AddGameFileCommands(VRHCMainWindow& window)
@@ -526,7 +526,7 @@ void AddGameFileCommands(VRHCMainWindow& window)
     };
     for (const auto& command : commands)
         window.SetCommandHandler(command.id, [target, run = command.run](WindowMessageRecord&, int) {
-            VRHCGameFileCommands commands(target, target->game, NoRemotePlayDialogs());
+            VRHCGameFileCommands commands(target, target->game, target->RemoteDialogs());
             run(commands);
             return 1;
         });

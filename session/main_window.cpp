@@ -1,5 +1,6 @@
 // VRHCMainWindow: class, creation, layout, the Windows messages and the close sequence.
 #include "main_window.h"
+#include "game_remote_play.h"
 #include "app.h"
 #include "error.h"
 #include "game.h"
@@ -59,6 +60,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddAutoMoveHandlers();
     AddGameOverHandlers();
     AddAllianceHandlers();
+    AddMailCommands();
     AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE | SPIF_UPDATEINIFILE);
@@ -84,7 +86,7 @@ bool VRHCMainWindow::Create()
 {
     try {
         windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        windowClass.lpszMenuName = MAKEINTRESOURCEA(game.program.simpleMode ? IDR_MENU_SIMPLE : IDR_MENU_NORMAL);
+        windowClass.lpszMenuName = MAKEINTRESOURCEA(game.simpleMode ? IDR_MENU_SIMPLE : IDR_MENU_NORMAL);
         windowClass.hIcon = LoadIconA(theApp.instance, MAKEINTRESOURCEA(IDI_MAIN));
         windowClass.hInstance = theApp.instance;
         style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -170,17 +172,19 @@ void VRHCMainWindow::CloseGameWindow()
         }
         return;
     }
-    if (game.turn.gameRunning) {
+    if (game.gameRunning) {
         // The computer stops at its next pause while the person is asked.
         bool stopRequestedHere = false;
-        if (aiProgressWindow && !game.turn.abortRequested) {
+        if (aiProgressWindow && !game.abortRequested) {
             PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_RESUME, 0, 0);
             game.RequestAbort();
             stopRequestedHere = true;
         }
-        if (!ConfirmEndGame()) {
+        // A mail match is parked rather than saved.
+        const bool ends = game.remotePlay.mailGame ? InterruptMailGame() == 1 : ConfirmEndGame();
+        if (!ends) {
             // Kept playing: the computer goes on where it paused.
-            if (stopRequestedHere && game.turn.abortRequested) {
+            if (stopRequestedHere && game.abortRequested) {
                 game.ReleaseAiWait(0);
                 if (aiProgressWindow)
                     PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_STOP, 0, 0);
@@ -202,7 +206,16 @@ void VRHCMainWindow::CloseGameWindow()
 
 bool VRHCMainWindow::ConfirmEndGame()
 {
-    return VRHCGameFileCommands(this, game, NoRemotePlayDialogs()).ConfirmEndGame();
+    return VRHCGameFileCommands(this, game, RemoteDialogs()).ConfirmEndGame();
+}
+
+RemotePlayDialogs& VRHCMainWindow::RemoteDialogs()
+{
+    if (remoteStandIn)
+        return *remoteStandIn;
+    if (!remotePlay)
+        remotePlay = std::make_unique<GameRemotePlay>(game);
+    return *remotePlay;
 }
 
 bool VRHCMainWindow::PostRequest(UINT message, WPARAM wParam, LPARAM lParam)
@@ -236,9 +249,9 @@ void VRHCMainWindow::ShowCaptionedMessage(const char* text, const char* caption,
 
 void VRHCMainWindow::SwitchMode()
 {
-    if (game.turn.gameRunning)
+    if (game.gameRunning)
         return;
-    const char* text = game.program.simpleMode
+    const char* text = game.simpleMode
                            ? "通常ﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？"
                            : "ｼﾝﾌﾟﾙﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？";
     if (MessageBoxWithMapInputOff(game, handle, text, "確認", MB_YESNO) == IDYES) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class RemotePlayDialogs;
 class VRHCGame;
 class NetworkLink;
 class ProgramNetworkLink;
@@ -201,6 +202,21 @@ public:
     bool PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void PostChatLine(int kind, const char* text, int value);
 
+    // The mail-match commands (mainwindow_mail.cpp). InterruptMailGame answers 1 when the match was
+    // parked and the game cleared.
+    int InterruptMailGame();
+    void ResumeInterruptedMailGame();
+    void DeleteMailGame();
+    void EditMailAddresses();
+    void EndMailTurnAndClose();
+    void OfferMailAutoSend();
+    // A mail game's end: the final turn file, then the send offer while a side still plays by mail.
+    void EndMailMatch();
+    // The remote play the window's commands use: the program's, or a stand-in a test sets at the
+    // dialogs' seam (null: the program's again).
+    RemotePlayDialogs& RemoteDialogs();
+    void SetRemotePlayDialogs(RemotePlayDialogs* dialogs) { remoteStandIn = dialogs; }
+
     // The AI progress window while it is open, else null.
     class VRHCThinkProgressWindow* GetAiProgressWindow() const { return aiProgressWindow; }
 
@@ -224,6 +240,7 @@ private:
     void AddAutoMoveHandlers();     // main_window_auto_move.cpp
     void AddGameOverHandlers();     // main_window_game_over.cpp
     void AddAllianceHandlers();     // main_window_alliances.cpp
+    void AddMailCommands();         // mainwindow_mail.cpp
     // Asks the turn thread to stop; false, with the message posted again, while it still runs.
     bool StopGameOrRepost(UINT message);
     void PostToAutoMoveWindow(UINT message);
@@ -302,4 +319,6 @@ private:
     HMENU allianceBreakPopup = nullptr;
     WeaponDetailSlots weaponDetails;   // interface thread only
     std::unique_ptr<ProgramNetworkLink> networkLink;
+    std::unique_ptr<RemotePlayDialogs> remotePlay;
+    RemotePlayDialogs* remoteStandIn = nullptr;
 };

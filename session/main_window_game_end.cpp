@@ -2,6 +2,7 @@
 // the result window, the tidying of the game's views, the game over that clears it, and the caption.
 #include "main_window.h"
 #include "debriefing_dialog.h"
+#include "error.h"
 #include "game.h"
 #include "game_end_plan.h"
 #include "game_end_title.h"
@@ -48,13 +49,28 @@ int VRHCMainWindow::OnGameEnd(WindowMessageRecord&)
             sound->FadeOutMusic();
     };
     RunGameResultDialog(this, game, music);
-    // The my-unit registration and the mail turn file with its sending have no windows in this
-    // version: those steps of the plan are left out.
+    // The my-unit registration has no window in this version: that step of the plan is left out.
+    if (plan.saveMailTurn)
+        EndMailMatch();
     CloseGameViews(true, true);
     SetEventRecord(event);
     if (plan.postGameOver)
         PostRequest(UM_MAIN_GAME_OVER, 0, 0);
     return 1;
+}
+
+void VRHCMainWindow::EndMailMatch()
+{
+    try {
+        game.SaveMailTurn(1, 0, 0);
+    } catch (qfCError* error) {
+        error->Show(handle, nullptr);
+        delete error;
+        return;
+    }
+    // Asked after the final file: this side's own role has ended with it.
+    if (game.HasMailMatchRoles())
+        OfferMailAutoSend();
 }
 
 void VRHCMainWindow::CloseGameViews(bool restartMusic, bool skipWeaponListRefresh)

@@ -26,7 +26,7 @@ void VRHCMainWindow::AddGameOverHandlers()
         return 1;
     });
     SetMessageHandler(UM_MAIN_NET_GAME_ENDED, [this](WindowMessageRecord& m) {
-        VRHCGameFileCommands(this, game, NoRemotePlayDialogs()).StartNetworkGame(true);
+        VRHCGameFileCommands(this, game, RemoteDialogs()).StartNetworkGame(true);
         m.result = 0;
         return 1;
     });

@@ -45,6 +45,10 @@ public:
     // when cancelled or refused.
     virtual bool RunMailPasswordDialog(int /*mode*/, MailSlotChoice& /*choice*/) { return false; }
     virtual int GetMailReadSlot() { return 0; }
+    // The automatic-send dialog for a turn file and its recipient: 1 when the mail was sent.
+    virtual int RunMailSendDialog(const char* /*path*/, const char* /*address*/) { return 0; }
+    // The mail settings dialog that keeps the address book.
+    virtual void RunMailAddressDialog() {}
 
     // Network: the dialogs answer 0 when cancelled; the selection dialog 1 new, 2 resume, 3 mail data.
     virtual int RunNetConnectDialog() { return 0; }

@@ -1,10 +1,15 @@
-// What the mail tests share: a program folder with the mail folders and master data, and the texts of
-// the message boxes the scripted mode answered.
+// What the mail tests share: a program folder with the mail folders and master data, a machine's fakes,
+// and the texts of the message boxes the scripted mode answered.
 #pragma once
 #include "data_path.h"
+#include "fake_services.h"
+#include "fake_windows.h"
+#include "game.h"
+#include "mail_action_log.h"
 #include "message_box.h"
 #include "temp_dir.h"
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,4 +31,16 @@ inline std::vector<std::string> TakeBoxTexts()
         texts.push_back(box.text);
     MessageBoxScript::ClearTaken();
     return texts;
+}
+
+// A machine of a mail match in a console test: the recording main window and computer player, an
+// action log, and the map window's requests answered for this game.
+inline void AttachMailFakes(VRHCGame& game, FakeMainWindow& window, FakeComputerPlayer& computer)
+{
+    GameServices services;
+    services.mainWindow = &window;
+    services.computerPlayer = &computer;
+    game.AttachServices(services);
+    game.mailActionLog = std::make_unique<VRHCMailActionLog>();
+    window.mapWindow.answerGame = &game;
 }

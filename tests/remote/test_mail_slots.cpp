@@ -3,6 +3,7 @@
 #include "data_path.h"
 #include "error.h"
 #include "fake_windows.h"
+#include "file.h"
 #include "fixture_game.h"
 #include "mail_action_log.h"
 #include "mail_files.h"
@@ -111,3 +112,35 @@ TEST_F(MailSlotTest, OnlyTheTwentySlotsTakeAMatch)
 }
 
 }  // namespace
+
+// A deleted slot takes its match's files with it, each only when present; a name from a damaged slot
+// file that would leave the mail folder deletes nothing there. Only slots in use hold a name.
+TEST_F(MailSlotTest, DeletingASlotRemovesWhatItHasAndFreesItsName)
+{
+    CreateDirectoryA(dir.File("mail").c_str(), nullptr);
+    game().BeginMailGame(3, "決戦", 1, true);
+    EXPECT_TRUE(game().IsMatchNameFree("決戦"));   // not in use until a turn was saved in it
+    MailSlotRecord record;
+    game().ReadMailSlot(3, record);
+    record.inUse = 1;
+    game().WriteMailSlot(3, record);
+    EXPECT_FALSE(game().IsMatchNameFree("決戦"));
+    EXPECT_TRUE(game().IsMatchNameFree("決"));
+    dir.Write("mslot\\data3.hst", "history");
+    dir.Write("mail\\決戦.mxs", "turn");
+    dir.Write("mail\\決戦.mx_", "conversion");   // no .mxb: a missing file is no error
+
+    game().DeleteMailSlot(3);
+    for (const char* name : {"mslot\\slot3.slt", "mslot\\data3.slt", "mslot\\data3.hst", "mail\\決戦.mxs", "mail\\決戦.mx_"})
+        EXPECT_FALSE(FileExists(dir.File(name).c_str())) << name;
+    int32_t kept = 0;
+    EXPECT_FALSE(ReadKeptMailPassword(3, "決戦", kept));
+    EXPECT_TRUE(game().IsMatchNameFree("決戦"));
+
+    strcpy(record.matchName, "..\\victim");
+    game().WriteMailSlot(4, record);
+    dir.Write("victim.mxs", "outside the mail folder");
+    game().DeleteMailSlot(4);
+    EXPECT_FALSE(FileExists(dir.File("mslot\\slot4.slt").c_str()));
+    EXPECT_TRUE(FileExists(dir.File("victim.mxs").c_str()));
+}

@@ -62,15 +62,7 @@ protected:
         MessageBoxScript::End();
         OverrideProgramFolder("");
     }
-    void Attach(VRHCGame& game, FakeMainWindow& window)
-    {
-        GameServices services;
-        services.mainWindow = &window;
-        services.computerPlayer = &computer;
-        game.AttachServices(services);
-        game.mailActionLog = std::make_unique<VRHCMailActionLog>();
-        window.mapWindow.answerGame = &game;
-    }
+    void Attach(VRHCGame& game, FakeMainWindow& window) { AttachMailFakes(game, window, computer); }
     // Country 0 begins the match in slot 0 and ends its first turn: the turn thread writes the files.
     void EndFirstTurn()
     {
