@@ -152,6 +152,9 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     if (mailActionLog) {
         mailActionLog->ResetCursors();
         mailActionLog->ClearAll();
+        // The match's first round: the receiver of the first turn file steps back into it at the first
+        // country's start, so that turn is replayed rather than played again by the computer.
+        mailActionLog->StartRound();
     }
     remotePlay.mailMatchState.passwordChecks[local] = ScrambleMailPassword(password);
     std::string path;

@@ -42,7 +42,6 @@ protected:
         fx.game.remotePlay.mailMatchKind = 1;
         fx.game.remotePlay.mailSenderCode = 12;
         fx.game.mailActionLog->StartRound();
-        fx.game.mailActionLog->StartRound();
         fx.game.countries[0].funds = 4321;
     }
     void TearDown() override

@@ -61,7 +61,6 @@ protected:
         turn.currentCountry = 0;
         turn.phase = FASE_START;
         sender.game.BeginMailGame(0, "往復", 1, false);
-        sender.game.mailActionLog->StartRound();
         VRHCTurnThread thread(sender.game);
         std::future<void> person = std::async(std::launch::async, [this] {
             for (int wait = 0; wait < 4000 && !sender.game.command.waitingForPhase; ++wait)

@@ -72,7 +72,6 @@ protected:
         sender.game.turn.state.currentCountry = 0;
         sender.game.BeginMailGame(0, "決戦", PASSWORD, false);
         startBytes = SavedBytes(sender.game);
-        sender.game.mailActionLog->StartRound();
         sender.game.turn.state.currentCountry = 0;
         sender.game.turn.state.phase = FASE_END;
         VRHCTurnThread thread(sender.game);

@@ -73,7 +73,6 @@ TEST(MailLoadFlow, AReceivedTurnFileIsImportedIntoAFreeSlotAndTheMatchStarts)
         sender.game.turnState.roundOrder[i] = sender.game.turnState.nextOrder[i] = i;
     sender.game.gameRunning = 1;
     sender.game.BeginMailGame(0, "決戦", 1, false);
-    sender.game.mailActionLog->StartRound();
     sender.game.turnState.phase = FASE_END;
     VRHCTurnThread(sender.game).EndCountryTurn();
     theApp.game = &receiver.game;
