@@ -1,9 +1,12 @@
-// A mail match between two machines in one process over three rounds of the data set's medium map, each
-// side's turn thread started the way the program starts it, every turn played by the runner's scripted
-// player (the two people hand their turns to it). Each turn file goes to the other machine, which must
+// A mail match between two machines in one process on the data set's medium map, each side's turn thread
+// started the way the program starts it, every turn played as the game runner plays it (the two people
+// hand their turns to the player): three rounds with the scripted player, and with the computer player
+// the first three turn files (its fights included). Each turn file goes to the other machine, which must
 // replay exactly the turns the sender played, from its action log, and reach the state the sender left,
 // byte for byte, before it plays on.
+#include "ai_map_analysis.h"
 #include "app.h"
+#include "computer_player_turns.h"
 #include "data_path.h"
 #include "fake_services.h"
 #include "fake_windows.h"
@@ -17,12 +20,12 @@
 #include "save_game.h"
 #include "turn_thread.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-constexpr int EXCHANGES = 6;   // three rounds: each person's turn file goes out three times
 constexpr DWORD TURN_WAIT_MS = 60000;
 constexpr int STEP_LIMIT = 2000;
 
@@ -45,17 +48,33 @@ std::string ComparableBytes(VRHCGame& game, const TurnStateRecord* own)
     return dir.Read("game.sav");
 }
 
-// Where two saved games first differ, by item, so that a failure names a troop or a building.
+// What only the machine whose computer played a turn writes: a country's main enemy, and a troop's
+// think order and flag 0x2000. The other machine replays the actions, not the thinking behind them.
+void ForgetComputerMemory(SaveImage& image)
+{
+    constexpr uint16_t THINKING_FLAG = 0x2000;
+    for (CountryRecord& country : image.countries)
+        country.mainEnemy = 0;
+    for (int country = 0; country < COUNTRY_COUNT; ++country)
+        for (std::vector<TroopRecord>* list : {&image.troops[country], &image.missiles[country]})
+            for (TroopRecord& troop : *list) {
+                troop.order = TroopOrderBlock{};
+                troop.flags &= static_cast<uint16_t>(~THINKING_FLAG);
+            }
+}
+
+// Where two saved games differ, item by item, so that a failure names a troop or a building; the
+// computer's memory of the machine that played is left out.
 std::string DescribeDifference(const std::string& expected, const std::string& actual)
 {
-    if (expected == actual)
-        return "none";
     auto left = std::make_unique<SaveImage>();
     auto right = std::make_unique<SaveImage>();
     std::string error;
     if (!ParseSaveImage(reinterpret_cast<const uint8_t*>(expected.data()), expected.size(), false, *left, error) ||
         !ParseSaveImage(reinterpret_cast<const uint8_t*>(actual.data()), actual.size(), false, *right, error))
         return "a save does not parse";
+    ForgetComputerMemory(*left);
+    ForgetComputerMemory(*right);
     std::string found;
     auto same = [](const auto& a, const auto& b) { return memcmp(&a, &b, sizeof a) == 0; };
     // " at byte n: a against b" of the first differing byte of two records.
@@ -66,44 +85,58 @@ std::string DescribeDifference(const std::string& expected, const std::string& a
         while (offset + 1 < sizeof a && x[offset] == y[offset])
             ++offset;
         return " at byte " + std::to_string(offset) + ": " + std::to_string(x[offset]) + " against " +
-               std::to_string(y[offset]);
+               std::to_string(y[offset]) + "; ";
     };
+    auto sameList = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    };
+    if (!same(left->campaign, right->campaign) || !same(left->text, right->text) || !same(left->header, right->header))
+        found += "the campaign, scenario or map header; ";
     if (!same(left->turn, right->turn))
-        found += "the turn state" + where(left->turn, right->turn) + "; ";
+        found += "the turn state" + where(left->turn, right->turn);
     for (int country = 0; country < COUNTRY_COUNT; ++country)
         if (!same(left->countries[country], right->countries[country]))
-            found += "country " + std::to_string(country) + where(left->countries[country], right->countries[country]) +
-                     " funds " + std::to_string(left->countries[country].funds) + " against " +
-                     std::to_string(right->countries[country].funds) + "; ";
-    if (left->buildings.size() != right->buildings.size())
-        return found + "the building count";
-    for (size_t index = 0; index < left->buildings.size(); ++index)
-        if (!same(left->buildings[index], right->buildings[index]))
-            found += "building " + std::to_string(index) + where(left->buildings[index], right->buildings[index]) + "; ";
-    for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        for (bool missiles : {false, true}) {
-            const auto& mine = missiles ? left->missiles[country] : left->troops[country];
-            const auto& theirs = missiles ? right->missiles[country] : right->troops[country];
-            const char* kind = missiles ? "missile " : "troop ";
-            if (mine.size() != theirs.size())
-                return found + kind + "count of country " + std::to_string(country);
-            for (size_t slot = 0; slot < mine.size(); ++slot)
-                if (!same(mine[slot], theirs[slot]))
-                    found += std::string(kind) + std::to_string(country) + "," + std::to_string(slot) + where(mine[slot], theirs[slot]) + "; ";
-        }
-    }
+            found += "country " + std::to_string(country) + where(left->countries[country], right->countries[country]);
+    if (!same(left->rules, right->rules))
+        found += "the rules; ";
+    if (!sameList(left->cells, right->cells))
+        found += "the map cells; ";
     std::vector<uint8_t> poolLeft(RandomPool::POOL_BYTES);
     std::vector<uint8_t> poolRight(RandomPool::POOL_BYTES);
     left->pool.CopyTo(poolLeft.data());
     right->pool.CopyTo(poolRight.data());
     if (poolLeft != poolRight)
         found += "the random pool; ";
-    if (left->statistics.size() != right->statistics.size())
-        return found + "the statistics row count";
-    for (size_t row = 0; row < left->statistics.size(); ++row)
-        if (!same(left->statistics[row], right->statistics[row]))
-            return found + "statistics row " + std::to_string(row);
-    return found.empty() ? "another item" : found;
+    if (left->buildings.size() != right->buildings.size())
+        found += "the building count; ";
+    for (size_t index = 0; index < std::min(left->buildings.size(), right->buildings.size()); ++index)
+        if (!same(left->buildings[index], right->buildings[index]))
+            found += "building " + std::to_string(index) + where(left->buildings[index], right->buildings[index]);
+    if (!sameList(left->places, right->places) || !sameList(left->camps, right->camps) ||
+        !sameList(left->bridges, right->bridges))
+        found += "the place names, camps or bridges; ";
+    if (!sameList(left->statistics, right->statistics))
+        found += "the statistics; ";
+    for (int country = 0; country < COUNTRY_COUNT; ++country) {
+        for (bool missiles : {false, true}) {
+            const auto& mine = missiles ? left->missiles[country] : left->troops[country];
+            const auto& theirs = missiles ? right->missiles[country] : right->troops[country];
+            const std::string kind = missiles ? "missile " : "troop ";
+            if (mine.size() != theirs.size())
+                found += kind + "count of country " + std::to_string(country) + "; ";
+            for (size_t slot = 0; slot < std::min(mine.size(), theirs.size()); ++slot)
+                if (!same(mine[slot], theirs[slot]))
+                    found += kind + std::to_string(country) + "," + std::to_string(slot) + where(mine[slot], theirs[slot]);
+        }
+        if (!sameList(left->lost[country], right->lost[country]))
+            found += "the lost troops of country " + std::to_string(country) + "; ";
+    }
+    if (left->sight != right->sight || !same(left->view, right->view) || !same(left->productionTypes, right->productionTypes) ||
+        !sameList(left->campaignPool, right->campaignPool))
+        found += "the sight, view, production types or campaign pool; ";
+    if (expected.substr(left->carriedOffset) != actual.substr(right->carriedOffset))
+        found += "the carried weapons; ";
+    return found.empty() ? "none" : found;
 }
 
 // The program's turn thread with a watch between phase steps: the local person hands each turn to the
@@ -145,17 +178,19 @@ private:
     int steps = 0;
 };
 
-// One machine: its game, fakes and scripted player.
+// One machine: its game, fakes and player.
 struct Machine : TurnThreadFactory {
     Machine(int slot, int person) : slot(slot), person(person)
     {
         AllocateGameBuffers(game);
+        game.aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
+        computer.pausesOff = true;
         game.mailActionLog = std::make_unique<VRHCMailActionLog>();
         window.askProductionAnswer = IDNO;   // a delegated turn's production stays with the computer
         window.mapWindow.answerGame = &game;
         GameServices services;
         services.mainWindow = &window;
-        services.computerPlayer = &player;
+        services.computerPlayer = &scripted;
         services.combatDisplay = &combat;
         services.setupDialogs = &setup;
         game.AttachServices(services);
@@ -191,7 +226,14 @@ struct Machine : TurnThreadFactory {
     FakeMainWindow window;
     FakeCombatDisplay combat;
     FakeSetupDialogs setup;
-    FakeComputerPlayer player;   // ends every phase at once
+    VRHCComputerPlayer computer{game};
+    FakeComputerPlayer scripted;   // ends every phase at once
+    void UseComputerPlayer()
+    {
+        GameServices services = game.GetServices();
+        services.computerPlayer = &computer;
+        game.AttachServices(services);
+    }
     int slot;
     int person;
     int watched = -1;                // the other machine's person, whose replayed turn is compared
@@ -237,6 +279,9 @@ protected:
         return machine.game.ImportMailMatch(machine.slot, dir.File("mail\\対局.mxs").c_str(), 0, false, false);
     }
 
+    // Plays until the given number of turn files has gone out, checking each machine's replay.
+    void PlayMatch(int exchanges);
+
     TempDir dir;
     Machine first{0, 0};
     Machine second{1, 2};
@@ -245,7 +290,7 @@ protected:
 
 } // namespace
 
-TEST_F(MailMatchGameTest, EachMachineReplaysTheOthersTurnsToTheSameState)
+void MailMatchGameTest::PlayMatch(int exchanges)
 {
     // Countries 0 and 2 are the two people; 1 and 3 are the computer's, played by whichever machine
     // reaches them first and replayed by the other.
@@ -254,13 +299,13 @@ TEST_F(MailMatchGameTest, EachMachineReplaysTheOthersTurnsToTheSameState)
         if (IsCountryActive(game.countries[country]))
             game.countries[country].control = country == first.person || country == second.person ? CC_PERSON : CC_COMPUTER;
     ASSERT_EQ(game.countries[second.person].control, CC_PERSON);
-    game.mapHeader.turnLimit = EXCHANGES;
+    game.mapHeader.turnLimit = exchanges;
     game.BeginMailGame(first.slot, "対局", 1, false);
     ASSERT_EQ(game.turnState.localMailCountry, first.person);
 
     Machine* mover = &first;
     Machine* other = &second;
-    for (int exchange = 0; exchange < EXCHANGES; ++exchange) {
+    for (int exchange = 0; exchange < exchanges; ++exchange) {
         SCOPED_TRACE(exchange);
         if (exchange > 0) {
             // The other machine's turn file comes back: the turns since this side's last one are
@@ -279,5 +324,17 @@ TEST_F(MailMatchGameTest, EachMachineReplaysTheOthersTurnsToTheSameState)
         }
         std::swap(mover, other);
     }
-    EXPECT_GE(first.finalTurn.turn, EXCHANGES / 2);
+    EXPECT_GE(first.finalTurn.turn, exchanges / 2);
+}
+
+TEST_F(MailMatchGameTest, ThreeRoundsOfScriptedPlayReplayToTheSameState)
+{
+    PlayMatch(6);
+}
+
+TEST_F(MailMatchGameTest, ComputerPlayedTurnsWithTheirFightsReplayToTheSameState)
+{
+    first.UseComputerPlayer();
+    second.UseComputerPlayer();
+    PlayMatch(3);
 }

@@ -120,10 +120,14 @@ TEST_F(MailTurnFileTest, TheLocalSidesTurnEndWritesItsFilesAndStopsTheThread)
     EXPECT_EQ(slot.roundCount, sender.game.mailActionLog->GetRoundCount());
     EXPECT_NE(slot.saveYear, 0);
     EXPECT_TRUE(VerifyFileChecksum(dir.File("mslot\\data0.slt").c_str()));
-    ASSERT_TRUE(senderWindow.WaitUntilHandled(1, 2000));
+    // The prompt is the last request of the turn's end; the fake answers on its own thread.
     bool prompted = false;
-    for (const PostedMessage& message : senderWindow.Handled())
-        prompted = prompted || message.message == UM_MAIN_MAIL_SEND_PROMPT;
+    for (int wait = 0; wait < 400 && !prompted; ++wait) {
+        for (const PostedMessage& message : senderWindow.Handled())
+            prompted = prompted || message.message == UM_MAIN_MAIL_SEND_PROMPT;
+        if (!prompted)
+            Sleep(5);
+    }
     EXPECT_TRUE(prompted);
     EXPECT_TRUE(TakeBoxTexts().empty());
 }
