@@ -164,12 +164,12 @@ std::string ListReplayDifferences(const VRHCGame& game, const ReplayCheckData& e
 {
     std::string report;
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (game.countries[country].funds != expected.countries[country].funds)
+        if (game.countryTables.countries[country].funds != expected.countries[country].funds)
             AppendFormat(report, "%s国の軍資金が違います。履歴後 %d  データ %d\n", GetSideColorName(country),
-                       static_cast<int>(game.countries[country].funds), static_cast<int>(expected.countries[country].funds));
-    size_t common = std::min(expected.buildings.size(), game.buildings.size());
+                       static_cast<int>(game.countryTables.countries[country].funds), static_cast<int>(expected.countries[country].funds));
+    size_t common = std::min(expected.buildings.size(), game.map.buildings.size());
     for (size_t index = 0; index < common; ++index)
-        CompareBuilding(report, game.buildings[index], expected.buildings[index]);
+        CompareBuilding(report, game.map.buildings[index], expected.buildings[index]);
     CompareTroopList(report, game, TROOP_TEXTS, 0, expected.troops);
     CompareTroopList(report, game, MISSILE_TEXTS, MISSILE_CODE_BASE, expected.missiles);
     return report;

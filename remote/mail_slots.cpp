@@ -107,15 +107,15 @@ void VRHCGame::WriteMailMatchGame(qfCFile& file)
 int VRHCGame::ChooseLocalMailCountry() const
 {
     auto isPerson = [this](int country) {
-        return country >= 0 && country < COUNTRY_COUNT && countries[country].control == CC_PERSON;
+        return country >= 0 && country < COUNTRY_COUNT && countryTables.countries[country].control == CC_PERSON;
     };
-    if (turnState.turn > 0) {
-        for (int position = turnState.FindOrderPosition(turnState.currentCountry); position < PLAY_ORDER_LENGTH; ++position)
-            if (isPerson(turnState.GetOrderedCountry(position)))
-                return turnState.GetOrderedCountry(position);
+    if (turn.state.turn > 0) {
+        for (int position = turn.state.FindOrderPosition(turn.state.currentCountry); position < PLAY_ORDER_LENGTH; ++position)
+            if (isPerson(turn.state.GetOrderedCountry(position)))
+                return turn.state.GetOrderedCountry(position);
         for (int position = 0; position < PLAY_ORDER_LENGTH; ++position)
-            if (isPerson(turnState.GetRoundOrderCountry(position)))
-                return turnState.GetRoundOrderCountry(position);
+            if (isPerson(turn.state.GetRoundOrderCountry(position)))
+                return turn.state.GetRoundOrderCountry(position);
     }
     for (int country = 0; country < COUNTRY_COUNT; ++country)
         if (isPerson(country))
@@ -132,7 +132,7 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     remotePlay.mailSenderCode = 0;
     MailSlotRecord record{};
     CopyField(record.matchName, sizeof record.matchName, matchName);
-    CopyField(record.mapName, sizeof record.mapName, mapHeader.mapName);
+    CopyField(record.mapName, sizeof record.mapName, map.header.mapName);
     // The kept number goes to the credential store, never into the slot file.
     record.keepPassword = keepPassword ? 1 : 0;
     if (keepPassword)
@@ -140,12 +140,12 @@ void VRHCGame::BeginMailGame(int slot, const char* matchName, int32_t password, 
     else
         ForgetMailPassword(slot, record.matchName);
     int local = ChooseLocalMailCountry();
-    turnState.localMailCountry = static_cast<uint16_t>(local);
+    turn.state.localMailCountry = static_cast<uint16_t>(local);
     record.sideInCharge = static_cast<uint8_t>(local);
     WriteMailSlot(slot, record);
 
     for (int country = 0; country < COUNTRY_COUNT; ++country) {
-        const CountryRecord& entry = countries[country];
+        const CountryRecord& entry = countryTables.countries[country];
         bool humanInPlay = entry.control == CC_PERSON && entry.status == CS_ALIVE;
         remotePlay.mailMatchState.roles[country] = humanInPlay ? (country == local ? MR_MOVES_FIRST : MR_WAITING) : MR_NONE;
     }

@@ -133,8 +133,8 @@ bool VRHCGame::HasMailMatchRoles() const
 
 void VRHCGame::ClearMailTurnPending()
 {
-    if (IsSide(turnState.localMailCountry))
-        remotePlay.mailMatchState.roles[turnState.localMailCountry] = MR_NONE;
+    if (IsSide(turn.state.localMailCountry))
+        remotePlay.mailMatchState.roles[turn.state.localMailCountry] = MR_NONE;
 }
 
 bool VRHCGame::CheckOpponentMasterData()
@@ -211,11 +211,11 @@ void VRHCGame::SaveMailTurn(int final, int post, int roundEnded)
     for (int i = 0; i < 5; ++i)
         record.saveTime[i] = static_cast<uint8_t>(parts[i]);
     int side = record.sideInCharge;
-    bool alive = IsSide(side) && IsCountryActive(countries[side]);
+    bool alive = IsSide(side) && IsCountryActive(countryTables.countries[side]);
     if (final)
         record.turnWord = alive ? SLOT_TURN_FINISHED : SLOT_TURN_DEFEATED;
     else
-        record.turnWord = alive ? static_cast<uint16_t>(turnState.turn - (turnState.currentCountry >= NO_COUNTRY_CHOSEN))
+        record.turnWord = alive ? static_cast<uint16_t>(turn.state.turn - (turn.state.currentCountry >= NO_COUNTRY_CHOSEN))
                                 : SLOT_TURN_DEFEATED;
     record.roundCount = static_cast<uint16_t>(mailActionLog ? mailActionLog->GetRoundCount() : 0);
     record.lastImportSaved = record.lastImport;
@@ -238,7 +238,7 @@ namespace {
 // The country that plays next among the mail sides (8: none).
 int FindNextMailSide(const VRHCGame& game, int sideInCharge, bool roundEnded)
 {
-    const TurnStateRecord& turn = game.turnState;
+    const TurnStateRecord& turn = game.turn.state;
     auto isMailSide = [&game](int country) {
         return IsSide(country) && game.remotePlay.mailMatchState.roles[country] != MR_NONE;
     };
@@ -269,7 +269,7 @@ MailTurnHeader MakeHeader(const MailSlotRecord& record, int nextSide, int32_t tu
 // The odd mode opens the match on the receiving machine: the first turn, handed to a later country.
 int32_t ChooseStateMode(const VRHCGame& game, int nextSide, int sideInCharge, int32_t base)
 {
-    bool opens = game.turnState.turn == 1 && nextSide != MAIL_NO_SIDE && nextSide > sideInCharge;
+    bool opens = game.turn.state.turn == 1 && nextSide != MAIL_NO_SIDE && nextSide > sideInCharge;
     return opens ? base : base + 1;
 }
 
@@ -285,7 +285,7 @@ void VRHCGame::WriteMailTurnFile(int slot, int final, int roundEnded)
         state.roles[side] = MR_NONE;
     int nextSide = FindNextMailSide(*this, side, roundEnded != 0);
     remotePlay.mailNextSide = nextSide;
-    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turnState.currentCountry << 16 | turnState.turn);
+    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turn.state.currentCountry << 16 | turn.state.turn);
     MailTurnHeader header = MakeHeader(record, nextSide, turnWord);
     if (remotePlay.mailMatchKind == 0)
         remotePlay.mailMatchKind = settings.mailVsHistory ? 1 : 2;
@@ -334,7 +334,7 @@ void VRHCGame::WriteMailConversionFile(int slot, int final)
     ReadMailSlot(slot, record);
     int side = IsSide(record.sideInCharge) ? record.sideInCharge : 0;
     int nextSide = remotePlay.mailNextSide;
-    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turnState.currentCountry << 16 | turnState.turn);
+    int32_t turnWord = final ? MAIL_TURN_FINAL_WORD : (turn.state.currentCountry << 16 | turn.state.turn);
     MailTurnHeader header = MakeHeader(record, nextSide, turnWord);
     remotePlay.mailSenderCode = side + (GetRuleOption(RULE_RANDOM_ORDER) ? SENDER_CODE_RANDOM_ORDER : 0);
     std::string path = MailFilePath(record.matchName, "mx_");
@@ -555,21 +555,21 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
         if (opensSlot) {
             memset(&record, 0, sizeof record);
             memcpy(record.matchName, header.matchName, sizeof record.matchName);
-            CopyText(record.mapName, sizeof record.mapName, mapHeader.mapName);
+            CopyText(record.mapName, sizeof record.mapName, map.header.mapName);
             record.sideInCharge = static_cast<uint8_t>(next);
             record.keepPassword = saveFlag ? 1 : 0;
             if (saveFlag)
                 KeepMailPassword(slot, header.matchName, password);
             else
                 ForgetMailPassword(slot, header.matchName);
-            turnState.localMailCountry = static_cast<uint16_t>(next);
+            turn.state.localMailCountry = static_cast<uint16_t>(next);
             WriteMailSlot(slot, record);
             remotePlay.mailMatchState.roles[next] = MR_MOVES_FIRST;
             remotePlay.mailMatchState.passwordChecks[next] = ScrambleMailPassword(password);
             std::string dataPath;
             WriteMailFileWithTrailer(*this, BuildMailSlotDataPath(slot, dataPath), [this](qfCFile& out) { WriteMailMatchGame(out); });
         } else if (opened.mode == MTM_STATE || opened.mode == MTM_CONVERTED) {
-            turnState.localMailCountry = static_cast<uint16_t>(next);
+            turn.state.localMailCountry = static_cast<uint16_t>(next);
         }
 
         ReadMailSlot(slot, record);

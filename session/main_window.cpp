@@ -86,7 +86,7 @@ bool VRHCMainWindow::Create()
 {
     try {
         windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        windowClass.lpszMenuName = MAKEINTRESOURCEA(game.simpleMode ? IDR_MENU_SIMPLE : IDR_MENU_NORMAL);
+        windowClass.lpszMenuName = MAKEINTRESOURCEA(game.program.simpleMode ? IDR_MENU_SIMPLE : IDR_MENU_NORMAL);
         windowClass.hIcon = LoadIconA(theApp.instance, MAKEINTRESOURCEA(IDI_MAIN));
         windowClass.hInstance = theApp.instance;
         style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -172,10 +172,10 @@ void VRHCMainWindow::CloseGameWindow()
         }
         return;
     }
-    if (game.gameRunning) {
+    if (game.turn.gameRunning) {
         // The computer stops at its next pause while the person is asked.
         bool stopRequestedHere = false;
-        if (aiProgressWindow && !game.abortRequested) {
+        if (aiProgressWindow && !game.turn.abortRequested) {
             PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_RESUME, 0, 0);
             game.RequestAbort();
             stopRequestedHere = true;
@@ -184,7 +184,7 @@ void VRHCMainWindow::CloseGameWindow()
         const bool ends = game.remotePlay.mailGame ? InterruptMailGame() == 1 : ConfirmEndGame();
         if (!ends) {
             // Kept playing: the computer goes on where it paused.
-            if (stopRequestedHere && game.abortRequested) {
+            if (stopRequestedHere && game.turn.abortRequested) {
                 game.ReleaseAiWait(0);
                 if (aiProgressWindow)
                     PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_STOP, 0, 0);
@@ -249,9 +249,9 @@ void VRHCMainWindow::ShowCaptionedMessage(const char* text, const char* caption,
 
 void VRHCMainWindow::SwitchMode()
 {
-    if (game.gameRunning)
+    if (game.turn.gameRunning)
         return;
-    const char* text = game.simpleMode
+    const char* text = game.program.simpleMode
                            ? "通常ﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？"
                            : "ｼﾝﾌﾟﾙﾓｰﾄﾞへ切り替えを行います。\n切り替えには本ゲームの再起動が必要になります\nよろしいですか？";
     if (MessageBoxWithMapInputOff(game, handle, text, "確認", MB_YESNO) == IDYES) {

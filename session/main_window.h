@@ -202,7 +202,7 @@ public:
     bool PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void PostChatLine(int kind, const char* text, int value);
 
-    // The mail-match commands (mainwindow_mail.cpp). InterruptMailGame answers 1 when the match was
+    // The mail-match commands (main_window_mail.cpp). InterruptMailGame answers 1 when the match was
     // parked and the game cleared.
     int InterruptMailGame();
     void ResumeInterruptedMailGame();
@@ -240,7 +240,7 @@ private:
     void AddAutoMoveHandlers();     // main_window_auto_move.cpp
     void AddGameOverHandlers();     // main_window_game_over.cpp
     void AddAllianceHandlers();     // main_window_alliances.cpp
-    void AddMailCommands();         // mainwindow_mail.cpp
+    void AddMailCommands();         // main_window_mail.cpp
     // Asks the turn thread to stop; false, with the message posted again, while it still runs.
     bool StopGameOrRepost(UINT message);
     void PostToAutoMoveWindow(UINT message);

@@ -35,14 +35,14 @@ protected:
         services.mainWindow = &window;
         fx.game.AttachServices(services);
         fx.game.mailActionLog = std::make_unique<VRHCMailActionLog>();
-        fx.game.countries[2].control = CC_PERSON;
+        fx.game.countryTables.countries[2].control = CC_PERSON;
         fx.game.ResetInterruptedMatchFile();
         fx.game.BeginMailGame(3, "中断", 1234, false);
-        fx.game.gameRunning = 1;
+        fx.game.turn.gameRunning = 1;
         fx.game.remotePlay.mailMatchKind = 1;
         fx.game.remotePlay.mailSenderCode = 12;
         fx.game.mailActionLog->StartRound();
-        fx.game.countries[0].funds = 4321;
+        fx.game.countryTables.countries[0].funds = 4321;
     }
     void TearDown() override
     {
@@ -94,7 +94,7 @@ TEST_F(InterruptedMatchTest, AParkedMatchComesBackAsItWasLeft)
         // Taken up once: the file is back to its empty form, which is no parked match.
         EXPECT_TRUE(IsEmptyForm());
         EXPECT_FALSE(fx.game.HasInterruptedMailMatch());
-        fx.game.gameRunning = 1;
+        fx.game.turn.gameRunning = 1;
     }
 }
 

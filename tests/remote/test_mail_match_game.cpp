@@ -33,18 +33,18 @@ constexpr int STEP_LIMIT = 2000;
 // from the other machine.
 std::string ComparableBytes(VRHCGame& game, const TurnStateRecord* own)
 {
-    TurnStateRecord kept = game.turnState;
+    TurnStateRecord kept = game.turn.state;
     if (own) {
-        game.turnState.localMailCountry = own->localMailCountry;
-        game.turnState.viewpointCountry = own->viewpointCountry;
-        memcpy(game.turnState.lastAllianceChange, own->lastAllianceChange, sizeof kept.lastAllianceChange);
+        game.turn.state.localMailCountry = own->localMailCountry;
+        game.turn.state.viewpointCountry = own->viewpointCountry;
+        memcpy(game.turn.state.lastAllianceChange, own->lastAllianceChange, sizeof kept.lastAllianceChange);
     }
     TempDir dir;
     {
         qfCFile file(dir.File("game.sav").c_str(), FM_CREATE);
         game.WriteGame(file, false);
     }
-    game.turnState = kept;
+    game.turn.state = kept;
     return dir.Read("game.sav");
 }
 
@@ -144,8 +144,8 @@ std::string DescribeDifference(const std::string& expected, const std::string& a
 class WatchedTurnThread : public VRHCTurnThread {
 public:
     WatchedTurnThread(VRHCGame& game, int watched, const TurnStateRecord& senders)
-        : VRHCTurnThread(game), game(game), watched(watched), previous(game.turnState.currentCountry),
-          previousPhase(game.turnState.phase), senders(senders)
+        : VRHCTurnThread(game), game(game), watched(watched), previous(game.turn.state.currentCountry),
+          previousPhase(game.turn.state.phase), senders(senders)
     {
         game.turnPlay.delegated = 1;
     }
@@ -156,7 +156,7 @@ public:
 protected:
     void AfterPhaseStep() override
     {
-        const TurnStateRecord& state = game.turnState;
+        const TurnStateRecord& state = game.turn.state;
         if (game.IsPlayerCountry(state.currentCountry))
             game.turnPlay.delegated = 1;
         if (replayed.empty() && previous == watched && previousPhase == FASE_END && state.currentCountry != watched)
@@ -213,7 +213,7 @@ struct Machine : TurnThreadFactory {
         if (WaitForSingleObject(thread->GetHandle(), TURN_WAIT_MS) != WAIT_OBJECT_0)
             return false;
         finalBytes = ComparableBytes(game, nullptr);
-        finalTurn = game.turnState;
+        finalTurn = game.turn.state;
         replayed = thread->replayed;
         replayedTurns = thread->replayedTurns;
         playedTurns = thread->playedTurns;
@@ -296,12 +296,12 @@ void MailMatchGameTest::PlayMatch(int exchanges)
     // reaches them first and replayed by the other.
     VRHCGame& game = first.game;
     for (int country = 0; country < COUNTRY_COUNT; ++country)
-        if (IsCountryActive(game.countries[country]))
-            game.countries[country].control = country == first.person || country == second.person ? CC_PERSON : CC_COMPUTER;
-    ASSERT_EQ(game.countries[second.person].control, CC_PERSON);
-    game.mapHeader.turnLimit = exchanges;
+        if (IsCountryActive(game.countryTables.countries[country]))
+            game.countryTables.countries[country].control = country == first.person || country == second.person ? CC_PERSON : CC_COMPUTER;
+    ASSERT_EQ(game.countryTables.countries[second.person].control, CC_PERSON);
+    game.map.header.turnLimit = exchanges;
     game.BeginMailGame(first.slot, "対局", 1, false);
-    ASSERT_EQ(game.turnState.localMailCountry, first.person);
+    ASSERT_EQ(game.turn.state.localMailCountry, first.person);
 
     Machine* mover = &first;
     Machine* other = &second;

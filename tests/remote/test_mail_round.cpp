@@ -24,8 +24,8 @@ namespace {
 void Attach(VRHCGame& game, FakeMainWindow& window, FakeComputerPlayer& computer)
 {
     AttachMailFakes(game, window, computer);
-    game.gameRunning = 1;
-    game.countries[2].control = CC_PERSON;
+    game.turn.gameRunning = 1;
+    game.countryTables.countries[2].control = CC_PERSON;
     game.settings.mailVsHistory = 1;
 }
 
@@ -54,7 +54,7 @@ protected:
     void PlaySendersTurn()
     {
         theApp.game = &sender.game;
-        TurnStateRecord& turn = sender.game.turnState;
+        TurnStateRecord& turn = sender.game.turn.state;
         for (uint8_t i = 0; i < PLAY_ORDER_LENGTH; ++i)
             turn.roundOrder[i] = turn.nextOrder[i] = i;
         turn.turn = 1;
@@ -81,9 +81,9 @@ protected:
     {
         VRHCTurnThread thread(receiver.game);
         thread.replayActive = 1;
-        for (int step = 0; step < 100 && receiver.game.turnState.currentCountry == 0; ++step)
+        for (int step = 0; step < 100 && receiver.game.turn.state.currentCountry == 0; ++step)
             thread.RunPhaseStep();
-        ASSERT_EQ(+receiver.game.turnState.currentCountry, 1);
+        ASSERT_EQ(+receiver.game.turn.state.currentCountry, 1);
         if (startNext)
             thread.BeginCountryTurn();
     }
@@ -130,13 +130,13 @@ TEST_F(MailRoundTest, AReplayThatDiffersListsEachDifference)
     SetDeveloperSwitch(true);
     PlaySendersTurn();
     ASSERT_TRUE(Import());
-    receiver.game.countries[1].funds += 7;
+    receiver.game.countryTables.countries[1].funds += 7;
     TroopRecord& tank = *receiver.game.GetTroop(FX_ENEMY_TANK.country, FX_ENEMY_TANK.slot);
     tank.members[0] = tank.members[1] = tank.members[2] = 0;   // one line for the members
     tank.flags ^= TF_ACTED;                                     // no line
     unsigned fuel = tank.fuel;
     tank.fuel = static_cast<uint16_t>(fuel + 3);
-    BuildingRecord& city = receiver.game.buildings[FB_NEUTRAL_CITY];
+    BuildingRecord& city = receiver.game.map.buildings[FB_NEUTRAL_CITY];
     city.durability = static_cast<uint8_t>(city.durability - 1);
     ReplayOnReceiver(true);
 
@@ -147,8 +147,8 @@ TEST_F(MailRoundTest, AReplayThatDiffersListsEachDifference)
              "10,9の建物の耐久力が違います。履歴後 %u  データ %u\r\n"
              "1,0部隊の耐久度が違います。\r\n"
              "1,0部隊の燃料が違います。履歴後 %u  データ %u\r\n",
-             GetSideColorName(1), unsigned{receiver.game.countries[1].funds}, unsigned{sender.game.countries[1].funds},
-             unsigned{city.durability}, unsigned{sender.game.buildings[FB_NEUTRAL_CITY].durability}, fuel + 3, fuel);
+             GetSideColorName(1), unsigned{receiver.game.countryTables.countries[1].funds}, unsigned{sender.game.countryTables.countries[1].funds},
+             unsigned{city.durability}, unsigned{sender.game.map.buildings[FB_NEUTRAL_CITY].durability}, fuel + 3, fuel);
     EXPECT_EQ(dir.Read(MAIL_REPLAY_REPORT_FILE), expected);
     EXPECT_EQ(receiver.game.remotePlay.replayCheck.present, 0);
 }
@@ -163,7 +163,7 @@ TEST_F(MailRoundTest, WithoutTheDeveloperSwitchNothingIsChecked)
         PlaySendersTurn();
         SetDeveloperSwitch(false);
         ASSERT_TRUE(Import());
-        receiver.game.countries[1].funds += 7;
+        receiver.game.countryTables.countries[1].funds += 7;
         EXPECT_EQ(receiver.game.remotePlay.replayCheck.present, 0);
         ReplayOnReceiver(true);
         EXPECT_TRUE(TakeBoxTexts().empty());

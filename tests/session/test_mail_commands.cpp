@@ -49,13 +49,13 @@ protected:
         window->SetRemotePlayDialogs(&sendDialog);
         VRHCGame& game = fixture.game;
         game.mailActionLog = std::make_unique<VRHCMailActionLog>();
-        game.countries[2].control = CC_PERSON;
+        game.countryTables.countries[2].control = CC_PERSON;
         game.ResetInterruptedMatchFile();
         for (uint8_t i = 0; i < PLAY_ORDER_LENGTH; ++i)
-            game.turnState.roundOrder[i] = game.turnState.nextOrder[i] = i;
-        game.turnState.turn = 1;
+            game.turn.state.roundOrder[i] = game.turn.state.nextOrder[i] = i;
+        game.turn.state.turn = 1;
         game.BeginMailGame(4, "郵便", 77, false);
-        game.gameRunning = 1;
+        game.turn.gameRunning = 1;
         MessageBoxScript::ClearTaken();
     }
     void TearDown() override
@@ -87,10 +87,10 @@ protected:
 TEST_F(MailCommandTest, ARunningMatchIsParkedOnlyOnYesAndTakenUpAgain)
 {
     VRHCGame& game = fixture.game;
-    game.countries[0].funds = 999;
+    game.countryTables.countries[0].funds = 999;
     MessageBoxScript::PushAnswer(IDNO);
     SendMessageA(handle, WM_COMMAND, IDM_MAIL_INTERRUPT, 0);
-    EXPECT_EQ(game.gameRunning, 1);
+    EXPECT_EQ(game.turn.gameRunning, 1);
     EXPECT_FALSE(game.HasInterruptedMailMatch());
 
     MessageBoxScript::PushAnswer(IDYES);
@@ -99,7 +99,7 @@ TEST_F(MailCommandTest, ARunningMatchIsParkedOnlyOnYesAndTakenUpAgain)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, "このゲームを中断しますか？");
     EXPECT_EQ(boxes[1].caption, "確認");
-    EXPECT_EQ(game.gameRunning, 0);
+    EXPECT_EQ(game.turn.gameRunning, 0);
     EXPECT_EQ(game.remotePlay.mailGame, 0);
     EXPECT_TRUE(game.HasInterruptedMailMatch());
     EXPECT_EQ(Title(), "Varnhold2.0DX");
@@ -108,7 +108,7 @@ TEST_F(MailCommandTest, ARunningMatchIsParkedOnlyOnYesAndTakenUpAgain)
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(game.remotePlay.mailGame, 1);
     EXPECT_EQ(game.remotePlay.mailSlotNumber, 4);
-    const uint32_t funds = game.countries[0].funds;   // a copy: the record is packed
+    const uint32_t funds = game.countryTables.countries[0].funds;   // a copy: the record is packed
     EXPECT_EQ(funds, 999u);
     EXPECT_FALSE(game.HasInterruptedMailMatch());
     EXPECT_NE(Title().find("]-メール対戦"), std::string::npos) << Title();
@@ -131,7 +131,7 @@ TEST_F(MailCommandTest, TheEndOfAMailTurnOffersToSendItsFileAndClosesTheGame)
     } cases[] = {{IDNO, 0, MANUAL}, {IDYES, 0, CANCELLED}, {IDYES, 1, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer * 10 + c.dialogAnswer);
-        game.gameRunning = 1;
+        game.turn.gameRunning = 1;
         game.remotePlay.mailGame = 1;
         game.remotePlay.mailSlotNumber = 4;
         game.remotePlay.mailNextSide = 2;
@@ -139,11 +139,11 @@ TEST_F(MailCommandTest, TheEndOfAMailTurnOffersToSendItsFileAndClosesTheGame)
         sendDialog.calls = 0;
         MessageBoxScript::PushAnswer(c.answer);
         PostMessageA(handle, UM_MAIN_MAIL_SEND_PROMPT, 0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return game.gameRunning == 0; }, WAIT_MS));
+        ASSERT_TRUE(PumpUntil([&] { return game.turn.gameRunning == 0; }, WAIT_MS));
         std::vector<MessageBoxRecord> boxes = TakeBoxes();
         ASSERT_GE(boxes.size(), 1u);
         std::string question = std::string("郵便.mxs\nファイルを作成しました。\n国色  ：") + GetSideColorName(2) +
-                               "\n陣営名：" + game.countries[2].name + "\nへ自動送信を行いますか？";
+                               "\n陣営名：" + game.countryTables.countries[2].name + "\nへ自動送信を行いますか？";
         EXPECT_EQ(boxes[0].text, question);
         ASSERT_EQ(boxes.size(), c.report ? 2u : 1u);
         if (c.report) {
@@ -164,16 +164,16 @@ TEST_F(MailCommandTest, TheEndOfAMailTurnOffersToSendItsFileAndClosesTheGame)
 TEST_F(MailCommandTest, AMailGamesEndWritesTheFinalTurnFileAndOffersIt)
 {
     VRHCGame& game = fixture.game;
-    game.turnState.currentCountry = 0;
-    game.nextCampaignMapIndex = -1;
+    game.turn.state.currentCountry = 0;
+    game.campaign.nextMapIndex = -1;
     DialogDriver result("戦果報告", [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); });
     MessageBoxScript::PushAnswer(IDNO);
     PostMessageA(handle, UM_MAIN_GAME_END, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return FileExists(dir.File("mail\\郵便.mxs").c_str()); }, WAIT_MS));
-    PumpUntil([&] { return game.gameRunning == 0; }, WAIT_MS);
-    std::string turn = dir.Read("mail\\郵便.mxs");
+    PumpUntil([&] { return game.turn.gameRunning == 0; }, WAIT_MS);
+    std::string turnFile = dir.Read("mail\\郵便.mxs");
     int32_t turnWord = 0;
-    memcpy(&turnWord, turn.data() + 374, sizeof turnWord);
+    memcpy(&turnWord, turnFile.data() + 374, sizeof turnWord);
     EXPECT_EQ(turnWord, 1000);
     MailSlotRecord slot;
     game.ReadMailSlot(4, slot);

@@ -49,7 +49,7 @@ public:
 void Attach(VRHCGame& game, FakeMainWindow& window, FakeComputerPlayer& computer)
 {
     AttachMailFakes(game, window, computer);
-    game.countries[2].control = CC_PERSON;
+    game.countryTables.countries[2].control = CC_PERSON;
 }
 
 } // namespace
@@ -70,10 +70,10 @@ TEST(MailLoadFlow, AReceivedTurnFileIsImportedIntoAFreeSlotAndTheMatchStarts)
     // The other machine ends its first turn: the turn thread writes the turn file.
     theApp.game = &sender.game;
     for (uint8_t i = 0; i < PLAY_ORDER_LENGTH; ++i)
-        sender.game.turnState.roundOrder[i] = sender.game.turnState.nextOrder[i] = i;
-    sender.game.gameRunning = 1;
+        sender.game.turn.state.roundOrder[i] = sender.game.turn.state.nextOrder[i] = i;
+    sender.game.turn.gameRunning = 1;
     sender.game.BeginMailGame(0, "決戦", 1, false);
-    sender.game.turnState.phase = FASE_END;
+    sender.game.turn.state.phase = FASE_END;
     VRHCTurnThread(sender.game).EndCountryTurn();
     theApp.game = &receiver.game;
 
@@ -91,9 +91,9 @@ TEST(MailLoadFlow, AReceivedTurnFileIsImportedIntoAFreeSlotAndTheMatchStarts)
     VRHCGameFileCommands(nullptr, receiver.game, dialogs).LoadMailGame();
     EXPECT_TRUE(MessageBoxScript::Taken().empty());
     EXPECT_EQ(receiver.game.remotePlay.mailGame, 1);
-    EXPECT_EQ(receiver.game.gameRunning, 1);
+    EXPECT_EQ(receiver.game.turn.gameRunning, 1);
     EXPECT_EQ(receiver.game.remotePlay.mailSlotNumber, 3);
-    EXPECT_EQ(receiver.game.turnState.localMailCountry, 2);
+    EXPECT_EQ(receiver.game.turn.state.localMailCountry, 2);
     MailSlotRecord slot;
     receiver.game.ReadMailSlot(3, slot);
     EXPECT_STREQ(slot.matchName, "決戦");

@@ -49,7 +49,7 @@ void VRHCMainWindow::AddMailCommands()
 int VRHCMainWindow::InterruptMailGame()
 {
     // The menu offers it only in a running mail match; an accelerator or a late command is ignored.
-    if (!game.gameRunning || !game.remotePlay.mailGame)
+    if (!game.turn.gameRunning || !game.remotePlay.mailGame)
         return 0;
     if (MessageBoxWithMapInputOff(game, handle, "このゲームを中断しますか？", "確認", MB_YESNO) != IDYES)
         return 0;
@@ -71,7 +71,7 @@ void VRHCMainWindow::ResumeInterruptedMailGame()
 {
     if (game.remotePlay.mailGame || !game.HasInterruptedMailMatch())
         return;
-    if (game.gameRunning && !ConfirmEndGame())
+    if (game.turn.gameRunning && !ConfirmEndGame())
         return;
     game.ClearGame();
     if (!game.LoadInterruptedMailMatch())
@@ -117,8 +117,8 @@ void VRHCMainWindow::OfferMailAutoSend()
     }
     char name[MAIL_MATCH_NAME_SIZE + 1] = {};
     memcpy(name, slot.matchName, MAIL_MATCH_NAME_SIZE);
-    char countryName[sizeof game.countries[0].name + 1] = {};
-    memcpy(countryName, game.countries[next].name, sizeof game.countries[0].name);
+    char countryName[sizeof game.countryTables.countries[0].name + 1] = {};
+    memcpy(countryName, game.countryTables.countries[next].name, sizeof game.countryTables.countries[0].name);
     std::string question;
     AppendFormat(question, "%s.%s\nファイルを作成しました。\n国色  ：%s\n陣営名：%s\nへ自動送信を行いますか？", name, "mxs",
                  GetSideColorName(next), countryName);
