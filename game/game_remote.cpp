@@ -7,7 +7,6 @@
 // it runs the action, so every draw repeats. Anything that draws on one machine only (a refused record
 // that was not checked first, a command that draws in another order) breaks the agreement: records are
 // checked before the pool is touched, and a refused record changes nothing.
-#include "command_availability.h"
 #include "command_path.h"
 #include "game.h"
 #include "action_check.h"
@@ -210,22 +209,6 @@ const char* CheckReplay(const VRHCGame& game, int country, const MailActionRecor
 }
 
 // A unit command of a peer or the mail log goes through the same entry as one made here.
-// The fight of a replayed attack is the sender's: the pair is made again from the record, as the sender
-// made it before the walk, rather than taken from whatever fight this game saw last.
-void RebuildReplayedAttackPair(VRHCGame& game, const CommandRequest& request)
-{
-    TroopId victim = UnpackTroopId(request.target1);
-    CombatPairRecord pair{};
-    pair.SetAttacker(game, request.country, request.slot, request.target.col, request.target.row,
-                     request.path.empty() ? 0 : 1);
-    pair.SetDefender(game, victim.code, victim.slot);
-    pair.ChooseWeapons(game);
-    pair.sides[0].armamentSlot = static_cast<int16_t>(LowWord(request.target2));
-    pair.ComputeHitRates(game);
-    pair.sides[1].isTarget = pair.HasUnit(1) ? 1 : 0;
-    game.combatPair = pair;
-}
-
 void ReplayUnitCommand(VRHCGame& game, int country, const MailActionRecord& action, const std::vector<PathPair>& path,
                        ActionSource source)
 {
@@ -239,8 +222,6 @@ void ReplayUnitCommand(VRHCGame& game, int country, const MailActionRecord& acti
     request.target2 = action.value1;
     for (const PathPair& pair : path)
         request.path.push_back({pair.col, pair.row});
-    if (action.code == CMD_ATTACK)
-        RebuildReplayedAttackPair(game, request);
     if (const char* refusal = game.RunCommand(request))
         NoteRefusedAction(game, source == ActionSource::Mail ? "mail" : "network", action, refusal);
 }

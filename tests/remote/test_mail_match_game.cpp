@@ -1,7 +1,7 @@
 // A mail match between two machines in one process on the data set's medium map, each side's turn thread
 // started the way the program starts it, every turn played as the game runner plays it (the two people
-// hand their turns to the player): three rounds with the scripted player, and with the computer player
-// the first three turn files (its fights included). Each turn file goes to the other machine, which must
+// hand their turns to the player): three rounds with the scripted player, and three rounds with the
+// computer player (its fights and automatic supply included). Each turn file goes to the other machine, which must
 // replay exactly the turns the sender played, from its action log, and reach the state the sender left,
 // byte for byte, before it plays on.
 #include "ai_map_analysis.h"
@@ -336,5 +336,5 @@ TEST_F(MailMatchGameTest, ComputerPlayedTurnsWithTheirFightsReplayToTheSameState
 {
     first.UseComputerPlayer();
     second.UseComputerPlayer();
-    PlayMatch(3);
+    PlayMatch(6);
 }
