@@ -126,6 +126,7 @@ TEST(ThinkEngineTest, UnselectedTroopsDoNothingButTheEndStateStops)
     engine.Run();
     EXPECT_EQ(field.At(1, 0), (HexPoint{2, 0}));
     EXPECT_FALSE(field.fx.game.GetTroop(1, 0)->HasFlag(TF_ACTED));
+    EXPECT_EQ(engine.GetActionCount(), 0);
 
     field.fx.Weapon(FW_TANK).weaponType = 50;
     field.fx.game.turn.state.gameOver = 1;
