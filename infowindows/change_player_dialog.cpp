@@ -2,6 +2,7 @@
 #include "change_player_choices.h"
 #include "control.h"
 #include "data_path.h"
+#include "dc.h"
 #include "dialog_helpers.h"
 #include "error.h"
 #include "game.h"
@@ -150,13 +151,8 @@ int VRHCChangePlayerDialog::OnMessage(WindowMessageRecord& message)
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(handle, &paint);
-        if (hasFace) {
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, face.GetHandle());
-            BitBlt(dc, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, source, 0, 0, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-        }
+        if (hasFace)
+            qfCDC(dc).DrawBitmap(0, 0, face.GetHandle(), {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT});
         EndPaint(handle, &paint);
         message.result = 0;
         return 1;

@@ -1,6 +1,7 @@
 // The armament choice dialog: pack panels, pack buttons and the chosen pack's armament table.
 #include "arm_change_dialog.h"
 #include "armament_table.h"
+#include "dc.h"
 #include "dialog_helpers.h"
 #include "game.h"
 #include "resource.h"
@@ -179,13 +180,8 @@ int VRHCArmChangeDialog::OnMessage(WindowMessageRecord& message)
     if (message.msg == WM_PAINT) {
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(handle, &paint);
-        if (composed && !composed->IsEmpty()) {
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, composed->GetHandle());
-            BitBlt(dc, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, source, 0, 0, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-        }
+        if (composed && !composed->IsEmpty())
+            qfCDC(dc).DrawBitmap(0, 0, composed->GetHandle(), {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT});
         EndPaint(handle, &paint);
         message.result = 0;
         return 1;

@@ -1,5 +1,6 @@
 // The merge and split dialog: the two troops side by side, the arrow buttons and the result.
 #include "merge_dialog.h"
+#include "dc.h"
 #include "dialog_helpers.h"
 #include "bitmap.h"
 #include "game.h"
@@ -62,11 +63,7 @@ void VRHCMergeDialog::UpdateButtons()
 void VRHCMergeDialog::Paint(HDC dc)
 {
     if (hasBackground) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, background.GetHandle());
-        BitBlt(dc, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
+        qfCDC(dc).DrawBitmap(0, 0, background.GetHandle(), {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT});
     } else {
         RECT all{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
         HBRUSH fill = CreateSolidBrush(RGB(32, 40, 56));
@@ -102,13 +99,8 @@ void VRHCMergeDialog::Paint(HDC dc)
         // The rank badge; a rank outside the sheet draws nothing.
         qfCBitmap* badges = game.GetInterfaceBitmap(IB_INFO_BUTTONS);
         const int rank = troop.GetRank();
-        if (badges && !badges->IsEmpty() && rank >= 0 && rank <= 20) {
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, badges->GetHandle());
-            BitBlt(dc, x0, 6, 16, 16, source, (20 - rank) * 16, 54, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-        }
+        if (badges && !badges->IsEmpty() && rank >= 0 && rank <= 20)
+            qfCDC(dc).DrawBitmap(x0, 6, badges->GetHandle(), {(20 - rank) * 16, 54, (20 - rank) * 16 + 16, 70});
         const int percent = GetRankProgressPercent(troop.experience);
         const SideColor* colour = GetSideColor(country + 1);
         HBRUSH bar = CreateSolidBrush(colour ? RGB(colour->red, colour->green, colour->blue) : RGB(255, 255, 255));
