@@ -312,15 +312,20 @@ void VRHCMinefieldTargetSearch::Visit(int col, int row)
 
 // ---- missiles ----
 
-VRHCCrowdedHexSearch::VRHCCrowdedHexSearch(int country, int missileWeaponId, int col, int row)
-    : country(country), missileWeaponId(missileWeaponId), start{col, row}, game(*GetSearchGame())
+std::unique_ptr<VRHCMoveRange> ComputeMissileFlight(VRHCGame& game, int country, int missileWeaponId, int col,
+                                                    int row, int32_t& budget)
 {
     const WeaponRecord* missile = game.GetWeapon(missileWeaponId);
     if (!missile)
-        return;
+        return nullptr;
     budget = missile->packs[0].fuel;
-    missileRange =
-        VRHCMoveRange::ComputeTravel(game, country, col, row, missile->moveType, missile->layer, budget, false);
+    return VRHCMoveRange::ComputeTravel(game, country, col, row, missile->moveType, missile->layer, budget, false);
+}
+
+VRHCCrowdedHexSearch::VRHCCrowdedHexSearch(int country, int missileWeaponId, int col, int row)
+    : country(country), missileWeaponId(missileWeaponId), start{col, row}, game(*GetSearchGame())
+{
+    missileRange = ComputeMissileFlight(game, country, missileWeaponId, col, row, budget);
 }
 
 VRHCCrowdedHexSearch::~VRHCCrowdedHexSearch() = default;

@@ -109,6 +109,11 @@ protected:
     VRHCGame& game;
 };
 
+// The flight range of a missile launched from (col, row) on its first pack's fuel, with that fuel as
+// budget; null for an unknown weapon.
+std::unique_ptr<VRHCMoveRange> ComputeMissileFlight(VRHCGame& game, int country, int missileWeaponId, int col,
+                                                    int row, int32_t& budget);
+
 // Hexes a missile reaches where at least four of the hex and its neighbours hold visible enemy ground
 // troops it can hit (that have not moved far since the missile phase); value = the ring.
 class VRHCCrowdedHexSearch : public VRHCHexSearch {

@@ -2,6 +2,7 @@
 #include "ai_search_missiles.h"
 #include "ai_search_terms.h"
 #include "game.h"
+#include "ai_search_engineering.h"
 #include "hex_marks.h"
 #include "move_range.h"
 #include "rule_terms.h"
@@ -10,12 +11,7 @@ VRHCEngineerSiteSearch::VRHCEngineerSiteSearch(int country, int missileWeaponId,
     : country(country), missileWeaponId(missileWeaponId), mode(mode), start{col, row}, game(*GetSearchGame())
 {
     drawCaller = "VRHCEngineerSiteSearch";
-    const WeaponRecord* missile = game.GetWeapon(missileWeaponId);
-    if (!missile)
-        return;
-    budget = missile->packs[0].fuel;
-    missileRange =
-        VRHCMoveRange::ComputeTravel(game, country, col, row, missile->moveType, missile->layer, budget, false);
+    missileRange = ComputeMissileFlight(game, country, missileWeaponId, col, row, budget);
 }
 
 VRHCEngineerSiteSearch::~VRHCEngineerSiteSearch() = default;
