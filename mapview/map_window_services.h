@@ -52,6 +52,9 @@ public:
     // False only for the do-nothing map window: what a map window would settle while it shows it
     // (blast victims), the rules settle themselves.
     virtual bool IsPresent() { return true; }
+    // False where nobody looks at the map (the do-nothing window, the runner's and the tests' fakes):
+    // the walk's marker steps are paced for the eye only, so they are not paced there.
+    virtual bool IsWatched() { return IsPresent(); }
 
     // Posts a private message to the map window; false when there is none (do not wait then).
     virtual bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) = 0;

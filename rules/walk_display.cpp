@@ -46,6 +46,7 @@ void VRHCGame::AnimatePath(const std::vector<HexPoint>& list, int sound, int kee
     if (settings.playSe && !mainWindow.IsSoundEffectPlaying(sound + 2))
         mainWindow.PlaySoundEffect(sound + 2);
     size_t first = settings.troopMoveAnim == 0 ? 1 : 0;
+    const bool watched = map.IsWatched();
     for (size_t i = first; i < list.size(); ++i) {
         DWORD started = GetTickCount();
         if (i > 0) {
@@ -56,7 +57,7 @@ void VRHCGame::AnimatePath(const std::vector<HexPoint>& list, int sound, int kee
         map.RedrawHex(list[i].col, list[i].row);
         // Pacing for the eye only: no rule depends on the clock.
         DWORD taken = GetTickCount() - started;
-        if (taken < MOVE_STEP_MS)
+        if (watched && taken < MOVE_STEP_MS)
             Sleep(MOVE_STEP_MS - taken);
     }
     if (!keepMarker && !list.empty())

@@ -229,3 +229,26 @@ TEST_F(WalkTest, AMissileWithoutFuelShortOfItsTargetVanishes)
         game.FinishMissileFlight();
     }
 }
+
+// The marker steps through the same hexes either way; only a watched map window waits between them.
+TEST_F(WalkTest, TheMarkersStepsArePacedOnlyOnAWatchedMapWindow)
+{
+    game.settings.troopMoveAnim = 0;
+    std::vector<std::vector<std::string>> redraws;
+    for (bool watched : {false, true}) {
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+        mainWindow.mapWindow.watched = watched;
+        const size_t callsBefore = mainWindow.mapWindow.Calls().size();
+        const DWORD started = GetTickCount();
+        EXPECT_EQ(Walk(0, 0, 6), (HexPoint{6, ROW}));
+        const DWORD taken = GetTickCount() - started;
+        std::vector<std::string> calls = mainWindow.mapWindow.Calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(callsBefore));
+        redraws.push_back(calls);
+        if (watched)
+            EXPECT_GE(taken, 5 * 15u);   // five steps after the start hex of 20 ms each, give the clock's ticks
+    }
+    EXPECT_EQ(redraws[0], redraws[1]);
+    EXPECT_NE(std::count(redraws[1].begin(), redraws[1].end(), "RedrawHex(6,3)"), 0);
+}

@@ -25,6 +25,7 @@ struct PostedMessage {
 class FakeMapWindow : public MapWindowServices {
 public:
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool IsWatched() override { return watched; }
     void AnimateExplosionAtHex(int col, int row, int sound, int large) override;
     void AnimateLevelIcon(const LevelChangeRecord& record, qfCEvent* event) override;
     void AnimateShotAtHex(int col, int row, int a, int b) override;
@@ -47,6 +48,7 @@ public:
     int PostedCount(UINT message) const;
 
     int attackConfirmAnswer = 1;   // what RunAttackConfirm answers
+    bool watched = false;          // true: the walk's steps are paced as on a real map window
     // Centre and blink requests are acknowledged to answerGame (null: the program's game), unless
     // answerMapRequests is false.
     bool answerMapRequests = true;
