@@ -4,7 +4,8 @@
 # pages have lines, and the evaluation is filled on a victory and blank otherwise. A game saved in the
 # middle and resumed reaches the same end: the medium map at its turn limit, a map that ends in a
 # decision, and the campaign saved on each of its two maps. The medium map's own limit of 60 rounds is
-# cut to 8 to keep the run short (about 3 s a round); the others play to their own end.
+# cut to 8 to keep the run short; the others play to their own end. On the maps whose buildings can be
+# reached over land (the simple map, the scenario, the campaign) the computer captures some.
 source "$(dirname "$0")/common.sh"
 
 failed=0
@@ -121,6 +122,16 @@ if [ "$first" -ge 2 ] && [ "$second" -ge 2 ]; then
 else
   fail "the campaign's maps lasted $first and $second rounds: too short to save in the middle of each"
 fi
+
+# "  actions: ..., captured a b ..., ..." summed over a game's rounds.
+captures() {   # name
+  sed -n 's/.* captured \([0-9 -]*\),.*/\1/p' "$WORK/$1.out" | tr -s ' -' '\n\n' | awk '{s += $1} END {print s + 0}'
+}
+for name in simple.dxm scenario.dxs campaign; do
+  count=$(captures "$name")
+  [ "$count" -gt 0 ] || fail "$name: the computer captured no building"
+  echo "$name: $count buildings captured"
+done
 
 if [ -n "$decided" ]; then
   read -r map saved <<<"$decided"
