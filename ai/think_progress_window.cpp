@@ -20,22 +20,6 @@ namespace {
 constexpr DWORD TICK = 100;
 constexpr DWORD PRESSED_FACE_TIME = 500;
 
-// Copies a rectangle of one bitmap into another through two memory DCs.
-void CopyBitmapRect(HBITMAP target, int x, int y, HBITMAP source, int sourceX, int sourceY, int width, int height)
-{
-    HDC screen = GetDC(nullptr);
-    HDC to = CreateCompatibleDC(screen);
-    HDC from = CreateCompatibleDC(screen);
-    HGDIOBJ oldTo = SelectObject(to, target);
-    HGDIOBJ oldFrom = SelectObject(from, source);
-    BitBlt(to, x, y, width, height, from, sourceX, sourceY, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    ReleaseDC(nullptr, screen);
-}
-
 // The percentage in white with a black outline, into the bar of the background.
 void DrawPercentText(HBITMAP target, int percent)
 {

@@ -23,6 +23,21 @@ void qfCDC::SelectSharedPalette()
     }
 }
 
+void CopyBitmapRect(HBITMAP target, int x, int y, HBITMAP source, int sourceX, int sourceY, int width, int height)
+{
+    if (!target || !source)
+        return;
+    HDC to = CreateCompatibleDC(nullptr);
+    HDC from = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldTo = SelectObject(to, target);
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    BitBlt(to, x, y, width, height, from, sourceX, sourceY, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+}
+
 BOOL qfCDC::DrawBitmap(int x, int y, HBITMAP bitmap, const RECT& source)
 {
     HDC memory = CreateCompatibleDC(hdc);

@@ -40,6 +40,9 @@ private:
     void SelectSharedPalette();
 };
 
+// Copies a rectangle of one bitmap into another through two memory DCs; nothing when either is null.
+void CopyBitmapRect(HBITMAP target, int x, int y, HBITMAP source, int sourceX, int sourceY, int width, int height);
+
 // GetDC / ReleaseDC; a null window gives the screen DC.
 class qfCClientDC : public qfCDC {
 public:

@@ -3,6 +3,7 @@
 #include "game.h"
 #include "record_owner.h"
 #include "rule_option.h"
+#include "troop_visit.h"
 
 namespace {
 
@@ -534,40 +535,19 @@ bool VRHCGame::HasFriendlyOccupantOfLayer(int col, int row, int layer, int count
 
 bool VRHCGame::HasFriendlyNeighbour(int col, int row, int country) const
 {
-    std::vector<TroopRef> troops;
-    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
-        HexPoint next = GetNeighbourHex(col, row, direction);
-        if (next.IsNone())
-            continue;
-        troops.clear();
-        GetHexTroops(next.col, next.row, troops);
-        for (const TroopRef& troop : troops) {
-            if (IsAllied(country, troop.country))
-                return true;
-        }
-    }
-    return false;
+    return AnyNeighbourTroop(*this, col, row,
+                             [&](const TroopRef& troop, HexPoint) { return IsAllied(country, troop.country); });
 }
 
 namespace {
 
 // A troop of the same table on a neighbouring hex, other than (code, slot), for which test holds.
 template <typename Test>
-bool AnyNeighbourTroop(const VRHCGame& game, int col, int row, int code, int slot, Test test)
+bool AnyNeighbourTableMate(const VRHCGame& game, int col, int row, int code, int slot, Test test)
 {
-    std::vector<TroopRef> troops;
-    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
-        HexPoint next = game.GetNeighbourHex(col, row, direction);
-        if (next.IsNone())
-            continue;
-        troops.clear();
-        game.GetHexTroops(next.col, next.row, troops);
-        for (const TroopRef& troop : troops) {
-            if (troop.code == code && troop.slot != slot && test(troop, next))
-                return true;
-        }
-    }
-    return false;
+    return AnyNeighbourTroop(game, col, row, [&](const TroopRef& troop, HexPoint hex) {
+        return troop.code == code && troop.slot != slot && test(troop, hex);
+    });
 }
 
 } // namespace
@@ -575,7 +555,7 @@ bool AnyNeighbourTroop(const VRHCGame& game, int col, int row, int code, int slo
 bool VRHCGame::HasServiceableNeighbour(int col, int row, int country, int slot) const
 {
     const TroopRecord* supplier = GetTroop(country, slot);
-    return supplier && AnyNeighbourTroop(*this, col, row, country, slot, [&](const TroopRef& troop, HexPoint hex) {
+    return supplier && AnyNeighbourTableMate(*this, col, row, country, slot, [&](const TroopRef& troop, HexPoint hex) {
                return supplier->CanSupplyTroop(country, troop.slot, hex.col, hex.row);
            });
 }
@@ -583,7 +563,7 @@ bool VRHCGame::HasServiceableNeighbour(int col, int row, int country, int slot) 
 bool VRHCGame::HasServingNeighbour(int col, int row, int country, int slot) const
 {
     return GetTroop(country, slot) &&
-           AnyNeighbourTroop(*this, col, row, country, slot, [&](const TroopRef& troop, HexPoint) {
+           AnyNeighbourTableMate(*this, col, row, country, slot, [&](const TroopRef& troop, HexPoint) {
                const TroopRecord* supplier = GetTroop(troop.code, troop.slot);
                return supplier && supplier->CanSupplyTroop(country, slot, col, row);
            });

@@ -1,6 +1,8 @@
-// Visiting the used troops of the eight countries, below each country's troop count.
+// Visiting the used troops of the eight countries, below each country's troop count, and the troops on
+// a hex's neighbours.
 #pragma once
 #include <algorithm>
+#include <vector>
 #include "game.h"
 
 template <typename Visit>
@@ -37,4 +39,33 @@ bool AnyUsedTroop(const VRHCGame& game, Test test)
         }
     }
     return false;
+}
+
+// Whether a troop on a neighbouring hex passes test(troop, hex); stops at the first.
+template <typename Test>
+bool AnyNeighbourTroop(const VRHCGame& game, int col, int row, Test test)
+{
+    std::vector<TroopRef> troops;
+    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        HexPoint next = game.GetNeighbourHex(col, row, direction);
+        if (next.IsNone())
+            continue;
+        troops.clear();
+        game.GetHexTroops(next.col, next.row, troops);
+        for (const TroopRef& troop : troops) {
+            if (test(troop, next))
+                return true;
+        }
+    }
+    return false;
+}
+
+// visit(troop, hex) for every troop on a neighbouring hex.
+template <typename Visit>
+void ForEachNeighbourTroop(const VRHCGame& game, int col, int row, Visit visit)
+{
+    AnyNeighbourTroop(game, col, row, [&](const TroopRef& troop, HexPoint hex) {
+        visit(troop, hex);
+        return false;
+    });
 }

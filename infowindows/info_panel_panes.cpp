@@ -78,17 +78,7 @@ COLORREF WarningColour(int value, int maximum)
 
 void VRHCInfoPanelWindow::BlankStrip(int strip, int top, int bottom)
 {
-    if (!back || !strips[strip])
-        return;
-    HDC to = CreateCompatibleDC(nullptr);
-    HDC from = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldTo = SelectObject(to, back);
-    HGDIOBJ oldFrom = SelectObject(from, strips[strip]);
-    BitBlt(to, 0, top, VRHCGame::GetInfoPanelWidth(), bottom - top, from, 0, top - stripTop[strip], SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
+    CopyBitmapRect(back, 0, top, strips[strip], 0, top - stripTop[strip], VRHCGame::GetInfoPanelWidth(), bottom - top);
 }
 
 void VRHCInfoPanelWindow::DrawHeader()

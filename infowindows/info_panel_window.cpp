@@ -30,21 +30,6 @@ std::unique_ptr<qfCBitmap> LoadPanelPicture(const char* name)
     }
 }
 
-void Blit(HBITMAP target, int x, int y, int w, int h, HBITMAP source, int sx, int sy)
-{
-    if (!target || !source)
-        return;
-    HDC to = CreateCompatibleDC(nullptr);
-    HDC from = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldTo = SelectObject(to, target);
-    HGDIOBJ oldFrom = SelectObject(from, source);
-    BitBlt(to, x, y, w, h, from, sx, sy, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-}
-
 HBITMAP MakeBitmap(int width, int height)
 {
     HDC screen = GetDC(nullptr);
@@ -164,21 +149,21 @@ void VRHCInfoPanelWindow::BuildBackground(bool keepDrawn)
     if (!made)
         return;
     if (picture)
-        Blit(made, 0, 0, pictureSize.cx, pictureSize.cy, picture->GetHandle(), 0, 0);
+        CopyBitmapRect(made, 0, 0, picture->GetHandle(), 0, 0, pictureSize.cx, pictureSize.cy);
     const SIZE underSize = under ? under->GetSize() : SIZE{0, 0};
     if (underSize.cy > 0)
         for (int y = pictureSize.cy; y < newHeight; y += underSize.cy)
-            Blit(made, 0, y, underSize.cx, underSize.cy, under->GetHandle(), 0, 0);
+            CopyBitmapRect(made, 0, y, under->GetHandle(), 0, 0, underSize.cx, underSize.cy);
     for (int i = 0; i < 3; ++i) {
         if (strips[i])
             continue;
         const StripSpan span = STRIP_SPANS[simple ? 1 : 0][i];
         stripTop[i] = span.top;
         strips[i] = MakeBitmap(VRHCGame::GetInfoPanelWidth(), span.bottom - span.top);
-        Blit(strips[i], 0, 0, VRHCGame::GetInfoPanelWidth(), span.bottom - span.top, made, 0, span.top);
+        CopyBitmapRect(strips[i], 0, 0, made, 0, span.top, VRHCGame::GetInfoPanelWidth(), span.bottom - span.top);
     }
     if (keepDrawn && back)
-        Blit(made, 0, 0, backWidth, backHeight, back, 0, 0);
+        CopyBitmapRect(made, 0, 0, back, 0, 0, backWidth, backHeight);
     Free(back);
     back = made;
     backWidth = newWidth;
@@ -319,7 +304,7 @@ void VRHCInfoPanelWindow::DrawViewFrame()
 {
     if (!minimap || !minimapFramed || !back || !game)
         return;
-    Blit(minimapFramed, 0, 0, layout.width, layout.height, minimap, 0, 0);
+    CopyBitmapRect(minimapFramed, 0, 0, minimap, 0, 0, layout.width, layout.height);
     POINT origin{};
     SIZE visible{};
     GetMapView(origin, visible);
@@ -339,7 +324,7 @@ void VRHCInfoPanelWindow::DrawViewFrame()
         SelectObject(dc, old);
         DeleteDC(dc);
     }
-    Blit(back, layout.left, layout.top, layout.width, layout.height, minimapFramed, 0, 0);
+    CopyBitmapRect(back, layout.left, layout.top, minimapFramed, 0, 0, layout.width, layout.height);
     InvalidatePanel(layout.left, layout.top, layout.left + layout.width, layout.top + layout.height);
 }
 

@@ -135,47 +135,49 @@ void VRHCMapWindow::PlayOverSavedHexes(const HexPoint* hexes, int count, int sav
     RepaintHexes(hexes, count);
 }
 
-void VRHCMapWindow::AnimateShotAtHex(int col, int row, int a, int b)
+void VRHCMapWindow::PlayEffectAtHex(int col, int row, const std::function<void(VRHCGame& game)>& play)
 {
     VRHCGame* game = GetGame();
     if (!game)
         return;
     EffectScope scope(drawingLock, drawingEnabled);
-    if (!PrepareEffectHex(col, row))
-        return;
-    const MapViewGeometry view = Geometry();
-    const ViewPixel at = view.HexToPoint(col, row);
-    const StripStart strip = LargeBlast(view.d);
-    PlayEffectSound(*game, 13);
-    for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
-        if (frame == 2) {
-            // The shot mark hides the struck troop from here on.
-            game->SetShotMark(col, row, a, b);
-            const HexPoint hex{col, row};
-            RepaintHexes(&hex, 1);
+    if (PrepareEffectHex(col, row))
+        play(*game);
+}
+
+void VRHCMapWindow::AnimateShotAtHex(int col, int row, int a, int b)
+{
+    PlayEffectAtHex(col, row, [&](VRHCGame& game) {
+        const MapViewGeometry view = Geometry();
+        const ViewPixel at = view.HexToPoint(col, row);
+        const StripStart strip = LargeBlast(view.d);
+        PlayEffectSound(game, 13);
+        for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
+            if (frame == 2) {
+                // The shot mark hides the struck troop from here on.
+                game.SetShotMark(col, row, a, b);
+                const HexPoint hex{col, row};
+                RepaintHexes(&hex, 1);
+            }
+            DrawEffectFrame(SH_BOMB, strip.x, strip.y, frame, at.x, at.y);
+            Present(true);
+            Sleep(FRAME_DELAY);
         }
-        DrawEffectFrame(SH_BOMB, strip.x, strip.y, frame, at.x, at.y);
-        Present(true);
-        Sleep(FRAME_DELAY);
-    }
-    const HexPoint hex{col, row};
-    RepaintHexes(&hex, 1);
+        const HexPoint hex{col, row};
+        RepaintHexes(&hex, 1);
+    });
 }
 
 void VRHCMapWindow::AnimateExplosionAtHex(int col, int row, int sound, int large)
 {
-    VRHCGame* game = GetGame();
-    if (!game)
-        return;
-    EffectScope scope(drawingLock, drawingEnabled);
-    if (!PrepareEffectHex(col, row))
-        return;
-    const int d = Geometry().d;
-    const StripStart strip = large ? LargeBlast(d) : SmallBlast(d);
-    if (sound)
-        PlayEffectSound(*game, 12);
-    const HexPoint hex{col, row};
-    PlayOverSavedHexes(&hex, 1, SH_SAVE_ONE, SH_BOMB, strip.x, strip.y);
+    PlayEffectAtHex(col, row, [&](VRHCGame& game) {
+        const int d = Geometry().d;
+        const StripStart strip = large ? LargeBlast(d) : SmallBlast(d);
+        if (sound)
+            PlayEffectSound(game, 12);
+        const HexPoint hex{col, row};
+        PlayOverSavedHexes(&hex, 1, SH_SAVE_ONE, SH_BOMB, strip.x, strip.y);
+    });
 }
 
 void VRHCMapWindow::AnimateTwoHexEffect(int col, int row, int col2, int row2)
@@ -203,48 +205,40 @@ void VRHCMapWindow::AnimateTwoHexEffect(int col, int row, int col2, int row2)
 
 void VRHCMapWindow::AnimateAreaEffect(int col, int row)
 {
-    VRHCGame* game = GetGame();
-    if (!game)
-        return;
-    EffectScope scope(drawingLock, drawingEnabled);
-    if (!PrepareEffectHex(col, row))
-        return;
-    std::vector<HexPoint> hexes{{col, row}};
-    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
-        const HexPoint next = game->GetNeighbourHex(col, row, direction);
-        if (!next.IsNone())
-            hexes.push_back(next);
-    }
-    PlayEffectSound(*game, 14);
-    PlayOverSavedHexes(hexes.data(), static_cast<int>(hexes.size()), SH_SAVE_SEVEN, SH_AREA_BOMB, 0, 0);
+    PlayEffectAtHex(col, row, [&](VRHCGame& game) {
+        std::vector<HexPoint> hexes{{col, row}};
+        for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+            const HexPoint next = game.GetNeighbourHex(col, row, direction);
+            if (!next.IsNone())
+                hexes.push_back(next);
+        }
+        PlayEffectSound(game, 14);
+        PlayOverSavedHexes(hexes.data(), static_cast<int>(hexes.size()), SH_SAVE_SEVEN, SH_AREA_BOMB, 0, 0);
+    });
 }
 
 void VRHCMapWindow::AnimateLevelIcon(const LevelChangeRecord& record, qfCEvent* event)
 {
-    VRHCGame* game = GetGame();
-    if (game) {
-        EffectScope scope(drawingLock, drawingEnabled);
-        if (PrepareEffectHex(record.col, record.row)) {
-            const MapViewGeometry view = Geometry();
-            const ViewPixel at = view.HexToPoint(record.col, record.row);
-            const bool up = record.direction == 1;
-            const int top = up ? at.y - 8 : at.y;
-            SurfaceBlitter blitter(*surfaces, *game);
-            MapRenderer renderer(*game, blitter, view, loadedSheetVariant == 1);
-            renderer.DrawTroop(at.x, at.y, record.country, record.slot, false);
-            SaveArea(blitter, view, SH_SAVE_TWO, 0, at.x, top, view.d, view.d + 8);
-            PlayEffectSound(*game, up ? 19 : 20);
-            const RECT icon = up ? RECT{0, 0, view.d, view.d} : RECT{view.d, 0, 2 * view.d, view.d};
-            for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
-                renderer.BlitSheet(SH_SAVE_TWO, at.x, top, RECT{0, 0, view.d, view.d + 8});
-                renderer.BlitSheet(SH_LEVEL_ICONS, at.x, up ? top + 7 - frame : top + frame, icon);
-                Present(true);
-                Sleep(LEVEL_FRAME_DELAY);
-            }
+    PlayEffectAtHex(record.col, record.row, [&](VRHCGame& game) {
+        const MapViewGeometry view = Geometry();
+        const ViewPixel at = view.HexToPoint(record.col, record.row);
+        const bool up = record.direction == 1;
+        const int top = up ? at.y - 8 : at.y;
+        SurfaceBlitter blitter(*surfaces, game);
+        MapRenderer renderer(game, blitter, view, loadedSheetVariant == 1);
+        renderer.DrawTroop(at.x, at.y, record.country, record.slot, false);
+        SaveArea(blitter, view, SH_SAVE_TWO, 0, at.x, top, view.d, view.d + 8);
+        PlayEffectSound(game, up ? 19 : 20);
+        const RECT icon = up ? RECT{0, 0, view.d, view.d} : RECT{view.d, 0, 2 * view.d, view.d};
+        for (int frame = 0; frame < EFFECT_FRAMES; ++frame) {
             renderer.BlitSheet(SH_SAVE_TWO, at.x, top, RECT{0, 0, view.d, view.d + 8});
+            renderer.BlitSheet(SH_LEVEL_ICONS, at.x, up ? top + 7 - frame : top + frame, icon);
             Present(true);
+            Sleep(LEVEL_FRAME_DELAY);
         }
-    }
+        renderer.BlitSheet(SH_SAVE_TWO, at.x, top, RECT{0, 0, view.d, view.d + 8});
+        Present(true);
+    });
     // The waiting thread always goes on, also when the animation was skipped.
     SignalRequestEvent(event);
 }

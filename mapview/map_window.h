@@ -186,6 +186,8 @@ private:
     // Draws one frame of an effect strip at a hex and presents it.
     void DrawEffectFrame(int sheet, int startX, int startY, int frame, int x, int y);
     bool PrepareEffectHex(int col, int row);
+    // Plays an effect at a hex under the drawing lock, when the hex can be shown.
+    void PlayEffectAtHex(int col, int row, const std::function<void(VRHCGame& game)>& play);
     void RepaintHexes(const HexPoint* hexes, int count);
     void PlayOverSavedHexes(const HexPoint* hexes, int count, int saveSheet, int stripSheet, int startX, int startY);
 

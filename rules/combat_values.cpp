@@ -5,6 +5,7 @@
 #include "move_range.h"
 #include "rule_option.h"
 #include "rule_terms.h"
+#include "troop_visit.h"
 #include "troop_weapon.h"
 #include <algorithm>
 #include <memory>
@@ -232,27 +233,19 @@ int ComputeEncirclement(const VRHCGame& game, int attackerCode, int attackerSlot
     if (!game.GetRuleOption(RO_ENCIRCLEMENT))
         return 0;
     int sum = 0;
-    std::vector<TroopRef> troops;
-    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
-        HexPoint next = game.GetNeighbourHex(col, row, direction);
-        if (next.IsNone())
-            continue;
-        troops.clear();
-        game.GetHexTroops(next.col, next.row, troops);
-        for (const TroopRef& ref : troops) {
-            TroopAndWeapon helper = ref.code == attackerCode && ref.slot != attackerSlot ? FindArmedTroop(game, ref.code, ref.slot)
-                                                                                     : TroopAndWeapon{};
-            if (!helper)
-                continue;
-            int best = 0;
-            for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
-                if (helper.Loaded(armament))
-                    best = std::max(best, CapHitRate(ComputeAttackValue(game, ref.code, ref.slot, defenderCode, defenderSlot,
-                                                                        col, row, armament)));
-            if (best > 0)
-                sum += best * helper.troop->GetStrengthSteps() / 10;
-        }
-    }
+    ForEachNeighbourTroop(game, col, row, [&](const TroopRef& ref, HexPoint) {
+        TroopAndWeapon helper = ref.code == attackerCode && ref.slot != attackerSlot ? FindArmedTroop(game, ref.code, ref.slot)
+                                                                                 : TroopAndWeapon{};
+        if (!helper)
+            return;
+        int best = 0;
+        for (int armament = 0; armament < WEAPON_SLOTS; ++armament)
+            if (helper.Loaded(armament))
+                best = std::max(best, CapHitRate(ComputeAttackValue(game, ref.code, ref.slot, defenderCode, defenderSlot,
+                                                                    col, row, armament)));
+        if (best > 0)
+            sum += best * helper.troop->GetStrengthSteps() / 10;
+    });
     // Any support at all counts, however small.
     return sum > 0 ? std::max(sum / 5, 1) : 0;
 }
