@@ -1,5 +1,6 @@
-// The ground of the map window tests that play on the data set's medium map under Xvfb: master data and
-// the map loaded, the window made for a person's phase, and hex positions and pixels as drawn.
+// The ground of the map window tests on the data set under Xvfb: master data loaded, and for the tests
+// on the medium map the map loaded, the window made for a person's phase, and hex positions and pixels
+// as drawn.
 #pragma once
 #include "game.h"
 #include "interface_graphics.h"
@@ -12,7 +13,8 @@
 #include <string>
 #include <vector>
 
-class MediumMapScreenTest : public DataFolderTest {
+// Master data loaded with the panels and labels off, at the middle zoom; the map window is the test's.
+class MapWindowDataTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
@@ -23,15 +25,7 @@ protected:
         game.settings.leftInfoPanel = 0;
         game.settings.mapOnLabel = 0;
         game.settings.mapOnWinLabel = 0;
-        game.settings.troopMoveAnim = 2;
         game.view.options.zoomSize = 1;
-        std::string path;
-        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
-        game.PrepareForPlay();
-        // The sheets the dialogs and the unit pictures cut their parts from.
-        game.GetServices().graphics->LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
-        game.GetServices().graphics->LoadInterfaceBitmap(IB_PANEL_BUTTONS, "panel_btn.bmp");
-        game.GetServices().graphics->LoadInterfaceBitmap(IB_INFO_BUTTONS, "info_btn.bmp");
     }
     void TearDown() override
     {
@@ -39,6 +33,27 @@ protected:
             DestroyWindow(map->GetHandle());
         game.ClearGame();
         DataFolderTest::TearDown();
+    }
+
+    RecordingWindow parent{800, 600};
+    VRHCMapWindow* map = nullptr;
+};
+
+class MediumMapScreenTest : public MapWindowDataTest {
+protected:
+    void SetUp() override
+    {
+        MapWindowDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        game.settings.troopMoveAnim = 2;
+        std::string path;
+        ASSERT_TRUE(game.LoadMapFile(VRHCGame::BuildDataPath(path, "medium.dxm", DF_MAP).c_str()));
+        game.PrepareForPlay();
+        // The sheets the dialogs and the unit pictures cut their parts from.
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_PANEL_BUTTONS, "panel_btn.bmp");
+        game.GetServices().graphics->LoadInterfaceBitmap(IB_INFO_BUTTONS, "info_btn.bmp");
     }
 
     // The country's phase waiting for input, with the view around the hex, and the map window made.
@@ -76,7 +91,4 @@ protected:
                 pixels.push_back(ScreenPixel(map->GetHandle(), at.x + x, at.y + y));
         return pixels;
     }
-
-    RecordingWindow parent{800, 600};
-    VRHCMapWindow* map = nullptr;
 };

@@ -24,16 +24,7 @@ protected:
         game.view.options.zoomSize = 1;
         game.InitCampaignPool();
         game.StoreCampaignSurvivors();
-        // The next map: only the headquarters of country 0 stays on it.
-        for (int slot = 0; slot < game.GetTroopCount(0); ++slot) {
-            TroopRecord& troop = *game.GetTroop(0, slot);
-            if (slot == FX_HEADQUARTERS.slot || !troop.IsUsed())
-                continue;
-            const int layer = game.GetWeapon(troop.weaponId)->GetLayer();
-            if (game.IsOccupantOnLayer(troop.col, troop.row, layer, 0, slot))
-                game.SetOccupant(troop.col, troop.row, layer, 0, 0);
-            troop = TroopRecord{};
-        }
+        ClearOwnTroopsButHeadquarters(game);
         game.BeginCampaignDeployment();
         map = new VRHCMapWindow(&parent);
     }

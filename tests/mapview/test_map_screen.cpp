@@ -10,6 +10,7 @@
 #include "map_sheets.h"
 #include "map_window.h"
 #include "master_data_load.h"
+#include "medium_map_screen.h"
 #include "picture_file.h"
 #include "thread.h"
 #include "weapon_menu.h"
@@ -33,27 +34,8 @@ std::string BmpFile(const std::string& name)
     return BuildDataPath(path, name.c_str(), DF_BMP);
 }
 
-class MapScreenTest : public DataFolderTest {
+class MapScreenTest : public MapWindowDataTest {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        AllocateGameBuffers(game);
-        ASSERT_TRUE(LoadMasterData(game, false));
-        game.settings.fixedInfoPanel = 0;
-        game.settings.leftInfoPanel = 0;
-        game.settings.mapOnLabel = 0;
-        game.settings.mapOnWinLabel = 0;
-        game.view.options.zoomSize = 1;
-    }
-    void TearDown() override
-    {
-        if (map && IsWindow(map->GetHandle()))
-            DestroyWindow(map->GetHandle());
-        game.ClearGame();
-        DataFolderTest::TearDown();
-    }
-
     void LoadMedium()
     {
         std::string path;
@@ -84,9 +66,6 @@ protected:
         Reset();
         return HexSizeForZoom(zoom);
     }
-
-    RecordingWindow parent{800, 600};
-    VRHCMapWindow* map = nullptr;
 };
 
 } // namespace

@@ -1,14 +1,16 @@
 // What the mail tests share: a program folder with the mail folders and master data, a machine's fakes,
-// and the texts of the message boxes the scripted mode answered.
+// the texts of the message boxes the scripted mode answered, and a sending and a receiving machine.
 #pragma once
 #include "data_path.h"
 #include "fake_services.h"
 #include "fake_windows.h"
+#include "fixture_game.h"
 #include "game.h"
 #include "mail_action_log.h"
 #include "message_box.h"
 #include "temp_dir.h"
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,3 +46,28 @@ inline void AttachMailFakes(VRHCGame& game, FakeMainWindow& window, FakeComputer
     game.mailActionLog = std::make_unique<VRHCMailActionLog>();
     window.mapWindow.answerGame = &game;
 }
+
+// A sender and a receiver of a mail match in one process, over the test's program folder, with the
+// message boxes scripted.
+class MailPairTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareMailFolders(dir);
+        MessageBoxScript::Begin(IDOK);
+        AttachMailFakes(sender.game, senderWindow, computer);
+        AttachMailFakes(receiver.game, receiverWindow, computer);
+    }
+    void TearDown() override
+    {
+        MessageBoxScript::End();
+        OverrideProgramFolder("");
+    }
+
+    TempDir dir;
+    FakeComputerPlayer computer;
+    FakeMainWindow senderWindow;
+    FakeMainWindow receiverWindow;
+    FixtureGame sender;
+    FixtureGame receiver;
+};

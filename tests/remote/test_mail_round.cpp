@@ -21,9 +21,8 @@
 
 namespace {
 
-void Attach(VRHCGame& game, FakeMainWindow& window, FakeComputerPlayer& computer)
+void PrepareMailPlay(VRHCGame& game)
 {
-    AttachMailFakes(game, window, computer);
     game.turn.gameRunning = 1;
     game.countryTables.countries[2].control = CC_PERSON;
     game.settings.mailVsHistory = 1;
@@ -34,20 +33,18 @@ void SetDeveloperSwitch(bool on)
     qfCIniEntry(INI_ENVIRONMENT, "DREAMS_COME").WriteString(on ? "TRUE" : nullptr);
 }
 
-class MailRoundTest : public ::testing::Test {
+class MailRoundTest : public MailPairTest {
 protected:
     void SetUp() override
     {
-        PrepareMailFolders(dir);
-        MessageBoxScript::Begin(IDOK);
-        Attach(sender.game, senderWindow, computer);
-        Attach(receiver.game, receiverWindow, computer);
+        MailPairTest::SetUp();
+        PrepareMailPlay(sender.game);
+        PrepareMailPlay(receiver.game);
     }
     void TearDown() override
     {
         SetDeveloperSwitch(false);
-        MessageBoxScript::End();
-        OverrideProgramFolder("");
+        MailPairTest::TearDown();
     }
 
     // Country 0 plays its first turn on the sender's machine, which writes the turn file and stops.
@@ -92,13 +89,6 @@ protected:
     {
         return receiver.game.ImportMailMatch(1, dir.File("mail\\往復.mxs").c_str(), 2, false, false);
     }
-
-    TempDir dir;
-    FakeComputerPlayer computer;
-    FakeMainWindow senderWindow;
-    FakeMainWindow receiverWindow;
-    FixtureGame sender;
-    FixtureGame receiver;
 };
 
 } // namespace

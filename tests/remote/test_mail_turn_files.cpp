@@ -43,24 +43,16 @@ int32_t Int32At(const std::string& bytes, size_t offset)
     return value;
 }
 
-class MailTurnFileTest : public ::testing::Test {
+class MailTurnFileTest : public MailPairTest {
 protected:
     void SetUp() override
     {
-        PrepareMailFolders(dir);
-        MessageBoxScript::Begin(IDOK);
-        Attach(sender.game, senderWindow);
-        Attach(receiver.game, receiverWindow);
+        MailPairTest::SetUp();
         // Countries 0 and 2 are people playing by mail; 1 is the computer.
         sender.game.countryTables.countries[2].control = CC_PERSON;
         receiver.game.countryTables.countries[2].control = CC_PERSON;
         sender.game.turn.gameRunning = 1;
         sender.game.settings.mailVsHistory = 1;
-    }
-    void TearDown() override
-    {
-        MessageBoxScript::End();
-        OverrideProgramFolder("");
     }
     void Attach(VRHCGame& game, FakeMainWindow& window) { AttachMailFakes(game, window, computer); }
     // Country 0 begins the match in slot 0 and ends its first turn: the turn thread writes the files.
@@ -80,12 +72,6 @@ protected:
         theApp.game = &receiver.game;
     }
 
-    TempDir dir;
-    FakeComputerPlayer computer;
-    FakeMainWindow senderWindow;
-    FakeMainWindow receiverWindow;
-    FixtureGame sender;
-    FixtureGame receiver;
     std::string startBytes;
     bool stopped = false;
 };

@@ -29,24 +29,11 @@ protected:
         game.InitCampaignPool();
     }
     TroopRecord& Pool(int index) { return game.campaign.pool[index]; }
-    // The next map: only the headquarters of country 0 is left on it.
-    void ClearOwnTroopsButHeadquarters()
-    {
-        for (int slot = 0; slot < game.GetTroopCount(0); ++slot) {
-            TroopRecord& troop = *game.GetTroop(0, slot);
-            if (slot == FX_HEADQUARTERS.slot || !troop.IsUsed())
-                continue;
-            int layer = game.GetWeapon(troop.weaponId)->GetLayer();
-            if (game.IsOccupantOnLayer(troop.col, troop.row, layer, 0, slot))
-                game.SetOccupant(troop.col, troop.row, layer, 0, 0);
-            troop = TroopRecord{};
-        }
-    }
     // Survivors stored, the map cleared and the deployment step opened.
     void OpenDeployment()
     {
         game.StoreCampaignSurvivors();
-        ClearOwnTroopsButHeadquarters();
+        ClearOwnTroopsButHeadquarters(game);
         game.BeginCampaignDeployment();
     }
     int CargoIndex(const TroopRecord& carrier, int j)

@@ -18,6 +18,17 @@ public:
     HANDLE release;
 };
 
+// A main window made over the game and attached as its main-window service.
+inline void CreateMainWindow(VRHCGame& game, VRHCMainWindow*& window, HWND& handle)
+{
+    window = new VRHCMainWindow(game);
+    ASSERT_TRUE(window->Create());
+    handle = window->GetHandle();
+    GameServices services = game.GetServices();
+    services.mainWindow = window;
+    game.AttachServices(services);
+}
+
 class MainWindowFixture : public testing::Test {
 protected:
     static constexpr DWORD LAYOUT_WAIT_MS = 5000;
@@ -26,12 +37,7 @@ protected:
     void SetUp() override
     {
         MessageBoxScript::Begin(defaultAnswer);
-        window = new VRHCMainWindow(fixture.game);
-        ASSERT_TRUE(window->Create());
-        handle = window->GetHandle();
-        GameServices services = fixture.game.GetServices();
-        services.mainWindow = window;
-        fixture.game.AttachServices(services);
+        ASSERT_NO_FATAL_FAILURE(CreateMainWindow(fixture.game, window, handle));
         // The title is clicked away and the game screen is laid out.
         ASSERT_TRUE(PumpUntil([&] { return VRHCTitleWindow::Current() != nullptr; }, LAYOUT_WAIT_MS));
         PostMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);

@@ -7,6 +7,7 @@
 #include "gui_support.h"
 #include "ini.h"
 #include "main_window.h"
+#include "main_window_fixture.h"
 #include "message_box.h"
 #include "resource.h"
 #include "title_window.h"
@@ -167,12 +168,7 @@ protected:
     {
         DeleteIniFile();
         MessageBoxScript::Begin(IDOK);
-        window = new VRHCMainWindow(fixture.game);
-        ASSERT_TRUE(window->Create());
-        handle = window->GetHandle();
-        GameServices services = fixture.game.GetServices();
-        services.mainWindow = window;
-        fixture.game.AttachServices(services);
+        ASSERT_NO_FATAL_FAILURE(CreateMainWindow(fixture.game, window, handle));
         // A click ends the title; the game screen is then laid out over the work area.
         ASSERT_TRUE(PumpUntil([&] { return VRHCTitleWindow::Current() != nullptr; }, 5000));
         SendMessageA(VRHCTitleWindow::Current()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);

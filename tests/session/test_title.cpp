@@ -8,6 +8,7 @@
 #include "ini.h"
 #include "map_window.h"
 #include "main_window.h"
+#include "main_window_fixture.h"
 #include "message_box.h"
 #include "riff_fixture.h"
 #include "temp_dir.h"
@@ -106,12 +107,7 @@ protected:
     void Start(int transition)
     {
         qfCIniEntry(INI_ENVIRONMENT, "OpeningTransitionTime").WriteInt(transition);
-        window = new VRHCMainWindow(fixture.game);
-        ASSERT_TRUE(window->Create());
-        handle = window->GetHandle();
-        GameServices services = fixture.game.GetServices();
-        services.mainWindow = window;
-        fixture.game.AttachServices(services);
+        ASSERT_NO_FATAL_FAILURE(CreateMainWindow(fixture.game, window, handle));
     }
     bool TitleShown()
     {

@@ -470,6 +470,19 @@ void FixtureGame::PlaceTroops()
     PlaceTroop(FX_MISSILE.country, FX_MISSILE.slot, FW_MISSILE, 6, 4);
 }
 
+void ClearOwnTroopsButHeadquarters(VRHCGame& game)
+{
+    for (int slot = 0; slot < game.GetTroopCount(0); ++slot) {
+        TroopRecord& troop = *game.GetTroop(0, slot);
+        if (slot == FX_HEADQUARTERS.slot || !troop.IsUsed())
+            continue;
+        const int layer = game.GetWeapon(troop.weaponId)->GetLayer();
+        if (game.IsOccupantOnLayer(troop.col, troop.row, layer, 0, slot))
+            game.SetOccupant(troop.col, troop.row, layer, 0, 0);
+        troop = TroopRecord{};
+    }
+}
+
 TroopRecord& PlaceFullTroop(VRHCGame& game, int code, int slot, int weaponId, int col, int row)
 {
     TroopRecord& troop = *game.GetTroop(code, slot);

@@ -118,6 +118,9 @@ void LoadDataSetMasterData(VRHCGame& game);
 // the initial pack selected, its occupant entry set; the table's count grows to include the slot.
 TroopRecord& PlaceFullTroop(VRHCGame& game, int code, int slot, int weaponId, int col, int row);
 
+// The next map of a campaign: of country 0's troops only the headquarters is left on it.
+void ClearOwnTroopsButHeadquarters(VRHCGame& game);
+
 class FixtureGame {
 public:
     // Builds the game and makes it the application's game until destruction; rule option 17
