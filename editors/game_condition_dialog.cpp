@@ -132,11 +132,7 @@ void VRHCGameConditionDialog::Warn(const std::string& text)
 int VRHCGameConditionDialog::OnInitDialog()
 {
     const int height = game.program.simpleMode ? 442 : 546;
-    SetClientSize(handle, CLIENT_WIDTH, height);
-    CenterOnOwner(handle, OwnerHandle(parent));
-    RECT window{};
-    GetWindowRect(handle, &window);
-    MoveInWorkArea(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE, WAF_WHOLE);
+    PlaceOnOwner(*this, CLIENT_WIDTH, height);
     SetWindowTextA(handle, "マップ設定変更");
     BuildTopArea();
     BuildPanels();

@@ -85,11 +85,7 @@ VRHCBriefingDialog::~VRHCBriefingDialog()
 
 int VRHCBriefingDialog::OnInitDialog()
 {
-    SetClientSize(handle, BOOKLET_WIDTH, BOOKLET_HEIGHT);
-    CenterOnOwner(handle, OwnerHandle(parent));
-    RECT window{};
-    GetWindowRect(handle, &window);
-    MoveInWorkArea(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE, WAF_WHOLE);
+    PlaceOnOwner(*this, BOOKLET_WIDTH, BOOKLET_HEIGHT);
     // Not shown (the booklet has no caption), but it names the window for the task list and tests.
     SetWindowTextA(handle, "ブリーフィング");
     new VRHCButton100x26(this, 0, BRC_BACK, 409, 451);

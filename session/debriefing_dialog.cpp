@@ -92,11 +92,7 @@ void VRHCDebriefingDialog::UpdateButtons()
 
 int VRHCDebriefingDialog::OnInitDialog()
 {
-    SetClientSize(handle, BOOKLET_WIDTH, BOOKLET_HEIGHT);
-    CenterOnOwner(handle, OwnerHandle(parent));
-    RECT window{};
-    GetWindowRect(handle, &window);
-    MoveInWorkArea(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE, WAF_WHOLE);
+    PlaceOnOwner(*this, BOOKLET_WIDTH, BOOKLET_HEIGHT);
     // Not shown (the booklet has no caption), but it names the window for the task list and tests.
     SetWindowTextA(handle, "デブリーフィング");
     DrawStatic();

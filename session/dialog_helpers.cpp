@@ -29,6 +29,20 @@ void CenterOnOwner(HWND dialog, HWND owner)
     SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void KeepWholeInWorkArea(qfCWindow& window)
+{
+    RECT frame{};
+    GetWindowRect(window.GetHandle(), &frame);
+    window.MoveInWorkArea(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE, WAF_WHOLE);
+}
+
+void PlaceOnOwner(qfCWindow& dialog, int clientWidth, int clientHeight)
+{
+    SetClientSize(dialog.GetHandle(), clientWidth, clientHeight);
+    CenterOnOwner(dialog.GetHandle(), OwnerHandle(dialog.GetParentWindow()));
+    KeepWholeInWorkArea(dialog);
+}
+
 UINT_PTR CALLBACK OpenFileExistsHook(HWND dialog, UINT msg, WPARAM, LPARAM lParam)
 {
     if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != CDN_FILEOK)

@@ -19,6 +19,10 @@ UINT_PTR CALLBACK OpenFileExistsHook(HWND dialog, UINT msg, WPARAM wParam, LPARA
 
 // Sizes the window so that its client area has the given size.
 void SetClientSize(HWND window, int width, int height);
+// Moves the window, at its size, wholly into the work area.
+void KeepWholeInWorkArea(qfCWindow& window);
+// Gives the dialog its client size, centres it on its owner and keeps it wholly in the work area.
+void PlaceOnOwner(qfCWindow& dialog, int clientWidth, int clientHeight);
 // A child control made in code at client coordinates, in the given font (none: the system's).
 HWND MakeControl(HWND dialog, const char* className, const char* text, DWORD style, int x, int y, int width,
                  int height, int id, HFONT font);

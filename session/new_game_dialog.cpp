@@ -69,9 +69,7 @@ int VRHCNewGameDialog::OnInitDialog()
         ClientToScreen(owner, &origin);
     SetWindowPos(handle, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetClientSize(handle, CLIENT_WIDTH, CLIENT_HEIGHT);
-    RECT window{};
-    GetWindowRect(handle, &window);
-    MoveInWorkArea(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE, WAF_WHOLE);
+    KeepWholeInWorkArea(*this);
     SetWindowTextA(handle, use.resume ? "ゲーム再開" : "新規ゲーム");
 
     HFONT font = game.GetFont(6);

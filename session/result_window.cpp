@@ -56,11 +56,7 @@ void VRHCGameResultDialog::Guarded(const std::function<void()>& step)
 int VRHCGameResultDialog::OnInitDialog()
 {
     SetWindowTextA(handle, "戦果報告");
-    SetClientSize(handle, RESULT_WIDTH, RESULT_HEIGHT);
-    CenterOnOwner(handle, OwnerHandle(parent));
-    RECT window{};
-    GetWindowRect(handle, &window);
-    MoveInWorkArea(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE, WAF_WHOLE);
+    PlaceOnOwner(*this, RESULT_WIDTH, RESULT_HEIGHT);
     try {
         device = std::make_unique<VRHCResultDirectDraw>(this);
         device->FollowClientOrigin(handle);

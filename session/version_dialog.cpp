@@ -22,8 +22,7 @@ int VRHCVersionDialog::OnInitDialog()
     GetWindowRect(handle, &window);
     SetWindowPos(handle, nullptr, window.left + 220, window.top + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetClientSize(handle, 308, 98);
-    GetWindowRect(handle, &window);
-    MoveInWorkArea(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE, WAF_WHOLE);
+    KeepWholeInWorkArea(*this);
     HFONT font = game.GetFont(4);
     MakeControl(handle, "Static", "Varnhold 2.0DX", SS_LEFT, 48, 8, 308, 14, 1000, font);
     MakeControl(handle, "Static", "Version 1.03a", SS_LEFT, 48, 26, 308, 14, 1001, font);
