@@ -5,21 +5,11 @@
 #include "main_window_services.h"
 #include "message_box.h"
 #include "rule_option.h"
-#include <cstdarg>
+#include "text.h"
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-void AppendLine(std::string& text, const char* format, ...)
-{
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    text += line;
-}
 
 const char* NameOf(const VRHCGame& game, int country)
 {
@@ -36,10 +26,10 @@ void CheckOccupant(const VRHCGame& game, std::string& text, int code, int slot, 
                          : game.GetOccupant(troop.col, troop.row, weapon.layer, occupant);
     int country = OwnerOfCode(code);
     if (!found) {
-        AppendLine(text, pending ? "%s国 No.%d %s (%d,%d) 生産部隊が消失!!\n" : "%s国 No.%d %s (%d,%d) 幽霊部隊!!\n",
+        AppendFormat(text, pending ? "%s国 No.%d %s (%d,%d) 生産部隊が消失!!\n" : "%s国 No.%d %s (%d,%d) 幽霊部隊!!\n",
                    NameOf(game, country), slot + 1, troop.name, troop.col, troop.row);
     } else if (occupant.code != code || occupant.slot != slot) {
-        AppendLine(text,
+        AppendFormat(text,
                    pending ? "%s国 No.%d %s (%d,%d) 生産幽霊部隊(他の生産部隊がいる,%d,%d)!!\n"
                            : "%s国 No.%d %s (%d,%d) 幽霊部隊(他の部隊がいる,%d,%d)!!\n",
                    NameOf(game, country), slot + 1, troop.name, troop.col, troop.row, occupant.code, occupant.slot + 1);
@@ -65,7 +55,7 @@ void CheckTroop(const VRHCGame& game, std::string& text, int code, int slot)
     if (troop.HasFlag(TF_HOUSED)) {
         const BuildingRecord* building = game.GetBuildingAt(troop.col, troop.row);
         if (!building || building->owner == 0 || !game.IsAllied(country, building->owner - 1))
-            AppendLine(text, "%s国 No.%d %s (%d,%d) 中立敵対建物に収納中!!\n", NameOf(game, country), slot + 1,
+            AppendFormat(text, "%s国 No.%d %s (%d,%d) 中立敵対建物に収納中!!\n", NameOf(game, country), slot + 1,
                        troop.name, troop.col, troop.row);
     }
     if (troop.HasFlag(TF_CARRYING)) {
@@ -76,7 +66,7 @@ void CheckTroop(const VRHCGame& game, std::string& text, int code, int slot)
                 continue;
             const TroopRecord* carried = game.GetTroop(cargoCountry, cargo);
             if (!carried || carried->carrierCountry != country + 1 || carried->carrierSlot != slot + 1)
-                AppendLine(text, "%s国 No.%d %s 実際には搭載されていない部隊 (%d %s)\n", NameOf(game, country),
+                AppendFormat(text, "%s国 No.%d %s 実際には搭載されていない部隊 (%d %s)\n", NameOf(game, country),
                            slot + 1, troop.name, cargo + 1, carried ? carried->name : "");
         }
     }
@@ -84,7 +74,7 @@ void CheckTroop(const VRHCGame& game, std::string& text, int code, int slot)
         const TroopRecord* carrier = game.GetTroop(troop.carrierCountry - 1, troop.carrierSlot - 1);
         bool listed = carrier && carrier->CarriesTroop(country, slot, true);
         if (!listed)
-            AppendLine(text, "%s国 No.%d %s 搭乗しているが搭載されていない部隊 (%d %s)\n", NameOf(game, country),
+            AppendFormat(text, "%s国 No.%d %s 搭乗しているが搭載されていない部隊 (%d %s)\n", NameOf(game, country),
                        slot + 1, troop.name, troop.carrierSlot, carrier ? carrier->name : "");
     }
 }
@@ -117,12 +107,12 @@ std::string CollectGhostTroopReport(const VRHCGame& game)
             const TroopRecord* troop = game.GetTroop(owner, held.slot);
             if (!troop || !IsTroopInPlay(*troop) || !troop->HasFlag(TF_HOUSED) || troop->col != building.col ||
                 troop->row != building.row)
-                AppendLine(text, "(%d,%d)建物に 幽霊収納部隊 %s国 No.%d %s 実際の位置(%d,%d)\n", building.col,
+                AppendFormat(text, "(%d,%d)建物に 幽霊収納部隊 %s国 No.%d %s 実際の位置(%d,%d)\n", building.col,
                            building.row, NameOf(game, owner), held.slot + 1, troop ? troop->name : "",
                            troop ? troop->col : -1, troop ? troop->row : -1);
             for (int later = entry + 1; later < GARRISON_SLOTS; ++later)
                 if (building.garrison[later].country == held.country && building.garrison[later].slot == held.slot)
-                    AppendLine(text, "(%d,%d)建物において同一部隊の収納情報あり %s国 No.%d %s\n", building.col,
+                    AppendFormat(text, "(%d,%d)建物において同一部隊の収納情報あり %s国 No.%d %s\n", building.col,
                                building.row, NameOf(game, owner), held.slot + 1, troop ? troop->name : "");
         }
     }
@@ -136,7 +126,7 @@ std::string CollectGhostTroopReport(const VRHCGame& game)
                                                ? game.GetTroop(occupant.code, occupant.slot)
                                                : nullptr;
                 if (!troop || !IsTroopActive(*troop))
-                    AppendLine(text, "(%d,%d)座標の部隊情報に幽霊部隊あり %s国 No.%d\n", col, row,
+                    AppendFormat(text, "(%d,%d)座標の部隊情報に幽霊部隊あり %s国 No.%d\n", col, row,
                                NameOf(game, OwnerOfCode(occupant.code)), occupant.slot + 1);
             }
         }

@@ -2,8 +2,8 @@
 #include "scenario_reader.h"
 #include "game.h"
 #include "image_reader.h"
+#include "text.h"
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -14,16 +14,6 @@ const char REFUSAL_TEXT[] = "マップファイルの内容が正しくないた
 // The options a file's own rules keep when simple-mode rules replace them: search, experience,
 // misfire, critical hits, interception and day/night.
 const int keptSimpleOptions[] = {3, 12, 20, 22, 31, 35};
-
-std::string Printf(const char* pattern, ...)
-{
-    char text[512];
-    va_list arguments;
-    va_start(arguments, pattern);
-    vsnprintf(text, sizeof text, pattern, arguments);
-    va_end(arguments);
-    return text;
-}
 
 bool IsTerminated(const char* text, size_t size)
 {
@@ -115,23 +105,23 @@ bool ScenarioFileReader::ReadHeader(const uint8_t* image, size_t size)
         return Refuse("マップ・シナリオのファイルではありません。");
     int32_t length = header.headerLength;
     if (length < 20 || length > SCENARIO_HEADER_LIMIT || (length - 20) % 12 != 0 || !reader.Contains(0, length))
-        return Refuse(Printf("ヘッダーの長さ (%d) が正しくありません。", length));
+        return Refuse(FormatText("ヘッダーの長さ (%d) が正しくありません。", length));
     reader.ReadAt(0, &header, static_cast<size_t>(length));
     entries = (length - 20) / 12;
 
     for (int section = 0; section < std::min(entries, static_cast<int>(SS_USED_COUNT)); ++section) {
         const ScenarioSectionEntry& entry = header.sections[section];
         if (entry.offset < 0 || entry.size < 0 || entry.count < 0)
-            return Refuse(Printf("セクション %d の位置または大きさが正しくありません。", section));
+            return Refuse(FormatText("セクション %d の位置または大きさが正しくありません。", section));
         int recordSize = SCENARIO_RECORD_SIZES[section];
         if (recordSize > 0 && entry.size > recordSize && !MayBeLonger(section))
-            return Refuse(Printf("セクション %d のレコードサイズ (%d) が大きすぎます。", section, entry.size));
+            return Refuse(FormatText("セクション %d のレコードサイズ (%d) が大きすぎます。", section, entry.size));
         if (!IsSingleBlock(section) && entry.count > CountLimit(section))
-            return Refuse(Printf("セクション %d のレコード数 (%d) が多すぎます。", section, entry.count));
+            return Refuse(FormatText("セクション %d のレコード数 (%d) が多すぎます。", section, entry.count));
         uint64_t bytes = IsSingleBlock(section) ? static_cast<uint64_t>(entry.size)
                                                 : static_cast<uint64_t>(entry.size) * static_cast<uint64_t>(entry.count);
         if (!reader.Contains(static_cast<uint64_t>(entry.offset), bytes))
-            return Refuse(Printf("セクション %d がファイルの範囲を超えています。", section));
+            return Refuse(FormatText("セクション %d がファイルの範囲を超えています。", section));
     }
     request.version = GetScenarioFileVersion(header.signature);
     return true;
@@ -152,14 +142,14 @@ bool ScenarioFileReader::ReadRecords(const uint8_t* image, size_t size, int sect
     const ScenarioSectionEntry& entry = header.sections[section];
     int count = IsSingleBlock(section) ? 1 : entry.count;
     if (count > capacity)
-        return Refuse(Printf("セクション %d のレコード数 (%d) が多すぎます。", section, count));
+        return Refuse(FormatText("セクション %d のレコード数 (%d) が多すぎます。", section, count));
     size_t stored = static_cast<size_t>(entry.size);
     size_t copied = largerAllowed ? std::min(stored, recordSize) : stored;
     ImageReader reader(image, size);
     for (int index = 0; index < count; ++index) {
         uint64_t offset = static_cast<uint64_t>(entry.offset) + stored * static_cast<uint64_t>(index);
         if (!reader.ReadAt(offset, records + recordSize * static_cast<size_t>(index), copied))
-            return Refuse(Printf("セクション %d がファイルの範囲を超えています。", section));
+            return Refuse(FormatText("セクション %d がファイルの範囲を超えています。", section));
     }
     if (countRead)
         *countRead = count;
@@ -243,7 +233,7 @@ bool ScenarioFileReader::ReadSections(const uint8_t* image, size_t size)
 bool ScenarioFileReader::CheckTexts() const
 {
     auto refuse = [this](const char* what) {
-        return const_cast<ScenarioFileReader*>(this)->Refuse(Printf("%sの文字列が終端されていません。", what));
+        return const_cast<ScenarioFileReader*>(this)->Refuse(FormatText("%sの文字列が終端されていません。", what));
     };
     if (request.texts) {
         for (int field = 0; field < ScenarioTextRecord::FIELD_COUNT; ++field) {
@@ -277,20 +267,20 @@ bool ScenarioFileReader::CheckPositions()
     int width = mapSize[0];
     int height = mapSize[1];
     if (!IsMapSizeValid(width, height))
-        return Refuse(Printf("マップの大きさ (%d × %d) が正しくありません。", width, height));
+        return Refuse(FormatText("マップの大きさ (%d × %d) が正しくありません。", width, height));
     if (request.hexes && request.hexCount < width * height)
-        return Refuse(Printf("ヘックスの数 (%d) がマップの大きさ (%d × %d) に足りません。", request.hexCount, width, height));
+        return Refuse(FormatText("ヘックスの数 (%d) がマップの大きさ (%d × %d) に足りません。", request.hexCount, width, height));
     for (int index = 0; request.placeNames && index < PLACE_NAME_SLOTS; ++index) {
         const PlaceNameRecord& place = request.placeNames[index];
         if (place.name[0] != '\0' && (place.col >= width || place.row >= height))
-            return Refuse(Printf("地名 %d の位置 (%d, %d) がマップの外です。", index + 1, place.col, place.row));
+            return Refuse(FormatText("地名 %d の位置 (%d, %d) がマップの外です。", index + 1, place.col, place.row));
     }
     for (int list = 0; list < SCENARIO_TROOP_LISTS; ++list) {
         const TroopRecord* troops = request.troopLists[list];
         for (int slot = 0; troops && slot < TROOP_SLOTS; ++slot) {
             const TroopRecord& troop = troops[slot];
             if (troop.IsUsed() && (troop.col >= width || troop.row >= height))
-                return Refuse(Printf("国 %d の部隊 %d の位置 (%d, %d) がマップの外です。", list + 1, slot + 1,
+                return Refuse(FormatText("国 %d の部隊 %d の位置 (%d, %d) がマップの外です。", list + 1, slot + 1,
                                      troop.col, troop.row));
         }
     }
@@ -413,9 +403,9 @@ bool ScenarioLoader::CheckSetups()
     for (int country = 0; country < SCENARIO_SETUP_COUNT; ++country) {
         const CountrySetupRecord& setup = setups[country];
         if (setup.control > CC_COMPUTER)
-            return Refuse(Printf("国 %d の操作の設定 (%d) が正しくありません。", country + 1, setup.control));
+            return Refuse(FormatText("国 %d の操作の設定 (%d) が正しくありません。", country + 1, setup.control));
         if (setup.troopLimit > TROOP_SLOTS)
-            return Refuse(Printf("国 %d の部隊の上限 (%d) が %d を超えています。", country + 1, setup.troopLimit,
+            return Refuse(FormatText("国 %d の部隊の上限 (%d) が %d を超えています。", country + 1, setup.troopLimit,
                                  TROOP_SLOTS));
     }
     return true;
@@ -431,14 +421,14 @@ bool ScenarioLoader::CheckHexes()
         int col = index % width;
         int row = index / width;
         if (hex.terrainId >= terrainCount)
-            return Refuse(Printf("(%d, %d) の地形番号 %d は地形データにありません。", col, row, hex.terrainId));
+            return Refuse(FormatText("(%d, %d) の地形番号 %d は地形データにありません。", col, row, hex.terrainId));
         if (hex.buildingOwner > COUNTRY_COUNT || hex.territoryOwner > COUNTRY_COUNT)
-            return Refuse(Printf("(%d, %d) の所有国が正しくありません。", col, row));
+            return Refuse(FormatText("(%d, %d) の所有国が正しくありません。", col, row));
         bool badLink = (hex.terrainId == TERRAIN_ID_BRIDGE && hex.variant >= LINK_KINDS) ||
                        (hex.terrainId == TERRAIN_ID_BRIDGE_BUILDING && hex.buildingInterval > LINK_KINDS) ||
                        hex.temporaryBridge > LINK_KINDS;
         if (badLink)
-            return Refuse(Printf("(%d, %d) の橋の接続の種類が正しくありません。", col, row));
+            return Refuse(FormatText("(%d, %d) の橋の接続の種類が正しくありません。", col, row));
     }
     return true;
 }

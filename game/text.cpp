@@ -220,14 +220,13 @@ std::string CodePage932ToUtf8(const std::string& text)
     return out;
 }
 
-void AppendFormat(std::string& out, const char* format, ...)
+namespace {
+
+void AppendFormatList(std::string& out, const char* format, va_list arguments)
 {
-    va_list arguments;
-    va_start(arguments, format);
     va_list again;
     va_copy(again, arguments);
     int length = vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
     if (length > 0) {
         size_t start = out.size();
         out.resize(start + static_cast<size_t>(length) + 1);
@@ -235,4 +234,24 @@ void AppendFormat(std::string& out, const char* format, ...)
         out.resize(start + static_cast<size_t>(length));
     }
     va_end(again);
+}
+
+} // namespace
+
+void AppendFormat(std::string& out, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    AppendFormatList(out, format, arguments);
+    va_end(arguments);
+}
+
+std::string FormatText(const char* format, ...)
+{
+    std::string out;
+    va_list arguments;
+    va_start(arguments, format);
+    AppendFormatList(out, format, arguments);
+    va_end(arguments);
+    return out;
 }

@@ -33,6 +33,8 @@ void EnsureDirectory(const char* path);
 
 // Appends printf-style text to out, whole.
 void AppendFormat(std::string& out, const char* format, ...);
+// Printf-style text, whole.
+std::string FormatText(const char* format, ...);
 
 // Copies text into a field of size bytes, cut on a character boundary, always zero-terminated.
 void CopyTextField(char* field, size_t size, const char* text);

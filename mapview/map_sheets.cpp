@@ -12,7 +12,7 @@
 #include "hex_grids.h"
 #include "map_sheets.h"
 #include "recolor.h"
-#include <cstdarg>
+#include "text.h"
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -29,16 +29,6 @@ constexpr int OVERLAY_PIECES = 28;
 constexpr int BANDS = 9;
 constexpr int UNIT_PICTURE_FILES = 99;
 constexpr int OWN_PICTURE_NUMBER = 20000;
-
-std::string Format(const char* format, ...)
-{
-    char text[64];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
-}
 
 std::string DataFile(const std::string& name, int folder = DF_BMP)
 {
@@ -191,7 +181,7 @@ void ComposeBridges(SheetGroup& group, int id, int temporaryId, const std::strin
 
 void ComposeBorders(SheetGroup& group, int d, const CustomColorTable* colours)
 {
-    const std::string path = DataFile(Format("border%d.bmp", d));
+    const std::string path = DataFile(FormatText("border%d.bmp", d));
     std::vector<std::unique_ptr<qfCBitmap>> bands;
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         bands.push_back(LoadRecoloured(path, colours, c + 4));
@@ -237,7 +227,7 @@ void VRHCMapWindow::LoadOverlaySheet()
     const int d = CurrentHexSize();
     std::vector<std::unique_ptr<qfCBitmap>> rows;
     for (int k = 1; k <= OVERLAY_ROWS; ++k)
-        rows.push_back(LoadRecoloured(DataFile(Format("ecmint%d_%d.bmp", d, k)), game->customColors.get(), k - 1));
+        rows.push_back(LoadRecoloured(DataFile(FormatText("ecmint%d_%d.bmp", d, k)), game->customColors.get(), k - 1));
     SheetGroup group(*surfaces);
     group.Blank(OVERLAY_SHEET, OVERLAY_PIECES * d, OVERLAY_ROWS * d);
     for (int k = 0; k < OVERLAY_ROWS; ++k)
@@ -254,19 +244,19 @@ void VRHCMapWindow::LoadTerrainSheets(int variant, bool force)
     const char* n = variant ? "n" : "";
     const CustomColorTable* colours = game->customColors.get();
     SheetGroup group(*surfaces);
-    group.Image(SH_TERRAIN, Format("land%d_base%s.bmp", d, n), MAGENTA_KEY);
+    group.Image(SH_TERRAIN, FormatText("land%d_base%s.bmp", d, n), MAGENTA_KEY);
     if (d == 48) {
-        group.Image(SH_JOINS, Format("hex_mask%s.bmp", n), MAGENTA_KEY);
-        group.Image(SH_JOINS_FOG, Format("hex_mask_d%s.bmp", n), MAGENTA_KEY);
+        group.Image(SH_JOINS, FormatText("hex_mask%s.bmp", n), MAGENTA_KEY);
+        group.Image(SH_JOINS_FOG, FormatText("hex_mask_d%s.bmp", n), MAGENTA_KEY);
     }
-    ComposeBuildings(group, SH_BUILDINGS, Format("land%d_build%s.bmp", d, n), d, colours);
-    ComposeBridges(group, SH_BRIDGES, SH_TEMP_BRIDGES, Format("bridge%d%s.bmp", d, n), d, colours);
-    group.Image(SH_TERRAIN_FOG, Format("land%d_base_d%s.bmp", d, n), MAGENTA_KEY);
-    ComposeBuildings(group, SH_BUILDINGS_FOG, Format("land%d_build_d%s.bmp", d, n), d, colours);
-    ComposeBridges(group, SH_BRIDGES_FOG, SH_TEMP_BRIDGES_FOG, Format("bridge%d_d%s.bmp", d, n), d, colours);
-    group.Image(SH_ROADS, Format("road_%d%s.bmp", d, n), MAGENTA_KEY);
-    group.Image(SH_SHORE, Format("beach%d%s.bmp", d, n), MAGENTA_KEY);
-    group.Image(SH_SHORE_FOG, Format("beach%d_d%s.bmp", d, n), MAGENTA_KEY);
+    ComposeBuildings(group, SH_BUILDINGS, FormatText("land%d_build%s.bmp", d, n), d, colours);
+    ComposeBridges(group, SH_BRIDGES, SH_TEMP_BRIDGES, FormatText("bridge%d%s.bmp", d, n), d, colours);
+    group.Image(SH_TERRAIN_FOG, FormatText("land%d_base_d%s.bmp", d, n), MAGENTA_KEY);
+    ComposeBuildings(group, SH_BUILDINGS_FOG, FormatText("land%d_build_d%s.bmp", d, n), d, colours);
+    ComposeBridges(group, SH_BRIDGES_FOG, SH_TEMP_BRIDGES_FOG, FormatText("bridge%d_d%s.bmp", d, n), d, colours);
+    group.Image(SH_ROADS, FormatText("road_%d%s.bmp", d, n), MAGENTA_KEY);
+    group.Image(SH_SHORE, FormatText("beach%d%s.bmp", d, n), MAGENTA_KEY);
+    group.Image(SH_SHORE_FOG, FormatText("beach%d_d%s.bmp", d, n), MAGENTA_KEY);
     ComposeBorders(group, d, colours);
     ComposeMines(group, d);
     // The join masks exist at the largest size only; smaller sizes drop those of an earlier zoom.
@@ -302,11 +292,11 @@ void VRHCMapWindow::LoadEffectSheets()
         return;
     const int d = CurrentHexSize();
     SheetGroup group(*surfaces);
-    group.Image(SH_EFFECTS, Format("effect_%d.bmp", d), MAGENTA_KEY);
-    group.Image(SH_LEVEL_ICONS, Format("Lvicon_%d.bmp", d), MAGENTA_KEY);
-    group.Image(SH_AREA_BOMB, Format("megabomb_%d.bmp", d), MAGENTA_KEY);
-    group.Image(SH_SUPPLY, Format("hokyu%d.bmp", d), MAGENTA_KEY);
-    group.Image(SH_SUPPLY_LINKS, Format("hokyu_build%d.bmp", d), MAGENTA_KEY);
+    group.Image(SH_EFFECTS, FormatText("effect_%d.bmp", d), MAGENTA_KEY);
+    group.Image(SH_LEVEL_ICONS, FormatText("Lvicon_%d.bmp", d), MAGENTA_KEY);
+    group.Image(SH_AREA_BOMB, FormatText("megabomb_%d.bmp", d), MAGENTA_KEY);
+    group.Image(SH_SUPPLY, FormatText("hokyu%d.bmp", d), MAGENTA_KEY);
+    group.Image(SH_SUPPLY_LINKS, FormatText("hokyu_build%d.bmp", d), MAGENTA_KEY);
     group.Image(SH_PILLBOX, "tochika.bmp", MAGENTA_KEY);
     group.Commit();
     LoadTerrainSheets(loadedSheetVariant, true);
@@ -340,10 +330,10 @@ void VRHCMapWindow::LoadUnitSheets()
                 continue;
             for (int n = 1; n <= UNIT_PICTURE_FILES; ++n) {
                 const int id = SH_UNIT_PICTURES + 99 * c + n - 1;
-                std::string path = DataFile(Format("unit%02d_%d.bmp", n, d == 48 ? 2 : 1), DF_MUNIT);
+                std::string path = DataFile(FormatText("unit%02d_%d.bmp", n, d == 48 ? 2 : 1), DF_MUNIT);
                 bool convert = false;
                 if (d == 48 && !FileExists(path.c_str())) {
-                    path = DataFile(Format("unit%02d_1.bmp", n), DF_MUNIT);
+                    path = DataFile(FormatText("unit%02d_1.bmp", n), DF_MUNIT);
                     convert = true;
                 }
                 if (!FileExists(path.c_str()))
@@ -365,7 +355,7 @@ void VRHCMapWindow::LoadUnitSheets()
             }
         }
     } else {
-        const std::string icons = DataFile(Format("unit%d.bmp", d));
+        const std::string icons = DataFile(FormatText("unit%d.bmp", d));
         group.Blank(SH_UNITS, 32 * d, 16 * d);
         for (int c = 0; c < COUNTRY_COUNT; ++c) {
             if (!CountryHasUnitSheets(*game, c))
