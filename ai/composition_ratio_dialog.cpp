@@ -110,11 +110,11 @@ int VRHCCompositionRatioDialog::OnCommand(WindowMessageRecord&, int id, int code
     case IDOK:
     case RC_OK:
         if (UpdateData(true))
-            Close(1);
+            End(1);
         return 1;
     case IDCANCEL:
     case RC_CANCEL:
-        Close(0);
+        End(0);
         return 1;
     case RC_AIR:
     case RC_LAND:
@@ -130,14 +130,8 @@ int VRHCCompositionRatioDialog::OnCommand(WindowMessageRecord&, int id, int code
 int VRHCCompositionRatioDialog::OnMessage(WindowMessageRecord& message)
 {
     if (message.msg == WM_CLOSE || message.msg == WM_RBUTTONDOWN) {
-        Close(0);
+        End(0);
         return 1;
     }
     return qfCModalDialog::OnMessage(message);
-}
-
-void VRHCCompositionRatioDialog::Close(int answer)
-{
-    result = answer;
-    Destroy();
 }

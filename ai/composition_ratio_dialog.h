@@ -20,7 +20,6 @@ public:
 
 private:
     void ShowTotal();
-    void Close(int answer);
 
     VRHCGame& game;
     int presetNumber;

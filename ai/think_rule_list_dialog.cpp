@@ -141,12 +141,6 @@ void VRHCThinkRuleListDialog::EditSelected()
         ShowMessageBox(handle, "構成比率のファイルを保存できませんでした。", "警告", MB_OK | MB_ICONWARNING);
 }
 
-void VRHCThinkRuleListDialog::Close(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 int VRHCThinkRuleListDialog::OnCommand(WindowMessageRecord&, int id, int code)
 {
     if (id >= FIRST_SLOT_ID && id < FIRST_SLOT_ID + COMPOSITION_SLOTS) {
@@ -161,7 +155,7 @@ int VRHCThinkRuleListDialog::OnCommand(WindowMessageRecord&, int id, int code)
         return 1;
     }
     if (id == CLOSE_ID) {
-        Close(1);
+        End(1);
         return 1;
     }
     return 0;
@@ -198,11 +192,11 @@ int VRHCThinkRuleListDialog::OnMessage(WindowMessageRecord& message)
         return 1;
     case WM_CLOSE:
     case WM_RBUTTONDOWN:
-        Close(0);
+        End(0);
         return 1;
     case WM_PARENTNOTIFY:
         if (LOWORD(message.wParam) == WM_RBUTTONDOWN) {
-            Close(0);
+            End(0);
             return 1;
         }
         break;

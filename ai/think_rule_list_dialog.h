@@ -45,7 +45,6 @@ public:
 
 private:
     void Select(int index);
-    void Close(int answer);
     void PaintFromBackground(HDC dc, const RECT& area);
 
     VRHCGame& game;

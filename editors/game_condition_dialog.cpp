@@ -673,8 +673,7 @@ bool VRHCGameConditionDialog::Accept()
         qfCIniEntry(INI_ENVIRONMENT, "MailVsHistory").WriteBool(game.settings.mailVsHistory != 0);
     }
     StopAnthemPreview();
-    result = 1;
-    Destroy();
+    End(1);
     return true;
 }
 
@@ -683,8 +682,7 @@ void VRHCGameConditionDialog::CancelDialog()
     StopAnthemPreview();
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         game.countryTables.countries[c] = snapshot[c];
-    result = 0;
-    Destroy();
+    End(0);
 }
 
 void VRHCGameConditionDialog::PlayAnthemPreview(int p)

@@ -18,17 +18,21 @@ bool qfCDialog::Create()
     return qfCWindow::Create();
 }
 
+void qfCDialog::End(int value)
+{
+    result = value;
+    Destroy();
+}
+
 int qfCDialog::OnCommand(WindowMessageRecord&, int commandId, int)
 {
     if (commandId == IDOK) {
         UpdateData(true);
-        result = 1;
-        Destroy();
+        End(1);
         return 1;
     }
     if (commandId == IDCANCEL) {
-        result = 0;
-        Destroy();
+        End(0);
         return 1;
     }
     return 0;

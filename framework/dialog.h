@@ -16,6 +16,8 @@ public:
 
     // Close: DestroyWindow here and for modeless dialogs, EndDialog for modal ones.
     BOOL Destroy() override;
+    // Closes the dialog with the value as its result.
+    void End(int value);
     // Show: not used on the base; the variants show modal or modeless.
     bool Create() override;
     int OnCommand(WindowMessageRecord& message, int id, int code) override;

@@ -124,8 +124,7 @@ void VRHCChangePlayerDialog::Finish(int answer)
 {
     if (answer == 1)
         UpdateData(true);
-    result = answer;
-    Destroy();
+    End(answer);
 }
 
 int VRHCChangePlayerDialog::OnCommand(WindowMessageRecord& message, int id, int)

@@ -265,9 +265,7 @@ int VRHCToolWindow::OnMessage(WindowMessageRecord& message)
         message.result = HTCAPTION;
         return 1;
     case WM_MOVING:
-        ClampRectToWorkArea(*reinterpret_cast<RECT*>(message.lParam));
-        message.result = TRUE;
-        return 1;
+        return ClampMoving(message) ? 1 : 0;
     case WM_CTLCOLORBTN:
         message.result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         return 1;

@@ -165,11 +165,11 @@ int VRHCArmChangeDialog::OnCommand(WindowMessageRecord& message, int id, int)
         return 1;
     }
     if (id == ARM_CHANGE_CONFIRM) {
-        Close(chosen != initial ? 1 : 0);
+        End(chosen != initial ? 1 : 0);
         return 1;
     }
     if (id == ARM_CHANGE_CANCEL || id == IDCANCEL) {
-        Close(0);
+        End(0);
         return 1;
     }
     return 0;

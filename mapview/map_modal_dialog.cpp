@@ -47,12 +47,6 @@ void VRHCMapModalDialog::StartGamePoll()
     polling = SetTimer(handle, POLL_TIMER, 100, nullptr) != 0;
 }
 
-void VRHCMapModalDialog::Close(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 int VRHCMapModalDialog::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
@@ -65,14 +59,14 @@ int VRHCMapModalDialog::OnMessage(WindowMessageRecord& message)
         break;
     case WM_CLOSE:
     case WM_RBUTTONDOWN:
-        Close(0);
+        End(0);
         message.result = 0;
         return 1;
     case WM_TIMER:
         if (message.wParam != POLL_TIMER)
             break;
         if (!game.turn.gameRunning)
-            Close(0);
+            End(0);
         message.result = 0;
         return 1;
     case WM_MOVING:

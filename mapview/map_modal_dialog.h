@@ -22,7 +22,6 @@ protected:
     static bool LoadDataPicture(qfCBitmap& bitmap, const char* fileName);
     // Checks every 100 ms whether the game still runs.
     void StartGamePoll();
-    void Close(int answer);
 
     VRHCGame& game;
 

@@ -129,9 +129,9 @@ int VRHCMergeDialog::OnCommand(WindowMessageRecord& message, int id, int)
 {
     message.result = 0;
     switch (id) {
-    case MERGE_OK: Close(1); return 1;
+    case MERGE_OK: End(1); return 1;
     case MERGE_CANCEL:
-    case IDCANCEL: Close(0); return 1;
+    case IDCANCEL: End(0); return 1;
     case MERGE_TO_A:
     case MERGE_TO_B:
         if (id == MERGE_TO_A ? transfer->MoveToA() : transfer->MoveToB()) {

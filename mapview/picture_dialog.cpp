@@ -75,12 +75,6 @@ void VRHCPictureDialog::RestoreFromClean(const RECT& area)
     CopyOntoPicture(clean.GetHandle(), area, area.left, area.top);
 }
 
-void VRHCPictureDialog::End(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 void VRHCPictureDialog::Repaint(const RECT* area)
 {
     if (handle)

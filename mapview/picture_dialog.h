@@ -39,8 +39,6 @@ protected:
         draw(memory);
         SelectObject(memory.GetHandle(), previous);
     }
-    // Closes the dialog with the given result.
-    void End(int answer);
     // Invalidates a rectangle of the client area (the whole client area for null).
     void Repaint(const RECT* area);
 

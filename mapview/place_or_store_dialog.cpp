@@ -36,8 +36,7 @@ int VRHCPlaceOrStoreDialog::OnCommand(WindowMessageRecord& message, int id, int)
 {
     message.result = 0;
     if (id == PLACE_OR_STORE_PLACE || id == PLACE_OR_STORE_STORE) {
-        result = id == PLACE_OR_STORE_PLACE ? 1 : 0;
-        Destroy();
+        End(id == PLACE_OR_STORE_PLACE ? 1 : 0);
     }
     // Escape and the close box ask again: the question needs an answer.
     return 1;

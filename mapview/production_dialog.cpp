@@ -337,7 +337,7 @@ void VRHCProductionDialog::Produce()
                 troop->SelectArmamentPack(pack);
         if (game.turn.gameRunning)
             ProductionOrder::Publish(game, slot, false, outcome.members);
-        Close(1);
+        End(1);
         return;
     }
     }
@@ -373,7 +373,7 @@ void VRHCProductionDialog::SelectPack()
     if (RunArmChangeDialog(this, game, -1, QueuedWeapon(entry), order.packs[static_cast<size_t>(position)], pack))
         order.packs[static_cast<size_t>(position)] = pack;
     if (!game.turn.gameRunning)
-        Close(0);
+        End(0);
 }
 
 void VRHCProductionDialog::CommitQueue()
@@ -381,7 +381,7 @@ void VRHCProductionDialog::CommitQueue()
     if (!game.turn.gameRunning)
         return;
     order.CommitQueue(game);
-    Close(1);
+    End(1);
 }
 
 void VRHCProductionDialog::ShowWeaponDetail()
@@ -428,7 +428,7 @@ int VRHCProductionDialog::OnCommand(WindowMessageRecord& message, int id, int co
     case PRODUCTION_DETAIL: ShowWeaponDetail(); return 1;
     case PRODUCTION_PACK: SelectPack(); return 1;
     case PRODUCTION_CANCEL:
-    case IDCANCEL: Close(0); return 1;
+    case IDCANCEL: End(0); return 1;
     default: return 0;
     }
 }
@@ -551,7 +551,7 @@ void VRHCPlacementDialog::Place()
         return;
     }
     if (game.PlaceNewTroop(col, row, country, weaponIds[static_cast<size_t>(index)])) {
-        Close(1);
+        End(1);
         return;
     }
     ShowMessageBox(handle, "この地点に兵器を配置することができませんでした。", "警告", MB_OK);
@@ -565,7 +565,7 @@ int VRHCPlacementDialog::OnCommand(WindowMessageRecord& message, int id, int cod
         return 1;
     }
     if (id == PRODUCTION_CANCEL || id == IDCANCEL) {
-        Close(0);
+        End(0);
         return 1;
     }
     return id == PRODUCTION_WEAPON_LIST ? 1 : 0;

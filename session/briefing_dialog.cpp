@@ -323,8 +323,7 @@ void VRHCBriefingDialog::Finish(int value)
     if (timerOn)
         KillTimer(handle, BLINK_TIMER);
     timerOn = false;
-    result = value;
-    Destroy();
+    End(value);
 }
 
 void VRHCBriefingDialog::RunSettings()

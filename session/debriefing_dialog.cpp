@@ -103,12 +103,6 @@ int VRHCDebriefingDialog::OnInitDialog()
     return 0;
 }
 
-void VRHCDebriefingDialog::Finish(int value)
-{
-    result = value;
-    Destroy();
-}
-
 int VRHCDebriefingDialog::OnCommand(WindowMessageRecord&, int id, int)
 {
     switch (id) {
@@ -120,10 +114,10 @@ int VRHCDebriefingDialog::OnCommand(WindowMessageRecord&, int id, int)
         if (pager.Next())
             DrawPage();
         else
-            Finish(1);
+            End(1);
         return 1;
     case DBC_CLOSE:
-        Finish(1);
+        End(1);
         return 1;
     case IDOK:
     case IDCANCEL:
@@ -136,7 +130,7 @@ int VRHCDebriefingDialog::OnCommand(WindowMessageRecord&, int id, int)
 int VRHCDebriefingDialog::OnMessage(WindowMessageRecord& message)
 {
     return HandleBookletMessage(canvas, handle, message,
-                                [](void* dialog, int value) { static_cast<VRHCDebriefingDialog*>(dialog)->Finish(value); }, this)
+                                [](void* dialog, int value) { static_cast<VRHCDebriefingDialog*>(dialog)->End(value); }, this)
                ? 1
                : 0;
 }

@@ -54,7 +54,6 @@ private:
     void DrawStatic();
     void DrawPage();
     void UpdateButtons();
-    void Finish(int value);
 
     VRHCGame& game;
     std::string title;

@@ -274,21 +274,15 @@ int VRHCEnvironmentDialog::UpdateData(bool save)
     return 1;
 }
 
-void VRHCEnvironmentDialog::Close(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 int VRHCEnvironmentDialog::OnCommand(WindowMessageRecord& message, int id, int code)
 {
     switch (id) {
     case IDC_ENV_OK:
         UpdateData(true);
-        Close(1);
+        End(1);
         return 1;
     case IDC_ENV_CANCEL:
-        Close(0);
+        End(0);
         return 1;
     case IDC_ENV_SHOW_FIGHT:
     case IDC_ENV_LABEL:
@@ -396,7 +390,7 @@ int VRHCEnvironmentDialog::OnMessage(WindowMessageRecord& message)
     case WM_CLOSE:
     case WM_RBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
-        Close(0);
+        End(0);
         message.result = 0;
         return 1;
     case WM_ACTIVATEAPP:

@@ -45,7 +45,6 @@ private:
     int OnColourMessage(WindowMessageRecord& message);
     void Paint();
     void EraseBackground(HDC dc);
-    void Close(int answer);
 
     VRHCGame& game;
     MainWindowSound* sound;

@@ -36,7 +36,6 @@ int VRHCModeChoiceDialog::OnCommand(WindowMessageRecord&, int commandId, int)
         return 0;
     qfCIniEntry(INI_ENVIRONMENT, "SimpleMode").WriteBool(commandId == IDC_MODE_SIMPLE);
     accepted = 1;
-    result = 1;
-    Destroy();
+    End(1);
     return 1;
 }

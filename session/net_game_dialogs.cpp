@@ -37,8 +37,7 @@ int VRHCNetLineLostDialog::OnCommand(WindowMessageRecord&, int id, int)
 {
     if (id != IDC_LINE_LOST_COMPUTER && id != IDC_LINE_LOST_DESTROYED)
         return 1;   // Escape and Enter choose nothing: the host must decide
-    result = id == IDC_LINE_LOST_DESTROYED ? 1 : 0;
-    Destroy();
+    End(id == IDC_LINE_LOST_DESTROYED ? 1 : 0);
     return 1;
 }
 
@@ -80,10 +79,8 @@ int VRHCAllianceReplyWaitDialog::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
     case WM_TIMER:
-        if (message.wParam == REPLY_TIMER && Settled()) {
-            result = 1;
-            Destroy();
-        }
+        if (message.wParam == REPLY_TIMER && Settled())
+            End(1);
         return 1;
     case WM_CLOSE:
         message.result = 0;

@@ -137,8 +137,7 @@ int VRHCNewGameDialog::OnInitDialog()
 int VRHCNewGameDialog::OnMessage(WindowMessageRecord& message)
 {
     if (message.msg == WM_CLOSE) {
-        result = 0;
-        Destroy();
+        End(0);
         message.result = 0;
         return 1;
     }
@@ -157,8 +156,7 @@ int VRHCNewGameDialog::OnCommand(WindowMessageRecord&, int id, int code)
         return 1;
     case IDCANCEL:
     case NG_CANCEL:
-        result = 0;
-        Destroy();
+        End(0);
         return 1;
     case NG_KIND_MAP:
     case NG_KIND_SCENARIO:
@@ -267,8 +265,7 @@ void VRHCNewGameDialog::Accept()
     if (!(use.resume && use.form == NGF_MAIL))
         if (const char* key = NewGameFolderKey(use))
             qfCIniEntry(INI_ENVIRONMENT, key).WriteString(folder.c_str());
-    result = 1;
-    Destroy();
+    End(1);
 }
 
 void VRHCNewGameDialog::BrowseFolder()

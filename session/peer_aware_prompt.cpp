@@ -22,12 +22,6 @@ void VRHCPeerAwarePrompt::StartPolling()
     SetTimer(handle, POLL_TIMER, POLL_MS, nullptr);
 }
 
-void VRHCPeerAwarePrompt::End(int answer)
-{
-    result = answer;
-    Destroy();
-}
-
 int VRHCPeerAwarePrompt::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
@@ -47,4 +41,3 @@ int VRHCPeerAwarePrompt::OnMessage(WindowMessageRecord& message)
         return ClampMoving(message) ? 1 : 0;
     }
 }
-

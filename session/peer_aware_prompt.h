@@ -13,7 +13,6 @@ public:
 
 protected:
     void StartPolling();
-    void End(int answer);
     VRHCGame& game;
 
 private:

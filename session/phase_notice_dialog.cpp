@@ -74,8 +74,7 @@ int VRHCPhaseNoticeDialog::OnInitDialog()
 int VRHCPhaseNoticeDialog::OnMessage(WindowMessageRecord& message)
 {
     if (message.msg == WM_CLOSE) {
-        result = 1;
-        Destroy();
+        End(1);
         message.result = 0;
         return 1;
     }
@@ -85,8 +84,7 @@ int VRHCPhaseNoticeDialog::OnMessage(WindowMessageRecord& message)
 int VRHCPhaseNoticeDialog::OnCommand(WindowMessageRecord&, int id, int)
 {
     if (id == IDOK || id == IDCANCEL || id == NOTICE_OK) {
-        result = 1;
-        Destroy();
+        End(1);
         return 1;
     }
     if (id == NOTICE_HIDE) {

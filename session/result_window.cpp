@@ -92,7 +92,7 @@ void VRHCGameResultDialog::NextPage()
 {
     KillAllTimers();
     if (!pager.Next()) {
-        Finish(1);
+        End(1);
         return;
     }
     ShowPage();
@@ -200,12 +200,6 @@ void VRHCGameResultDialog::Refresh(const RECT* area)
     UpdateWindow(handle);
 }
 
-void VRHCGameResultDialog::Finish(int value)
-{
-    result = value;
-    Destroy();
-}
-
 int VRHCGameResultDialog::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
@@ -242,7 +236,7 @@ int VRHCGameResultDialog::OnMessage(WindowMessageRecord& message)
         return 0;
     case WM_CLOSE:
     case WM_RBUTTONDOWN:
-        Finish(0);
+        End(0);
         message.result = 0;
         return 1;
     case WM_TIMER:
@@ -250,9 +244,7 @@ int VRHCGameResultDialog::OnMessage(WindowMessageRecord& message)
         message.result = 0;
         return 1;
     case WM_MOVING:
-        ClampRectToWorkArea(*reinterpret_cast<RECT*>(message.lParam));
-        message.result = TRUE;
-        return 1;
+        return ClampMoving(message) ? 1 : 0;
     default:
         return 0;
     }

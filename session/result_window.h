@@ -74,7 +74,6 @@ private:
     void KillAllTimers();
     void Present();
     void Refresh(const RECT* area);
-    void Finish(int value);
     // Runs a drawing step; a framework error of the device is dropped, the step left unfinished.
     void Guarded(const std::function<void()>& step);
 

@@ -41,8 +41,7 @@ int VRHCVersionDialog::OnMessage(WindowMessageRecord& message)
         return 0;
     }
     if (message.msg == WM_CLOSE) {
-        result = 0;
-        Destroy();
+        End(0);
         message.result = 0;
         return 1;
     }
@@ -53,7 +52,6 @@ int VRHCVersionDialog::OnCommand(WindowMessageRecord&, int id, int)
 {
     if (id != VERSION_OK)
         return 0;
-    result = 0;
-    Destroy();
+    End(0);
     return 1;
 }
