@@ -47,7 +47,7 @@ for kind in moved produced attacked; do
 done
 
 # Transports carry ground troops somewhere on the map in those rounds.
-carried=$(sed -n "s/.* carried \([0-9 ]*\)[ ,-].*/\1/p" "$WORK/first.out" | awk '{for (i = 1; i <= NF; ++i) s += $i} END {print s + 0}')
+carried=$(action_total first carried)
 if [ "$carried" -eq 0 ]; then
   echo "FAIL: no ground troop was carried in 20 rounds"
   failed=1

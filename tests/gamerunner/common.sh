@@ -23,6 +23,11 @@ run() {
   grep '^round ' "$WORK/$name.out" >"$WORK/$name.rounds"
 }
 
+# One kind of the "  actions:" lines summed over every round and country of a run ("-": not in play).
+action_total() {   # name, kind
+  sed -n "s/.* $2 \([0-9 -]*\).*/\1/p" "$WORK/$1.out" | awk '{for (i = 1; i <= NF; ++i) s += $i} END {print s + 0}'
+}
+
 # Compares two files of round lines; a difference is printed and sets failed=1.
 expect_same() {   # what, expected file, actual file
   if ! diff "$2" "$3" >"$WORK/diff.txt"; then

@@ -123,12 +123,8 @@ else
   fail "the campaign's maps lasted $first and $second rounds: too short to save in the middle of each"
 fi
 
-# "  actions: ..., captured a b ..., ..." summed over a game's rounds.
-captures() {   # name
-  sed -n 's/.* captured \([0-9 -]*\),.*/\1/p' "$WORK/$1.out" | tr -s ' -' '\n\n' | awk '{s += $1} END {print s + 0}'
-}
 for name in simple.dxm scenario.dxs campaign; do
-  count=$(captures "$name")
+  count=$(action_total "$name" captured)
   [ "$count" -gt 0 ] || fail "$name: the computer captured no building"
   echo "$name: $count buildings captured"
 done
