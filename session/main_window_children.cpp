@@ -7,6 +7,8 @@
 #include "resource.h"
 #include "tool_window.h"
 #include "auto_move_set_window.h"
+#include "condition_info_window.h"
+#include "senka_info_window.h"
 #include <cstring>
 
 namespace {
@@ -70,6 +72,10 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCToolWindow(this))->GetHandle();
     if (kind == CWK_AUTO_MOVE)
         return (new VRHCAutoMoveSetWindow(this))->GetHandle();
+    if (kind == CWK_CONDITION_INFO)
+        return (new VRHCConditionInfoWindow(this, game))->GetHandle();
+    if (kind == CWK_BATTLE_RESULTS)
+        return (new VRHCSenkaInfoWindow(this, game))->GetHandle();
     return nullptr;
 }
 

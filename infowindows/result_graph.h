@@ -1,5 +1,5 @@
-// The game result window's graphs without a window: the turn and value axes, and the plot that folds
-// the rounds of the statistics rows into at most 500 pixel columns.
+// The statistics graphs of the game result window and the condition chart, without a window: the turn
+// and value axes, and the plot that folds the rounds of the statistics rows into at most 500 pixel columns.
 #pragma once
 #include "turn_statistics.h"
 #include <cstdint>
@@ -29,7 +29,8 @@ struct AxisTick {
 
 // The first of 50, 100, 250, 500, 1000 not below the turn; 1000 above.
 int SelectTurnScale(int turn);
-std::vector<AxisTick> ListTurnTicks(int turnScale);
+// Tick x positions start from the graph's left edge.
+std::vector<AxisTick> ListTurnTicks(int turnScale, int left = GRAPH_LEFT);
 
 struct ValueScale {
     int top;
@@ -39,7 +40,8 @@ struct ValueScale {
 // The first row whose top is not below the maximum (unsigned), else the last; page 3 has its own
 // 1000 row.
 ValueScale SelectValueScale(uint32_t maximum, int page);
-std::vector<AxisTick> ListValueTicks(const ValueScale& scale);
+// Tick y positions rise from the turn axis.
+std::vector<AxisTick> ListValueTicks(const ValueScale& scale, int axisY = GRAPH_AXIS_Y);
 
 // The largest value of the column over every row and country.
 uint32_t FindColumnMaximum(const std::vector<TurnStatisticsRecord>& rows, int column);

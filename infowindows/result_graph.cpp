@@ -45,7 +45,7 @@ int SelectTurnScale(int turn)
     return 1000;
 }
 
-std::vector<AxisTick> ListTurnTicks(int turnScale)
+std::vector<AxisTick> ListTurnTicks(int turnScale, int left)
 {
     int step = 1, labelStep = 10;
     if (turnScale > 100) {
@@ -54,7 +54,7 @@ std::vector<AxisTick> ListTurnTicks(int turnScale)
     }
     std::vector<AxisTick> ticks;
     const int pixelStep = step * GRAPH_WIDTH / turnScale;
-    int x = pixelStep + GRAPH_LEFT - 1;
+    int x = pixelStep + left - 1;
     for (int value = step; value <= turnScale; value += step, x += pixelStep)
         ticks.push_back({x, value, value % labelStep == 0});
     return ticks;
@@ -70,11 +70,11 @@ ValueScale SelectValueScale(uint32_t maximum, int page)
     return valueScales[std::size(valueScales) - 1];
 }
 
-std::vector<AxisTick> ListValueTicks(const ValueScale& scale)
+std::vector<AxisTick> ListValueTicks(const ValueScale& scale, int axisY)
 {
     std::vector<AxisTick> ticks;
     const int pixelStep = scale.tickStep * GRAPH_HEIGHT / scale.top;
-    int y = GRAPH_AXIS_Y - pixelStep;
+    int y = axisY - pixelStep;
     for (int value = scale.tickStep; value <= scale.top; value += scale.tickStep, y -= pixelStep)
         ticks.push_back({y, value, value % scale.labelStep == 0});
     return ticks;
