@@ -9,6 +9,7 @@
 #include "auto_move_set_window.h"
 #include "condition_info_window.h"
 #include "senka_info_window.h"
+#include "history_window.h"
 #include <cstring>
 
 namespace {
@@ -76,6 +77,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCConditionInfoWindow(this, game))->GetHandle();
     if (kind == CWK_BATTLE_RESULTS)
         return (new VRHCSenkaInfoWindow(this, game))->GetHandle();
+    if (kind == CWK_HISTORY)
+        return (new VRHCHistoryWindow(this, game))->GetHandle();
     return nullptr;
 }
 
@@ -204,6 +207,11 @@ void VRHCMainWindow::AddChildWindowHandlers()
             });
         }
     }
+    SetMessageHandler(UM_MAIN_TOGGLE_HISTORY_OPTIONS, [this](WindowMessageRecord&) {
+        if (auto* history = dynamic_cast<VRHCHistoryWindow*>(qfCWindow::FromHandle(children.Get(CWK_HISTORY))))
+            history->ShowOptions(!history->AreOptionsVisible());
+        return 1;
+    });
     SetMessageHandler(UM_MAIN_OPEN_INFO_WINDOWS, [this](WindowMessageRecord&) {
         OpenInfoWindowsFromSettings();
         return 1;
