@@ -307,7 +307,11 @@ void ApplyDiplomacy(VRHCGame& game, const Engagement& fight)
 void ActOnDeferredRequests(VRHCGame& game)
 {
     MainWindowServices& main = *game.services.mainWindow;
-    if (game.combat.deferredAbort) {
+    if (game.combat.deferredAbort && game.turnPlay.delegated) {
+        // A stop during a delegated turn hands the rest of the turn back to the person.
+        game.turnPlay.delegated = 0;
+        main.PostRequest(UM_MAIN_HIDE_AI_PROGRESS, 0, 0);
+    } else if (game.combat.deferredAbort) {
         game.RequestAbort();
         main.NotifyAiProgressFight();
     }
