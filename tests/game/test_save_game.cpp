@@ -256,6 +256,7 @@ TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
 {
     ASSERT_TRUE(Load(MakeScenario()));
     game().countryTables.countries[0].compositionPreset = 9;
+    game().countryTables.countries[0].compositionShares[0] = 12;
     std::vector<uint8_t> local = Save("local.gxm");
     std::vector<uint8_t> network = Save("net.xns", true);
     EXPECT_EQ(memcmp(network.data(), "VARNHOLD2DXNET04", 16), 0);
@@ -285,8 +286,14 @@ TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
     ASSERT_TRUE(LoadBytes(old));
     EXPECT_EQ(game().countryTables.countries[0].compositionShares[0], 31);
     EXPECT_EQ(game().countryTables.countries[2].compositionPreset, 0);   // out of play: as stored
-    ASSERT_TRUE(LoadBytes(local));
-    EXPECT_EQ(game().countryTables.countries[0].compositionPreset, 9);
+    // From version 2 on, the stored composition stands.
+    for (const char* signature : {"VARNHOLD2DXGDE02", "VARNHOLD2DXGDE04"}) {
+        std::vector<uint8_t> kept = local;
+        memcpy(kept.data(), signature, 16);
+        ASSERT_TRUE(LoadBytes(kept)) << signature;
+        EXPECT_EQ(game().countryTables.countries[0].compositionPreset, 9) << signature;
+        EXPECT_EQ(game().countryTables.countries[0].compositionShares[0], 12) << signature;
+    }
 }
 
 // Item starts of a stream, found by walking its stored sizes and counts.
@@ -365,6 +372,15 @@ TEST_F(SaveGameTest, DamagedSavesAreRefusedWithAClearedGame)
     }
     for (int32_t count : {1001, -1, 0x7FFFFFFF})
         EXPECT_FALSE(LoadBytes(patched(troops + 4, count))) << count;
+    // A full table and one troop more, every record present: only the count can refuse the second.
+    int32_t stored = 0;
+    memcpy(&stored, good.data() + troops + 4, 4);
+    for (int32_t count : {TROOP_SLOTS, TROOP_SLOTS + 1}) {
+        std::vector<uint8_t> bytes = patched(troops + 4, count);
+        bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(troops + 8 + static_cast<size_t>(stored) * sizeof(TroopRecord)),
+                     static_cast<size_t>(count - stored) * sizeof(TroopRecord), 0);
+        EXPECT_EQ(LoadBytes(bytes), count == TROOP_SLOTS) << count;
+    }
     EXPECT_FALSE(LoadBytes(patched(carried, 0x10000000)));   // a carried armament count
     ExpectClearedMap();
 
