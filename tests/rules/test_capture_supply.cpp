@@ -61,6 +61,22 @@ TEST_F(CaptureTest, ThreeMembersTakeEightPointsOverThreeTurns)
     EXPECT_EQ(+game.countryTables.countries[0].neutralBuildingsTaken, 1);   // counted when the capture completes
 }
 
+// Four members bring eight points to exactly nothing on the second turn: that completes the capture.
+TEST_F(CaptureTest, FourMembersTakeEightPointsOnTheSecondTurn)
+{
+    fx.SetRule(RO_CAPTURE_DURABILITY, 1);
+    fx.Terrain(FT_CITY).occupationPoints = 8;
+    BuildingRecord& city = fx.AddBuilding(FT_CITY, 0, 4, ROW);
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 4, ROW);
+    ASSERT_EQ(Capture(0), nullptr);
+    EXPECT_EQ(city.occupationPoints, 4);
+    EXPECT_EQ(city.owner, 0);
+    ASSERT_EQ(Capture(0), nullptr);
+    EXPECT_EQ(city.owner, 1);
+    EXPECT_EQ(city.occupationPoints, 8);
+    EXPECT_EQ(+game.countryTables.countries[0].neutralBuildingsTaken, 1);
+}
+
 TEST_F(CaptureTest, ACapturedCapitalBecomesALargeCityAndLosesItsGarrison)
 {
     fx.SetRule(RO_CAPTURE_DURABILITY, 0);
