@@ -19,6 +19,7 @@ enum FieldRule : unsigned {
     PATH = 1u << 7,               // the pairs are a path of map hexes
     NAME_PAIRS = 1u << 8,         // exactly 17 pairs of name bytes
     NO_PAIRS = 1u << 9,           // no pairs at all
+    PLAY_ORDER = 1u << 10,        // the fields hold a play order: every country once
 };
 
 struct CodeRule {
@@ -40,7 +41,7 @@ constexpr CodeRule CODE_RULES[] = {
     // On the network a proposal carries the proposer's player id and names no country.
     {MA_DIPLOMACY, MA_DIPLOMACY, COUNTRIES | NO_PAIRS, NO_PAIRS},
     {MA_ALLIANCE_CHANGE, MA_ALLIANCE_CHANGE, COUNTRIES | NO_PAIRS, COUNTRIES | NO_PAIRS},
-    {MA_TURN_ORDER, MA_TURN_ORDER, NO_PAIRS, NO_PAIRS},
+    {MA_TURN_ORDER, MA_TURN_ORDER, PLAY_ORDER | NO_PAIRS, PLAY_ORDER | NO_PAIRS},
     {MA_MISSILE_LAUNCH, MA_MISSILE_LAUNCH, SUBJECT_BUILDING | HEX | NO_PAIRS, SUBJECT_BUILDING | HEX | NO_PAIRS},
 };
 
@@ -58,6 +59,18 @@ bool IsSlot(int value)
 }
 
 }  // namespace
+
+void UnpackTurnOrder(const MailActionRecord& record, uint8_t (&order)[PLAY_ORDER_LENGTH])
+{
+    order[0] = static_cast<uint8_t>(record.subject & 0xFF);
+    order[1] = static_cast<uint8_t>(record.subject >> 8);
+    order[2] = record.small0;
+    order[3] = record.small1;
+    order[4] = static_cast<uint8_t>(record.value0 & 0xFF);
+    order[5] = static_cast<uint8_t>((record.value0 >> 8) & 0xFF);
+    order[6] = static_cast<uint8_t>(record.value1 & 0xFF);
+    order[7] = static_cast<uint8_t>((record.value1 >> 8) & 0xFF);
+}
 
 bool IsValidRandomStamp(int32_t cell, int32_t orderRow)
 {
@@ -86,6 +99,12 @@ const char* CheckActionRecord(const MailActionRecord& record, ActionSource sourc
         return "path given where the action has none";
     if ((rules & NAME_PAIRS) && record.pathPairs != TROOP_NAME_PAIRS)
         return "troop name of the wrong length";
+    if (rules & PLAY_ORDER) {
+        uint8_t order[PLAY_ORDER_LENGTH];
+        UnpackTurnOrder(record, order);
+        if (!IsPlayOrderPermutation(order))
+            return "play order without every country once";
+    }
     if (!game)
         return nullptr;
     if ((rules & SUBJECT_WEAPON) && !game->GetWeapon(record.subject))

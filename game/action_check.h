@@ -1,6 +1,7 @@
 // The check every action record passes before it is queued or replayed: records come from peers and
 // from mail files, so every slot, id, country, index, hex and path length in them is outside input.
 #pragma once
+#include "game_blocks.h"
 #include "mail_action_log.h"
 #include <cstddef>
 
@@ -18,3 +19,5 @@ enum class ActionSource {
 const char* CheckActionRecord(const MailActionRecord& record, ActionSource source, const VRHCGame* game,
                               const PathPair* path = nullptr);
 bool IsValidRandomStamp(int32_t cell, int32_t orderRow);
+// The next round's play order a turn-order record carries (code 36), as the sender packed it.
+void UnpackTurnOrder(const MailActionRecord& record, uint8_t (&order)[PLAY_ORDER_LENGTH]);

@@ -1,5 +1,6 @@
 // ByteBuffer: file loading and line reading.
 #include "byte_buffer.h"
+#include "error.h"
 #include "file.h"
 #include "text.h"
 #include <cstring>
@@ -9,6 +10,8 @@ void ByteBuffer::LoadFile(const char* path)
     Free();
     qfCFile file(path, FM_READ);
     unsigned length = file.GetSize();
+    if (length > MAX_FILE_BYTES)
+        throw new qfCFileError(FE_SIZE, path);
     data = new unsigned char[length ? length : 1];
     size = static_cast<int32_t>(file.Read(data, length));
     file.Close();

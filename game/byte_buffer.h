@@ -9,7 +9,10 @@ public:
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
 
-    void LoadFile(const char* path);                 // throws qfCFileError
+    // The master data and list files are text of a few megabytes; a larger file is refused.
+    static constexpr unsigned MAX_FILE_BYTES = 16u << 20;
+
+    void LoadFile(const char* path);                 // throws qfCFileError (FE_SIZE past MAX_FILE_BYTES)
     void LoadBytes(const void* bytes, int32_t length);
     // Copies the next line without its end into out (always terminated); a line longer than the
     // buffer is cut on a character boundary and its rest skipped. Returns the bytes stored plus one.

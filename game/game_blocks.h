@@ -126,6 +126,16 @@ struct TurnStateRecord {
     int GetRoundOrderCountry(int i) const { return i >= 0 && i < PLAY_ORDER_LENGTH ? nextOrder[i] : 8; }
 };
 
+// Every country 0..7 exactly once.
+inline bool IsPlayOrderPermutation(const uint8_t (&order)[PLAY_ORDER_LENGTH])
+{
+    unsigned seen = 0;
+    for (uint8_t country : order)
+        if (country < PLAY_ORDER_LENGTH)
+            seen |= 1u << country;
+    return seen == (1u << PLAY_ORDER_LENGTH) - 1;
+}
+
 #pragma pack(pop)
 
 static_assert(sizeof(ScenarioTextRecord) == 16063);

@@ -172,9 +172,13 @@ void ReadWeaponColumns(const CsvFields& row, bool user, WeaponRecord& weapon)
             weapon.supplyFlags = static_cast<uint16_t>(weapon.supplyFlags | weaponSupplyBits[i]);
     }
     weapon.initialPack = Narrow<uint8_t>(number(72));
-    // A built-in file holds the plain target id; the user file already holds the stored id + 1.
+    // A built-in file holds the plain target id; the user file already holds the stored id + 1. A
+    // column that names no weapon id gives no form.
     int form = number(73);
-    weapon.transformForm = Narrow<uint16_t>(user || form == 0 ? form : form + 1);
+    if (user)
+        weapon.transformForm = Narrow<uint16_t>(form >= 0 && form <= WEAPON_ID_LIMIT ? form : 0);
+    else
+        weapon.transformForm = Narrow<uint16_t>(form > 0 && form < WEAPON_ID_LIMIT ? form + 1 : 0);
     for (int slot = 0; slot < WEAPON_SLOTS; ++slot) {
         WeaponSlotRecord& record = weapon.slots[slot];
         int column = WEAPON_COLUMN_SLOTS + 4 * slot;

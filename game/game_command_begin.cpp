@@ -89,6 +89,8 @@ void VRHCGame::BeginTroopCommand(int country, int slot, int useGroupLeader)
     SetHexMark(troop->col, troop->row, HM_SELECTED);
     if ((troop->conditionFlags & 0x07) != 0 && hexBitGrid)
         QueueVictoryTargetRows(*this, troop->row);
+    if (troop->autoMoveFlag == 1)
+        MarkAutoMoveRoute();
     command.activeMoveRange = command.ownMoveRange.get();
     SetHexMark(troop->col, troop->row, HM_TROOP);
     MarkMoveRange(0);

@@ -113,6 +113,8 @@ bool IsCountryInPlay(const VRHCGame& game, int country)
 
 void VRHCGame::ClearRefusedMap()
 {
+    // Nothing of the turn state read so far, or of the game before, outlives the refusal.
+    turn.state = TurnStateRecord{};
     ClearMapData();
     map.buildings.clear();
     map.camps.clear();

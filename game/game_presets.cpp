@@ -3,7 +3,9 @@
 #include "byte_buffer.h"
 #include "catalogue_columns.h"
 #include "file.h"
+#include "error.h"
 #include "game.h"
+#include "message_box.h"
 #include "names.h"
 #include <algorithm>
 #include <cstdio>
@@ -195,7 +197,17 @@ void VRHCGame::LoadAnthemList()
     if (!FileExists(path.c_str()))
         return;
     ByteBuffer buffer;
-    buffer.LoadFile(path.c_str());
+    try {
+        buffer.LoadFile(path.c_str());
+    } catch (qfCFileError* failure) {
+        if (failure->GetCode() != FE_SIZE)
+            throw;
+        // The list only names the anthems: without it the countries play the default one.
+        delete failure;
+        ShowMessageBox(nullptr, "anthem.lst が大きすぎるため、国歌の一覧を読み込みませんでした。", "警告",
+                       MB_OK | MB_ICONWARNING);
+        return;
+    }
     char line[1024];
     CsvFields fields;
     while (!buffer.AtEnd()) {

@@ -53,15 +53,7 @@ void ReplayAllianceChange(VRHCGame& game, int, const MailActionRecord& action, c
 
 void ReplayTurnOrder(VRHCGame& game, int, const MailActionRecord& action, const std::vector<PathPair>&, ActionSource)
 {
-    uint8_t* order = game.turn.state.nextOrder;
-    order[0] = static_cast<uint8_t>(action.subject & 0xFF);
-    order[1] = static_cast<uint8_t>(action.subject >> 8);
-    order[2] = action.small0;
-    order[3] = action.small1;
-    order[4] = static_cast<uint8_t>(action.value0 & 0xFF);
-    order[5] = static_cast<uint8_t>((action.value0 >> 8) & 0xFF);
-    order[6] = static_cast<uint8_t>(action.value1 & 0xFF);
-    order[7] = static_cast<uint8_t>((action.value1 >> 8) & 0xFF);
+    UnpackTurnOrder(action, game.turn.state.nextOrder);
 }
 
 // A troop produced on the map or into a building: the same slot, members and armament pack as on the

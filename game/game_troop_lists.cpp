@@ -55,7 +55,7 @@ void VRHCGame::SelectNextTroop()
     int country = turn.state.currentCountry;
     int slot = NextAfterCursor(selection.nextTroop, GetTroopCount(country), [&](int index) {
         const TroopRecord* troop = GetTroop(country, index);
-        return troop && troop->GetStatus() == 1 && troop->productionTurns == 0 && CanTroopAct(country, index, false);
+        return troop && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION) && CanTroopAct(country, index, false);
     });
     if (slot < 0)
         return;

@@ -336,12 +336,12 @@ void VRHCMailActionLog::Read(qfCFile& file)
 {
     ClearPending();
     uint16_t storedRounds = 0;
-    ReadExactly(file, &storedRounds, sizeof storedRounds);
     try {
+        ReadExactly(file, &storedRounds, sizeof storedRounds);
         ReadSlots(file);
     } catch (qfCFileError*) {
-        for (int slot = 0; slot < ROUND_SLOTS; ++slot)
-            ClearSlot(slot);
+        ClearAll();
+        ResetCursors();
         throw;
     }
     roundCount = storedRounds;

@@ -5,6 +5,13 @@
 
 inline constexpr int MAP_MAX_HEXES = 65536;
 inline constexpr int MAP_MAX_SIDE = 256;
+
+// A map's sides as every reader takes them: packed hexes hold a column and a row of one byte each.
+inline constexpr bool IsMapSizeValid(int width, int height)
+{
+    return width >= 1 && height >= 1 && width <= MAP_MAX_SIDE && height <= MAP_MAX_SIDE &&
+           width * height <= MAP_MAX_HEXES;
+}
 inline constexpr int ALTITUDE_LAYERS = 6;
 
 enum AltitudeLayer {

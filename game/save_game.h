@@ -64,7 +64,7 @@ struct SaveImage {
     std::vector<TroopRecord> missiles[COUNTRY_COUNT];
     std::vector<LostTroopRecord> lost[COUNTRY_COUNT];
     std::vector<uint8_t> sight;   // per country in play and layer, rows of (width + 7) / 8 bytes
-    uint16_t view[2] = {};
+    int16_t view[2] = {};   // the map window's origin: negative when a small map sits centred
     ProductionTypeRecord productionTypes[COUNTRY_COUNT]{};
     std::vector<TroopRecord> campaignPool;
     size_t carriedOffset = 0;

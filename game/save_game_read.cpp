@@ -121,6 +121,11 @@ bool SaveParser::Parse(SaveImage& image, std::string& error)
     if (!Block(&image.campaign, sizeof image.campaign) || !Block(&image.text, sizeof image.text) ||
         !Block(&image.header, sizeof image.header) || !Block(&image.turn, sizeof image.turn))
         return Fail(error, "ゲームの状態が正しくありません。");
+    // A country twice in a play order makes a round that never ends. A game not yet begun (turn 0) has
+    // no orders: its first round writes both.
+    if (image.turn.turn != 0 &&
+        (!IsPlayOrderPermutation(image.turn.nextOrder) || !IsPlayOrderPermutation(image.turn.roundOrder)))
+        return Fail(error, "手番の順序が正しくありません。");
     if (!Countries(image.countries))
         return Fail(error, "陣営のデータが正しくありません。");
     if (!Block(&image.rules, sizeof image.rules))
@@ -129,7 +134,7 @@ bool SaveParser::Parse(SaveImage& image, std::string& error)
     width = image.header.width;
     height = image.header.height;
     int32_t stride = 0;
-    if (width <= 0 || height <= 0 || width * height > MAP_MAX_HEXES || !RecordSize(stride, sizeof(MapCellRecord)) ||
+    if (!IsMapSizeValid(width, height) || !RecordSize(stride, sizeof(MapCellRecord)) ||
         !Records(image.cells, width * height, stride))
         return Fail(error, "マップのデータが正しくありません。");
 
@@ -240,7 +245,7 @@ bool SaveParser::ParseSummary(SaveSummaryRecord& summary, std::string& error)
     height = header.height;
     int32_t stride = 0;
     std::vector<MapCellRecord> cells;
-    if (width <= 0 || height <= 0 || width * height > MAP_MAX_HEXES || !RecordSize(stride, sizeof(MapCellRecord)) ||
+    if (!IsMapSizeValid(width, height) || !RecordSize(stride, sizeof(MapCellRecord)) ||
         !Records(cells, width * height, stride))
         return Fail(error, "マップのデータが正しくありません。");
     try {

@@ -9,6 +9,8 @@
 #include "message_box.h"
 #include "rule_option.h"
 #include "save_game.h"
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -135,7 +137,9 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
     services.mainWindow->GetMapWindow()->GetView(origin, size);
     view.col = origin.x;
     view.row = origin.y;
-    const uint16_t origin16[2] = {static_cast<uint16_t>(view.col), static_cast<uint16_t>(view.row)};
+    // Two signed words: an origin left of or above the map (a small map centred) reads back as stored.
+    const int16_t origin16[2] = {static_cast<int16_t>(std::clamp<int32_t>(view.col, INT16_MIN, INT16_MAX)),
+                                 static_cast<int16_t>(std::clamp<int32_t>(view.row, INT16_MIN, INT16_MAX))};
     stream.Block(origin16, sizeof origin16);
     stream.Int32(sizeof(ProductionTypeRecord));
     stream.Records(countryTables.productionTypes, COUNTRY_COUNT);

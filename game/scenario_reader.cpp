@@ -46,12 +46,6 @@ int CountLimit(int section)
     }
 }
 
-bool IsMapSizeValid(int width, int height)
-{
-    return width >= 1 && height >= 1 && width <= MAP_MAX_SIDE && height <= MAP_MAX_SIDE &&
-           width * height <= MAP_MAX_HEXES;
-}
-
 } // namespace
 
 // ---- the reader ----

@@ -246,15 +246,18 @@ void ClearMinesByShot(VRHCGame& game, const Engagement& fight)
         for (int direction = 0; direction < HEX_DIRECTIONS; ++direction)
             hexes.push_back(game.GetNeighbourHex(target.col, target.row, direction));
     hexes.push_back(target);
+    // The clearing is the acting troop's, as its command's other records are.
+    const int acting = game.command.actingCountry;
+    const bool actingCountryKnows = acting >= 0 && acting < COUNTRY_COUNT;
     RandomDrawCaller caller(game.randomPool, draw_caller::MINES);
     for (HexPoint hex : hexes) {
         MapCellRecord* cell = game.IsOnMap(hex.col, hex.row) ? game.GetCell(hex.col, hex.row) : nullptr;
         if (!cell || cell->mineKind != MINE_LAND || cell->mineCount == 0)
             continue;
-        bool known = (cell->mineKnownBy & (1 << attacker.country)) != 0;
+        bool known = actingCountryKnows && (cell->mineKnownBy & (1 << acting)) != 0;
         cell->ConsumeCounter();
         if (known && cell->mineKind == MINE_NONE && game.history)
-            game.history->AddMineRemoval(game, attacker.country, attacker.slot, hex.col, hex.row, 1);
+            game.history->AddMineRemoval(game, acting, game.command.actingSlot, hex.col, hex.row, 1);
     }
 }
 
@@ -307,7 +310,11 @@ void ApplyDiplomacy(VRHCGame& game, const Engagement& fight)
 void ActOnDeferredRequests(VRHCGame& game)
 {
     MainWindowServices& main = *game.services.mainWindow;
-    if (game.combat.deferredAbort) {
+    if (game.combat.deferredAbort && game.turnPlay.delegated) {
+        // A stop during a delegated turn hands the rest of the turn back to the person.
+        game.turnPlay.delegated = 0;
+        main.PostRequest(UM_MAIN_HIDE_AI_PROGRESS, 0, 0);
+    } else if (game.combat.deferredAbort) {
         game.RequestAbort();
         main.NotifyAiProgressFight();
     }

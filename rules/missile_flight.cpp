@@ -71,9 +71,14 @@ bool VRHCGame::MoveMissileTowards(int col, int row)
             lastFree = hex;
             lastFreeCost = cost;
         }
-        if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, code, command.actingSlot) &&
-            !WalkThroughInterception(*this, hex, start, hex, CMD_MOVE, walked))
-            return false;   // destroyed on the way: the destroyed-during-move flag holds the hex
+        if (GetRuleOption(RO_INTERCEPTION) && IsInterceptedAt(hex.col, hex.row, code, command.actingSlot)) {
+            bool survived = WalkThroughInterception(*this, hex, start, hex, CMD_MOVE, walked);
+            // The interception puts a standing troop back on its start hex; the missile has left it.
+            if (IsOccupantOnLayer(start.col, start.row, layer, code, command.actingSlot))
+                SetOccupant(start.col, start.row, layer, 0, 0);
+            if (!survived)
+                return false;   // destroyed on the way: the destroyed-during-move flag holds the hex
+        }
     }
 
     if (walked.size() > 1)

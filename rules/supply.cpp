@@ -1,6 +1,7 @@
 // Supply of fuel and ammunition from the building on a troop's hex, from its carrier and from a supplier
 // troop beside it; the confirmation by the person playing here; and the automatic supply of a country.
 #include "game.h"
+#include "hex_geometry.h"
 #include "record_owner.h"
 #include "main_window_services.h"
 #include "rule_option.h"
@@ -57,7 +58,7 @@ void UseSupplyRound(VRHCGame& game, TroopRecord& supplier)
 // Shows the funds message of a supply that nothing could pay for, to the person playing the country here.
 void ReportShortFunds(VRHCGame& game, int country)
 {
-    if (game.IsPlayerCountry(country) && game.turn.state.phase == FASE_ACTION)
+    if (game.IsPlayerCountry(country) && game.turn.state.phase == FASE_ACTION && !game.turnPlay.delegated)
         game.services.mainWindow->ShowCaptionedMessage(SUPPLY_FUNDS_SHORT, "注意", 0);
 }
 
@@ -137,13 +138,31 @@ void RunSupply(VRHCGame& game, int country, int slot)
     }
 }
 
-void RunSupplyFromSupplier(VRHCGame& game, int country, int slot)
+// The supplier a command names serves the troop when it is another troop of its country in play, beside
+// it (or on its hex under the stacking rule), that can supply it.
+bool IsNeighbouringSupplier(const VRHCGame& game, const TroopRecord& troop, int country, int slot, int supplierCountry,
+                            int supplierSlot)
+{
+    const TroopRecord* supplier = game.GetTroop(supplierCountry, supplierSlot);
+    if (supplierCountry != country || supplierSlot == slot || !supplier || supplier->GetStatus() != 1 ||
+        !supplier->IsOnMap())
+        return false;
+    int distance = HexDistance(HexPoint{supplier->col, supplier->row}, HexPoint{troop.col, troop.row});
+    if (distance > 1 || (distance == 0 && !game.GetRuleOption(RO_STACK)))
+        return false;
+    return supplier->CanSupplyTroop(country, slot, troop.col, troop.row);
+}
+
+// supplierSlot < 0: the first supplier beside the troop.
+void RunSupplyFromSupplier(VRHCGame& game, int country, int slot, int supplierCountry, int supplierSlot)
 {
     SupplyRequestRecord request;
     TroopRecord* troop = PrepareRequest(game, country, slot, request, true);
     if (!troop)
         return;
-    int supplier = troop->FindAdjacentSupplier(country, slot, troop->col, troop->row);
+    int supplier = supplierSlot < 0 ? troop->FindAdjacentSupplier(country, slot, troop->col, troop->row)
+                   : IsNeighbouringSupplier(game, *troop, country, slot, supplierCountry, supplierSlot) ? supplierSlot
+                                                                                                       : -1;
     if (supplier >= 0)
         game.SupplyTroopFrom(request, supplier);
 }
@@ -159,7 +178,7 @@ void TroopRecord::RequestSupply(int country, int slot)
 void TroopRecord::RequestSupplyFromSupplier(int country, int slot)
 {
     if (VRHCGame* game = OwnerGame(*this))
-        RunSupplyFromSupplier(*game, country, slot);
+        RunSupplyFromSupplier(*game, country, slot, country, -1);
 }
 
 void VRHCGame::ShowSupplyRequest(SupplyRequestRecord& request)
@@ -228,11 +247,12 @@ void VRHCGame::ExecuteSupply()
         RunSupply(*this, command.actingCountry, command.actingSlot);
 }
 
-void VRHCGame::ExecuteSupplyFrom(int, int)
+void VRHCGame::ExecuteSupplyFrom(int supplierCountry, int supplierSlot)
 {
     const TroopRecord* troop = GetTroop(command.actingCountry, command.actingSlot);
-    if (troop && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION) && !troop->HasFlag(TF_ACTED))
-        RunSupplyFromSupplier(*this, command.actingCountry, command.actingSlot);
+    if (troop && troop->GetStatus() == 1 && !troop->HasFlag(TF_IN_PRODUCTION) && !troop->HasFlag(TF_ACTED) &&
+        supplierSlot >= 0)
+        RunSupplyFromSupplier(*this, command.actingCountry, command.actingSlot, supplierCountry, supplierSlot);
 }
 
 void VRHCGame::AutoSupplyCurrentCountry()

@@ -142,6 +142,10 @@ std::string ScenarioTest::WriteFile(const std::vector<uint8_t>& bytes, const cha
 void ScenarioTest::ExpectClearedMap()
 {
     VRHCGame& g = game();
+    TurnStateRecord cleared{};
+    cleared.phase = 1;
+    cleared.viewpointCountry = COUNTRY_COUNT;
+    EXPECT_EQ(memcmp(&g.turn.state, &cleared, sizeof cleared), 0) << "turn state left behind";
     EXPECT_EQ(g.GetMapWidth(), 0);
     EXPECT_EQ(g.GetMapHeight(), 0);
     EXPECT_TRUE(g.map.buildings.empty());

@@ -124,6 +124,31 @@ TEST_F(CatalogueTest, TransformationTargetsInBuiltinAndUserFiles)
     }
 }
 
+// A form column past the weapon ids names no form, whatever its size.
+TEST_F(CatalogueTest, AFormColumnBeyondTheWeaponIdsGivesNoForm)
+{
+    WriteFile("warm.dat", FixtureWarm());
+    struct Case {
+        const char* column;
+        bool user;
+        int stored;
+    } cases[] = {
+        {"14999", false, 15000}, {"15000", false, 0}, {"2147483647", false, 0}, {"-1", false, 0},
+        {"15000", true, 15000},  {"15001", true, 0},  {"2147483647", true, 0},  {"-1", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << (c.user ? " user" : " built-in"));
+        std::vector<std::string> row = c.user ? GoldenWeaponColumns("10001", 139) : GoldenWeaponColumns("20");
+        row[73] = c.column;
+        WriteFile(c.user ? "uweapon.dat" : "weapon.dat", Row(row));
+        game.LoadArmaments(false);
+        game.LoadWeapons(c.user);
+        const WeaponRecord* weapon = game.GetWeapon(c.user ? 10001 : 20);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->transformForm, c.stored);
+    }
+}
+
 TEST_F(CatalogueTest, UserIds5000And10000ShareTheTableEntry)
 {
     WriteFile("warm.dat", FixtureWarm());

@@ -1,4 +1,5 @@
 // Rule presets, composition presets, the anthem list and the production-type files.
+#include "byte_buffer.h"
 #include "names.h"
 #include "test_catalogue_fixture.h"
 
@@ -161,6 +162,34 @@ TEST_F(CatalogueTest, CompositionPresetRoundTrip)
     user->number = 119;
     ASSERT_TRUE(game.SaveCompositionPreset(119));
     EXPECT_EQ(ReadFile("product\\prousr19.dat"), file);
+}
+
+// An anthem list runs on with zero bytes to the size given (the file is extended, not written).
+TEST_F(CatalogueTest, AnAnthemListPastTheSizeCapIsRefusedWithAWarning)
+{
+    struct Case {
+        long long size;
+        bool read;
+    } cases[] = {{ByteBuffer::MAX_FILE_BYTES, true}, {ByteBuffer::MAX_FILE_BYTES + 1LL, false}, {1400LL << 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        WriteFile("anthem.lst", "国歌A,a.wav\r\n");
+        HANDLE file = CreateFileA(dir.File("anthem.lst").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = c.size;
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+        MessageBoxScript::ClearTaken();
+        game.catalogue.anthemNames = {"前の一覧"};
+        game.LoadAnthemList();
+        EXPECT_EQ(game.catalogue.anthemNames, c.read ? std::vector<std::string>{"国歌A"} : std::vector<std::string>{});
+        ASSERT_EQ(Boxes().size(), c.read ? 0u : 1u);
+        if (!c.read) {
+            EXPECT_NE(Boxes()[0].text.find("anthem.lst"), std::string::npos);
+        }
+    }
+    DeleteFileA(dir.File("anthem.lst").c_str());
 }
 
 TEST_F(CatalogueTest, AnthemList)

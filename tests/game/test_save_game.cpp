@@ -2,12 +2,14 @@
 // previous save, the refusal of damaged or foreign saves, and the preview of the load dialogs.
 #include "clash_view_units.h"
 #include "error.h"
+#include "fake_windows.h"
 #include "file.h"
 #include "hex_grids.h"
 #include "history.h"
 #include "rule_option.h"
 #include "save_game.h"
 #include "scenario_fixture.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -61,8 +63,10 @@ protected:
         g.turn.state.turn = 3;
         g.turn.state.phase = FASE_ACTION;
         g.turn.state.gameKind = GK_CAMPAIGN;
-        g.turn.state.roundOrder[0] = 1;
-        g.turn.state.nextOrder[7] = 2;
+        const uint8_t roundOrder[PLAY_ORDER_LENGTH] = {1, 0, 2, 3, 4, 5, 6, 7};
+        const uint8_t nextOrder[PLAY_ORDER_LENGTH] = {0, 1, 7, 3, 4, 5, 6, 2};
+        memcpy(g.turn.state.roundOrder, roundOrder, sizeof roundOrder);
+        memcpy(g.turn.state.nextOrder, nextOrder, sizeof nextOrder);
         g.countryTables.countries[0].endState = 0;
         g.RemoveTroop(0, 4, false);   // the headquarters: slot 4 stays in the count, free
         fixture.PlaceTroop(100 + 1, 0, FW_MISSILE, 5, 5);
@@ -211,7 +215,10 @@ TEST_F(SaveGameTest, HistorySideFileFollowsTheSetting)
     ASSERT_TRUE(game().LoadGame(dir.File("game.gxm").c_str(), false));
     EXPECT_EQ(game().history->GetCount(), 0);
 
-    // A damaged side file refuses the load.
+    // A damaged side file refuses the load, and nothing of the save read before it stays.
+    game().turn.state.gameKind = GK_SCENARIO;
+    game().turn.state.localMailCountry = 2;
+    Save("game.gxm");
     WriteFile({1, 2, 3}, "game.hxm");
     EXPECT_FALSE(game().LoadGame(dir.File("game.gxm").c_str(), false));
     ExpectClearedMap();
@@ -249,6 +256,7 @@ TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
 {
     ASSERT_TRUE(Load(MakeScenario()));
     game().countryTables.countries[0].compositionPreset = 9;
+    game().countryTables.countries[0].compositionShares[0] = 12;
     std::vector<uint8_t> local = Save("local.gxm");
     std::vector<uint8_t> network = Save("net.xns", true);
     EXPECT_EQ(memcmp(network.data(), "VARNHOLD2DXNET04", 16), 0);
@@ -278,8 +286,14 @@ TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
     ASSERT_TRUE(LoadBytes(old));
     EXPECT_EQ(game().countryTables.countries[0].compositionShares[0], 31);
     EXPECT_EQ(game().countryTables.countries[2].compositionPreset, 0);   // out of play: as stored
-    ASSERT_TRUE(LoadBytes(local));
-    EXPECT_EQ(game().countryTables.countries[0].compositionPreset, 9);
+    // From version 2 on, the stored composition stands.
+    for (const char* signature : {"VARNHOLD2DXGDE02", "VARNHOLD2DXGDE04"}) {
+        std::vector<uint8_t> kept = local;
+        memcpy(kept.data(), signature, 16);
+        ASSERT_TRUE(LoadBytes(kept)) << signature;
+        EXPECT_EQ(game().countryTables.countries[0].compositionPreset, 9) << signature;
+        EXPECT_EQ(game().countryTables.countries[0].compositionShares[0], 12) << signature;
+    }
 }
 
 // Item starts of a stream, found by walking its stored sizes and counts.
@@ -358,6 +372,15 @@ TEST_F(SaveGameTest, DamagedSavesAreRefusedWithAClearedGame)
     }
     for (int32_t count : {1001, -1, 0x7FFFFFFF})
         EXPECT_FALSE(LoadBytes(patched(troops + 4, count))) << count;
+    // A full table and one troop more, every record present: only the count can refuse the second.
+    int32_t stored = 0;
+    memcpy(&stored, good.data() + troops + 4, 4);
+    for (int32_t count : {TROOP_SLOTS, TROOP_SLOTS + 1}) {
+        std::vector<uint8_t> bytes = patched(troops + 4, count);
+        bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(troops + 8 + static_cast<size_t>(stored) * sizeof(TroopRecord)),
+                     static_cast<size_t>(count - stored) * sizeof(TroopRecord), 0);
+        EXPECT_EQ(LoadBytes(bytes), count == TROOP_SLOTS) << count;
+    }
     EXPECT_FALSE(LoadBytes(patched(carried, 0x10000000)));   // a carried armament count
     ExpectClearedMap();
 
@@ -383,6 +406,111 @@ TEST_F(SaveGameTest, DamagedSavesAreRefusedWithAClearedGame)
             ExpectClearedMap();
     }
     EXPECT_TRUE(LoadBytes(good));
+}
+
+// The save of the plain scenario (no sight block) with its map resized to width x height: each row
+// runs on with copies of its last hex and the rows below repeat the last row.
+std::vector<uint8_t> Resized(const std::vector<uint8_t>& bytes, int width, int height)
+{
+    std::vector<size_t> starts = ItemBoundaries(bytes, SCENARIO_WIDTH, SCENARIO_HEIGHT, 2, 0, false);
+    int32_t stride = 0;
+    memcpy(&stride, bytes.data() + starts[7], 4);
+    const size_t cells = starts[7] + 4;
+    std::vector<uint8_t> out(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cells));
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            size_t from = cells + static_cast<size_t>((std::min(col, SCENARIO_WIDTH - 1) +
+                                                       std::min(row, SCENARIO_HEIGHT - 1) * SCENARIO_WIDTH) * stride);
+            out.insert(out.end(), bytes.begin() + static_cast<ptrdiff_t>(from),
+                       bytes.begin() + static_cast<ptrdiff_t>(from) + stride);
+        }
+    out.insert(out.end(), bytes.begin() + static_cast<ptrdiff_t>(starts[8]), bytes.end());
+    const uint16_t sides[2] = {static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
+    memcpy(out.data() + starts[3] + 4 + offsetof(MapHeaderRecord, width), sides, sizeof sides);
+    return out;
+}
+
+TEST_F(SaveGameTest, MapSidesBeyondWhatAMapMayHaveAreRefused)
+{
+    ASSERT_TRUE(Load(MakeScenario()));
+    game().rules.options[RO_SEARCH] = 0;
+    std::vector<uint8_t> saved = Save("sides.gxm");
+    std::vector<SavePreviewCell> cells(MAP_MAX_HEXES);
+    struct Case {
+        int width, height;
+        bool accepted;
+    } cases[] = {{256, SCENARIO_HEIGHT, true}, {257, SCENARIO_HEIGHT, false},
+                 {SCENARIO_WIDTH, 256, true}, {SCENARIO_WIDTH, 257, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::vector<uint8_t> bytes = Resized(saved, c.width, c.height);
+        EXPECT_EQ(LoadBytes(bytes), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(game().GetMapWidth(), c.width);
+            EXPECT_EQ(game().GetMapHeight(), c.height);
+        } else {
+            ExpectClearedMap();
+        }
+        MapHeaderRecord header{};
+        SaveSummaryRecord summary;
+        summary.mapHeader = &header;
+        summary.cells = cells.data();
+        EXPECT_EQ(game().ReadSaveSummary(bytes.data(), bytes.size(), summary, false), c.accepted);
+    }
+}
+
+TEST_F(SaveGameTest, APlayOrderWithoutEveryCountryOnceIsRefused)
+{
+    BuildRichGame();
+    std::vector<uint8_t> good = Save("order.gxc");
+    const size_t turnState = ItemBoundaries(good, SCENARIO_WIDTH, SCENARIO_HEIGHT, 2, 6, true)[4] + 4;
+    const size_t next = turnState + offsetof(TurnStateRecord, nextOrder);
+    const size_t round = turnState + offsetof(TurnStateRecord, roundOrder);
+    struct Case {
+        const char* what;
+        size_t offset;
+        uint8_t value;
+        bool accepted;
+    } cases[] = {
+        {"the next round's order as saved", next + 2, 7, true},
+        {"a country twice in the next round's order", next + 2, 0, false},
+        {"a country twice in this round's order", round + 7, 1, false},
+        {"country 8 in this round's order", round + 7, 8, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        bytes[c.offset] = c.value;
+        EXPECT_EQ(LoadBytes(bytes), c.accepted) << c.what;
+        if (!c.accepted)
+            ExpectClearedMap();
+    }
+    // Before its first round a game has no orders yet: that round writes both.
+    std::vector<uint8_t> unstarted = good;
+    memset(unstarted.data() + turnState + offsetof(TurnStateRecord, turn), 0, 2);
+    memset(unstarted.data() + next, 0, 2 * PLAY_ORDER_LENGTH);
+    EXPECT_TRUE(LoadBytes(unstarted));
+    std::vector<uint8_t> started = unstarted;
+    started[turnState + offsetof(TurnStateRecord, turn)] = 1;
+    EXPECT_FALSE(LoadBytes(started));
+}
+
+TEST_F(SaveGameTest, AViewOriginLeftOfOrAboveTheMapComesBackAsSaved)
+{
+    ASSERT_TRUE(Load(MakeScenario()));
+    FakeMainWindow mainWindow;
+    GameServices services;
+    services.mainWindow = &mainWindow;
+    game().AttachServices(services);
+    for (POINT origin : {POINT{-3, -2}, POINT{0, 0}, POINT{246, 250}}) {
+        SCOPED_TRACE(testing::Message() << origin.x << "," << origin.y);
+        mainWindow.mapWindow.viewOrigin = origin;
+        std::vector<uint8_t> bytes = Save("origin.gxm");
+        game().view.col = game().view.row = 99;
+        ASSERT_TRUE(LoadBytes(bytes));
+        EXPECT_EQ(game().view.col, origin.x);
+        EXPECT_EQ(game().view.row, origin.y);
+    }
+    game().AttachServices(GameServices{});
 }
 
 TEST_F(SaveGameTest, ThePreviewReadsTheHeadAndTheBuildingOwners)

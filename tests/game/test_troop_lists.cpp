@@ -60,7 +60,8 @@ TEST_F(TroopListsTest, NextTroopSkipsActedTroopsAndWraps)
     fixture.Troop(FX_INFANTRY).flags &= static_cast<uint16_t>(~TF_ACTED);
     fixture.Troop(FX_HEADQUARTERS).flags &= static_cast<uint16_t>(~TF_ACTED);
     fixture.Troop(FX_TANK).flags &= static_cast<uint16_t>(~TF_ACTED);
-    fixture.Troop(FX_TANK).productionTurns = 2;   // still being produced
+    fixture.Troop(FX_TANK).flags |= TF_IN_PRODUCTION;   // still being produced
+    fixture.Troop(FX_HEADQUARTERS).productionTurns = 3;  // a turn count without the flag: it may act
     struct Step {
         int cursor;
     } steps[] = {{FX_INFANTRY.slot}, {FX_HEADQUARTERS.slot}, {FX_INFANTRY.slot}};

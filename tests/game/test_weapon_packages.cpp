@@ -320,6 +320,32 @@ TEST_F(WeaponPackageTest, AFailedRewriteOrAFullUserRangeRefusesTheImport)
     EXPECT_EQ(EnabledIds(*game().GetProductionType(152)), (std::vector<int>{FW_TANK, WEAPON_ID_LIMIT - 3}));
 }
 
+// The package holds one user armament (the tank's launcher): no free armament id refuses it, exactly one
+// installs it.
+TEST_F(WeaponPackageTest, UserArmamentsThatExactlyFillTheFreeIdsInstall)
+{
+    AddUserWeapons();
+    std::string path = dir.File("試作.upd");
+    ASSERT_TRUE(game().ExportProductionType(path.c_str(), 150));
+    std::vector<uint16_t>& index = game().catalogue.armamentIndex;
+    ASSERT_EQ(index.size(), static_cast<size_t>(ARMAMENT_ID_LIMIT));
+    for (size_t id = ARMAMENT_USER_FIRST; id < index.size(); ++id)
+        if (index[id] == 0)
+            index[id] = 1;
+    std::map<std::string, std::string> before = Files();
+    MessageBoxScript::ClearTaken();
+    EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), -1);
+    EXPECT_EQ(Files(), before);
+    ASSERT_EQ(MessageBoxScript::Taken().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Taken()[0].text,
+              "生産タイプに含まれているユーザ定義兵器を追加した場合、\nユーザ兵器最大数を超えるために、読み込みできません。");
+
+    index[ARMAMENT_ID_LIMIT - 1] = 0;
+    EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), 1);
+    EXPECT_NE(index[ARMAMENT_ID_LIMIT - 1], 0);
+    EXPECT_NE(game().GetArmament(ARMAMENT_ID_LIMIT - 1), nullptr);   // the launcher took the last id
+}
+
 TEST_F(WeaponPackageTest, AUserWeaponIsCopiedIntoTheCarriedRangeWithItsFormMissileAndFiles)
 {
     AddUserWeapons();

@@ -162,8 +162,17 @@ constexpr size_t RECORD = 14;
 TEST(MailActionLog, DamagedBlocksAreRefusedAndLeaveTheLogEmpty)
 {
     auto source = std::make_unique<VRHCMailActionLog>();
+    for (int round = 0; round < 3; ++round)
+        source->StartRound();
     LogMove(*source, 3, {{1, 1}, {2, 2}});
     const std::string good = WriteBlock(*source, false);
+    // The log read into: a round of its own, which a refused block must not leave behind.
+    auto previousLog = [] {
+        auto log = std::make_unique<VRHCMailActionLog>();
+        log->StartRound();
+        LogMove(*log, 1, {{5, 5}});
+        return log;
+    };
 
     struct Case {
         const char* what;
@@ -189,11 +198,19 @@ TEST(MailActionLog, DamagedBlocksAreRefusedAndLeaveTheLogEmpty)
     for (const Case& c : cases) {
         std::string bytes = good;
         std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.offset));
-        auto log = std::make_unique<VRHCMailActionLog>();
-        LogMove(*log, 1, {{5, 5}});
+        auto log = previousLog();
         EXPECT_EQ(ReadBlock(*log, bytes, false), c.refused ? FE_READ : -1) << c.what;
+        EXPECT_EQ(log->GetRoundCount(), c.refused ? 0 : 3) << c.what;
         EXPECT_EQ(log->GetReadSlotRecords().count, c.refused ? 0 : 1) << c.what;
         EXPECT_EQ(log->GetReadSlotPath().count, c.refused ? 0 : 2) << c.what;
+    }
+    // Cut short before its round count ends, or in its first slot.
+    for (size_t cut : {size_t{1}, PAIR_COUNT + 2}) {
+        auto log = previousLog();
+        EXPECT_EQ(ReadBlock(*log, good.substr(0, cut), false), FE_READ) << cut;
+        EXPECT_EQ(log->GetRoundCount(), 0) << cut;
+        EXPECT_EQ(log->GetReadSlotRecords().count, 0) << cut;
+        EXPECT_EQ(log->GetReadSlotPath().count, 0) << cut;
     }
 }
 

@@ -199,6 +199,9 @@ TEST_F(RemotePlayTest, MalformedTruncatedAndForgedActionsAreRefused)
         {"proposal as itself", Body(Record(34, 0, 0, 0, PEER_ID)), PEER_ID, true},
         {"proposal in the host's name", Body(Record(34, 0, 0, 0, HOST_ID)), PEER_ID, false},
         {"path on a phase end", Body(Record(24), {{1, 1}}), PEER_ID, false},
+        {"play order of every country", Body(Record(36, 0x0001, 2, 3, 0x0504, 0x0706)), PEER_ID, true},
+        {"play order with a country twice", Body(Record(36, 0x0000, 2, 3, 0x0504, 0x0706)), PEER_ID, false},
+        {"play order with country 8", Body(Record(36, 0x0001, 2, 3, 0x0504, 0x0806)), PEER_ID, false},
     };
     size_t queued = 0;
     for (const Case& c : cases) {

@@ -61,6 +61,22 @@ TEST_F(CaptureTest, ThreeMembersTakeEightPointsOverThreeTurns)
     EXPECT_EQ(+game.countryTables.countries[0].neutralBuildingsTaken, 1);   // counted when the capture completes
 }
 
+// Four members bring eight points to exactly nothing on the second turn: that completes the capture.
+TEST_F(CaptureTest, FourMembersTakeEightPointsOnTheSecondTurn)
+{
+    fx.SetRule(RO_CAPTURE_DURABILITY, 1);
+    fx.Terrain(FT_CITY).occupationPoints = 8;
+    BuildingRecord& city = fx.AddBuilding(FT_CITY, 0, 4, ROW);
+    fx.PlaceTroop(0, 0, FW_INFANTRY, 4, ROW);
+    ASSERT_EQ(Capture(0), nullptr);
+    EXPECT_EQ(city.occupationPoints, 4);
+    EXPECT_EQ(city.owner, 0);
+    ASSERT_EQ(Capture(0), nullptr);
+    EXPECT_EQ(city.owner, 1);
+    EXPECT_EQ(city.occupationPoints, 8);
+    EXPECT_EQ(+game.countryTables.countries[0].neutralBuildingsTaken, 1);
+}
+
 TEST_F(CaptureTest, ACapturedCapitalBecomesALargeCityAndLosesItsGarrison)
 {
     fx.SetRule(RO_CAPTURE_DURABILITY, 0);
@@ -159,6 +175,55 @@ TEST_F(CaptureTest, ATankerRefuelsButGivesNoAmmunition)
         EXPECT_EQ(troop.ammunition[0] > 0, c.armed) << c.name;
         EXPECT_EQ(supplier.ammunition[0], rounds - 1) << c.name;
     }
+}
+
+// Two trucks beside the tank: the command's supplier serves and pays, whichever the search finds first;
+// one that does not stand beside the tank serves nobody.
+TEST_F(CaptureTest, ASupplyFromANamedSupplierIsGivenByThatSupplier)
+{
+    game.settings.askSupply = 0;
+    struct Case {
+        int supplier;
+        bool supplied;
+    } cases[] = {{1, true}, {2, true}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.supplier);
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        TroopRecord& tank = fx.PlaceTroop(0, 0, FW_TANK, 4, ROW);
+        TroopRecord* trucks[3] = {&fx.PlaceTroop(0, 1, FW_SUPPLY_TRUCK, 3, ROW),
+                                  &fx.PlaceTroop(0, 2, FW_SUPPLY_TRUCK, 5, ROW),
+                                  &fx.PlaceTroop(0, 3, FW_SUPPLY_TRUCK, 8, ROW)};
+        int rounds = trucks[0]->ammunition[0];
+        tank.ammunition[0] = 0;
+        ASSERT_EQ(Order(CMD_SUPPLY, 0, 0, {4, ROW}, 1, PackWordPair(0, c.supplier)), nullptr);
+        EXPECT_EQ(tank.ammunition[0] > 0, c.supplied);
+        for (int slot = 1; slot <= 3; ++slot)
+            EXPECT_EQ(trucks[slot - 1]->ammunition[0], rounds - (c.supplied && slot == c.supplier ? 1 : 0)) << slot;
+    }
+}
+
+// With nothing affordable the person playing here is told, but not while the computer plays the turn.
+TEST_F(CaptureTest, TheShortFundsMessageIsNotShownInADelegatedTurn)
+{
+    game.settings.askSupply = 0;
+    fx.SetRule(RO_PAID_SUPPLY, 1);
+    for (int delegated : {0, 1}) {
+        SCOPED_TRACE(delegated);
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        TroopRecord& tank = fx.PlaceTroop(0, 0, FW_TANK, 4, ROW);
+        fx.PlaceTroop(0, 1, FW_SUPPLY_TRUCK, 5, ROW);
+        tank.ammunition[0] = 0;
+        game.countryTables.countries[0].funds = 0;
+        game.turnPlay.delegated = static_cast<uint8_t>(delegated);
+        size_t seen = mainWindow.Calls().size();
+        ASSERT_EQ(Order(CMD_SUPPLY, 0, 0, {4, ROW}), nullptr);
+        EXPECT_EQ(tank.ammunition[0], 0);
+        std::vector<std::string> calls = mainWindow.Calls();
+        bool told = std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(seen), calls.end(),
+                                [](const std::string& call) { return call.find("ShowCaptionedMessage") != std::string::npos; });
+        EXPECT_EQ(told, delegated == 0);
+    }
+    game.turnPlay.delegated = 0;
 }
 
 TEST_F(CaptureTest, ACarrierGivesTheRoundOfItsFirstSupplySlotThatHasOne)

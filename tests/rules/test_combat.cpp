@@ -84,6 +84,42 @@ TEST_F(FightTest, MisfireStraysOntoANeighbourWithACriticalHitAndExperience)
     EXPECT_EQ(HistoryKinds(), (std::vector<std::pair<int, int>>{{HK_MISFIRE, 0}}));
 }
 
+// Under the first-strike rule a long shot leaves only the survivors to answer; beside each other there is
+// no first strike and the member the attacker killed still fires.
+TEST_F(FightTest, FirstStrikeIsForLongShotsOnly)
+{
+    fx.SetRule(RO_FIRST_STRIKE, 1);
+    struct Case {
+        int distance;
+        int firstStrike;
+        int defenderShots;
+    } cases[] = {{1, 0, 4}, {2, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        fx.Troop({1, 0}) = {};
+        fx.game.history->Clear();
+        Arm(FW_GUNNER, 0, {.range = 2, .power = 10, .flags = ATTACK_AND_DEFENCE, .hitRate = 60});
+        Arm(FW_TARGET, 0, {.range = 2, .power = 6, .flags = ATTACK_AND_DEFENCE, .hitRate = 50});
+        HexPoint target = Neighbour(here, DIR_E);
+        if (c.distance == 2)
+            target = Neighbour(target, DIR_E);
+        Place(0, 0, FW_GUNNER, here);
+        Place(1, 0, FW_TARGET, target);
+        Aim(1, 0);
+        // The first shot kills a member, the other three miss; every answer misses.
+        ScriptPool({5, 0, 9, 99, 99, 99, 5, 99, 99, 99, 99});
+        RecordingDrawLog log(fx.game.randomPool);
+        fx.game.ResolveCombat();
+        std::vector<LoggedDraw> draws = log.Draws();
+        int shots = static_cast<int>(std::count_if(draws.begin(), draws.end(), [](const LoggedDraw& draw) {
+            return draw.caller == "defender shot";
+        }));
+        EXPECT_EQ(MembersOf({1, 0}), (Members{10, 10, 10, 0}));
+        EXPECT_EQ(+fx.game.combat.firstStrike, c.firstStrike);
+        EXPECT_EQ(shots, c.defenderShots);
+    }
+}
+
 TEST_F(FightTest, BlastStrikesTheTargetLayerAroundTheTargetAndFirstStrikeLeavesOnlySurvivorsToAnswer)
 {
     fx.SetRule(RO_FIRST_STRIKE, 1);

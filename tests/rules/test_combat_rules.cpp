@@ -245,6 +245,8 @@ TEST_F(CombatRulesTest, ALongShotAtAHexClearsMinesAroundItFirstThenThere)
         cell.mineKnownBy = 1 << 0;
     }
     Aim(GROUND_POINT_TARGET, target.col | target.row << 8);
+    fx.game.command.actingCountry = 0;   // the gunner's own command
+    fx.game.command.actingSlot = 0;
     ScriptPool({0, 2});   // the neighbour loses 1 of 3, the target all 3; a hex draws no shots
     RecordingDrawLog log(fx.game.randomPool);
     fx.game.ResolveCombat();
@@ -252,6 +254,36 @@ TEST_F(CombatRulesTest, ALongShotAtAHexClearsMinesAroundItFirstThenThere)
     EXPECT_EQ(+fx.Cell(beside.col, beside.row).mineCount, 2);
     EXPECT_EQ(+fx.Cell(target.col, target.row).mineKind, MINE_NONE);
     EXPECT_EQ(HistoryKinds(), (std::vector<std::pair<int, int>>{{HK_GROUND_ATTACK, 0}, {HK_MINE_REMOVED, 0}}));
+}
+
+// The clearing is booked to the troop whose command it is, which need not be the one that fired.
+TEST_F(CombatRulesTest, MinesClearedByALongShotAreRecordedForTheActingTroop)
+{
+    fx.SetRule(RO_INDIRECT_HEX_TARGET, 1);
+    fx.Weapon(FW_GUNNER).slots[0] = {};
+    Arm(FW_GUNNER, 0, {.range = 2, .power = 4, .flags = ATTACK_AND_DEFENCE, .hitClass = TC_GROUND_HARD, .hitRate = 60});
+    Place(0, 0, FW_GUNNER, here);
+    Place(0, 1, FW_INFANTRY, Neighbour(here, DIR_NW));
+    MapCellRecord& cell = fx.Cell(target.col, target.row);
+    cell.mineKind = MINE_LAND;
+    cell.mineCount = 1;
+    cell.mineKnownBy = 1 << 0;
+    Aim(GROUND_POINT_TARGET, target.col | target.row << 8);
+    fx.game.command.actingCountry = 0;
+    fx.game.command.actingSlot = 1;
+    fx.game.ResolveCombat();
+    ASSERT_EQ(+cell.mineKind, MINE_NONE);
+    bool recorded = false;
+    for (int i = 0; i < fx.game.history->GetCount(); ++i) {
+        HistoryRecord record{};
+        fx.game.history->GetRecord(i, record);
+        if (record.kind != HK_MINE_REMOVED)
+            continue;
+        recorded = true;
+        EXPECT_EQ(record.country0, 0);
+        EXPECT_EQ(record.weapon0, FW_INFANTRY);
+    }
+    EXPECT_TRUE(recorded);
 }
 
 TEST_F(CombatRulesTest, TheTroopActingThisCommandIsLeftInItsSlotForItsCaller)

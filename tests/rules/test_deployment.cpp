@@ -108,6 +108,34 @@ TEST_F(DeploymentTest, AFullPoolTakesNoMoreAndDropsTheCargoThatDoesNotFit)
     }
 }
 
+// A chain of transports each carrying the next: the pool takes the levels a carrier can hold below it
+// and drops the one past them.
+TEST_F(DeploymentTest, CargoChainsAreTakenToTheirDepthLimit)
+{
+    constexpr int FIRST = 20;
+    for (int levels : {MAX_NESTED_CARGO, MAX_NESTED_CARGO + 1}) {
+        SCOPED_TRACE(levels);
+        game.InitCampaignPool();
+        for (int level = 0; level <= levels; ++level) {
+            TroopRecord& troop = fx.PlaceTroop(0, FIRST + level, FW_TRANSPORT, 12, 6);
+            if (level > 0)
+                troop.flags |= TF_BOARDED;
+            if (level < levels) {
+                troop.flags |= TF_CARRYING;
+                troop.SetCarriedTroop(0, FIRST + level + 1);
+            }
+        }
+        game.AddTroopToPool(FIRST);
+        const int kept = std::min(levels, MAX_NESTED_CARGO);
+        ASSERT_EQ(game.GetCampaignPoolCount(), 1 + kept);
+        for (int level = 0; level < kept; ++level)
+            EXPECT_EQ(CargoIndex(Pool(level), 0), level + 1) << level;
+        // The deepest entry taken carries nothing in the pool.
+        EXPECT_EQ(CargoIndex(Pool(kept), 0), -1);
+        EXPECT_FALSE(Pool(kept).HasFlag(TF_CARRYING));
+    }
+}
+
 TEST_F(DeploymentTest, CompactionKeepsTheReserveInOrderAndRelinksOrDropsCargo)
 {
     game.StoreCampaignSurvivors();

@@ -59,6 +59,7 @@ TEST_F(FinishMoveTest, MovesBurnFuelByCostFastMoveAndAirMinimum)
         int fuelAfter;         // -1: crashed and removed
     } cases[] = {
         {"a tank within its move points", FW_TANK, 40, 3, 0, 37},
+        {"a tank at exactly its move points pays the normal rate", FW_TANK, 40, 4, 0, 36},
         {"a tank beyond them pays twice", FW_TANK, 40, 5, 0, 30},
         {"an aircraft burns half its move points", FW_FIGHTER, 60, 1, 0, 56},
         {"or a quarter under the rule", FW_FIGHTER, 60, 1, 1, 58},

@@ -384,6 +384,25 @@ TEST_F(HexActionDoTest, ReinforcingStopsAtTheMaximumAndUsesARound)
     EXPECT_EQ(fx.game.GetHistoryCount(), entries);
 }
 
+// One member short of the maximum: the engineers' five per member shows in full.
+TEST_F(HexActionDoTest, AReinforcementBelowTheMaximumAddsFivePerMember)
+{
+    struct Case {
+        int members;
+        int after;
+    } cases[] = {{1, FULL + 5}, {2, FULL + 10}, {3, MAXIMUM}};
+    for (const Case& c : cases) {
+        SetUp();
+        HexPoint site = Near(DIR_W);
+        AddBuilding(FT_CITY, OWN, site, FULL);
+        TroopRecord& actor = PlaceEngineers(WCF_CONSTRUCTION, 2);
+        for (int member = c.members; member < TROOP_MEMBERS; ++member)
+            actor.members[member] = 0;
+        VRHCReinforceAction(0, 0).Do(site.col, site.row);
+        EXPECT_EQ(static_cast<int>(fx.game.GetBuildingAt(site.col, site.row)->durability), c.after) << c.members;
+    }
+}
+
 // ---- jam ----
 
 TEST_F(HexActionDoTest, JammingBlindsEveryEnemyButThoseUnderWaterAndMissiles)

@@ -178,3 +178,40 @@ TEST_F(MissileTest, AMissileAimedOffTheMapFromDamagedDataNeverStrikesThere)
     EXPECT_FALSE(struck.IsUsed());
     EXPECT_EQ(CountHistory(HK_COMBAT), 0);
 }
+
+// A missile that comes through an interception flies on, and one the interceptor destroys is gone: either
+// way no hex but the one it reached still holds it.
+TEST_F(MissileTest, AnInterceptedMissileLeavesNothingOnItsStartHex)
+{
+    struct Case {
+        int durability;
+        bool survives;
+    } cases[] = {{250, true}, {10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.durability);
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        fx.SetRule(RO_INTERCEPTION, 1);
+        game.turn.state.phase = FASE_MISSILE;
+        game.turn.state.currentCountry = 1;
+        // Missiles of the high layers are fought through the zone of the next layer down.
+        fx.Weapon(FW_FIGHTER).intercept[AL_HIGH] = fx.Weapon(FW_FIGHTER).intercept[AL_HIGH + 1] = 3;
+        fx.Armament(FA_AIR_MISSILE).hitRate[TC_CRUISE_MISSILE] = 70;
+        fx.Weapon(FW_MISSILE).memberDurability = static_cast<uint8_t>(c.durability);
+        fx.PlaceTroop(0, 0, FW_FIGHTER, 4, ROW - 1);
+        fx.Terrain(FT_PLAINS).moveCost[fx.Weapon(FW_MISSILE).moveType] = 3;   // six hexes a step, short of its target
+        game.ResetCountryCaches();
+        TroopRecord& missile = MissileInFlight(1, 11, 40);
+        game.RecomputeZones();
+        ASSERT_TRUE(game.IsInterceptedAt(3, ROW, MISSILE_CODE_BASE + 1, 0));
+        game.StepMissile(1, 0);
+        EXPECT_EQ(missile.IsUsed(), c.survives);
+        EXPECT_GE(CountHistory(HK_COMBAT), 1);   // the interceptor fired
+        if (c.survives) {
+            EXPECT_EQ((HexPoint{missile.col, missile.row}), (HexPoint{7, ROW}));
+        }
+        for (int row = 0; row < HEIGHT; ++row)
+            for (int col = 0; col < WIDTH; ++col)
+                EXPECT_EQ(game.IsOccupantOnLayer(col, row, AL_HIGH, MISSILE_CODE_BASE + 1, 0),
+                          c.survives && col == missile.col && row == missile.row) << col << "," << row;
+    }
+}

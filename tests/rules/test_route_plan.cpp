@@ -150,6 +150,26 @@ TEST_F(RoutePlanTest, TheBlockTakesNineLegsAndTheOrderGoesToEveryGroupMember)
     game.FinishTroopCommand(0);
 }
 
+// Selecting a troop shows its standing order's route; a troop without one marks none.
+TEST_F(RoutePlanTest, SelectingATroopWithAStoredOrderMarksItsRoute)
+{
+    for (bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        game.ClearAutoMoveRouteMarks();
+        TroopRecord& troop = *game.GetTroop(0, 0);
+        AutoMoveOrder order;
+        order.targetA = 6;
+        order.targetB = 3;
+        PackAutoMoveOrder(order, troop);
+        if (!stored)
+            troop.autoMoveFlag = 0;
+        game.BeginTroopCommand(0, 0, 0);
+        EXPECT_EQ(Mark({6, 3}) & (HM_AUTO_ROUTE | HM_AUTO_LEG_END), stored ? HM_AUTO_ROUTE | HM_AUTO_LEG_END : 0);
+        EXPECT_EQ(Mark({4, 3}) & HM_AUTO_ROUTE, stored ? HM_AUTO_ROUTE : 0);
+        game.FinishTroopCommand(0);
+    }
+}
+
 TEST_F(RoutePlanTest, AStoredCountBeyondTheBlockReadsAsItsEightWaypoints)
 {
     TroopRecord troop{};

@@ -49,6 +49,36 @@ TEST_F(UnitCommandTest, AMergeMovesMembersAndAveragesByMemberCount)
     EXPECT_EQ(CountHistory(HK_MERGE), 1);
 }
 
+// The step onto the partner's or the new troop's hex (plains, cost 1) after a walk of the given cost: within
+// the infantry's normal move of 3 it costs its own cost, past it twice that plus the walk.
+TEST_F(UnitCommandTest, AStepThatEndsAtTheNormalMovePaysTheNormalRate)
+{
+    struct Case {
+        int walked;
+        int step;
+    } cases[] = {{2, 1}, {3, 2 * 1 + 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.walked);
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        TroopRecord& troop = fx.PlaceTroop(0, 0, FW_INFANTRY, 2, ROW);
+        troop.fuel = 30;
+        game.SetCommandTroopOnUiThread(0, 0);
+        int slot = game.ExecuteSplit(3, ROW, 1, false, c.walked);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(game.GetTroop(0, slot)->fuel, 30 - c.step);
+
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        TroopRecord& giver = fx.PlaceTroop(0, 0, FW_INFANTRY, 2, ROW);
+        TroopRecord& partner = fx.PlaceTroop(0, 1, FW_INFANTRY, 3, ROW);
+        giver.fuel = 30;
+        partner.fuel = 30 - c.step;   // the average then shows the step alone
+        partner.members[3] = 0;
+        game.SetCommandTroopOnUiThread(0, 0);
+        game.ExecuteMerge(0, 1, 4, false, c.walked);
+        EXPECT_EQ(partner.fuel, 30 - c.step);
+    }
+}
+
 TEST_F(UnitCommandTest, AMergeCommandEmptiesATroopThatGaveAllItsMembers)
 {
     fx.Weapon(FW_INFANTRY).unitSize = 10;

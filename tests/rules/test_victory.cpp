@@ -185,6 +185,33 @@ TEST_F(VictoryTest, ConditionsAloneOrAllRequired)
     EXPECT_EQ(game.GetRequiredTransportMembers(0), 7);
 }
 
+// Troop condition 2 asks for a condition troop of an enemy lost: with all of them left it is not met.
+TEST_F(VictoryTest, TroopConditionTwoNeedsAnEnemyConditionTroopLost)
+{
+    for (bool lost : {false, true}) {
+        VictoryWorld t;
+        t.game.countryTables.countries[1].victory.troop = 2;
+        t.game.turn.state.destroyTargets[0] = 1;
+        t.fx.Troop(FX_TANK).conditionFlags = TCF_CONDITION_A;
+        if (lost)
+            t.fx.Troop(FX_TANK).conditionFlags = 0;
+        t.Check(VRF_TARGET);
+        EXPECT_EQ(t.EndState(1), lost ? 3 : 0) << lost;
+        EXPECT_EQ(t.game.turn.state.gameOver, lost ? 3 : 0) << lost;
+    }
+}
+
+// The winners are looked for from the current country on; country 0 takes the current one's place.
+TEST_F(VictoryTest, ACountryBeforeTheCurrentOneStillWinsByItsConditions)
+{
+    game.countryTables.countries[0].victory.building = 1;
+    game.turn.state.currentCountry = 2;
+    Check(VRF_TARGET);
+    EXPECT_EQ(+game.turn.state.gameOver, 3);
+    EXPECT_EQ(EndState(0), 3);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"RunGameOverNotice(0,2)"});
+}
+
 TEST_F(VictoryTest, TwoWinnersInOneCheckOnlyTheFirstIsAnnounced)
 {
     game.countryTables.countries[1].allianceMask = 1 << 1 | 1 << 2;   // 1 and 2 allied too, so building condition 1 holds for both

@@ -141,6 +141,8 @@ FixtureGame::FixtureGame()
     game.rules.options[RO_STACK] = 1;
     game.turn.state.turn = 1;
     game.turn.state.currentCountry = 0;
+    for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)   // the first round's orders, as a started game has them
+        game.turn.state.roundOrder[i] = game.turn.state.nextOrder[i] = static_cast<uint8_t>(i);
     game.turnStatistics.Append(TurnStatisticsRecord{});
 
     BuildCatalogue();
