@@ -8,7 +8,7 @@ BUILD_DIR=${BUILD_DIR:-build/bench}
 # The benchmarks run over the tests' fixture game, so the test tree is configured (not built).
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DHARDENED=OFF -DBUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat bench_maprender gamerunner data_master data_maps
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat bench_maprender bench_clash_view gamerunner data_master data_maps
 source tools/wine-env.sh
 # The map renders need a display of their own unless the caller gives one.
 start_xvfb_if_needed
@@ -21,6 +21,7 @@ trap cleanup EXIT
 timeout 600 wine "$BUILD_DIR/bin/bench_moverange.exe" </dev/null
 timeout 600 wine "$BUILD_DIR/bin/bench_combat.exe" </dev/null
 timeout 600 wine "$BUILD_DIR/bin/bench_maprender.exe" </dev/null
+timeout 600 wine "$BUILD_DIR/bin/bench_clash_view.exe" </dev/null
 # The game runner on the medium map: its own folder for the autosaves, only the timing line printed.
 RUNNER_OUT="$BUILD_DIR/gamerunner-bench"
 rm -rf "$RUNNER_OUT"

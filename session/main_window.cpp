@@ -1,5 +1,6 @@
 // VRHCMainWindow: class, creation, layout, the Windows messages and the close sequence.
 #include "main_window.h"
+#include "clash_view.h"
 #include "game_remote_play.h"
 #include "app.h"
 #include "error.h"
@@ -144,6 +145,8 @@ void VRHCMainWindow::BuildMainLayout()
     if (VRHCTitleWindow* title = VRHCTitleWindow::Current())
         DestroyWindow(title->GetHandle());
     layoutBuilt = true;
+    // Without the combat animation a fight ends at once (the fight hand-off asks it each time).
+    ClashViewInit(theApp.instance, handle);
     PlayMusic(0, true);
 }
 
@@ -303,6 +306,10 @@ int VRHCMainWindow::OnDestroyMessage(WindowMessageRecord& message)
 {
     KillTimer(handle, MAIN_TIMER_KEEPALIVE);
     DestroyRunTimePopups();
+    for (int side = 0; side < 2; ++side)
+        if (HWND fightWindow = ClashViewWindow(side))
+            PostMessageA(fightWindow, UM_CLASH_FIGHT_CLOSE, 0, 0);
+    ClashViewShutdown();
     if (sound)
         sound->CloseSequencerAndSoundPlayer();
     message.result = 0;

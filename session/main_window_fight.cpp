@@ -1,6 +1,7 @@
 // The fight hand-off: a fight resolved on a worker thread is shown by the main window, which sets the
 // worker's done flag when the fight has been shown or cannot be.
 #include "main_window.h"
+#include "clash_view.h"
 
 void VRHCMainWindow::AddFightHandlers()
 {
@@ -27,11 +28,13 @@ void VRHCMainWindow::FinishRequestedFight()
     EnableCloseItem(true);
 }
 
-int VRHCMainWindow::OnPlayFight(WindowMessageRecord&)
+int VRHCMainWindow::OnPlayFight(WindowMessageRecord& message)
 {
     EnableCloseItem(false);
-    // The fight animation is not part of this version: it cannot start, so the wait ends at once.
-    FinishRequestedFight();
+    // When the animation cannot start no UM_FIGHT_DONE will come, so the wait ends at once.
+    const auto* records = reinterpret_cast<const ClashViewFightRecord*>(message.wParam);
+    if (!records || !ClashViewPlay(records, message.lParam != 0))
+        FinishRequestedFight();
     return 1;
 }
 

@@ -37,13 +37,14 @@ wine_prefix_ready() {
   echo "$want" > "$stamp"
 }
 
-# Starts Xvfb on a free display of the given depth (24 by default); sets DISPLAY and XVFB_PID.
+# Starts Xvfb on a free display of the given depth (24 by default) and size ($XVFB_SIZE, 1024x768 by
+# default); sets DISPLAY and XVFB_PID.
 start_xvfb() {
   local depth=${1:-24} n
   XVFB_PID=
   for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 "${XVFB_SIZE:-1024x768}x$depth" -nolisten tcp >/dev/null 2>&1 &
       XVFB_PID=$!
       local i
       for i in $(seq 1 50); do

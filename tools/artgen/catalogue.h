@@ -26,8 +26,21 @@ public:
     void Bmp(const std::string& name, BmpDepth depth, std::function<Image()> draw) { Add("bmp", name, depth, std::move(draw)); }
     const std::vector<Picture>& All() const { return pictures; }
 
+    // A file in the program's own format rather than a bitmap (the combat animation's sprites and shapes).
+    struct RawFile {
+        std::string folder, name;
+        std::function<std::vector<unsigned char>()> bytes;
+    };
+    void Raw(const std::string& folder, const std::string& name, std::function<std::vector<unsigned char>()> bytes) {
+        for (const RawFile& f : raw)
+            if (f.folder == folder && f.name == name) throw std::runtime_error("two files named " + folder + "/" + name);
+        raw.push_back({folder, name, std::move(bytes)});
+    }
+    const std::vector<RawFile>& AllRaw() const { return raw; }
+
 private:
     std::vector<Picture> pictures;
+    std::vector<RawFile> raw;
 };
 
 // Each family of pictures lives in its own source file and registers the function that adds it at

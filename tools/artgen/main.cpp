@@ -40,6 +40,16 @@ int main(int argc, char** argv) {
             WriteBmp((folder / picture.name).string(), picture.draw(), picture.depth);
             ++written;
         }
+        for (const Catalogue::RawFile& file : catalogue.AllRaw()) {
+            if (!only.empty() && file.name.find(only) == std::string::npos) continue;
+            const std::filesystem::path folder = std::filesystem::path(outDir) / file.folder;
+            std::filesystem::create_directories(folder);
+            const std::vector<unsigned char> bytes = file.bytes();
+            std::FILE* out = std::fopen((folder / file.name).string().c_str(), "wb");
+            if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
+                throw std::runtime_error("cannot write " + (folder / file.name).string());
+            ++written;
+        }
         std::printf("artgen: %d pictures written to %s\n", written, outDir.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());

@@ -4,6 +4,7 @@
 #include "game_files.h"
 #include "app.h"
 #include "catalogue_columns.h"
+#include "clash_view_unit_data.h"
 #include "custom_colors.h"
 #include "error.h"
 #include "game.h"
@@ -267,6 +268,8 @@ void WriteGameFiles(const std::string& sourceFolder, const std::string& outFolde
     generator.Run("land.dat", [&] { generator.game.LoadTerrain(); });
     generator.Run("warm.dat", [&] { generator.game.LoadArmaments(false); });
     WriteProductionTypes(generator, sourceFolder);
+    CreateFolder(outFolder + "cv");
+    generator.Run("unitdata.dat", [&] { WriteClashViewUnits(generator.game); });
     WriteRulePresets(generator, sourceFolder);
     WriteCompositionPresets(generator, sourceFolder);
     WriteCustomColours(generator, sourceFolder);

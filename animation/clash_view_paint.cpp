@@ -1,0 +1,203 @@
+// One side's frame: hidden picture, or background, members, shots, hits and names.
+#include "clash_view_paint.h"
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Member places of the shared painter (x, y of members 0..9, back rows higher and smaller).
+const int memberPlaces[CLASH_MEMBERS][2] = {{16, 186}, {320, 186}, {176, 180}, {304, 168}, {48, 162},
+                                            {184, 152}, {330, 138}, {24, 135}, {136, 127}, {280, 120}};
+const int memberSizes[CLASH_MEMBERS] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+// The first two cells of a sheet: the troop at 100 and 85 percent.
+const int cellWidths[2] = {160, 136};
+const int cellHeights[2] = {80, 68};
+constexpr int LANDING_TIME = 10;
+constexpr int FADE_FRAMES = 16;
+
+struct Member {
+    int x, y, width, height, cellX;
+};
+
+Member PlaceOf(const ClashViewSideRecord& side, const ClashViewSprite* troop, int index, bool wide)
+{
+    int shift = wide ? (CLASH_WIDE_WIDTH - CLASH_WIDTH) / 2 : 0;
+    if (IsCountedKind(side.kind)) {
+        int w = troop ? std::min(troop->width, 360) : 160;
+        int h = troop ? std::min(troop->PictureHeight(), 160) : 80;
+        return {shift + 70, 100, w, h, 0};
+    }
+    int size = memberSizes[index];
+    int w = cellWidths[size], h = cellHeights[size];
+    int cellX = size == 0 ? 0 : cellWidths[0];
+    if (troop && troop->width < cellWidths[0] + cellWidths[1]) {
+        // A sheet without the smaller cell: the first cell for every size.
+        cellX = 0;
+        w = std::min(w, troop->width);
+    }
+    if (troop)
+        h = std::min(h, troop->PictureHeight());
+    return {shift + memberPlaces[index][0], memberPlaces[index][1], w, h, cellX};
+}
+
+void DrawBackground(const ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
+{
+    const ClashBitmap* background = context.cache.Background(context.slots[side].backgrounds[0]);
+    if (!background) {
+        FillRect(surface, 0, 0, surface.width, surface.height, 0);
+        return;
+    }
+    int index = context.film.sides[side].backgroundIndex;
+    int sx = 0;
+    if ((index == 59 || index == 60) && background->width >= CLASH_WIDE_WIDTH) {
+        int step = context.film.wide[side] ? 5 : 20;
+        int offset = (frame * step) % CLASH_WIDE_WIDTH;
+        sx = side == 0 ? offset : (CLASH_WIDE_WIDTH - offset) % CLASH_WIDE_WIDTH;
+        // The picture wraps: the part from sx, then the start again.
+        int first = std::min(surface.width, background->width - sx);
+        CopyPicture(surface, background->pixels.data(), background->width, background->height, sx, 0, first,
+                    surface.height, 0, 0);
+        if (first < surface.width)
+            CopyPicture(surface, background->pixels.data(), background->width, background->height, 0, 0,
+                        surface.width - first, surface.height, first, 0);
+        return;
+    }
+    CopyPicture(surface, background->pixels.data(), background->width, background->height, 0, 0, surface.width,
+                surface.height, 0, 0);
+}
+
+// The 8-frame explosion of a destroyed member, stacked downward in the effect picture.
+void DrawExplosion(const ClashPaintContext& context, int side, int t, int x, int y, const ClashSurface& surface)
+{
+    const ClashViewSprite* blast = context.cache.Image(context.slots[side].effects[0]);
+    int k = t / 3;
+    if (!blast || k < 0 || k >= 8)
+        return;
+    int h = blast->PictureHeight() / 8;
+    DrawSprite(surface, *blast, 0, k * h, blast->width, h, x, y);
+}
+
+void DrawShot(const ClashPaintContext& context, int side, int t, const Member& place, const ClashSurface& surface)
+{
+    if (t < 0 || t >= FADE_FRAMES)
+        return;
+    const ClashViewSprite* weapon = context.cache.Image(context.slots[side].weapon);
+    // The flash leaves the member's front (toward the opponent, on the left before mirroring).
+    int x = place.x - 12 - t * 6, y = place.y + place.height / 3;
+    if (weapon) {
+        int w = std::min(weapon->width, 60), h = std::min(weapon->PictureHeight(), 16);
+        DrawSprite(surface, *weapon, 0, 0, w, h, x, y);
+    } else {
+        FillRect(surface, x, y, 12, 4, Rgb555(31, 28, 8));
+    }
+}
+
+void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
+{
+    ClashViewFilm& film = context.film;
+    ClashViewSideRecord& own = film.sides[side];
+    ClashViewSideRecord& opponent = film.sides[1 - side];
+    int phase = frame / CLASH_PHASE_FRAMES;
+    int phaseTime = frame - phase * CLASH_PHASE_FRAMES;
+    int action = film.script[side][std::min(phase, CLASH_PHASES - 1)];
+    DrawBackground(context, side, frame, surface);
+    if (own.kind > CLASH_LAST_KIND)
+        return;
+    const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
+    bool counted = IsCountedKind(own.kind);
+    int members = counted ? 1 : CLASH_MEMBERS;
+    for (int i = 0; i < members; ++i) {
+        if (!own.present[i])
+            continue;
+        Member place = PlaceOf(own, troop, i, film.wide[side]);
+        // Hits: every opposing shooter aimed at this member lands LANDING_TIME frames after its delay.
+        if (action == CVA_STRUCK && opponent.effectType != 0) {
+            for (int j = 0; j < CLASH_MEMBERS; ++j) {
+                if (opponent.target[j] != i)
+                    continue;
+                int t = phaseTime - own.randomA[j] % 30;
+                if (t >= LANDING_TIME && !opponent.memberFlag[j]) {
+                    if (own.criticalFrame == 0)
+                        own.criticalFrame = frame + 1;
+                    opponent.memberFlag[j] = 1;
+                    if (own.alive[i] > 0) {
+                        own.alive[i] -= opponent.fires[j];
+                        own.memberFrame[i] = frame;
+                    }
+                }
+            }
+        }
+        int opacity = 16;
+        bool destroyed = own.alive[i] <= 0 && own.memberFrame[i] >= 0;
+        if (destroyed)
+            opacity = FADE_FRAMES - (frame - own.memberFrame[i]);
+        if (troop && opacity > 0)
+            DrawSprite(surface, *troop, place.cellX, 0, place.width, place.height, place.x, place.y, opacity);
+        else if (!troop && opacity > 0)
+            FillRect(surface, place.x + place.width / 4, place.y + place.height / 2, place.width / 2, place.height / 3,
+                     Rgb555(12, 14, 10));
+        if (destroyed)
+            DrawExplosion(context, side, frame - own.memberFrame[i], place.x, place.y - place.height / 2, surface);
+        if (action == CVA_FIRE && own.effectType != 0 && (counted || own.alive[i] > 0))
+            for (int shooter = counted ? 0 : i; shooter < (counted ? CLASH_MEMBERS : i + 1); ++shooter)
+                DrawShot(context, side, phaseTime - own.randomA[shooter] % 30, place, surface);
+    }
+}
+
+void DrawText(HDC dc, int x, int y, const char* text)
+{
+    TextOutA(dc, x, y, text, static_cast<int>(strnlen(text, 32)));
+}
+
+void DrawNames(ClashPaintContext& context, int side, int frame, const ClashSurface& surface, HDC dc)
+{
+    const ClashViewSideRecord& own = context.film.sides[side];
+    int x0 = context.film.wide[side] ? 190 : 0;
+    if (dc) {
+        GdiFlush();
+        SetTextColor(dc, RGB(16 * 8, 16 * 8, 16 * 8));
+        DrawText(dc, x0 + 151, 257, own.weaponName);
+        DrawText(dc, x0 + 151, 26, own.troopName);
+        DrawText(dc, x0 + 152, 258, own.weaponName);
+        DrawText(dc, x0 + 152, 27, own.troopName);
+        bool red = ClashNamesBlinkRed(context.film.sides[1 - side].criticalFrame, frame);
+        SetTextColor(dc, red ? RGB(255, 0, 0) : RGB(255, 255, 255));
+        DrawText(dc, x0 + 150, 256, own.weaponName);
+        DrawText(dc, x0 + 150, 25, own.troopName);
+        GdiFlush();
+    }
+    const ClashBitmap& category = context.cache.Category();
+    if (!category.Empty() && own.weaponType >= 0 && own.country >= 0)
+        CopyPicture(surface, category.pixels.data(), category.width, category.height, own.weaponType * 16,
+                    own.country * 16, 16, 16, x0 + 130, 26);
+}
+
+} // namespace
+
+bool ClashNamesBlinkRed(int c, int frame)
+{
+    if (c <= 0 || frame < c)
+        return false;
+    int k = (frame - c) / 2;
+    return k < 16 && k % 2 == 0;
+}
+
+void ClashPaintSide(ClashPaintContext& context, int side, int frame, const ClashSurface& surface, HDC dc)
+{
+    if (dc)
+        GdiFlush();
+    int phase = std::min(frame / CLASH_PHASE_FRAMES, CLASH_PHASES - 1);
+    if (context.film.script[side][phase] == CVA_HIDDEN) {
+        const ClashBitmap& hidden = context.slots[side].hidden;
+        if (!hidden.Empty())
+            CopyPicture(surface, hidden.pixels.data(), hidden.width, hidden.height, 0, 0, CLASH_WIDTH, CLASH_HEIGHT, 0, 0);
+        else
+            FillRect(surface, 0, 0, surface.width, surface.height, 0);
+        return;
+    }
+    // Backgrounds, names and icons are placed unmirrored; the scene's members are mirrored.
+    ClashSurface plain = surface;
+    plain.mirrored = false;
+    PaintScene(context, side, frame, surface);
+    DrawNames(context, side, frame, plain, dc);
+}

@@ -1,0 +1,21 @@
+// The composition of one side's frame: the hidden picture, or the side's scene drawn by its painter,
+// then the names and the category icon. Until every painter family is drawn, all kinds share one
+// painter: the background, the members, their shots, the hits and the destroyed members fading.
+#pragma once
+#include "clash_view_cache.h"
+#include "clash_view_film.h"
+#include "clash_view_pixels.h"
+#include <windows.h>
+
+struct ClashPaintContext {
+    ClashViewFilm& film;
+    ClashSideSlots (&slots)[2];
+    const ClashPictureCache& cache;
+};
+
+// Draws side s for the drawn frame f into its surface (dc: the surface's device context, for the
+// names; null draws none).
+void ClashPaintSide(ClashPaintContext& context, int side, int frame, const ClashSurface& surface, HDC dc);
+
+// The names' colour: red while the opponent's critical hit blinks (2 frames red, 2 white, 8 times).
+bool ClashNamesBlinkRed(int opponentCriticalFrame, int frame);
