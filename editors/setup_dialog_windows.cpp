@@ -3,6 +3,21 @@
 #include "app.h"
 #include "game.h"
 #include "game_condition_dialog.h"
+#include "rule_setting_dialog.h"
+#include "win_info_dialog.h"
+#include <cstring>
+
+namespace {
+
+// The dialog that asks (the conditions dialog) owns the one it opens; else the main window.
+qfCWindow* AskingWindow()
+{
+    if (qfCWindow* active = qfCWindow::FromHandle(GetActiveWindow()))
+        return active;
+    return theApp.mainWindow;
+}
+
+} // namespace
 
 int EditorSetupDialogs::RunGameConditions(int kind, std::string& matchName)
 {
@@ -15,4 +30,26 @@ int EditorSetupDialogs::RunGameConditions(int kind, std::string& matchName)
         return 0;
     matchName = dialog.GetMatchName();
     return 1;
+}
+
+bool EditorSetupDialogs::RunRuleSetting(RuleSetRecord& rules, bool readOnly)
+{
+    VRHCGame* game = GetGame();
+    if (!game)
+        return false;
+    RuleFileEntry entry;
+    entry.rules = rules;
+    if (!RunRuleSettingDialog(AskingWindow(), *game, entry, readOnly ? RDM_CONFIRM : RDM_SET))
+        return false;
+    const bool changed = std::memcmp(&entry.rules, &rules, sizeof rules) != 0;
+    rules = entry.rules;
+    return changed;
+}
+
+bool EditorSetupDialogs::RunVictorySettings(VictoryConditionEntry (&settings)[8], bool readOnly)
+{
+    VRHCGame* game = GetGame();
+    if (!game)
+        return false;
+    return RunWinInfoDialog(AskingWindow(), *game, settings, readOnly);
 }

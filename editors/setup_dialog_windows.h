@@ -6,4 +6,6 @@ class EditorSetupDialogs : public SetupDialogs {
 public:
     void RunMapSettingList() override {}
     int RunGameConditions(int kind, std::string& matchName) override;
+    bool RunRuleSetting(RuleSetRecord& rules, bool readOnly) override;
+    bool RunVictorySettings(VictoryConditionEntry (&settings)[8], bool readOnly) override;
 };

@@ -7,6 +7,8 @@
 #include "resource.h"
 #include "tool_window.h"
 #include "auto_move_set_window.h"
+#include "game.h"
+#include "win_info_dialog.h"
 #include <cstring>
 
 namespace {
@@ -70,6 +72,13 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCToolWindow(this))->GetHandle();
     if (kind == CWK_AUTO_MOVE)
         return (new VRHCAutoMoveSetWindow(this))->GetHandle();
+    if (kind == CWK_VICTORY_CONDITIONS) {
+        VictoryConditionRecord record{};
+        game.GetVictorySettings(record.entries);
+        auto* window = new VRHCWinInfoDialog(this, game, 1, record, 1);
+        window->Show();
+        return window->GetHandle();
+    }
     return nullptr;
 }
 
