@@ -3,7 +3,9 @@
 #include "app.h"
 #include "game.h"
 #include "game_condition_dialog.h"
+#include "rule_list_dialog.h"
 #include "rule_setting_dialog.h"
+#include "rule_window.h"
 #include "win_info_dialog.h"
 #include <cstring>
 
@@ -52,4 +54,16 @@ bool EditorSetupDialogs::RunVictorySettings(VictoryConditionEntry (&settings)[8]
     if (!game)
         return false;
     return RunWinInfoDialog(AskingWindow(), *game, settings, readOnly);
+}
+
+void EditorSetupDialogs::RunRuleList(qfCWindow* owner)
+{
+    if (VRHCGame* game = GetGame())
+        ::RunRuleList(owner, *game);
+}
+
+HWND EditorSetupDialogs::OpenRuleWindow(qfCWindow* owner)
+{
+    VRHCGame* game = GetGame();
+    return game ? ::OpenRuleWindow(owner, *game) : nullptr;
 }

@@ -8,4 +8,6 @@ public:
     int RunGameConditions(int kind, std::string& matchName) override;
     bool RunRuleSetting(RuleSetRecord& rules, bool readOnly) override;
     bool RunVictorySettings(VictoryConditionEntry (&settings)[8], bool readOnly) override;
+    void RunRuleList(qfCWindow* owner) override;
+    HWND OpenRuleWindow(qfCWindow* owner) override;
 };

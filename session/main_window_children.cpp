@@ -8,6 +8,7 @@
 #include "tool_window.h"
 #include "auto_move_set_window.h"
 #include "game.h"
+#include "setup_dialogs.h"
 #include "win_info_dialog.h"
 #include <cstring>
 
@@ -72,6 +73,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCToolWindow(this))->GetHandle();
     if (kind == CWK_AUTO_MOVE)
         return (new VRHCAutoMoveSetWindow(this))->GetHandle();
+    if (kind == CWK_RULE_INFO)
+        return game.services.setupDialogs->OpenRuleWindow(this);
     if (kind == CWK_VICTORY_CONDITIONS) {
         VictoryConditionRecord record{};
         game.GetVictorySettings(record.entries);
@@ -207,6 +210,10 @@ void VRHCMainWindow::AddChildWindowHandlers()
             });
         }
     }
+    SetCommandHandler(IDM_RULE_LIST, [this](WindowMessageRecord&, int) {
+        game.services.setupDialogs->RunRuleList(this);
+        return 1;
+    });
     SetMessageHandler(UM_MAIN_OPEN_INFO_WINDOWS, [this](WindowMessageRecord&) {
         OpenInfoWindowsFromSettings();
         return 1;
