@@ -3,6 +3,7 @@
 #include "app.h"
 #include "game.h"
 #include "game_condition_dialog.h"
+#include "map_setting_list_dialog.h"
 #include "rule_list_dialog.h"
 #include "rule_setting_dialog.h"
 #include "rule_window.h"
@@ -20,6 +21,21 @@ qfCWindow* AskingWindow()
 }
 
 } // namespace
+
+void EditorSetupDialogs::RunMapSettingList()
+{
+    // The next map of a campaign without a briefing: shown, nothing to choose.
+    if (VRHCGame* game = GetGame())
+        RunMapSettingListDialog(theApp.mainWindow, *game, false, false);
+}
+
+int EditorSetupDialogs::RunMapSettings(bool cancelButton, bool changeButton)
+{
+    VRHCGame* game = GetGame();
+    if (!game)
+        return MSA_CANCELLED;
+    return RunMapSettingListDialog(AskingWindow(), *game, cancelButton, changeButton);
+}
 
 int EditorSetupDialogs::RunGameConditions(int kind, std::string& matchName)
 {

@@ -5,6 +5,8 @@
 #include "game.h"
 #include "gui_support.h"
 #include "info_panel_window.h"
+#include "map_setting_list_dialog.h"
+#include "setup_dialogs.h"
 #include "message_box.h"
 #include "rule_list_dialog.h"
 #include "rule_option.h"
@@ -145,6 +147,73 @@ TEST(RuleWindow, ShowsTheGamesRulesReadOnlyFollowsThemAndAsksToClose)
     EXPECT_TRUE(IsWindow(window));
     DestroyWindow(window);
     DeleteIniFile();
+}
+
+} // namespace
+
+namespace {
+
+std::string ItemText(HWND dialog, int id)
+{
+    char text[128] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+TEST(MapSettingList, ShowsEachCountryReadOnlyAndOffersTheButtonsItWasAskedFor)
+{
+    FixtureGame fixture;
+    VRHCGame& game = fixture.game;
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        game.countryTables.countries[c].control = CC_OUT_OF_PLAY;
+    CountryRecord& blue = game.countryTables.countries[0];
+    blue.control = CC_PERSON;
+    blue.status = CS_ALIVE;
+    blue.funds = 1234;
+    blue.fundsCap = 50000;
+    blue.anthem = 49;   // beyond the catalogue
+    CountryRecord& red = game.countryTables.countries[1];
+    red.control = CC_COMPUTER;
+    red.status = CS_ELIMINATED;
+    red.troopLimit = 77;
+    game.catalogue.anthemNames.assign(2, "国歌");
+    const struct {
+        bool cancel;
+        bool change;
+        int answer;   // the button pressed
+        int expected;
+    } cases[] = {{true, true, MSL_CHANGE, MSA_CHANGE_SETTINGS}, {true, false, MSL_CANCEL, MSA_CANCELLED},
+                 {false, false, MSL_OK, MSA_ACCEPTED}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.answer);
+        bool cancelThere = false;
+        bool changeThere = false;
+        bool rulesThere = true;
+        std::string funds, control, redControl, redTroops, anthem;
+        bool redEnabled = true;
+        DialogDriver driver("マップ設定一覧", [&](HWND dialog) {
+            cancelThere = GetDlgItem(dialog, MSL_CANCEL) != nullptr;
+            changeThere = GetDlgItem(dialog, MSL_CHANGE) != nullptr;
+            rulesThere = GetDlgItem(dialog, MSL_RULES) != nullptr;
+            funds = ItemText(dialog, MSL_FIRST_FUNDS);
+            control = ItemText(dialog, MSL_FIRST_CONTROL);
+            anthem = ItemText(dialog, MSL_FIRST_BGM);
+            redControl = ItemText(dialog, MSL_FIRST_CONTROL + 1);
+            redTroops = ItemText(dialog, MSL_FIRST_TROOPS + 1);
+            redEnabled = IsWindowEnabled(GetDlgItem(dialog, MSL_FIRST_NAME + 1)) != FALSE;
+            ClickDialogButton(dialog, row.answer);
+        });
+        EXPECT_EQ(RunMapSettingListDialog(nullptr, game, row.cancel, row.change), row.expected);
+        EXPECT_EQ(cancelThere, row.cancel);
+        EXPECT_EQ(changeThere, row.change);
+        EXPECT_FALSE(rulesThere);   // outside a campaign
+        EXPECT_EQ(funds, "    1234/50000");
+        EXPECT_EQ(control, "USER");
+        EXPECT_EQ(anthem, "");
+        EXPECT_EQ(redControl, "不参戦");
+        EXPECT_EQ(redTroops, "77");   // a dead country's values still show, greyed
+        EXPECT_FALSE(redEnabled);
+    }
 }
 
 } // namespace
