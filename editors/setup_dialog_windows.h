@@ -4,6 +4,11 @@
 
 class EditorSetupDialogs : public SetupDialogs {
 public:
-    void RunMapSettingList() override {}
+    void RunMapSettingList() override;
+    int RunMapSettings(bool cancelButton, bool changeButton) override;
     int RunGameConditions(int kind, std::string& matchName) override;
+    bool RunRuleSetting(RuleSetRecord& rules, bool readOnly) override;
+    bool RunVictorySettings(VictoryConditionEntry (&settings)[8], bool readOnly) override;
+    void RunRuleList(qfCWindow* owner) override;
+    HWND OpenRuleWindow(qfCWindow* owner) override;
 };

@@ -1,8 +1,10 @@
 // What the game-state flows and the game-file commands ask of the setup dialogs. The dialogs implement
 // it; tests use a fake. A dialog whose window does not exist yet answers as its default says.
 #pragma once
+#include <windows.h>
 #include <string>
 
+class qfCWindow;
 struct RuleSetRecord;
 struct VictoryConditionEntry;
 
@@ -38,4 +40,8 @@ public:
     // that changed the values; read-only they only show them.
     virtual bool RunRuleSetting(RuleSetRecord& /*rules*/, bool /*readOnly*/) { return false; }
     virtual bool RunVictorySettings(VictoryConditionEntry (& /*settings*/)[8], bool /*readOnly*/) { return false; }
+    // The main window's rule preset list (modal) and its rule information window (the new window; none
+    // until the windows exist).
+    virtual void RunRuleList(qfCWindow* /*owner*/) {}
+    virtual HWND OpenRuleWindow(qfCWindow* /*owner*/) { return nullptr; }
 };

@@ -150,3 +150,10 @@
 #define IDC_LINE_LOST_DESTROYED 1035
 #define IDC_LINE_LOST_TEXT 1036
 #define IDC_ALLIANCE_ASKED_NAME 1040
+
+// The rule setting dialog and the rule information window, the victory-condition dialog (modal) and
+// its read-only window of a running game (all controls are made in code).
+#define IDD_RULE_SETTING 6201
+#define IDD_RULE_WINDOW 6202
+#define IDD_WIN_INFO 6203
+#define IDD_WIN_INFO_WINDOW 6204

@@ -10,6 +10,9 @@
 #include "condition_info_window.h"
 #include "senka_info_window.h"
 #include "history_window.h"
+#include "game.h"
+#include "setup_dialogs.h"
+#include "win_info_dialog.h"
 #include <cstring>
 
 namespace {
@@ -79,6 +82,15 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCSenkaInfoWindow(this, game))->GetHandle();
     if (kind == CWK_HISTORY)
         return (new VRHCHistoryWindow(this, game))->GetHandle();
+    if (kind == CWK_RULE_INFO)
+        return game.services.setupDialogs->OpenRuleWindow(this);
+    if (kind == CWK_VICTORY_CONDITIONS) {
+        VictoryConditionRecord record{};
+        game.GetVictorySettings(record.entries);
+        auto* window = new VRHCWinInfoDialog(this, game, 1, record, 1);
+        window->Show();
+        return window->GetHandle();
+    }
     return nullptr;
 }
 
@@ -210,6 +222,10 @@ void VRHCMainWindow::AddChildWindowHandlers()
     SetMessageHandler(UM_MAIN_TOGGLE_HISTORY_OPTIONS, [this](WindowMessageRecord&) {
         if (auto* history = dynamic_cast<VRHCHistoryWindow*>(qfCWindow::FromHandle(children.Get(CWK_HISTORY))))
             history->ShowOptions(!history->AreOptionsVisible());
+        return 1;
+    });
+    SetCommandHandler(IDM_RULE_LIST, [this](WindowMessageRecord&, int) {
+        game.services.setupDialogs->RunRuleList(this);
         return 1;
     });
     SetMessageHandler(UM_MAIN_OPEN_INFO_WINDOWS, [this](WindowMessageRecord&) {

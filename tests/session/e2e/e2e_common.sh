@@ -84,7 +84,7 @@ fail() {
   shot failure || true
   # The program's own close, so that no window of it stays on the display for the next suite.
   local title
-  for title in "環境設定" "ブリーフィング" "新規ゲーム" "マップ設定変更" "名前を付けてｹﾞｰﾑを保存" "ゲーム再開" "生 産" class:VRH2DX_MAINWINDOW_CNAME; do
+  for title in "環境設定" "ブリーフィング" "新規ゲーム" "マップ設定一覧" "マップ設定変更" "ルール設定" "勝利条件設定" "名前を付けてｹﾞｰﾑを保存" "ゲーム再開" "生 産" class:VRH2DX_MAINWINDOW_CNAME; do
     timeout 20 wine "$GEOM" "$title" 0 close >/dev/null 2>&1 || true
   done
   sleep 2

@@ -138,6 +138,8 @@ wait_window "新規ゲーム"
 click "新規ゲーム" 1018 item small.dxm
 shot new_game
 click "新規ゲーム" 1000
+wait_window "マップ設定一覧"
+click "マップ設定一覧" 1314          # 設定変更
 wait_window "マップ設定変更"
 shot game_conditions
 click "マップ設定変更" 1395

@@ -10,6 +10,8 @@
 //                                 the screen centre of a hex of the map window that is <title>, for a
 //                                 map the view centres (smaller than the view); exit code 3 otherwise
 //   wingeom <title> 0 windows     "class|title" of each other visible top-level window of its process
+//   wingeom <title> <id> checked  1 when the button is checked, else 0
+// An id that is no child of the window names the first descendant with it (a control on a page panel).
 // <title> "class:NAME" names the first visible window of that class, top-level or child.
 // The exit code is 1 when the window or the item does not exist or is hidden.
 #include "map_geometry.h"
@@ -122,6 +124,29 @@ BOOL CALLBACK ListProcessWindow(HWND window, LPARAM parameter)
     return TRUE;
 }
 
+struct DescendantSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindDescendant(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<DescendantSearch*>(parameter);
+    if (GetDlgCtrlID(window) != search->id)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindItem(HWND window, int id)
+{
+    if (HWND child = GetDlgItem(window, id))
+        return child;
+    DescendantSearch search{id, nullptr};
+    EnumChildWindows(window, FindDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace
 
 int main()
@@ -134,7 +159,7 @@ int main()
     if (!window || !IsWindowVisible(window))
         return 1;
     const int id = _wtoi(arguments[2]);
-    HWND item = id ? GetDlgItem(window, id) : window;
+    HWND item = id ? FindItem(window, id) : window;
     if (!item || !IsWindowVisible(item))
         return 1;
     if (count == 3) {
@@ -166,6 +191,10 @@ int main()
         char text[64];
         std::snprintf(text, sizeof text, "%ld %ld\n", client.right, client.bottom);
         Print(text);
+        return 0;
+    }
+    if (std::wcscmp(arguments[3], L"checked") == 0) {
+        Print(SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1\n" : "0\n");
         return 0;
     }
     if (std::wcscmp(arguments[3], L"text") == 0) {

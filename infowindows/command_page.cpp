@@ -1,0 +1,18 @@
+// VRHCCommandPage: the page panel that forwards its children's commands.
+#include "command_page.h"
+
+VRHCCommandPage::VRHCCommandPage(qfCWindow* parentWindow, int controlId, const ControlRect& rect, bool visible)
+    : qfCControl("Static", parentWindow, controlId, WS_CLIPSIBLINGS)
+{
+    exStyle |= WS_EX_CONTROLPARENT;   // the dialog's keyboard navigation walks into the page
+    if (!visible)
+        style &= ~WS_VISIBLE;
+    CreateAt(rect);
+}
+
+int VRHCCommandPage::OnCommand(WindowMessageRecord&, int id, int code)
+{
+    if (parent && parent->GetHandle())
+        PostMessageA(parent->GetHandle(), UM_PAGE_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(code));
+    return 1;
+}
