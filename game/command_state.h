@@ -51,6 +51,14 @@ struct CommandState {
     int32_t aiAnswer = 0;
 };
 
+// A turn change leaves nobody acting: the last command's actor, the computer's troop as often as not,
+// is not the next country's.
+inline void ClearCommandActor(CommandState& state)
+{
+    state.actingCountry = -1;
+    state.actingSlot = -1;
+}
+
 // How the computer's move-and-act cuts its path to a stop hex.
 enum AiStopMode : int32_t {
     AI_STOP_ANY = 0,

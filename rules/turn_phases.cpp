@@ -83,6 +83,7 @@ void VRHCTurnThread::BeginCountryTurn()
         return;
     }
     int country = state.currentCountry;
+    ClearCommandActor(game.command);
     if (!game.remotePlay.mailGame && game.settings.autoSave && game.settings.autoSaveCountry)
         WriteAutosave("\\start%03dturn_%c.%s", true);
     // A mail match's replay goes back one country; in data mode 2 it ends at once.

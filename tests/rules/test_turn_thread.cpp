@@ -433,8 +433,8 @@ TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
     }
 }
 
-// The start phase centres the map on the country's home hex (its headquarters here) and goes on only
-// once the map window has done so.
+// The start phase leaves nobody acting, centres the map on the country's home hex (its headquarters
+// here) and goes on only once the map window has done so.
 TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
 {
     fx.game.turn.gameRunning = 1;
@@ -442,7 +442,12 @@ TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
     fx.game.turn.state.turn = 1;
     fx.game.turn.state.currentCountry = 0;
     fx.game.turn.state.phase = FASE_START;
+    // The last command was the previous country's: nobody acts once the turn changed.
+    fx.game.command.actingCountry = 1;
+    fx.game.command.actingSlot = 2;
     thread.BeginCountryTurn();
+    EXPECT_EQ(fx.game.command.actingCountry, -1);
+    EXPECT_EQ(fx.game.command.actingSlot, -1);
     ASSERT_EQ(mainWindow.mapWindow.PostedCount(UM_MAP_CENTER_HEX), 1);
     const PostedMessage centre = mainWindow.mapWindow.posted.back();
     EXPECT_EQ(centre.wParam, 4u);
