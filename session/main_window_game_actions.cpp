@@ -154,10 +154,12 @@ void VRHCMainWindow::Surrender()
             game.PublishActionPhaseEnd();
         game.PublishProductionPhaseEnd();
     }
-    if (action)
+    if (action) {
+        game.command.turnSurrendered = 1;
         game.SignalActionEvent(1);
-    else
+    } else {
         game.SignalProductionEvent(1);
+    }
 }
 
 void VRHCMainWindow::SupplyAll()

@@ -456,6 +456,29 @@ TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
     EXPECT_EQ(fx.game.turnEvents.mapRequest, nullptr);
 }
 
+// A person who surrendered in the action phase has ended the turn: no production phase waits.
+TEST_F(TurnLoopTest, AfterASurrenderInTheActionPhaseThePersonsProductionPhaseIsNotPlayed)
+{
+    fx.game.turn.gameRunning = 1;
+    fx.game.rules.options[33] = 1;   // production
+    fx.game.countryTables.countries[0].control = CC_PERSON;
+    fx.game.turn.state.turn = 1;
+    fx.game.turn.state.currentCountry = 0;
+    fx.game.turn.state.phase = FASE_PRODUCT;
+    fx.game.command.turnSurrendered = 1;
+    std::future<void> phase = std::async(std::launch::async, [this] { thread.RunProductionPhase(); });
+    const bool ended = phase.wait_for(std::chrono::milliseconds(SAFETY_WAIT_MS)) == std::future_status::ready;
+    if (!ended)
+        fx.game.SignalProductionEvent(1);
+    phase.wait();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(+fx.game.turn.state.phase, FASE_END);
+    // The next turn starts without it.
+    fx.game.turn.state.phase = FASE_START;
+    thread.BeginCountryTurn();
+    EXPECT_EQ(fx.game.command.turnSurrendered, 0);
+}
+
 // Without a map window, or outside a running game, a map request never waits.
 TEST(MapRequestTest, ARequestNobodyCanAnswerIsSetAtOnce)
 {

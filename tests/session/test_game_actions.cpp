@@ -143,6 +143,23 @@ TEST_F(GameActionsTest, ADoubleClickOnThePhaseEndButtonEndsOnlyTheActionPhase)
     EXPECT_TRUE(Questions().empty());
 }
 
+// Surrender from the Game menu: the person's country without a capital is out at once and, being the
+// only person's, the game is over; the turn ends without the production phase, as the peers are told.
+TEST_F(GameActionsTest, SurrenderFromTheMenuEndsTheTurnAndPutsACountryWithoutCapitalOutOfPlay)
+{
+    SetRule(RO_PRODUCTION, 1);
+    ASSERT_FALSE(game().HasIntactCapital(0));
+    MessageBoxScript::PushAnswer(IDYES);
+    SendMessageA(handle, WM_COMMAND, IDM_SURRENDER, 0);
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"降伏します。よろしいですか？"}));
+    EXPECT_TRUE(Signalled(actionEvent));
+    EXPECT_TRUE(game().turn.state.surrenderMask & 1);
+    EXPECT_EQ(game().countryTables.countries[0].endState, 111);
+    EXPECT_EQ(game().countryTables.countries[0].status, 2);
+    EXPECT_NE(game().turn.state.gameOver, 0);
+    EXPECT_EQ(game().command.turnSurrendered, 1) << "the production phase would follow";
+}
+
 TEST_F(GameActionsTest, SurrenderPublishesItselfThenThePhaseEndsInOrder)
 {
     FakeNetworkLink network;

@@ -268,6 +268,7 @@ TEST_F(MainWindowTest, GameOverClearsTheGameOnlyOnceTheTurnThreadHasEnded)
 
 TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutItsWindow)
 {
+    MessageBoxScript::ClearTaken();
     struct Case {
         UINT message;
         WPARAM flag;
@@ -289,6 +290,12 @@ TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutIt
         turnThread.join();
         EXPECT_EQ(accepted, c.accepted) << c.message << " " << c.flag;
         EXPECT_EQ(fixture.game.deployment.active, 0);
+        // Without the deployment window the person is told why the campaign does not start.
+        std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+        MessageBoxScript::ClearTaken();
+        ASSERT_EQ(boxes.size(), c.message == UM_MAIN_BEGIN_DEPLOYMENT ? 1u : 0u) << c.message;
+        if (!boxes.empty())
+            EXPECT_EQ(boxes[0].text, "キャンペーンの部隊配置は、この版ではまだ行えません。\nキャンペーンを開始できません。");
     }
 }
 
