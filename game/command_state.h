@@ -48,8 +48,18 @@ struct CommandState {
     // made and deleted by the waiting side; the signalling side reaches them under the lock.
     std::mutex phaseLock;
     uint8_t waitingForPhase = 0;
+    uint8_t turnSurrendered = 0;   // the person here surrendered in the action phase: no production follows
     int32_t aiAnswer = 0;
 };
+
+// A turn change leaves nobody acting: the last command's actor, the computer's troop as often as not,
+// is not the next country's.
+inline void ResetCommandForTurn(CommandState& state)
+{
+    state.actingCountry = -1;
+    state.actingSlot = -1;
+    state.turnSurrendered = 0;
+}
 
 // How the computer's move-and-act cuts its path to a stop hex.
 enum AiStopMode : int32_t {

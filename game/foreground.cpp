@@ -6,7 +6,10 @@
 
 void BringMainWindowToFront(const VRHCGame& game)
 {
-    BringWindowToFrontFromThread(game.services.mainWindow->GetOwnerWindow());
+    // A question open over the main window stays over it: the front goes to the question.
+    HWND main = game.services.mainWindow->GetOwnerWindow();
+    HWND front = main ? GetLastActivePopup(main) : nullptr;
+    BringWindowToFrontFromThread(front && IsWindowVisible(front) ? front : main);
 }
 
 void BringMainWindowToFront()

@@ -75,11 +75,15 @@ int VRHCGame::WaitForAiAnswer()
     services.mainWindow->NotifyToolWindowAiWait();
     {
         ScopedHandOff handOff(handOffs, 1);
+        bool releasedBefore = false;
         {
+            // A release between the stop test and this point cleared the stop: nothing to wait for.
             std::lock_guard<std::mutex> guard(command.phaseLock);
+            releasedBefore = !turn.abortRequested;
             turnEvents.aiWait = handOff.GetEvent();
         }
-        handOff.Wait();
+        if (!releasedBefore)
+            handOff.Wait();
         std::lock_guard<std::mutex> guard(command.phaseLock);
         turnEvents.aiWait = nullptr;
     }

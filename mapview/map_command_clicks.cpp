@@ -13,12 +13,6 @@ namespace {
 
 constexpr int GROUP_WAYPOINT_LIMIT = 9;
 
-int CurrentCountry(const VRHCGame& game)
-{
-    return game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
-                                                                          : game.turn.state.currentCountry;
-}
-
 bool IsOwnOrAllied(const VRHCGame& game, int self, int country)
 {
     return country == self || game.IsAllied(self, country);
@@ -36,6 +30,12 @@ int DirectCargo(const TroopRecord& troop)
 }
 
 } // namespace
+
+int ClickingCountry(const VRHCGame& game)
+{
+    const int current = game.turn.state.currentCountry;
+    return current < COUNTRY_COUNT ? current : -1;
+}
 
 void MapCommandLogic::OnActionClick(VRHCGame& game, int col, int row)
 {
@@ -285,7 +285,7 @@ void MapCommandLogic::OpenCommandWindowAt(VRHCGame& game, int col, int row)
 
 bool MapCommandLogic::PickTroopAt(VRHCGame& game, int col, int row, int32_t& chosen, bool group)
 {
-    int self = CurrentCountry(game);
+    int self = ClickingCountry(game);
     std::vector<int32_t> first;
     std::vector<int32_t> second;
     int count = 0;
@@ -423,7 +423,7 @@ void MapCommandLogic::OnPick(VRHCGame& game, int kind, int32_t entry)
                 active = true;
                 game.command.inProgress = 1;
             }
-        } else if (a < 100 && (game.CanTroopAct(a, b, false) || game.HasOtherCarrierHere(a, b))) {
+        } else if (a == ClickingCountry(game) && (game.CanTroopAct(a, b, false) || game.HasOtherCarrierHere(a, b))) {
             SelectTroop(game, a, b);
         } else {
             ui.ShowUnitInPanel(a, b);

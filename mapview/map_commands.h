@@ -85,6 +85,10 @@ uint32_t GetCommandWindowMask(const VRHCGame& game, int country, int slot, int c
 // The shown buttons in creation order, placed and enabled from the mask and the rule options.
 std::vector<CommandButtonPlace> LayoutCommandButtons(const VRHCGame& game, uint32_t mask);
 
+// The country a person's click acts for: the country whose turn it is here. Never the command state's
+// actor, which every command sets, the computer's and the replayed ones too.
+int ClickingCountry(const VRHCGame& game);
+
 // ---- the unit selection dialog's rows (mode: the pick kind 0..5) ----
 int GetPickStatusWidth(const VRHCGame& game);
 // The row may be chosen.

@@ -156,8 +156,7 @@ void VRHCUnitPickDialog::DrawRow(const DRAWITEMSTRUCT& item)
     FillRect(dc, &box, header ? GetSysColorBrush(COLOR_MENU) : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, game.GetFont(4));
-    const int self = game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
-                                                                                    : game.turn.state.currentCountry;
+    const int self = ClickingCountry(game);
     const TroopRecord* troop = (kind >= 0 && kind <= 8) || (kind >= MISSILE_CODE_BASE && kind < MISSILE_CODE_BASE + 8)
                                    ? game.GetTroop(kind, value)
                                    : nullptr;

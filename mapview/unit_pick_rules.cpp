@@ -4,15 +4,9 @@
 
 namespace {
 
-int ActingCountry(const VRHCGame& game)
-{
-    return game.command.actingCountry >= 0 && game.command.actingCountry < COUNTRY_COUNT ? game.command.actingCountry
-                                                                          : game.turn.state.currentCountry;
-}
-
 bool IsGrouped(const VRHCGame& game, int code, int slot)
 {
-    return code == ActingCountry(game) && game.IsTroopInGroup(code, slot);
+    return code == ClickingCountry(game) && game.IsTroopInGroup(code, slot);
 }
 
 } // namespace
@@ -36,7 +30,7 @@ bool IsPickEntryEnabled(const VRHCGame& game, int mode, int32_t entry)
             return true;
         if (kind == PICK_BUILDING) {
             const BuildingRecord* building = const_cast<VRHCGame&>(game).GetBuilding(value);
-            return game.turn.state.phase == FASE_ACTION && building && building->owner == ActingCountry(game) + 1 &&
+            return game.turn.state.phase == FASE_ACTION && building && building->owner == ClickingCountry(game) + 1 &&
                    building->IsIntact() && building->GetLaunchWeaponId() > 0 && building->launchesLeft > 0;
         }
         return false;
@@ -55,7 +49,7 @@ bool HasPickArrow(const VRHCGame& game, int mode, int32_t entry)
 {
     int kind = LowWord(entry);
     int value = HighWord(entry);
-    if (mode == PK_TARGET || mode == PK_GROUP || kind >= 8 || kind < 0 || kind != ActingCountry(game))
+    if (mode == PK_TARGET || mode == PK_GROUP || kind >= 8 || kind < 0 || kind != ClickingCountry(game))
         return false;
     const TroopRecord* troop = game.GetTroop(kind, value);
     if (!troop || !troop->HasFlag(TF_CARRYING))

@@ -83,6 +83,7 @@ void VRHCTurnThread::BeginCountryTurn()
         return;
     }
     int country = state.currentCountry;
+    ResetCommandForTurn(game.command);
     if (!game.remotePlay.mailGame && game.settings.autoSave && game.settings.autoSaveCountry)
         WriteAutosave("\\start%03dturn_%c.%s", true);
     // A mail match's replay goes back one country; in data mode 2 it ends at once.
@@ -302,6 +303,9 @@ void VRHCTurnThread::RunProductionPhase()
         UpdateMapAnalysis(country);
         switch (ChooseProductionPlayer(country)) {
         case PhasePlayer::Person:
+            // A surrender ended the whole turn, as the peers were told.
+            if (game.command.turnSurrendered)
+                break;
             ShowPhaseNotice();
             if (!game.CreateProductionEvent())
                 return;

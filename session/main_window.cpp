@@ -170,14 +170,17 @@ void VRHCMainWindow::CloseGameWindow()
     // stop and the close are kept for the end of the fight, which posts the close again.
     if (game.combat.running) {
         if (aiProgressWindow) {
+            // The stop the fight's end makes for this close is the close's own: kept playing, it is let go.
+            closeStopsAfterFight = !game.turn.abortRequested && !game.combat.deferredAbort;
             game.combat.deferredAbort = 1;
             game.combat.deferredClose = 1;
         }
         return;
     }
-    if (game.turn.gameRunning) {
+    if (game.turn.gameRunning && !closeConfirmed) {
         // The computer stops at its next pause while the person is asked.
-        bool stopRequestedHere = false;
+        bool stopRequestedHere = closeStopsAfterFight;
+        closeStopsAfterFight = false;
         if (aiProgressWindow && !game.turn.abortRequested) {
             PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_RESUME, 0, 0);
             game.RequestAbort();
@@ -194,6 +197,7 @@ void VRHCMainWindow::CloseGameWindow()
             }
             return;
         }
+        closeConfirmed = true;
         game.RequestTurnThreadStop();
     }
     if (!game.IsTurnThreadFinished()) {

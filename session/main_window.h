@@ -245,6 +245,7 @@ private:
     bool StopGameOrRepost(UINT message);
     void PostToAutoMoveWindow(UINT message);
     void EndActionPhaseFromMenu();
+    void EndPhaseFromButton(bool production);
     void EndProductionPhaseFromMenu();
     void RedrawWholeMap();
     // Makes the country the viewpoint and redraws the map and the views that show one country.
@@ -307,6 +308,9 @@ private:
     std::atomic<volatile LONG*> fightDoneFlag{nullptr};
     qfCWindow* fightHostWindow = nullptr;
     bool keepAliveTimerOn = false;
+    DWORD phaseButtonTakenAt = 0;   // tick of the last phase-end button click that was acted on
+    bool closeConfirmed = false;   // the person agreed to close: the repeated close only waits for the thread
+    bool closeStopsAfterFight = false;   // a close during the computer's fight stopped it when the fight ended
     std::unique_ptr<MainWindowSound> sound;
     int musicVolumeCountdown = 0;
     bool layoutBuilt = false;

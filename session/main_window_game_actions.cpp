@@ -38,6 +38,15 @@ bool LocalPhaseWaits(const VRHCGame& game, int phase)
     return game.turn.gameRunning && game.command.waitingForPhase && game.turn.state.phase == phase;
 }
 
+// The turn thread still waits for the end of this phase: its event is there until the first signal.
+// A request between that signal and the next phase's wait belongs to the phase being left.
+bool PhaseEndOpen(VRHCGame& game, int phase)
+{
+    std::lock_guard<std::mutex> guard(game.command.phaseLock);
+    const qfCEvent* slot = phase == FASE_ACTION ? game.turnEvents.actionPhase : game.turnEvents.productionPhase;
+    return LocalPhaseWaits(game, phase) && slot != nullptr;
+}
+
 // The pattern with its one "%s" replaced by text.
 std::string FormatWith(const char* pattern, const std::string& text)
 {
@@ -66,7 +75,7 @@ void VRHCMainWindow::RedrawWholeMap()
 
 void VRHCMainWindow::EndActionPhase()
 {
-    if (!LocalPhaseWaits(game, FASE_ACTION))
+    if (!PhaseEndOpen(game, FASE_ACTION))
         return;
     const bool production = game.GetRuleOption(RO_PRODUCTION) != 0;
     bool go = true;
@@ -88,7 +97,7 @@ void VRHCMainWindow::EndActionPhase()
 
 void VRHCMainWindow::EndProductionPhase()
 {
-    if (!LocalPhaseWaits(game, FASE_PRODUCT))
+    if (!PhaseEndOpen(game, FASE_PRODUCT))
         return;
     game.refresh.unchangedSinceSave = 0;
     if (game.settings.showTurnEnd == 1 && !AskYes(*this, "ターンを終了します。よろしいですか？")) {
@@ -98,6 +107,22 @@ void VRHCMainWindow::EndProductionPhase()
     if (PublishesActions(game))
         game.PublishProductionPhaseEnd();
     game.SignalProductionEvent(1);
+}
+
+void VRHCMainWindow::EndPhaseFromButton(bool production)
+{
+    // The second click of a double click lands on the next phase's button, shown in the same place:
+    // it is not an order to end that phase too. The button it greyed comes back.
+    const DWORD now = GetTickCount();
+    if (phaseButtonTakenAt && now - phaseButtonTakenAt < GetDoubleClickTime()) {
+        PostToToolWindow(UM_TOOL_UPDATE_PHASE);
+        return;
+    }
+    phaseButtonTakenAt = now;
+    if (production)
+        EndProductionPhase();
+    else
+        EndActionPhase();
 }
 
 void VRHCMainWindow::EndPhaseByKey()
@@ -129,10 +154,12 @@ void VRHCMainWindow::Surrender()
             game.PublishActionPhaseEnd();
         game.PublishProductionPhaseEnd();
     }
-    if (action)
+    if (action) {
+        game.command.turnSurrendered = 1;
         game.SignalActionEvent(1);
-    else
+    } else {
         game.SignalProductionEvent(1);
+    }
 }
 
 void VRHCMainWindow::SupplyAll()
@@ -321,8 +348,6 @@ void VRHCMainWindow::AddGameActionCommands()
         UINT message;
         void (VRHCMainWindow::*run)();
     } requests[] = {
-        {UM_MAIN_END_ACTION_PHASE, &VRHCMainWindow::EndActionPhase},
-        {UM_MAIN_END_PRODUCTION_PHASE, &VRHCMainWindow::EndProductionPhase},
         {UM_MAIN_CANCEL_DELEGATION, &VRHCMainWindow::CancelDelegation},
         {UM_MAIN_RUN_AUTO_MOVE, &VRHCMainWindow::RunAutoMove},
         {UM_MAIN_TOGGLE_RULE_INFO, &VRHCMainWindow::ShowRuleInfo},
@@ -333,6 +358,13 @@ void VRHCMainWindow::AddGameActionCommands()
             message.result = 0;
             return 1;
         });
+    for (const bool production : {false, true})
+        SetMessageHandler(production ? UM_MAIN_END_PRODUCTION_PHASE : UM_MAIN_END_ACTION_PHASE,
+                          [this, production](WindowMessageRecord& message) {
+                              EndPhaseFromButton(production);
+                              message.result = 0;
+                              return 1;
+                          });
     for (const auto& [command, request, building] :
          {std::tuple{IDM_NEXT_TROOP, UINT(UM_MAIN_NEXT_TROOP), false},
           std::tuple{IDM_NEXT_BUILDING, UINT(UM_MAIN_NEXT_BUILDING), true}}) {

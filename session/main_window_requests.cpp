@@ -14,6 +14,8 @@
 
 namespace {
 
+const char CAMPAIGN_DEPLOYMENT_MISSING[] = "キャンペーンの部隊配置は、この版ではまだ行えません。\nキャンペーンを開始できません。";
+
 // The one event registered by SetPendingUiEvent for the next notice handler.
 qfCEvent* volatile pendingUiEvent = nullptr;
 
@@ -152,9 +154,11 @@ int VRHCMainWindow::OnBeginDeployment(WindowMessageRecord&)
 {
     const HexPoint home = game.GetHomeHex(game.campaign.state.country);
     GetMapWindow()->PostRequest(UM_MAP_CENTER_HEX, static_cast<WPARAM>(home.col), home.row);
-    // The deployment window is not part of this version: nobody could end the step, so it ends now,
-    // as cancelled, and the turn thread's wait is released.
+    // The deployment window is not part of this version: nobody could end the step, so the person is
+    // told, the step ends now, as cancelled, and the campaign is cleared once its turn thread has ended.
+    MessageBoxWithMapInputOff(game, handle, CAMPAIGN_DEPLOYMENT_MISSING, "注意", MB_OK);
     game.SignalUiWaitEvent(0);
+    PostMessageA(handle, UM_MAIN_STOP_NETWORK_GAME, 0, 0);
     return 1;
 }
 

@@ -179,6 +179,31 @@ TEST_F(MapCommandTest, ARouteOpensTheWindowAtItsEndAndASecondClickThereMovesTheT
     EXPECT_EQ(fx.Troop({0, 0}).col, 3);
 }
 
+// The command state names whoever acted last, the computer's troop after its turn: the clicks and the
+// selection list act for the country whose turn it is.
+TEST_F(MapCommandTest, AClickActsForTheCountryWhoseTurnItIsNotForTheLastCommandsActor)
+{
+    fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);
+    fx.PlaceTroop(1, 0, FW_TANK, 8, ROW);
+    ASSERT_EQ(Order(CMD_MOVE, 1, 0, {7, ROW}, 0, 0, {{7, ROW}}), nullptr);
+    ASSERT_EQ(game.command.actingCountry, 1);
+
+    logic.OnActionClick(game, 7, ROW);
+    EXPECT_FALSE(logic.IsActive()) << "the other country's troop was selected";
+    logic.OnActionClick(game, 1, ROW);
+    ASSERT_TRUE(logic.IsActive()) << "the own troop was not selected";
+    EXPECT_EQ(game.command.actingCountry, 0);
+    logic.CancelCommand(game);
+
+    // Chosen from the selection list, the other country's troop is only shown.
+    game.command.actingCountry = 1;
+    EXPECT_TRUE(IsPickEntryEnabled(game, PK_SELECT, MakePickEntry(1, 0)));
+    logic.OnPick(game, PK_SELECT, MakePickEntry(1, 0));
+    EXPECT_FALSE(logic.IsActive());
+    logic.OnPick(game, PK_SELECT, MakePickEntry(0, 0));
+    EXPECT_TRUE(logic.IsActive());
+}
+
 TEST_F(MapCommandTest, StepsBackTakeTheLastLegThenLeaveCommandMode)
 {
     fx.PlaceTroop(0, 0, FW_TANK, 1, ROW);

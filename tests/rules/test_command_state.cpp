@@ -9,6 +9,7 @@
 #include "rule_option.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -306,6 +307,7 @@ TEST_F(CommandStateTest, ClearingTheGameReleasesEveryPhaseWait)
     std::thread computer([&] { game.ReleaseAiWait(0); });
     computer.join();
     int answer = -1;
+    game.RequestAbort();
     std::thread asker([&] { answer = game.WaitForAiAnswer(); });
     for (;;) {
         {
@@ -315,11 +317,16 @@ TEST_F(CommandStateTest, ClearingTheGameReleasesEveryPhaseWait)
         }
         Sleep(1);
     }
-    game.RequestAbort();
     game.ReleaseAiWait(42);
     asker.join();
     EXPECT_EQ(answer, 42);
     EXPECT_EQ(game.turn.abortRequested, 0);   // an answer clears the abort request
+
+    // Released after the computer saw the stop but before its wait began: it goes on at once.
+    game.ReleaseAiWait(7);
+    std::future<int> late = std::async(std::launch::async, [&] { return game.WaitForAiAnswer(); });
+    ASSERT_EQ(late.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(late.get(), 7);
 }
 
 TEST_F(CommandStateTest, ACommandThatDecidesTheGameEndsThePhase)

@@ -433,8 +433,8 @@ TEST_F(TurnLoopTest, TheIncomeIsShownToThePersonPlayingHereOnly)
     }
 }
 
-// The start phase centres the map on the country's home hex (its headquarters here) and goes on only
-// once the map window has done so.
+// The start phase leaves nobody acting, centres the map on the country's home hex (its headquarters
+// here) and goes on only once the map window has done so.
 TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
 {
     fx.game.turn.gameRunning = 1;
@@ -442,13 +442,41 @@ TEST_F(TurnLoopTest, TheStartPhaseWaitsUntilTheMapIsCentredOnTheHomeHex)
     fx.game.turn.state.turn = 1;
     fx.game.turn.state.currentCountry = 0;
     fx.game.turn.state.phase = FASE_START;
+    // The last command was the previous country's: nobody acts once the turn changed.
+    fx.game.command.actingCountry = 1;
+    fx.game.command.actingSlot = 2;
     thread.BeginCountryTurn();
+    EXPECT_EQ(fx.game.command.actingCountry, -1);
+    EXPECT_EQ(fx.game.command.actingSlot, -1);
     ASSERT_EQ(mainWindow.mapWindow.PostedCount(UM_MAP_CENTER_HEX), 1);
     const PostedMessage centre = mainWindow.mapWindow.posted.back();
     EXPECT_EQ(centre.wParam, 4u);
     EXPECT_EQ(centre.lParam, 2);
     EXPECT_EQ(+fx.game.turn.state.phase, FASE_MISSILE);
     EXPECT_EQ(fx.game.turnEvents.mapRequest, nullptr);
+}
+
+// A person who surrendered in the action phase has ended the turn: no production phase waits.
+TEST_F(TurnLoopTest, AfterASurrenderInTheActionPhaseThePersonsProductionPhaseIsNotPlayed)
+{
+    fx.game.turn.gameRunning = 1;
+    fx.game.rules.options[33] = 1;   // production
+    fx.game.countryTables.countries[0].control = CC_PERSON;
+    fx.game.turn.state.turn = 1;
+    fx.game.turn.state.currentCountry = 0;
+    fx.game.turn.state.phase = FASE_PRODUCT;
+    fx.game.command.turnSurrendered = 1;
+    std::future<void> phase = std::async(std::launch::async, [this] { thread.RunProductionPhase(); });
+    const bool ended = phase.wait_for(std::chrono::milliseconds(SAFETY_WAIT_MS)) == std::future_status::ready;
+    if (!ended)
+        fx.game.SignalProductionEvent(1);
+    phase.wait();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(+fx.game.turn.state.phase, FASE_END);
+    // The next turn starts without it.
+    fx.game.turn.state.phase = FASE_START;
+    thread.BeginCountryTurn();
+    EXPECT_EQ(fx.game.command.turnSurrendered, 0);
 }
 
 // Without a map window, or outside a running game, a map request never waits.

@@ -14,6 +14,7 @@
 #include "rule_option.h"
 #include "ini.h"
 #include "thread.h"
+#include "tool_window_messages.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -116,6 +117,47 @@ TEST_F(GameActionsTest, WithoutTheTurnEndSettingNothingIsAsked)
     PostMessageA(handle, WM_COMMAND, IDM_END_PHASE_KEY, 0);
     EXPECT_TRUE(PumpUntil([&] { return Signalled(productionEvent); }, WAIT_MS));
     EXPECT_EQ(Questions(), (std::vector<std::string>{"ターンを終了します。よろしいですか？"}));
+}
+
+// A double click on the tool window's phase-end button: the second click lands on the production
+// phase's button, shown in the same place, and is ignored; so is a phase end that arrives while the
+// phase changes. Later clicks end the phase as usual.
+TEST_F(GameActionsTest, ADoubleClickOnThePhaseEndButtonEndsOnlyTheActionPhase)
+{
+    SetRule(RO_PRODUCTION, 1);
+    game().settings.showTurnEnd = 0;
+    SendMessageA(handle, UM_MAIN_END_ACTION_PHASE, 0, 0);
+    ASSERT_TRUE(Signalled(actionEvent));
+    // The turn thread has not woken yet: the phase still reads as the action phase.
+    game().refresh.unchangedSinceSave = 1;
+    window->EndActionPhase();
+    EXPECT_EQ(game().refresh.unchangedSinceSave, 1);
+    // The production phase waits when the second click comes.
+    game().turn.state.phase = FASE_PRODUCT;
+    game().turnEvents.productionPhase = &productionEvent;
+    SendMessageA(handle, UM_MAIN_END_PRODUCTION_PHASE, 0, 0);
+    EXPECT_FALSE(Signalled(productionEvent)) << "the double click ended the production phase";
+    Sleep(GetDoubleClickTime() + 100);
+    SendMessageA(handle, UM_MAIN_END_PRODUCTION_PHASE, 0, 0);
+    EXPECT_TRUE(Signalled(productionEvent));
+    EXPECT_TRUE(Questions().empty());
+}
+
+// Surrender from the Game menu: the person's country without a capital is out at once and, being the
+// only person's, the game is over; the turn ends without the production phase, as the peers are told.
+TEST_F(GameActionsTest, SurrenderFromTheMenuEndsTheTurnAndPutsACountryWithoutCapitalOutOfPlay)
+{
+    SetRule(RO_PRODUCTION, 1);
+    ASSERT_FALSE(game().HasIntactCapital(0));
+    MessageBoxScript::PushAnswer(IDYES);
+    SendMessageA(handle, WM_COMMAND, IDM_SURRENDER, 0);
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"降伏します。よろしいですか？"}));
+    EXPECT_TRUE(Signalled(actionEvent));
+    EXPECT_TRUE(game().turn.state.surrenderMask & 1);
+    EXPECT_EQ(game().countryTables.countries[0].endState, 111);
+    EXPECT_EQ(game().countryTables.countries[0].status, 2);
+    EXPECT_NE(game().turn.state.gameOver, 0);
+    EXPECT_EQ(game().command.turnSurrendered, 1) << "the production phase would follow";
 }
 
 TEST_F(GameActionsTest, SurrenderPublishesItselfThenThePhaseEndsInOrder)

@@ -214,6 +214,29 @@ TEST_F(MainWindowTest, CloseWaitsForTheTurnThreadWithoutBlockingTheWindow)
     EXPECT_EQ(fixture.game.turn.gameRunning, 0);
 }
 
+// The close repeats itself until the turn thread has ended; the person is asked only the first time.
+TEST_F(MainWindowTest, AConfirmedCloseIsNotAskedAgainWhileTheTurnThreadEnds)
+{
+    auto* thread = new HeldTurnThread();
+    HANDLE release = thread->release;
+    fixture.game.turn.thread = thread;
+    thread->Start();
+    fixture.game.turn.gameRunning = 1;
+    fixture.game.deployment.active = 1;   // the question is a message box
+    MessageBoxScript::ClearTaken();
+    MessageBoxScript::PushAnswer(IDYES);
+    std::thread helper([&] {
+        Sleep(500);
+        SetEvent(release);
+    });
+    PostMessageA(handle, WM_CLOSE, 0, 0);
+    const bool destroyed = PumpUntil([&] { return !IsWindow(handle); }, 4 * ANSWER_WAIT_MS);
+    helper.join();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(MessageBoxScript::Taken().size(), 1u);
+    fixture.game.deployment.active = 0;
+}
+
 TEST_F(MainWindowTest, GameOverClearsTheGameOnlyOnceTheTurnThreadHasEnded)
 {
     auto* thread = new HeldTurnThread();
@@ -245,6 +268,7 @@ TEST_F(MainWindowTest, GameOverClearsTheGameOnlyOnceTheTurnThreadHasEnded)
 
 TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutItsWindow)
 {
+    MessageBoxScript::ClearTaken();
     struct Case {
         UINT message;
         WPARAM flag;
@@ -266,6 +290,12 @@ TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutIt
         turnThread.join();
         EXPECT_EQ(accepted, c.accepted) << c.message << " " << c.flag;
         EXPECT_EQ(fixture.game.deployment.active, 0);
+        // Without the deployment window the person is told why the campaign does not start.
+        std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+        MessageBoxScript::ClearTaken();
+        ASSERT_EQ(boxes.size(), c.message == UM_MAIN_BEGIN_DEPLOYMENT ? 1u : 0u) << c.message;
+        if (!boxes.empty())
+            EXPECT_EQ(boxes[0].text, "キャンペーンの部隊配置は、この版ではまだ行えません。\nキャンペーンを開始できません。");
     }
 }
 
@@ -361,6 +391,33 @@ TEST_F(MainWindowTest, ClosingWhileTheComputerPlaysPausesItAndLetsItGoOnWhenTheP
     EXPECT_TRUE(IsWindow(handle));
 
     fixture.game.combat.running = 0;
+    fixture.game.turnEvents.aiWait = nullptr;
+    fixture.game.deployment.active = 0;
+    fixture.game.turn.gameRunning = 0;
+}
+
+// Closed during the computer's fight, the computer stops when the fight ends; the person who then
+// stays lets it go on, as after a close between fights.
+TEST_F(MainWindowTest, StayingAfterACloseDuringTheComputersFightLetsTheComputerGoOn)
+{
+    SendMessageA(handle, UM_MAIN_SHOW_AI_PROGRESS, 1, 0);
+    fixture.game.turn.gameRunning = 1;
+    fixture.game.deployment.active = 1;   // the question is a message box, answered No
+    qfCEvent aiWait(-1, FALSE);
+    fixture.game.turnEvents.aiWait = &aiWait;
+    fixture.game.combat.running = 1;
+    SendMessageA(handle, WM_CLOSE, 0, 0);
+    ASSERT_EQ(fixture.game.combat.deferredClose, 1);
+    // The fight's end: the stop, then the close again.
+    fixture.game.combat.running = 0;
+    fixture.game.RequestAbort();
+    MessageBoxScript::PushAnswer(IDNO);
+    SendMessageA(handle, UM_MAIN_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(handle));
+    EXPECT_EQ(WaitForSingleObject(aiWait.handle, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(fixture.game.turn.abortRequested, 0);
+
+    fixture.game.combat.deferredAbort = fixture.game.combat.deferredClose = 0;
     fixture.game.turnEvents.aiWait = nullptr;
     fixture.game.deployment.active = 0;
     fixture.game.turn.gameRunning = 0;
