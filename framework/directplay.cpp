@@ -334,8 +334,10 @@ void qfCDirectPlay::CreatePlayer(const char* shortName)
         DPNAME name{};
         name.dwSize = sizeof name;
         name.lpszShortNameA = const_cast<char*>(shortName);
-        if (!directPlay || FAILED(directPlay->CreatePlayer(&localPlayer, &name, nullptr, nullptr, 0, 0)))
+        DPID created = 0;
+        if (!directPlay || FAILED(directPlay->CreatePlayer(&created, &name, nullptr, nullptr, 0, 0)))
             Throw(3);
+        localPlayer = created;
     }
     playerCreated = 1;
 }
@@ -350,7 +352,7 @@ void qfCDirectPlay::DestroyPlayer(DPID player)
             winsock->DestroyLocalPlayer();
             return;
         }
-        if (directPlay && FAILED(directPlay->DestroyPlayer(localPlayer)))
+        if (directPlay && FAILED(directPlay->DestroyPlayer(localPlayer.load())))
             Throw(8);
         return;
     }
@@ -406,7 +408,7 @@ void qfCDirectPlay::SetPlayerData(const void* data, DWORD size, DWORD flags)
     if (winsock)
         winsock->SetPlayerData(data, size);
     else if (directPlay)
-        directPlay->SetPlayerData(localPlayer, const_cast<void*>(data), size, flags);
+        directPlay->SetPlayerData(localPlayer.load(), const_cast<void*>(data), size, flags);
 }
 
 HRESULT qfCDirectPlay::Receive(DPID* from, DPID* to, DWORD flags, void* buffer, DWORD* size)
@@ -424,5 +426,5 @@ HRESULT qfCDirectPlay::Send(DPID to, DWORD flags, const void* data, DWORD size)
         return winsock->Send(to, data, size);
     if (!directPlay)
         return E_FAIL;
-    return directPlay->Send(localPlayer, to, flags, const_cast<void*>(data), size);
+    return directPlay->Send(localPlayer.load(), to, flags, const_cast<void*>(data), size);
 }

@@ -5,6 +5,7 @@
 #include "winsock_session.h"
 #include <dplay.h>
 #include <dplobby.h>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,17 @@ struct SessionRecord {
     std::string address;
 };
 
+// Two numbers and two names the connection dialog keeps; the list is only ever cleared.
+struct NamePairRecord {
+    DWORD first = 0;
+    DWORD second = 0;
+    std::string firstName;
+    std::string secondName;
+};
+
 using ConnectionList = std::vector<ConnectionRecord>;
 using SessionList = std::vector<SessionRecord>;
+using NamePairList = std::vector<NamePairRecord>;
 
 class qfCDirectPlay {
 public:
@@ -79,6 +89,8 @@ public:
     bool IsHost() const { return host != 0; }
     void SetHost(bool value) { host = value ? 1 : 0; }
     DPID GetLocalPlayer() const { return localPlayer; }
+    // The player that hosts the joined session when the transport knows it (Winsock), else 0.
+    DPID GetSessionHostPlayer() const { return winsock ? winsock->GetHostPlayer() : 0; }
     bool IsSessionCreated() const { return sessionCreated != 0; }
     bool IsSessionJoined() const { return sessionJoined != 0; }
     bool IsPlayerCreated() const { return playerCreated != 0; }
@@ -92,12 +104,13 @@ private:
     IDirectPlayLobby3A* lobby = nullptr;
     DPLCONNECTION* lobbySettings = nullptr;   // malloc'd
     DPSESSIONDESC2* sessionDescription = nullptr;
-    uint8_t host = 0;
-    DPID localPlayer = 0;
+    // Read by the receive thread while the UI thread opens and closes the session.
+    std::atomic<uint8_t> host{0};
+    std::atomic<DPID> localPlayer{0};
     const GUID* applicationGuid = nullptr;
-    uint8_t playerCreated = 0;
-    uint8_t sessionJoined = 0;
-    uint8_t sessionCreated = 0;
+    std::atomic<uint8_t> playerCreated{0};
+    std::atomic<uint8_t> sessionJoined{0};
+    std::atomic<uint8_t> sessionCreated{0};
     std::string sessionName;
     bool comReady = false;
     std::unique_ptr<qfCWinsockSession> winsock;

@@ -183,12 +183,15 @@ SOCKET ConnectBounded(const sockaddr_in& target, DWORD milliseconds)
     return connection;
 }
 
-// Where a player listens, as a created player's report carries it; zeros for the host itself.
-std::vector<uint8_t> PlayerWhere(uint32_t address, uint16_t port)
+// Where a player listens, as a created player's report carries it, and whether it is the host; the
+// host marks only itself.
+constexpr size_t PLAYER_WHERE_SIZE = 7;
+std::vector<uint8_t> PlayerWhere(uint32_t address, uint16_t port, bool isHost = false)
 {
-    std::vector<uint8_t> where(6);
+    std::vector<uint8_t> where(PLAYER_WHERE_SIZE);
     memcpy(where.data(), &address, 4);
     memcpy(where.data() + 4, &port, 2);
+    where[6] = isHost ? 1 : 0;
     return where;
 }
 
@@ -372,7 +375,7 @@ DPID qfCWinsockSession::CreatePlayer(const char* shortName)
     if (hosting) {
         std::lock_guard<std::mutex> guard(peersLock);
         localPlayer = nextPlayerId++;
-        BroadcastSystem(DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, PlayerWhere(0, 0), nullptr);
+        BroadcastSystem(DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, PlayerWhere(0, 0, true), nullptr);
         return localPlayer;
     }
     ResetEvent(createdEvent);
@@ -416,7 +419,9 @@ void qfCWinsockSession::Close()
     awaitedRejoins.clear();
     open = false;
     hosting = false;
+    overflowed = false;
     localPlayer = 0;
+    currentHost = 0;
     std::lock_guard<std::mutex> queueGuard(queueLock);
     queue.clear();
     queuedBytes = 0;
@@ -447,11 +452,16 @@ HRESULT qfCWinsockSession::Send(DPID to, const void* data, DWORD size)
     body.insert(body.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     std::lock_guard<std::mutex> guard(peersLock);
     bool sent = true;
+    size_t reached = 0;
     for (std::unique_ptr<Peer>& peer : peers) {
         if (hosting && (peer->player == 0 || (to != 0 && to != peer->player)))
             continue;
+        ++reached;
         sent = SendFrame(*peer, FK_DATA, body.data(), body.size()) && sent;
     }
+    // No peer left to carry it: the message is lost, and the caller must know.
+    if (reached == 0)
+        return to != 0 && hosting && !peers.empty() ? DPERR_INVALIDPLAYER : DPERR_CONNECTIONLOST;
     return sent ? DP_OK : DPERR_CONNECTIONLOST;
 }
 
@@ -524,18 +534,18 @@ HRESULT qfCWinsockSession::Receive(DPID* from, DPID* to, void* buffer, DWORD* si
     if (from)
         *from = message.system ? DPID_SYSMSG : message.from;
     if (to)
-        *to = message.system ? localPlayer : message.to;
+        *to = message.system ? localPlayer.load() : message.to;
     *size = needed;
     queuedBytes -= message.bytes.size() + message.name.size();
     queue.pop_front();
     return DP_OK;
 }
 
-bool qfCWinsockSession::Enqueue(Inbound message)
+bool qfCWinsockSession::Enqueue(Inbound message, bool reserved)
 {
     std::lock_guard<std::mutex> guard(queueLock);
     size_t bytes = message.bytes.size() + message.name.size();
-    if (queuedBytes + bytes > MAX_QUEUED_BYTES)
+    if (queuedBytes + bytes > MAX_QUEUED_BYTES + (reserved ? QUEUE_RESERVE : 0))
         return false;
     queuedBytes += bytes;
     queue.push_back(std::move(message));
@@ -722,6 +732,9 @@ void qfCWinsockSession::HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_
     }
     if (kind == FK_CREATE && peer.player == 0 && size >= 2) {
         memcpy(&peer.listenPort, body, 2);
+        // A player that cannot take over gives no port; port 0 is never a player's.
+        if (peer.listenPort == 0)
+            return refuse();
         body += 2;
         size -= 2;
         size_t players = static_cast<size_t>(std::count_if(peers.begin(), peers.end(), [](const auto& other) {
@@ -736,7 +749,7 @@ void qfCWinsockSession::HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_
         SendFrame(peer, FK_CREATED, id, sizeof id);
         // The newcomer learns the players already there, and they learn it.
         if (localPlayer) {
-            SendSystem(peer, DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, PlayerWhere(0, 0));
+            SendSystem(peer, DPSYS_CREATEPLAYERORGROUP, localPlayer, localName, PlayerWhere(0, 0, true));
             if (!localData.empty())
                 SendSystem(peer, DPSYS_SETPLAYERORGROUPDATA, localPlayer, localName, localData);
         }
@@ -750,7 +763,8 @@ void qfCWinsockSession::HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_
         }
         BroadcastSystem(DPSYS_CREATEPLAYERORGROUP, peer.player, peer.name, PlayerWhere(peer.address, peer.listenPort),
                         &peer);
-        Enqueue({true, 0, 0, DPSYS_CREATEPLAYERORGROUP, peer.player, peer.name, {}});
+        if (!Enqueue({true, 0, 0, DPSYS_CREATEPLAYERORGROUP, peer.player, peer.name, {}}))
+            CloseSocket(peer.socketHandle);
         return;
     }
     if (peer.player == 0)
@@ -768,9 +782,13 @@ void qfCWinsockSession::HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_
             if (other.get() != &peer && other->player != 0 && (to == 0 || to == other->player))
                 SendFrame(*other, FK_DATA, forwarded.data(), forwarded.size());
     } else if (kind == FK_SET_DATA) {
+        // Player data above a message's bound would make every other peer drop the host's frame.
+        if (size > MAX_MESSAGE)
+            return CloseSocket(peer.socketHandle);
         peer.data.assign(body, body + size);
         BroadcastSystem(DPSYS_SETPLAYERORGROUPDATA, peer.player, peer.name, peer.data, &peer);
-        Enqueue({true, 0, 0, DPSYS_SETPLAYERORGROUPDATA, peer.player, peer.name, peer.data});
+        if (!Enqueue({true, 0, 0, DPSYS_SETPLAYERORGROUPDATA, peer.player, peer.name, peer.data}))
+            CloseSocket(peer.socketHandle);
     } else if (kind == FK_LEAVE) {
         CloseSocket(peer.socketHandle);
     }
@@ -784,20 +802,23 @@ void qfCWinsockSession::HandleFrameAtClient(Peer& host, uint8_t kind, const uint
         assignedId = id;
         SetEvent(createdEvent);
     } else if (kind == FK_DATA && size >= 8) {
-        Enqueue({false, GetU32(body), GetU32(body + 4), 0, 0, {}, std::vector<uint8_t>(body + 8, body + size)});
+        if (!Enqueue({false, GetU32(body), GetU32(body + 4), 0, 0, {}, std::vector<uint8_t>(body + 8, body + size)}))
+            DropOverflowedLink(host);
     } else if (kind == FK_SYSTEM && size >= 9 && size >= 9u + body[8]) {
         DWORD type = GetU32(body);
         DPID player = GetU32(body + 4);
         std::string name = BoundedName(reinterpret_cast<const char*>(body + 9), body[8]);
         std::vector<uint8_t> data(body + 9 + body[8], body + size);
         if (type == DPSYS_CREATEPLAYERORGROUP) {
-            if (data.size() != 6)
+            if (data.size() != PLAYER_WHERE_SIZE)
                 return;
             KnownPlayer entry{player, name, 0, 0};
             memcpy(&entry.address, data.data(), 4);
             memcpy(&entry.port, data.data() + 4, 2);
-            if (entry.port == 0)
+            if (data[6] == 1)
                 currentHost = player;
+            else if (entry.port == 0)
+                return;   // a player that could never take over
             known.push_back(entry);
             data.clear();
         } else if (type == DPSYS_DESTROYPLAYERORGROUP) {
@@ -807,10 +828,17 @@ void qfCWinsockSession::HandleFrameAtClient(Peer& host, uint8_t kind, const uint
         } else if (type != DPSYS_SETPLAYERORGROUPDATA) {
             return;
         }
-        Enqueue({true, 0, 0, type, player, name, data});
+        if (!Enqueue({true, 0, 0, type, player, name, data}, type == DPSYS_DESTROYPLAYERORGROUP))
+            DropOverflowedLink(host);
     } else if (kind == FK_REFUSE) {
         CloseSocket(host.socketHandle);
     }
+}
+
+void qfCWinsockSession::DropOverflowedLink(Peer& host)
+{
+    overflowed = true;
+    CloseSocket(host.socketHandle);
 }
 
 void qfCWinsockSession::DropPeer(size_t index)
@@ -821,7 +849,7 @@ void qfCWinsockSession::DropPeer(size_t index)
     if (hosting) {
         if (peer->player != 0) {
             BroadcastSystem(DPSYS_DESTROYPLAYERORGROUP, peer->player, peer->name, {}, nullptr);
-            Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, peer->player, peer->name, {}});
+            Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, peer->player, peer->name, {}}, true);
         }
         return;
     }
@@ -834,7 +862,7 @@ void qfCWinsockSession::MigrateHost(DPID lostHost)
     for (const KnownPlayer& player : known)
         if (player.id == lostHost)
             lostName = player.name;
-    Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, lostHost, lostName, {}});
+    Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, lostHost, lostName, {}}, true);
     std::vector<KnownPlayer> survivors;
     for (const KnownPlayer& player : known)
         if (player.id != lostHost && player.id != localPlayer)
@@ -847,9 +875,10 @@ void qfCWinsockSession::MigrateHost(DPID lostHost)
             next = player.id;
     auto endSession = [&] {
         for (const KnownPlayer& player : survivors)
-            Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}});
+            Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}}, true);
     };
-    if (localPlayer == 0 || ownListener == INVALID_SOCKET)
+    // A link dropped for an overflowing queue ends the session here: what was lost cannot be replayed.
+    if (localPlayer == 0 || ownListener == INVALID_SOCKET || overflowed)
         return endSession();
     if (next == localPlayer) {
         hosting = true;
@@ -860,7 +889,7 @@ void qfCWinsockSession::MigrateHost(DPID lostHost)
             nextPlayerId = std::max<DPID>(nextPlayerId, player.id + 1);
         awaitedRejoins = survivors;
         migrationTime = GetTickCount();
-        currentHost = localPlayer;
+        currentHost = localPlayer.load();
         Enqueue({true, 0, 0, DPSYS_HOST, localPlayer, {}, {}});
         return;
     }
@@ -876,7 +905,8 @@ void qfCWinsockSession::MigrateHost(DPID lostHost)
     peer->joined = true;
     peer->lastHeard = peer->lastSent = GetTickCount();
     uint8_t id[4];
-    memcpy(id, &localPlayer, 4);
+    DPID own = localPlayer;
+    memcpy(id, &own, 4);
     std::vector<uint8_t> join = JoinFrame(application, instanceGuid);
     if (connection == INVALID_SOCKET || !SendAll(connection, join.data(), join.size()) ||
         !SendFrame(*peer, FK_REJOIN, id, sizeof id)) {
@@ -896,7 +926,7 @@ void qfCWinsockSession::ExpireRejoins()
         return;
     for (const KnownPlayer& player : awaitedRejoins) {
         BroadcastSystem(DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}, nullptr);
-        Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}});
+        Enqueue({true, 0, 0, DPSYS_DESTROYPLAYERORGROUP, player.id, player.name, {}}, true);
     }
     awaitedRejoins.clear();
 }

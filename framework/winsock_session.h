@@ -35,6 +35,8 @@ public:
     static constexpr size_t MAX_QUEUED_BYTES = 16u << 20; // received but not yet taken
     static constexpr uint16_t DEFAULT_PORT = 47710;
     static constexpr size_t MAX_NAME = 32;
+    // Room kept beyond the bound for the reports of lost players, so that they are never lost.
+    static constexpr size_t QUEUE_RESERVE = 64u << 10;
 
     explicit qfCWinsockSession(const GUID& application);
     // Closes the session; never throws.
@@ -67,6 +69,8 @@ public:
     bool IsHost() const { return hosting; }
     bool IsOpen() const { return open; }
     DPID GetLocalPlayer() const { return localPlayer; }
+    // The player that hosts the session: this one when hosting, else the one the host marked as itself.
+    DPID GetHostPlayer() const { return hosting ? localPlayer.load() : currentHost.load(); }
     const std::string& GetSessionName() const { return sessionName; }
 
 private:
@@ -96,13 +100,16 @@ private:
     void HandleFrameAtHost(Peer& peer, uint8_t kind, const uint8_t* body, uint32_t size);
     void HandleFrameAtClient(Peer& peer, uint8_t kind, const uint8_t* body, uint32_t size);
     void DropPeer(size_t index);
+    // A client whose queue is full drops its link rather than lose a guaranteed message.
+    void DropOverflowedLink(Peer& host);
     void MigrateHost(DPID lostHost);
     void ExpireRejoins();
     bool SendFrame(Peer& peer, uint8_t kind, const void* body, size_t size);
     void SendSystem(Peer& peer, DWORD type, DPID player, const std::string& name, const std::vector<uint8_t>& data);
     void BroadcastSystem(DWORD type, DPID player, const std::string& name, const std::vector<uint8_t>& data,
                          const Peer* except);
-    bool Enqueue(Inbound message);
+    // False when the queue is full; reserved messages (reports of lost players) may use the reserve.
+    bool Enqueue(Inbound message, bool reserved = false);
     void StartThread();
     void StopThread();
 
@@ -113,12 +120,14 @@ private:
     DWORD keepAliveInterval = 5000;
     DWORD silenceLimit = 30000;
     bool winsockReady = false;
-    bool hosting = false;
+    // Read by the caller's threads while the worker migrates the host.
+    std::atomic<bool> hosting{false};
     std::atomic<bool> open{false};
+    std::atomic<bool> overflowed{false};   // a client's queue overflowed: its link was dropped
     std::atomic<bool> stopping{false};
     std::string sessionName;
     DWORD maxPlayers = 8;
-    DPID localPlayer = 0;
+    std::atomic<DPID> localPlayer{0};
     std::string localName;
     std::vector<uint8_t> localData;
     DPID nextPlayerId = 0x1001;
@@ -129,7 +138,7 @@ private:
     std::vector<KnownPlayer> known;             // at a client: the session's players
     std::vector<KnownPlayer> awaitedRejoins;    // at a new host: players of the old host not back yet
     DWORD migrationTime = 0;
-    DPID currentHost = 0;                       // at a client: the player that hosts now
+    std::atomic<DPID> currentHost{0};           // at a client: the player that hosts now
     std::vector<std::unique_ptr<Peer>> peers;   // the host's clients, or a client's one host
     std::mutex peersLock;                       // the list and every socket write
     std::mutex queueLock;

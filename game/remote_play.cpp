@@ -69,6 +69,27 @@ ParticipantRecord* NetParticipantTable::FindByPlayer(int32_t playerId)
     return const_cast<ParticipantRecord*>(static_cast<const NetParticipantTable*>(this)->FindByPlayer(playerId));
 }
 
+bool NetParticipantTable::CopyEntryByPlayer(int32_t playerId, ParticipantRecord& out, std::string* name) const
+{
+    const ParticipantRecord* record = FindByPlayer(playerId);
+    if (!record)
+        return false;
+    out = *record;
+    if (name)
+        *name = GetName(playerId);
+    return true;
+}
+
+bool NetParticipantTable::AllSetupDone() const
+{
+    if (!sessionActive)
+        return true;
+    for (const ParticipantRecord& record : records)
+        if (record.slotIndex >= 0 && record.state != PS_SETUP_DONE)
+            return false;
+    return true;
+}
+
 void NetParticipantTable::ClearRecord(ParticipantRecord& record)
 {
     record = ParticipantRecord{};

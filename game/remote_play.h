@@ -102,6 +102,11 @@ struct NetParticipantTable {
     const ParticipantRecord* FindHostEntry() const { return FindByPlayer(hostPlayerId); }
     // The participant whose settings are done and who plays the side; null for a computer's side.
     const ParticipantRecord* FindSideController(int side) const;
+    // Copies the record of the player (and its name when asked); false when no record holds it.
+    bool CopyEntryByPlayer(int32_t playerId, ParticipantRecord& out, std::string* name = nullptr) const;
+    void SetHostId(int32_t playerId) { hostPlayerId = playerId; }
+    // True outside a session, or when every used record has sent its side settings.
+    bool AllSetupDone() const;
     // Frees the record and forgets its player.
     void ClearRecord(ParticipantRecord& record);
     void SetReadyBit(int32_t playerId, bool on);

@@ -44,6 +44,10 @@ enum NetNotifyCode : WPARAM {
     NN_KICKED = 4,
     NN_BECAME_HOST = 5,
     NN_REFUSED = 6,
+    // A received map, saved game or weapon package could not be loaded: this machine leaves.
+    NN_LOAD_FAILED = 7,
+    // A chunked transfer this machine sent failed (lParam: the player that did not answer, or 0).
+    NN_TRANSFER_FAILED = 8,
 };
 
 inline constexpr int NET_NAME_SIZE = 12;

@@ -1,7 +1,8 @@
-// VRHCNetReceiveThread: the receive loop, DirectPlay's system messages, the control messages of the
-// protocol and their senders. The setup transfers and the chat are handled elsewhere.
+// VRHCNetReceiveThread: the receive loop, DirectPlay's system messages, the dispatch of the game
+// messages after their shape and sender checks, the control messages and their senders. The setup
+// transfers and the chat live in net_setup_transfer.cpp.
+#include "directplay.h"   // first: Winsock 2 before windows.h
 #include "net_receive.h"
-#include "directplay.h"
 #include "game.h"
 #include "net_protocol.h"
 #include "net_session.h"
@@ -216,32 +217,44 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
     if (!game || size < sizeof(uint16_t))
         return;
     NetParticipantTable& table = game->remotePlay.participants;
+    const char* refusal = CheckNetMessageShape(message, size);
+    if (!refusal)
+        refusal = CheckNetMessageSender(message, size, from, table, JoinedHost());
+    if (refusal) {
+        NetLogWrite(refusal, false);
+        return;
+    }
     uint16_t type = 0;
     memcpy(&type, message, sizeof type);
     switch (type) {
+    case NM_CHAT:
+        OnChat(message, size, from);
+        break;
+    case NM_SETUP_START:
+    case NM_MAP_DATA:
+    case NM_SAVE_DATA:
+    case NM_SETUP_TURN:
+    case NM_SIDE_SETTINGS:
+    case NM_RANDOM_TABLE:
+    case NM_WEAPON_PACKAGE:
+    case NM_RULES:
+    case NM_VICTORY_CONDITIONS:
+        OnSetupMessage(message, size, from);
+        break;
     case NM_PLAYER_ENTRY:
-        if (Fits<NetPlayerEntryMessage>(size) && Take<NetPlayerEntryMessage>(message).playerId == from)
-            table.SetReadyBit(from, true);
+        table.SetReadyBit(from, true);
         break;
     case NM_PLAYER_LIST:
-        if (from == table.hostPlayerId || table.hostPlayerId == 0)
-            OnPlayerList(message, size);
+        OnPlayerList(message, size);
         break;
     case NM_HOST_CHANGE:
-        // Only the new host announces itself.
-        if (Fits<NetPlayerIdMessage>(size) && Take<NetPlayerIdMessage>(message).value == from)
-            table.hostPlayerId = from;
+        table.SetHostId(from);
         break;
     case NM_SIDE_LOST:
-        if (Fits<NetSideLostMessage>(size) && from == table.hostPlayerId) {
-            int side = Take<NetSideLostMessage>(message).side;
-            if (side >= 0 && side < COUNTRY_COUNT)
-                game->ApplySurrender(side);
-        }
+        game->ApplySurrender(Take<NetSideLostMessage>(message).side);
         break;
     case NM_VERSION_REJECT:
-        if (from == table.hostPlayerId)
-            session.PostNotify(NN_VERSION_REJECTED, 0);
+        session.PostNotify(NN_VERSION_REJECTED, 0);
         break;
     case NM_ALLIANCE_ANSWER:
         // Only the player this machine asked answers, and only while it waits.
@@ -250,60 +263,56 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
             game->remotePlay.allianceAnswerArrived = 1;
         }
         break;
-    case NM_KICK:
-        if (Fits<NetPlayerIdMessage>(size) && from == table.hostPlayerId) {
-            int32_t kicked = Take<NetPlayerIdMessage>(message).value;
-            if (!table.FindByPlayer(kicked))
-                break;
-            if (kicked == table.ownPlayerId)
-                session.PostNotify(NN_KICKED, 0);
-            else
-                session.SendNotify(NN_KICKED, kicked);
-        }
+    case NM_KICK: {
+        int32_t kicked = Take<NetPlayerIdMessage>(message).value;
+        if (!table.FindByPlayer(kicked))
+            break;
+        if (kicked == table.ownPlayerId)
+            session.PostNotify(NN_KICKED, 0);
+        else
+            session.SendNotify(NN_KICKED, kicked);
         break;
+    }
     case NM_JOIN_REFUSED:
-        if (from == table.hostPlayerId || table.hostPlayerId == 0)
-            session.PostNotify(NN_REFUSED, 0);
+        session.PostNotify(NN_REFUSED, 0);
         break;
     case NM_PING:
         if (ParticipantRecord* record = table.FindByPlayer(from))
             record->lastPing = static_cast<int32_t>(GetTickCount());
         break;
-    case NM_PHASE_REACHED:
-        if (Fits<NetPhaseReachedMessage>(size)) {
-            auto reached = Take<NetPhaseReachedMessage>(message);
-            // A player reports only the side it plays.
-            const ParticipantRecord* sender = table.FindByPlayer(from);
-            if (reached.side < COUNTRY_COUNT && sender && sender->side == reached.side)
-                game->MarkPhaseReached(reached.side, reached.syncId);
-        }
+    case NM_PHASE_REACHED: {
+        auto reached = Take<NetPhaseReachedMessage>(message);
+        game->MarkPhaseReached(reached.side, reached.syncId);
         break;
+    }
     case NM_PHASE_ALL_REACHED:
-        if (from == table.hostPlayerId)
-            game->MarkAllPhaseReached();
+        game->MarkAllPhaseReached();
         break;
     case NM_ACTION:
         game->QueueRemoteAction(message + sizeof type, size - sizeof type, from);
         break;
-    case NM_REPLAY_START:
-        if (Fits<NetPlayerIdMessage>(size) && from == table.hostPlayerId) {
-            int32_t steps = Take<NetPlayerIdMessage>(message).value;
-            game->remotePlay.mailHistoryReplay = 1;
-            game->remotePlay.mailHistoryReplaySteps = std::max<int32_t>(steps, 0);
-        }
+    case NM_REPLAY_START: {
+        int32_t steps = Take<NetPlayerIdMessage>(message).value;
+        game->remotePlay.mailHistoryReplay = 1;
+        game->remotePlay.mailHistoryReplaySteps = std::max<int32_t>(steps, 0);
         break;
+    }
     case NM_PLAYER_LEFT:
-        if (Fits<NetPlayerIdMessage>(size) && from == table.hostPlayerId) {
-            if (ParticipantRecord* record = table.FindByPlayer(Take<NetPlayerIdMessage>(message).value))
-                table.ClearRecord(*record);
-        }
+        if (ParticipantRecord* record = table.FindByPlayer(Take<NetPlayerIdMessage>(message).value))
+            table.ClearRecord(*record);
         break;
     case NM_CHUNK_ACK:
-        InterlockedIncrement(&chunkAcks);
+        OnChunkAck(from);
         break;
     default:
-        break;   // the setup transfers and the chat are not read here
+        break;
     }
+}
+
+int32_t VRHCNetReceiveThread::JoinedHost()
+{
+    qfCDirectPlay* directPlay = session.GetDirectPlay();
+    return directPlay ? static_cast<int32_t>(directPlay->GetSessionHostPlayer()) : 0;
 }
 
 void VRHCNetReceiveThread::OnPlayerList(const uint8_t* message, DWORD size)

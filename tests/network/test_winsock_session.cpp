@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -35,6 +36,11 @@ bool Next(qfCWinsockSession& session, Message& out)
         DPID to = 0;
         if (session.Receive(&out.from, &to, buffer.data(), &size) == DP_OK) {
             out.bytes.assign(buffer.begin(), buffer.begin() + size);
+            // The name of a player report points into the receive buffer: point it into the copy.
+            if (out.from == DPID_SYSMSG && size > sizeof(DPMSG_CREATEPLAYERORGROUP) &&
+                out.Type() == DPSYS_CREATEPLAYERORGROUP)
+                reinterpret_cast<DPMSG_CREATEPLAYERORGROUP*>(out.bytes.data())->dpnName.lpszShortNameA =
+                    reinterpret_cast<char*>(out.bytes.data() + sizeof(DPMSG_CREATEPLAYERORGROUP));
             return true;
         }
         Sleep(5);
@@ -382,6 +388,143 @@ TEST_F(WinsockSessionTest, WhenTheHostIsLostThePlayerWithTheLowestIdTakesOver)
     ASSERT_TRUE(Next(*first, message));
     EXPECT_EQ(message.Type(), DPSYS_DESTROYPLAYERORGROUP);
     EXPECT_EQ(message.Player(), secondId);
+}
+
+
+// The host marks only itself: a client learns which player hosts, and a player that gives no port to
+// take over at (port 0, as the host's own report has) is turned away.
+TEST_F(WinsockSessionTest, TheHostIsMarkedByItselfAndPortZeroIsRefused)
+{
+    // The host's report reaches a client just after its join.
+    auto hostSeenBy = [](qfCWinsockSession& client) {
+        DWORD start = GetTickCount();
+        while (client.GetHostPlayer() == 0 && GetTickCount() - start < WAIT)
+            Sleep(5);
+        return client.GetHostPlayer();
+    };
+    auto first = Join("一");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(hostSeenBy(*first), hostPlayer);
+    RawPeer posing(port);
+    posing.Join(APPLICATION);
+    posing.SendFrame(4, {0, 0, 'h', 'o', 's', 't'});
+    EXPECT_TRUE(posing.ClosedByHost());
+    auto second = Join("二");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(hostSeenBy(*second), hostPlayer);
+    EXPECT_EQ(first->GetHostPlayer(), hostPlayer);
+    // The host heard of no one but the two.
+    Message message;
+    const char text[] = "x";
+    ASSERT_EQ(first->Send(0, text, sizeof text), DP_OK);
+    ASSERT_TRUE(Next(host, message));
+    EXPECT_EQ(message.from, first->GetLocalPlayer());
+}
+
+// A message with no peer left to carry it is reported lost, not sent.
+TEST_F(WinsockSessionTest, ASendWithNoPeerLeftReportsALostConnection)
+{
+    const char text[] = "anyone?";
+    EXPECT_EQ(host.Send(0, text, sizeof text), DPERR_CONNECTIONLOST);
+    auto client = Join("一");
+    ASSERT_TRUE(client);
+    EXPECT_EQ(host.Send(0x7777, text, sizeof text), DPERR_INVALIDPLAYER);
+    host.Close();
+    Message message;
+    ASSERT_TRUE(NextSkipping(*client, message, {DPSYS_CREATEPLAYERORGROUP, DPSYS_SETPLAYERORGROUPDATA}));
+    EXPECT_EQ(message.Type(), DPSYS_DESTROYPLAYERORGROUP);
+    // Alone now (it took the session over with no one to take in): nothing reaches anyone.
+    EXPECT_EQ(client->Send(0, text, sizeof text), DPERR_CONNECTIONLOST);
+}
+
+// Player data larger than a message drops the peer that sent it and no one else.
+TEST_F(WinsockSessionTest, OversizedPlayerDataDropsThatPeerOnly)
+{
+    auto witness = Join("証人");
+    ASSERT_TRUE(witness);
+    RawPeer big(port);
+    big.Join(APPLICATION);
+    big.Create("大");
+    Message message;
+    ASSERT_TRUE(Next(host, message));
+    DPID bigId = message.Player();
+    big.SendFrame(7, std::vector<uint8_t>(qfCWinsockSession::MAX_MESSAGE + 1, 0x55));
+    EXPECT_TRUE(big.ClosedByHost());
+    ASSERT_TRUE(Next(host, message));
+    EXPECT_EQ(message.Type(), DPSYS_DESTROYPLAYERORGROUP);
+    EXPECT_EQ(message.Player(), bigId);
+    // The witness saw it come and go, never its data, and still talks.
+    const char text[] = "here";
+    ASSERT_EQ(witness->Send(0, text, sizeof text), DP_OK);
+    ASSERT_TRUE(Next(host, message));
+    EXPECT_STREQ(reinterpret_cast<const char*>(message.bytes.data()), text);
+    while (Next(*witness, message) && message.from == DPID_SYSMSG && message.Type() != DPSYS_DESTROYPLAYERORGROUP)
+        EXPECT_NE(message.Type(), static_cast<DWORD>(DPSYS_SETPLAYERORGROUPDATA));
+    EXPECT_EQ(message.Type(), static_cast<DWORD>(DPSYS_DESTROYPLAYERORGROUP));
+}
+
+// A client that takes nothing while the host sends drops its link when its queue is full: what it
+// holds ends with the lost host, so no guaranteed message goes missing unnoticed.
+TEST_F(WinsockSessionTest, AFullQueueDropsTheLink)
+{
+    auto client = Join("満");
+    ASSERT_TRUE(client);
+    DPID clientId = client->GetLocalPlayer();
+    std::vector<uint8_t> block(qfCWinsockSession::MAX_MESSAGE, 0x33);
+    size_t needed = qfCWinsockSession::MAX_QUEUED_BYTES / block.size() + 8;
+    size_t sent = 0;
+    while (sent < needed && host.Send(clientId, block.data(), static_cast<DWORD>(block.size())) == DP_OK)
+        ++sent;
+    Message message;
+    ASSERT_TRUE(Next(host, message));
+    EXPECT_EQ(message.Type(), DPSYS_DESTROYPLAYERORGROUP);
+    EXPECT_EQ(message.Player(), clientId);
+    size_t received = 0;
+    while (Next(*client, message) && message.from != DPID_SYSMSG)
+        ++received;
+    EXPECT_LT(received, needed);
+    bool lostHost = message.from == DPID_SYSMSG && message.Type() == DPSYS_DESTROYPLAYERORGROUP && message.Player() == hostPlayer;
+    // Creation reports of the start may come first.
+    while (!lostHost && Next(*client, message))
+        lostHost = message.Type() == DPSYS_DESTROYPLAYERORGROUP && message.Player() == hostPlayer;
+    EXPECT_TRUE(lostHost);
+    EXPECT_FALSE(client->IsHost());
+}
+
+// Random frames from many peers: the frame reader drops or passes over each, and the host and a
+// well-behaved client go on.
+TEST_F(WinsockSessionTest, FuzzedFramesNeverBreakTheHost)
+{
+    auto witness = Join("証人");
+    ASSERT_TRUE(witness);
+    std::mt19937 random(4711);
+    for (int round = 0; round < 30; ++round) {
+        {
+            RawPeer peer(port);
+            ASSERT_TRUE(peer.connected);
+            if (random() % 2) {
+                peer.Join(APPLICATION);
+                if (random() % 2)
+                    peer.Create("乱");
+            }
+            for (int frame = 0; frame < 4; ++frame) {
+                std::vector<uint8_t> body(random() % 48);
+                for (uint8_t& byte : body)
+                    byte = static_cast<uint8_t>(random());
+                if (random() % 4 == 0)
+                    peer.SendBytes(body);   // no frame at all
+                else
+                    peer.SendFrame(static_cast<uint8_t>(random() % 13), body);
+            }
+        }
+        std::string text = "alive " + std::to_string(round);
+        ASSERT_EQ(witness->Send(0, text.c_str(), static_cast<DWORD>(text.size() + 1)), DP_OK);
+        Message message;
+        bool heard = false;
+        while (!heard && Next(host, message))
+            heard = message.from == witness->GetLocalPlayer() && text == reinterpret_cast<const char*>(message.bytes.data());
+        ASSERT_TRUE(heard) << round;
+    }
 }
 
 }  // namespace

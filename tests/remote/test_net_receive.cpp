@@ -137,17 +137,11 @@ TEST_F(NetReceiveTest, ControlMessagesFromTheirSenderAreTaken)
     Message(Bytes(NetAllianceAnswerMessage{NM_ALLIANCE_ANSWER, {}, 1}), HOST);
     EXPECT_EQ(fx.game.remotePlay.allianceAnswer, 1);
     EXPECT_EQ(fx.game.remotePlay.allianceAnswerArrived, 1);
-    uint16_t ack = NM_CHUNK_ACK;
-    Message(Bytes(ack), HOST);
-    Message(Bytes(ack), HOST);
-    EXPECT_EQ(thread.chunkAcks, 2);
+    uint16_t all = NM_PHASE_ALL_REACHED;
+    Message(Bytes(all), HOST);
+    EXPECT_EQ(fx.game.remotePlay.phaseReachedMask, 255);
     Message(Bytes(NetPlayerIdMessage{NM_PLAYER_LEFT, CLIENT}), HOST);
     EXPECT_EQ(table.FindByPlayer(CLIENT), nullptr);
-    Message(Bytes(NetPlayerIdMessage{NM_HOST_CHANGE, OTHER}), OTHER);
-    EXPECT_EQ(table.hostPlayerId, OTHER);
-    uint16_t all = NM_PHASE_ALL_REACHED;
-    Message(Bytes(all), OTHER);
-    EXPECT_EQ(fx.game.remotePlay.phaseReachedMask, 255);
 }
 
 TEST_F(NetReceiveTest, AnAllianceAnswerIsTakenOnlyFromTheAskedPlayerWhileItIsAwaited)
