@@ -150,3 +150,7 @@
 #define IDC_LINE_LOST_DESTROYED 1035
 #define IDC_LINE_LOST_TEXT 1036
 #define IDC_ALLIANCE_ASKED_NAME 1040
+
+// The weapon and troop detail windows.
+#define IDD_WEAPON_INFO 111
+#define IDD_TROOP_INFO 112
