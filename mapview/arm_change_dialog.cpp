@@ -101,7 +101,7 @@ void VRHCArmChangeDialog::DrawPackPanel(HDC dc, const WeaponRecord& weapon, int 
         const ArmamentRecord* armament = game.GetArmament(weapon.slots[slot].armamentId);
         if (!weapon.slots[slot].armamentId || !armament)
             continue;
-        SetTextColor(dc, record.ammunition[slot] ? RGB(255, 255, 255) : RGB(128, 128, 128));
+        SetTextColor(dc, record.ammunition[slot] ? RGB(255, 255, 255) : RGB(160, 160, 160));
         Text(dc, std::string(armament->name, strnlen(armament->name, sizeof armament->name)).c_str(),
              {x0 + 8, y, x0 + 104, y + 12});
         snprintf(text, sizeof text, "%2d/%2d", record.ammunition[slot], record.ammunition[slot]);

@@ -22,20 +22,48 @@ void Cell(HDC dc, int left, int right, int bottom, const char* text, UINT align 
 
 } // namespace
 
+bool IsRuleInForce(const VRHCGame& game, int option)
+{
+    return game.turn.gameRunning != 1 || game.GetRuleOption(option) != 0;
+}
+
+std::string FormatArmamentRange(const VRHCGame& game, const ArmamentRecord& armament)
+{
+    char text[16];
+    if (armament.type == 6 || armament.type == 11)
+        return "--";
+    if (IsMissileType(armament.type)) {
+        const WeaponRecord* missile = game.GetWeapon(armament.missileWeaponId);
+        if (!missile)
+            return "--";
+        snprintf(text, sizeof text, "%2d", missile->packs[0].fuel);
+        return text;
+    }
+    snprintf(text, sizeof text, "%2d", armament.range);
+    return text;
+}
+
 void DrawArmamentTable(const VRHCGame& game, HDC dc, int pack, const WeaponRecord& weapon, HBITMAP highlightSheet,
                        int highlightX, int highlightY, int yOffset)
 {
     if (pack < 0 || pack >= ARMAMENT_PACKS)
         return;
     static const int classes[9] = {0, 1, 2, 3, 6, 4, 5, 7, 8};
-    const bool bombing = game.GetRuleOption(RO_BOMBING) != 0;
-    const bool paidSupply = game.GetRuleOption(RO_PAID_SUPPLY) != 0;
+    const bool bombing = IsRuleInForce(game, RO_BOMBING);
+    const bool paidSupply = IsRuleInForce(game, RO_PAID_SUPPLY);
     SetBkMode(dc, TRANSPARENT);
     for (int s = 0; s < WEAPON_SLOTS; ++s) {
         const int bottom = 522 + yOffset + 16 * s;
-        const ArmamentRecord* armament = game.GetArmament(weapon.slots[s].armamentId);
-        if (!weapon.slots[s].armamentId || !armament)
+        if (!weapon.slots[s].armamentId)
             continue;
+        // An armament the catalogue does not hold reads "--" in its row.
+        const ArmamentRecord* armament = game.GetArmament(weapon.slots[s].armamentId);
+        if (!armament) {
+            SetTextColor(dc, RGB(160, 160, 160));
+            Cell(dc, 16, 208, bottom, "--", DT_LEFT);
+            SetTextColor(dc, RGB(255, 255, 255));
+            continue;
+        }
         const bool loaded = weapon.packs[pack].ammunition[s] != 0;
         if (loaded && highlightSheet) {
             HDC source = CreateCompatibleDC(dc);
@@ -44,21 +72,13 @@ void DrawArmamentTable(const VRHCGame& game, HDC dc, int pack, const WeaponRecor
             SelectObject(source, old);
             DeleteDC(source);
         }
-        SetTextColor(dc, loaded ? RGB(255, 255, 255) : RGB(128, 128, 128));
+        SetTextColor(dc, loaded ? RGB(255, 255, 255) : RGB(160, 160, 160));
         char text[32];
         const std::string name(armament->name, strnlen(armament->name, sizeof armament->name));
         Cell(dc, 16, 208, bottom, name.c_str(), DT_LEFT);
         snprintf(text, sizeof text, "%2d", armament->firePower);
         Cell(dc, 228, 240, bottom, text);
-        if (armament->type == 6 || armament->type == 11) {
-            snprintf(text, sizeof text, "--");
-        } else if (IsMissileType(armament->type)) {
-            const WeaponRecord* missile = game.GetWeapon(armament->missileWeaponId);
-            snprintf(text, sizeof text, "%2d", missile ? missile->packs[0].fuel : 0);
-        } else {
-            snprintf(text, sizeof text, "%2d", armament->range);
-        }
-        Cell(dc, 264, 276, bottom, text);
+        Cell(dc, 264, 276, bottom, FormatArmamentRange(game, *armament).c_str());
         for (int k = 0; k < 9; ++k) {
             const int targetClass = classes[k];
             snprintf(text, sizeof text, "%2d", targetClass < TARGET_CLASSES ? armament->hitRate[targetClass] : 0);

@@ -157,3 +157,6 @@
 #define IDD_RULE_WINDOW 6202
 #define IDD_WIN_INFO 6203
 #define IDD_WIN_INFO_WINDOW 6204
+// The weapon and troop detail windows.
+#define IDD_WEAPON_INFO 111
+#define IDD_TROOP_INFO 112

@@ -61,6 +61,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddAutoMoveHandlers();
     AddGameOverHandlers();
     AddAllianceHandlers();
+    AddDetailWindowHandlers();
     AddMailCommands();
     AddGameFileCommands(*this);
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &savedScreenSaver, 0);

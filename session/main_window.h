@@ -112,6 +112,8 @@ public:
     void EnableTroopList(bool enable) override;   // main_window_children.cpp
     // The country and slot of the unit the panel shows; -1 and -1 without a panel.
     void GetPanelUnit(int& country, int& slot) const;
+    // The weapon detail windows (main_window_detail_windows.cpp): the weapon the window of the key shows.
+    void SetDetailWindowValue(int key, int weaponId);
     void UpdateTitle() override;   // main_window_game_end.cpp
     void PlaySoundEffect(int effect) override;
     bool IsSoundEffectPlaying(int effect) override;
@@ -240,6 +242,7 @@ private:
     void AddAutoMoveHandlers();     // main_window_auto_move.cpp
     void AddGameOverHandlers();     // main_window_game_over.cpp
     void AddAllianceHandlers();     // main_window_alliances.cpp
+    void AddDetailWindowHandlers(); // main_window_detail_windows.cpp
     void AddMailCommands();         // main_window_mail.cpp
     // Asks the turn thread to stop; false, with the message posted again, while it still runs.
     bool StopGameOrRepost(UINT message);
