@@ -8,6 +8,7 @@
 #include "think_escort.h"
 #include "think_terms.h"
 #include "think_fire_actions.h"
+#include "think_strike_actions.h"
 #include "think_orders.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -321,5 +322,70 @@ TEST_F(AttackChoiceTest, AnEscortAttacksBeforeItFollows)
         action.Execute();
         EXPECT_EQ(tank.HasFlag(TF_ACTED), enemy);
         EXPECT_EQ(action.done, enemy ? 0 : 1);
+    }
+}
+
+// Country 1's city stands in reach of country 0's striker. Country 0 counts 1 an enemy; country 1's own
+// record may hold a pact or an alliance with 0. Bombing (12) keeps a pact in a person's delegated turn
+// and never strikes an ally's building; the missile (39) checks both in a delegated turn only. A spared
+// building gets no order and no target.
+TEST(ThinkStrikeTargetTest, BombingAndMissilesSpareAPartnersOrAnAllysBuilding)
+{
+    struct Case {
+        const char* what;
+        bool ownerPact;
+        bool ownerAlliance;
+        bool delegated;
+        bool bombed;
+        bool launched;
+    } cases[] = {
+        {"an enemy", false, false, false, true, true},
+        {"an enemy, delegated", false, false, true, true, true},
+        {"its pact", true, false, false, true, true},
+        {"its pact, delegated", true, false, true, false, false},
+        {"its alliance", false, true, false, false, true},
+        {"its alliance, delegated", false, true, true, false, false},
+    };
+    for (bool missile : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (missile ? "missile, " : "bomb, ") << c.what);
+            ThinkField field(12, 3);
+            VRHCGame& game = field.fx.game;
+            for (int country = 0; country < 2; ++country) {
+                game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+                game.countryTables.countries[country].pactMask = 0;
+                game.countryTables.countries[country].control = CC_COMPUTER;
+            }
+            CountryRecord& owner = game.countryTables.countries[1];
+            if (c.ownerPact)
+                owner.pactMask = 1;
+            if (c.ownerAlliance)
+                owner.allianceMask |= 1;
+            if (c.delegated) {
+                game.countryTables.countries[0].control = CC_PERSON;
+                game.turnPlay.delegated = 1;
+            }
+            field.fx.SetRule(RO_BOMBING, 1);
+            field.fx.SetRule(RO_INTERCEPTION, 0);
+            field.fx.SetRule(RO_FRIENDLY_FIRE, 0);
+            int city = static_cast<int>(game.map.buildings.size());
+            field.fx.AddBuilding(FT_CITY, 2, 5, 1);
+            ScriptPool(game.randomPool, {0});
+            if (missile) {
+                field.fx.PlaceTroop(0, 0, FW_FIGHTER, 1, 1);
+                auto action = field.Make<VRHCThinkMissileAction>(0, 0);
+                ASSERT_EQ(action->PlanB(), c.launched);
+                if (c.launched) {
+                    EXPECT_EQ(action->target, (HexPoint{5, 1}));
+                }
+            } else {
+                TroopRecord& tank = field.fx.PlaceTroop(0, 0, FW_TANK, 1, 1);
+                auto action = field.Make<VRHCThinkBombBuildingAction>(0, 0);
+                ASSERT_EQ(action->PlanB(), c.bombed);
+                if (c.bombed) {
+                    EXPECT_EQ(ReadThinkOrder(tank).a, city + 1);
+                }
+            }
+        }
     }
 }
