@@ -253,7 +253,7 @@ bool VRHCThinkAction::ClearBlockingTroop(int blockerSlot)
 }
 
 // Ground and sea troops, and air troops not aboard, may leave for a target. Air troops aboard a carrier
-// stay with it: the threat check that would release them is not built.
+// stay with it unless it is threatened.
 bool VRHCThinkAction::MayLeaveCarrier()
 {
     TroopRecord* troop = Troop();

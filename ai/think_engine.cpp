@@ -68,6 +68,12 @@ bool IsAcceptableMissileTarget(const VRHCGame& game, int buildingPlusOne, int co
     return !(checkPact && game.IsTerritoryOfPactPartner(country, building->col, building->row));
 }
 
+bool IsPactKeepingHit(const VRHCGame& game, int country, int col, int row)
+{
+    return !game.IsTerritoryOfPactPartner(country, col, row) &&
+           IsAcceptableMissileTarget(game, game.GetBuildingIndexAt(col, row) + 1, country, true);
+}
+
 VRHCThinkEngine::VRHCThinkEngine(VRHCGame& game, int country, int stance, volatile BYTE* stopRequest)
     : VRHCThinkEngine(game, country, stance, stopRequest, ThinkPacing::FromSettings())
 {
@@ -241,9 +247,7 @@ bool VRHCThinkEngine::FireAtRandomHit(int index, VRHCHexSearch& search)
         return false;
     HexPoint hit;
     search.GetHitPos(game.GetRandom(0, hits - 1), hit.col, hit.row);
-    if (game.IsPlayerCountry(country) && game.turnPlay.delegated &&
-        (game.IsTerritoryOfPactPartner(country, hit.col, hit.row) ||
-         !IsAcceptableMissileTarget(game, game.GetBuildingIndexAt(hit.col, hit.row) + 1, country, true)))
+    if (game.IsPlayerCountry(country) && game.turnPlay.delegated && !IsPactKeepingHit(game, country, hit.col, hit.row))
         return false;
     game.BeginBuildingCommand(index);
     game.LaunchMissileFromBuilding(2, hit.col, hit.row, 1);

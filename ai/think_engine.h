@@ -42,6 +42,8 @@ std::vector<SortValueEntry> BuildThinkTroopOrder(VRHCGame& game, int country);
 
 // A building's missile may hit what stands on the hex (building index + 1 at it, 0 = none).
 bool IsAcceptableMissileTarget(const VRHCGame& game, int buildingPlusOne, int country, bool checkPact);
+// What a person's delegated turn may shoot at: no hex in a pact partner's land, no partner's or ally's building.
+bool IsPactKeepingHit(const VRHCGame& game, int country, int col, int row);
 
 class VRHCThinkEngine {
 public:

@@ -9,6 +9,7 @@
 #include "move_range.h"
 #include "rule_option.h"
 #include "target_searches.h"
+#include "think_engine.h"
 #include "think_shared_actions.h"
 #include "think_orders.h"
 #include <vector>
@@ -217,8 +218,9 @@ bool VRHCThinkMissileAction::PickTarget(const VRHCHexSearch& search)
     if (count == 0)
         return false;
     const HexSearchHit& hit = search.GetHits()[game.GetRandom(0, count - 1)];
-    // A person's delegated turn keeps its pacts: no shot into a pact partner's land.
-    if (delegated && game.IsTerritoryOfPactPartner(country, hit.col, hit.row))
+    // A person's delegated turn keeps its pacts: no shot into a pact partner's land nor at a building
+    // of a partner or an ally.
+    if (delegated && !IsPactKeepingHit(game, country, hit.col, hit.row))
         return false;
     target = {hit.col, hit.row};
     return true;

@@ -9,6 +9,7 @@
 #include "move_range.h"
 #include "rule_option.h"
 #include "searches.h"
+#include "think_engine.h"
 #include "think_orders.h"
 #include "think_terms.h"
 
@@ -74,7 +75,7 @@ bool VRHCThinkBombBuildingAction::PlanB()
         if (!building)
             continue;
         int index = static_cast<int>(building - game.map.buildings.data());
-        if (IsCaptureTargetTaken(index + 1))
+        if (IsCaptureTargetTaken(index + 1) || !IsAcceptableMissileTarget(game, index + 1, country, delegated != 0))
             continue;
         WriteThinkOrder(*troop, {TOK_BOMB_BUILDING, 0, 0, static_cast<uint16_t>(index + 1), 0, 0});
         return true;

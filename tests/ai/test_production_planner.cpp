@@ -66,6 +66,9 @@ TEST(CompositionQuotaTest, SlotsGoRoundTheBucketsByWeight)
         {{0, 0, 0, 5, 3, 2}, 1, {0, 0, 0, 1, 0, 0}},
         {{0, 0, 0, 5, 3, 2}, 10, {0, 0, 0, 5, 3, 2}},
         {{0, 0, 0, 0, 0, 0}, 2, {0, 0, 0, 0, 0, 0}},   // no weight: no bucket takes a slot
+        // Weights that round differently: a share of 5.0 takes 6 and 3.7 takes 4, while 1.5 and 2.6
+        // take 1 and 2 (neither largest-remainder nor plain rounding splits them so).
+        {{12, 15, 50, 37, 26, 10}, 15, {1, 1, 6, 4, 2, 1}},
     };
     for (const Case& c : cases) {
         int out[6];

@@ -8,7 +8,10 @@
 #include "think_escort.h"
 #include "think_terms.h"
 #include "think_fire_actions.h"
+#include "think_strike_actions.h"
 #include "think_orders.h"
+#include "hex_geometry.h"
+#include "history.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -321,5 +324,265 @@ TEST_F(AttackChoiceTest, AnEscortAttacksBeforeItFollows)
         action.Execute();
         EXPECT_EQ(tank.HasFlag(TF_ACTED), enemy);
         EXPECT_EQ(action.done, enemy ? 0 : 1);
+    }
+}
+
+// Country 1's city stands in reach of country 0's striker. Country 0 counts 1 an enemy; country 1's own
+// record may hold a pact or an alliance with 0. Bombing (12) keeps a pact in a person's delegated turn
+// and never strikes an ally's building; the missile (39) checks both in a delegated turn only. A spared
+// building gets no order and no target.
+TEST(ThinkStrikeTargetTest, BombingAndMissilesSpareAPartnersOrAnAllysBuilding)
+{
+    struct Case {
+        const char* what;
+        bool ownerPact;
+        bool ownerAlliance;
+        bool delegated;
+        bool bombed;
+        bool launched;
+    } cases[] = {
+        {"an enemy", false, false, false, true, true},
+        {"an enemy, delegated", false, false, true, true, true},
+        {"its pact", true, false, false, true, true},
+        {"its pact, delegated", true, false, true, false, false},
+        {"its alliance", false, true, false, false, true},
+        {"its alliance, delegated", false, true, true, false, false},
+    };
+    for (bool missile : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (missile ? "missile, " : "bomb, ") << c.what);
+            ThinkField field(12, 3);
+            VRHCGame& game = field.fx.game;
+            for (int country = 0; country < 2; ++country) {
+                game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+                game.countryTables.countries[country].pactMask = 0;
+                game.countryTables.countries[country].control = CC_COMPUTER;
+            }
+            CountryRecord& owner = game.countryTables.countries[1];
+            if (c.ownerPact)
+                owner.pactMask = 1;
+            if (c.ownerAlliance)
+                owner.allianceMask |= 1;
+            if (c.delegated) {
+                game.countryTables.countries[0].control = CC_PERSON;
+                game.turnPlay.delegated = 1;
+            }
+            field.fx.SetRule(RO_BOMBING, 1);
+            field.fx.SetRule(RO_INTERCEPTION, 0);
+            field.fx.SetRule(RO_FRIENDLY_FIRE, 0);
+            int city = static_cast<int>(game.map.buildings.size());
+            field.fx.AddBuilding(FT_CITY, 2, 5, 1);
+            ScriptPool(game.randomPool, {0});
+            if (missile) {
+                field.fx.PlaceTroop(0, 0, FW_FIGHTER, 1, 1);
+                auto action = field.Make<VRHCThinkMissileAction>(0, 0);
+                ASSERT_EQ(action->PlanB(), c.launched);
+                if (c.launched) {
+                    EXPECT_EQ(action->target, (HexPoint{5, 1}));
+                }
+            } else {
+                TroopRecord& tank = field.fx.PlaceTroop(0, 0, FW_TANK, 1, 1);
+                auto action = field.Make<VRHCThinkBombBuildingAction>(0, 0);
+                ASSERT_EQ(action->PlanB(), c.bombed);
+                if (c.bombed) {
+                    EXPECT_EQ(ReadThinkOrder(tank).a, city + 1);
+                }
+            }
+        }
+    }
+}
+
+// A single-member target worth exactly the drone's value is not worth the charge; one more unit of
+// price is.
+TEST_F(AttackChoiceTest, ASelfDestructAtEqualWorthKeepsTheCharge)
+{
+    ArmamentRecord charge{};
+    strcpy(charge.name, "自爆");
+    charge.type = AT_SELF_DESTRUCT;
+    charge.range = 1;
+    charge.firePower = 250;
+    for (uint8_t& rate : charge.hitRate)
+        rate = 100;
+    charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
+    field.fx.AddArmament(FA_CHARGE, charge);
+    WeaponRecord drone = field.fx.Weapon(FW_INFANTRY);
+    drone.id = FW_DRONE;
+    drone.price = 10;
+    memset(drone.slots, 0, sizeof drone.slots);
+    drone.slots[0].armamentId = FA_CHARGE;
+    drone.slots[0].attackCount = 1;
+    for (ArmamentPackRecord& pack : drone.packs)
+        pack.ammunition[0] = 1;
+    field.fx.AddWeapon(drone);
+    const int droneValue = field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1).GetMemberCount() * drone.price;
+    field.fx.PlaceTroop(0, 1, FW_TANK, 8, 2);
+    for (int extra : {0, 1}) {
+        field.fx.Weapon(FW_RICH).price = droneValue + extra;
+        TroopRecord& target = field.fx.PlaceTroop(1, 0, FW_RICH, 3, 1);
+        for (int member = 1; member < 10; ++member)
+            target.members[member] = 0;
+        ASSERT_EQ(target.GetMemberCount(), 1);
+        bool found = false;
+        AttackChoice choice = Evaluate(found);
+        EXPECT_EQ(found, extra == 1) << "target price " << droneValue + extra;
+        if (found) {
+            EXPECT_EQ(choice.armament, 100);
+        }
+    }
+}
+
+// The cannon fires only without moving (range 2), the rifle after a move (range 1). A target at exactly
+// the cannon's range is shot from where the tank stands; one a hex farther needs the move and the rifle.
+TEST_F(AttackChoiceTest, ATargetAtTheStandingRangeIsShotFromTheTroopsOwnHex)
+{
+    struct Case {
+        int targetCol;
+        bool fromOwnHex;
+    };
+    field.fx.Armament(FA_CANNON).flags |= AF_INDIRECT;   // the cannon reaches 2 hexes
+    for (const Case& c : {Case{4, true}, Case{5, false}}) {
+        field.fx.PlaceTroop(1, 0, FW_INFANTRY, c.targetCol, 1);
+        bool found = false;
+        AttackChoice choice = Evaluate(found);
+        ASSERT_TRUE(found) << c.targetCol;
+        if (c.fromOwnHex) {
+            EXPECT_EQ((HexPoint{choice.col, choice.row}), (HexPoint{2, 1}));
+            EXPECT_EQ(choice.armament, 0);
+        } else {
+            EXPECT_NE((HexPoint{choice.col, choice.row}), (HexPoint{2, 1}));
+            EXPECT_EQ(HexDistance({choice.col, choice.row}, {c.targetCol, 1}), 1);
+            EXPECT_EQ(choice.armament, 1);
+        }
+    }
+}
+
+// Country 0's infantry, weakened so that an exchange with country 1's infantry beside it costs it a
+// little more than it deals. Even numbers refuse that exchange; six troops against two accept it
+// (threshold -(6 / 2)).
+TEST_F(AttackChoiceTest, OutnumberingTheEnemyAcceptsAnExchangeTheEvenCaseRefuses)
+{
+    VRHCGame& game = field.fx.game;
+    game.RemoveTroop(0, 0, false);
+    TroopRecord& own = field.fx.PlaceTroop(0, 0, FW_INFANTRY, 2, 1);
+    field.fx.PlaceTroop(1, 0, FW_INFANTRY, 3, 1);
+    // Members off until the exchange falls to between -3 and -1.
+    int exchange = 0;
+    for (int member = 9; member > 0; --member) {
+        own.members[member] = 0;
+        int armament = -1;
+        AttackStatsRecord stats;
+        exchange = field.Action(0, 0)->EstimateExchange(1, 0, 1, false, armament, stats);
+        if (exchange < 0)
+            break;
+    }
+    ASSERT_TRUE(exchange >= -3 && exchange <= -1) << exchange;
+    struct Case {
+        int own;
+        int enemy;
+        bool accepted;
+    };
+    for (const Case& c : {Case{2, 2, false}, Case{6, 2, true}}) {
+        // Far troops on both sides set the counts: rows 0 and 2 at columns 9..11 stay out of reach.
+        for (int slot = 1; slot < 6; ++slot)
+            if (game.GetTroop(0, slot) && game.GetTroop(0, slot)->IsUsed())
+                game.RemoveTroop(0, slot, false);
+        for (int slot = 1; slot < c.own; ++slot)
+            field.fx.PlaceTroop(0, slot, FW_INFANTRY, 6 + slot, 0);
+        if (!game.GetTroop(1, 1) || !game.GetTroop(1, 1)->IsUsed())
+            field.fx.PlaceTroop(1, 1, FW_INFANTRY, 11, 2);
+        ASSERT_EQ(game.CountActiveTroops(0), c.own);
+        ASSERT_EQ(game.CountActiveTroops(1), c.enemy);
+        bool found = false;
+        Evaluate(found);
+        EXPECT_EQ(found, c.accepted) << c.own << " against " << c.enemy << ", exchange " << exchange;
+    }
+}
+
+// A mortar (area armament, range 3) at (1, 2) on a 12 x 5 field aims its point attack at the hex of
+// the target or a neighbour that hits most hostile ground troops: the hex itself counts 2 and each
+// hostile neighbour 1, the first wins a tie, and a hex nearer than 2 is never chosen. The troop on the
+// expected hex is of a weapon of its own, so the fight's record shows which hex won.
+TEST(GroundPointAttackTest, TheHexHittingMostEnemiesAtTwoOrMoreIsStruck)
+{
+    constexpr int FW_MORTAR = 66;
+    constexpr int FW_MARKED = 67;   // an infantry copy
+    constexpr int FA_MORTAR = 22;
+    const HexPoint own{1, 2};
+    const HexPoint none{-1, -1};
+    struct Case {
+        const char* what;
+        HexPoint target;
+        std::vector<HexPoint> others;   // further enemy infantry
+        HexPoint expected;              // none: no point attack
+    };
+    const Case cases[] = {
+        {"a lone target", {3, 2}, {}, {3, 2}},
+        {"a tie keeps the target's hex", {3, 2}, {{4, 2}}, {3, 2}},
+        {"a neighbour with an enemy of its own beside it", {3, 2}, {{4, 2}, {5, 2}}, {4, 2}},
+        {"the better neighbour is nearer than 2", {3, 2}, {{2, 2}}, {3, 2}},
+        {"nothing within the range", {5, 2}, {}, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThinkField field(12, 5);
+        VRHCGame& game = field.fx.game;
+        for (int country = 0; country < 2; ++country) {
+            game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+            game.countryTables.countries[country].pactMask = 0;
+            game.countryTables.countries[country].control = CC_COMPUTER;
+        }
+        field.fx.SetRule(RO_INDIRECT_HEX_TARGET, 1);
+        field.fx.SetRule(RO_FRIENDLY_FIRE, 0);
+        field.fx.SetRule(RO_INTERCEPTION, 0);
+        field.fx.SetRule(RO_SEARCH, 0);
+        field.SeeEverything(0);
+        // Terrain id 0 is no terrain to a point attack.
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 12; ++col)
+                field.fx.Cell(col, row).terrainId = FT_FOREST;
+        ArmamentRecord mortar = field.fx.Armament(FA_CANNON);
+        mortar.range = 3;
+        mortar.flags = AF_INDIRECT | AF_MEGA | AF_ON_ATTACK;
+        field.fx.AddArmament(FA_MORTAR, mortar);
+        WeaponRecord gun = field.fx.Weapon(FW_TANK);
+        gun.id = FW_MORTAR;
+        memset(gun.slots, 0, sizeof gun.slots);
+        gun.slots[0].armamentId = FA_MORTAR;
+        gun.slots[0].attackCount = 1;
+        for (ArmamentPackRecord& pack : gun.packs)
+            pack.ammunition[0] = 5;
+        field.fx.AddWeapon(gun);
+        WeaponRecord marked = field.fx.Weapon(FW_INFANTRY);
+        marked.id = FW_MARKED;
+        field.fx.AddWeapon(marked);
+        field.fx.PlaceTroop(0, 0, FW_MORTAR, own.col, own.row);
+        std::vector<HexPoint> enemies{c.target};
+        enemies.insert(enemies.end(), c.others.begin(), c.others.end());
+        if (c.what == cases[3].what) {
+            // A second enemy beside (2, 2) but not beside the target makes (2, 2) the best hex.
+            for (int direction = 0; direction < 6; ++direction) {
+                HexPoint n = game.GetNeighbourHex(2, 2, direction);
+                if (!n.IsNone() && n != own && HexDistance(n, c.target) > 1) {
+                    enemies.push_back(n);
+                    break;
+                }
+            }
+            ASSERT_EQ(enemies.size(), 3u);
+        }
+        for (size_t i = 0; i < enemies.size(); ++i)
+            field.fx.PlaceTroop(1, static_cast<int>(i), enemies[i] == c.expected ? FW_MARKED : FW_INFANTRY,
+                                enemies[i].col, enemies[i].row);
+        const int before = game.history->GetCount();
+        auto action = field.Action(0, 0);
+        ASSERT_EQ(action->TryGroundPointAttack(1, 0, own.col, own.row, 0), !c.expected.IsNone());
+        if (c.expected.IsNone())
+            continue;
+        bool markedStruck = false;
+        for (int index = before; index < game.history->GetCount(); ++index) {
+            HistoryRecord record;
+            ASSERT_TRUE(game.history->GetRecord(index, record));
+            markedStruck |= record.kind == HK_COMBAT && record.weapon1 == FW_MARKED;
+        }
+        EXPECT_TRUE(markedStruck);
     }
 }

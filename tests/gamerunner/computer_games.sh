@@ -24,6 +24,13 @@ check_result() {   # name
   [[ "$result" =~ ^result:\ (victory|neither|defeat),\ country\ ([0-9]+),\ turn\ ([0-9]+)\ of\ ([0-9]+),\ score\ (-?[0-9]+),\ hash\ [0-9a-f]{16}$ ]] ||
     { fail "$name: no result line: $result"; return; }
   local outcome=${BASH_REMATCH[1]} turn=${BASH_REMATCH[3]} limit=${BASH_REMATCH[4]} score=${BASH_REMATCH[5]}
+  # A game decided in the middle of a round reports that round too, with its actions.
+  if [[ "$end" =~ the\ game\ is\ decided ]]; then
+    local lastRound
+    lastRound=$(tail -n 1 "$WORK/$name.rounds" | sed -n 's/^round \([0-9]*\):.*/\1/p')
+    [ "$lastRound" = "$turn" ] || fail "$name: decided in round $turn, the last round line is round $lastRound"
+  fi
+  [ "$(grep -c '^  actions: ' "$out")" = "$(grep -c '^round ' "$out")" ] || fail "$name: a round without its actions line"
   # One row when the map begins and one for each round begun.
   local rows played=$((turn < limit ? turn : limit))
   rows=$(sed -n 's/^result rows: //p' "$out")

@@ -168,16 +168,31 @@ protected:
         if (options.turnLimit > 0)
             game.map.header.turnLimit = static_cast<uint16_t>(options.turnLimit);
         int turn = game.turn.state.turn;
-        if (turn == seenTurn)
+        if (turn == seenTurn) {
+            // A game decided in the middle of a round ends without a turn change: its deciding round
+            // is reported once, as it stands.
+            if (game.turn.state.gameOver && turn >= 1 && decidedRound != turn) {
+                decidedRound = turn;
+                ReportRound(turn);
+            }
             return;
+        }
         int ended = seenTurn;
         seenTurn = turn;
         if (turn < ended) {
             ++map;   // the campaign's next map has begun
+            decidedRound = 0;
             return;
         }
-        if (ended < 1)
+        if (ended < 1 || decidedRound == ended)
             return;
+        ReportRound(ended);
+    }
+
+private:
+    // The round line, the actions line and the round's saves and stop, after round `ended`.
+    void ReportRound(int ended)
+    {
         if (options.bench) {
             double roundEnd = BenchSeconds();
             HashGameState(game);
@@ -199,7 +214,6 @@ protected:
         roundStart = BenchSeconds();
     }
 
-private:
     // In a network game each player keeps its own viewpoint (its country) and the computer's plans for
     // the countries its computer plays (the troops' orders, standing moves and deferral, the countries'
     // main enemies): they are saved blank, so that the two players' saves hold the same bytes when they
@@ -237,6 +251,7 @@ private:
     const RunnerOptions& options;
     const RunnerNetwork* network;
     int seenTurn;
+    int decidedRound = 0;   // the round reported as the one the game was decided in
     RoundActivity activity;
     double roundStart = 0;
     std::vector<double> roundTimes;
@@ -360,8 +375,10 @@ int PlayRunnerGame(const RunnerOptions& options)
 {
     auto game = std::make_unique<VRHCGame>();
     InstalledGame installed(*game);
-    srand(options.seed);
     AllocateGameBuffers(*game);
+    // After the buffers (which fill a pool of their own from a fixed seed): the map load fills the
+    // game's pool from this seed.
+    srand(options.seed);
     // As the program's setup does: the computer player reads the map analysis the turn keeps up to date.
     game->aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
 
