@@ -3,7 +3,6 @@
 #include "condition_chart.h"
 #include "game.h"
 #include "info_panel_window.h"
-#include "info_window_frame.h"
 #include "skin_button.h"
 #include <commctrl.h>
 
@@ -83,9 +82,8 @@ int VRHCConditionInfoPageWindow::OnCommand(WindowMessageRecord&, int id, int cod
 int VRHCConditionInfoWindow::SelectedTab() { return selectedTab; }
 
 VRHCConditionInfoWindow::VRHCConditionInfoWindow(qfCWindow* parent, VRHCGame& game)
-    : qfCWindow(VRHC_CONDITIONINFOWINDOW_CNAME, parent, 0), game(game)
+    : VRHCInfoWindow(VRHC_CONDITIONINFOWINDOW_CNAME, parent, game, UM_MAIN_CLOSE_CONDITION_INFO)
 {
-    AddInfoWindowHandlers(*this, UM_MAIN_CLOSE_CONDITION_INFO, VRHC_CONDITIONINFOWINDOW_CNAME);
     Create();
 }
 
@@ -99,20 +97,8 @@ HWND VRHCConditionInfoWindow::GetPage() const { return page ? page->GetHandle() 
 
 bool VRHCConditionInfoWindow::Create()
 {
-    title = "状況表";
-    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
-    exStyle = WS_EX_TOOLWINDOW;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    RECT frame{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const POINT origin = DefaultInfoWindowOrigin(game, parent);
-    x = origin.x;
-    y = origin.y;
-    width = frame.right - frame.left;
-    height = frame.bottom - frame.top;
-    if (!qfCWindow::Create())
+    if (!CreateFixedFrame("状況表", CLIENT_WIDTH, CLIENT_HEIGHT))
         return false;
-    RestorePlacement(VRHC_CONDITIONINFOWINDOW_CNAME, false, false);
 
     HDC screen = GetDC(handle);
     chart = CreateCompatibleBitmap(screen, CONDITION_CHART_WIDTH, CONDITION_CHART_HEIGHT);
@@ -146,9 +132,6 @@ bool VRHCConditionInfoWindow::Create()
         allowed = static_cast<uint8_t>(allowed | 1 << country);
     }
 
-    RECT placed{};
-    GetWindowRect(handle, &placed);
-    MoveInWorkArea(placed.left, placed.top, width, height, TRUE, WAF_WHOLE);
     UpdateAllowed();
     DrawChart();
     SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);

@@ -1,7 +1,7 @@
 // VRHCConditionInfoWindow: the situation chart "状況表", a floating window with one tab per per-turn
 // statistic and one toggle per country over the chart of the statistic's course.
 #pragma once
-#include "window.h"
+#include "info_window_frame.h"
 #include <cstdint>
 
 class VRHCGame;
@@ -25,7 +25,7 @@ private:
     HBITMAP chart;
 };
 
-class VRHCConditionInfoWindow : public qfCWindow {
+class VRHCConditionInfoWindow : public VRHCInfoWindow {
 public:
     VRHCConditionInfoWindow(qfCWindow* parent, VRHCGame& game);
     ~VRHCConditionInfoWindow() override;
@@ -47,7 +47,6 @@ private:
     void DrawChart();
     void RefreshPage();
 
-    VRHCGame& game;
     HBITMAP chart = nullptr;
     VRHCConditionInfoPageWindow* page = nullptr;
     qfCBitmapButton* buttons[8] = {};

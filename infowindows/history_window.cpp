@@ -8,7 +8,6 @@
 #include "history_view.h"
 #include "interface_graphics.h"
 #include "info_panel_window.h"
-#include "info_window_frame.h"
 #include "ini.h"
 #include "message_box.h"
 #include "names.h"
@@ -125,9 +124,8 @@ private:
 };
 
 VRHCHistoryWindow::VRHCHistoryWindow(qfCWindow* parent, VRHCGame& game)
-    : qfCWindow(VRHC_HISTORYWINDOW_CNAME, parent, 0), game(game), page(game.turn.state.turn / 10)
+    : VRHCInfoWindow(VRHC_HISTORYWINDOW_CNAME, parent, game, UM_MAIN_CLOSE_HISTORY), page(game.turn.state.turn / 10)
 {
-    AddInfoWindowHandlers(*this, UM_MAIN_CLOSE_HISTORY, VRHC_HISTORYWINDOW_CNAME);
     Create();
 }
 
@@ -473,7 +471,6 @@ int VRHCHistoryWindow::OnMessage(WindowMessageRecord& message)
             DestroyWindow(options->GetHandle());
             options = nullptr;
         }
-        SavePlacement(VRHC_HISTORYWINDOW_CNAME);
         return 0;
     case WM_SIZE:
         Layout(LOWORD(message.lParam), HIWORD(message.lParam));

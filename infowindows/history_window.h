@@ -1,7 +1,7 @@
 // VRHCHistoryWindow: the action history "履歴" of the running game as the viewing country may know
 // it, in pages of ten turns, with its display-items window and its text export.
 #pragma once
-#include "window.h"
+#include "info_window_frame.h"
 #include <commctrl.h>
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ inline constexpr int HISTORY_PAGE_LIST_ID = 1032;
 inline constexpr int HISTORY_EXPORT_BUTTON_ID = 1033;
 inline constexpr int HISTORY_FIRST_OPTION_ID = 1004;
 
-class VRHCHistoryWindow : public qfCWindow {
+class VRHCHistoryWindow : public VRHCInfoWindow {
 public:
     // Creates and shows the window, and its display-items window hidden.
     VRHCHistoryWindow(qfCWindow* parent, VRHCGame& game);
@@ -55,7 +55,6 @@ private:
     void Layout(int clientWidth, int clientHeight);
     void DrawRow(const DRAWITEMSTRUCT& item);
 
-    VRHCGame& game;
     VRHCHistoryListView* list = nullptr;
     VRHCDisplayItemsWindow* options = nullptr;
     int page = 0;

@@ -47,3 +47,31 @@ void AddInfoWindowHandlers(qfCWindow& window, UINT closeMessage, const char* pla
     });
     window.SetMessageHandler(WM_MOVING, [](WindowMessageRecord& message) { return ClampMoving(message) ? 1 : 0; });
 }
+
+VRHCInfoWindow::VRHCInfoWindow(const char* className, qfCWindow* parent, VRHCGame& game, UINT closeMessage)
+    : qfCWindow(className, parent, 0), game(game), placementName(className)
+{
+    AddInfoWindowHandlers(*this, closeMessage, className);
+}
+
+bool VRHCInfoWindow::CreateFixedFrame(const char* caption, int clientWidth, int clientHeight)
+{
+    title = caption;
+    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
+    exStyle = WS_EX_TOOLWINDOW;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const POINT origin = DefaultInfoWindowOrigin(game, parent);
+    x = origin.x;
+    y = origin.y;
+    width = frame.right - frame.left;
+    height = frame.bottom - frame.top;
+    if (!qfCWindow::Create())
+        return false;
+    RestorePlacement(placementName, false, false);
+    RECT placed{};
+    GetWindowRect(handle, &placed);
+    MoveInWorkArea(placed.left, placed.top, width, height, TRUE, WAF_WHOLE);
+    return true;
+}

@@ -1,9 +1,8 @@
 // What the floating information windows share: their default place beside the information panel and
 // the handling of a close, a click, a drag and their placement.
 #pragma once
-#include <windows.h>
+#include "window.h"
 
-class qfCWindow;
 class VRHCGame;
 
 // The main window's client point (216, 0) when the information panel is on the left, else (the width
@@ -14,3 +13,17 @@ POINT DefaultInfoWindowOrigin(const VRHCGame& game, const qfCWindow* mainWindow)
 // the main window; a left click raises the window; a drag stays in the work area; WM_DESTROY saves the
 // placement under placementName (a string that outlives the window).
 void AddInfoWindowHandlers(qfCWindow& window, UINT closeMessage, const char* placementName);
+
+// A floating information window of the game it shows: the shared handlers above, under its class name.
+class VRHCInfoWindow : public qfCWindow {
+protected:
+    VRHCInfoWindow(const char* className, qfCWindow* parent, VRHCGame& game, UINT closeMessage);
+    // A fixed-size captioned tool window with a light grey class brush, at its remembered place or the
+    // default one, kept wholly in the work area; not yet shown.
+    bool CreateFixedFrame(const char* caption, int clientWidth, int clientHeight);
+
+    VRHCGame& game;
+
+private:
+    const char* placementName;
+};

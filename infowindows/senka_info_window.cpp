@@ -5,7 +5,6 @@
 #include "error.h"
 #include "game.h"
 #include "info_panel_window.h"
-#include "info_window_frame.h"
 #include "senka_figures.h"
 
 namespace {
@@ -28,9 +27,9 @@ std::unique_ptr<qfCBitmap> LoadSheet()
 } // namespace
 
 VRHCSenkaInfoWindow::VRHCSenkaInfoWindow(qfCWindow* parent, VRHCGame& game)
-    : qfCWindow(VRHC_SENKAINFOWINDOW_CNAME, parent, 0), game(game), sheet(LoadSheet()), clean(LoadSheet())
+    : VRHCInfoWindow(VRHC_SENKAINFOWINDOW_CNAME, parent, game, UM_MAIN_CLOSE_SENKA_INFO), sheet(LoadSheet()),
+      clean(LoadSheet())
 {
-    AddInfoWindowHandlers(*this, UM_MAIN_CLOSE_SENKA_INFO, VRHC_SENKAINFOWINDOW_CNAME);
     Create();
 }
 
@@ -40,23 +39,8 @@ HBITMAP VRHCSenkaInfoWindow::GetSheet() const { return sheet ? sheet->GetHandle(
 
 bool VRHCSenkaInfoWindow::Create()
 {
-    title = "戦果表";
-    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
-    exStyle = WS_EX_TOOLWINDOW;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    RECT frame{0, 0, SENKA_WIDTH, SENKA_HEIGHT};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const POINT origin = DefaultInfoWindowOrigin(game, parent);
-    x = origin.x;
-    y = origin.y;
-    width = frame.right - frame.left;
-    height = frame.bottom - frame.top;
-    if (!qfCWindow::Create())
+    if (!CreateFixedFrame("戦果表", SENKA_WIDTH, SENKA_HEIGHT))
         return false;
-    RestorePlacement(VRHC_SENKAINFOWINDOW_CNAME, false, false);
-    RECT placed{};
-    GetWindowRect(handle, &placed);
-    MoveInWorkArea(placed.left, placed.top, width, height, TRUE, WAF_WHOLE);
     Redraw();
     SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     UpdateWindow(handle);

@@ -1,7 +1,7 @@
 // VRHCSenkaInfoWindow: the battle results sheet "戦果表", a small floating window that prints the
 // viewing country's running figures over its background picture.
 #pragma once
-#include "window.h"
+#include "info_window_frame.h"
 #include <memory>
 
 class qfCBitmap;
@@ -10,7 +10,7 @@ class VRHCGame;
 inline constexpr const char* VRHC_SENKAINFOWINDOW_CNAME = "VRHC_SENKAINFOWINDOW_CNAME";
 inline constexpr UINT UM_MAIN_CLOSE_SENKA_INFO = 1170;
 
-class VRHCSenkaInfoWindow : public qfCWindow {
+class VRHCSenkaInfoWindow : public VRHCInfoWindow {
 public:
     // Creates the window at once; a missing background leaves it blank.
     VRHCSenkaInfoWindow(qfCWindow* parent, VRHCGame& game);
@@ -24,7 +24,6 @@ public:
     HBITMAP GetSheet() const;
 
 private:
-    VRHCGame& game;
     std::unique_ptr<qfCBitmap> sheet;
     std::unique_ptr<qfCBitmap> clean;
 };

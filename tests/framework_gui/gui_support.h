@@ -77,3 +77,31 @@ private:
     int width;
     int height;
 };
+
+// Pixels of a bitmap, read through a memory DC while the object lives.
+class BitmapPixels {
+public:
+    explicit BitmapPixels(HBITMAP bitmap) : dc(CreateCompatibleDC(nullptr)), old(SelectObject(dc, bitmap)) {}
+    ~BitmapPixels()
+    {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    BitmapPixels(const BitmapPixels&) = delete;
+    BitmapPixels& operator=(const BitmapPixels&) = delete;
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    HDC Dc() const { return dc; }
+    // How many pixels of the rectangle are the colour.
+    int Count(RECT area, COLORREF colour) const
+    {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                count += At(x, y) == colour;
+        return count;
+    }
+
+private:
+    HDC dc;
+    HGDIOBJ old;
+};

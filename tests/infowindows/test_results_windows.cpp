@@ -14,30 +14,7 @@
 
 namespace {
 
-// Pixels of a bitmap, read through a memory DC.
-class Pixels {
-public:
-    explicit Pixels(HBITMAP bitmap) : dc(CreateCompatibleDC(nullptr)), old(SelectObject(dc, bitmap)) {}
-    ~Pixels()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-    }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-    HDC Dc() const { return dc; }
-    int Count(RECT area, COLORREF colour) const
-    {
-        int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                count += At(x, y) == colour;
-        return count;
-    }
-
-private:
-    HDC dc;
-    HGDIOBJ old;
-};
+using Pixels = BitmapPixels;
 
 COLORREF SideColour(int country)
 {

@@ -118,6 +118,20 @@ text_of() { timeout 20 wine "$GEOM" "$1" "$2" text | tr -d '\r'; }
 # 1 when the item is shown, 0 when hidden or missing.
 visible() { if timeout 20 wine "$GEOM" "$1" "$2" >/dev/null 2>&1; then echo 1; else echo 0; fi; }
 
+wait_visible() {   # title, item id
+  local until=$((SECONDS + 30))
+  until [ "$(visible "$1" "$2")" = 1 ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "item $2 of '$1' not shown"
+    sleep 0.3
+  done
+}
+focus_main() {
+  # Under Wine the X keyboard focus leaves with a shaped window (the unit command window): a click on
+  # the main window's caption gives the keys back, as a person would do.
+  xdotool mousemove "$(xdotool getdisplaygeometry | cut -d' ' -f1 | awk '{print int($1 / 2)}')" 8 click 1
+  sleep 0.5
+}
+
 stop_game() {
   # A box no step of the script expected fails the test (each step takes the boxes it expects).
   local boxes

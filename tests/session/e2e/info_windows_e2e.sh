@@ -11,17 +11,6 @@ TOOL=class:VRHC_TOOLWINDOW_CNAME
 PROGRESS=class:VRHCThinkProgressWindow
 PICTURE=class:#32770
 
-wait_visible() {   # title, item id
-  local until=$((SECONDS + 30))
-  until [ "$(visible "$1" "$2")" = 1 ]; do
-    [ "$SECONDS" -lt "$until" ] || fail "item $2 of '$1' not shown"
-    sleep 0.3
-  done
-}
-focus_main() {
-  xdotool mousemove "$(xdotool getdisplaygeometry | cut -d' ' -f1 | awk '{print int($1 / 2)}')" 8 click 1
-  sleep 0.5
-}
 # info_command <menu key>: the information menu's command with that key.
 info_command() {
   focus_main
