@@ -24,6 +24,8 @@ xdotool key alt+f; sleep 0.5; xdotool key n
 wait_window "新規ゲーム"
 click "新規ゲーム" 1018 item small.dxm
 click "新規ゲーム" 1000
+wait_window "マップ設定一覧"
+click "マップ設定一覧" 1314          # 設定変更
 wait_window "マップ設定変更"
 click "マップ設定変更" 1395
 wait_window "マップ設定変更" gone
