@@ -9,7 +9,6 @@
 #include "names.h"
 #include "recolor.h"
 #include "resource.h"
-#include "work_area.h"
 #include <commctrl.h>
 #include <cstdlib>
 #include <string>
@@ -367,13 +366,8 @@ int VRHCCustomColorDialog::OnMessage(WindowMessageRecord& message)
             UpdatePreviews();
         }
         return 1;
-    case WM_MOVING:
-        return ClampMoving(message) ? 1 : 0;
-    case UM_PAGE_COMMAND:
-        OnCommand(message, static_cast<int>(message.wParam), static_cast<int>(message.lParam));
-        return 1;
     default:
-        return 0;
+        return HandlePageWindowMessage(*this, message) ? 1 : 0;
     }
 }
 
