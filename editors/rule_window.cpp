@@ -102,6 +102,8 @@ HWND OpenRuleWindow(qfCWindow* mainWindow, VRHCGame& game)
 {
     VRHCRuleWindow* window =
         game.program.simpleMode ? new VRHCSimpleRuleWindow(mainWindow, game) : new VRHCRuleWindow(mainWindow, game);
-    window->Show();
-    return window->GetHandle();
+    if (window->Show())
+        return window->GetHandle();
+    delete window;   // no window was made, so nothing deletes it
+    return nullptr;
 }
