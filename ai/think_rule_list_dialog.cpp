@@ -2,7 +2,6 @@
 #include "think_rule_list_dialog.h"
 #include "composition_ratio_dialog.h"
 #include "game.h"
-#include "message_box.h"
 #include "resource.h"
 
 VRHCThinkRuleListDialog::VRHCThinkRuleListDialog(qfCWindow* parent, VRHCGame& game)
@@ -26,10 +25,8 @@ void VRHCThinkRuleListDialog::EditSlot(int slot)
     CompositionPresetRecord* preset = game.FindCompositionPreset(number);
     if (!preset)
         return;
-    StampNow(*preset);
-    RepaintSlot(slot);
-    if (!game.SaveCompositionPreset(number))
-        ShowMessageBox(handle, "構成比率のファイルを保存できませんでした。", "警告", MB_OK | MB_ICONWARNING);
+    FinishEdit(slot, *preset, [&] { return game.SaveCompositionPreset(number); },
+               "構成比率のファイルを保存できませんでした。");
 }
 
 void RunCompositionPresetList(qfCWindow* owner, VRHCGame& game)

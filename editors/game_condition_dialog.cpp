@@ -5,6 +5,7 @@
 #include "game.h"
 #include "ini.h"
 #include "map_preview_controls.h"
+#include "map_view_switch.h"
 #include "message_box.h"
 #include "names.h"
 #include "rule_option.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int CLIENT_WIDTH = 648;
+constexpr MapViewSwitchIds VIEW_SWITCH{GC_THUMBNAIL, 1009, GC_VIEW_IMAGE, GC_VIEW_BUILDINGS};
 
 
 
@@ -172,14 +174,7 @@ void VRHCGameConditionDialog::BuildTopArea()
         MakeControl(handle, "Button", "なし", BS_AUTORADIOBUTTON, 604, 25, 42, 12, GC_HISTORY_OFF, font);
         CheckDlgButton(handle, game.settings.mailVsHistory ? GC_HISTORY_ON : GC_HISTORY_OFF, BST_CHECKED);
     }
-    thumbnail = new VRHCMapThumbnail(this, GC_THUMBNAIL, 8, 20, game);
-    thumbnail->SetGameSource();
-    thumbnail->SetHasData(true);
-    thumbnail->Paint();
-    MakeControl(handle, "Static", "表示切替：", SS_LEFT, 160, 20, 60, 12, 1009, font);
-    MakeControl(handle, "Button", "イメージ", BS_AUTORADIOBUTTON | WS_GROUP, 220, 20, 72, 12, GC_VIEW_IMAGE, font);
-    MakeControl(handle, "Button", "建物", BS_AUTORADIOBUTTON, 220, 35, 72, 12, GC_VIEW_BUILDINGS, font);
-    CheckDlgButton(handle, GC_VIEW_IMAGE, BST_CHECKED);
+    thumbnail = BuildMapViewSwitch(*this, game, VIEW_SWITCH);
     std::snprintf(text, sizeof text, "  難易度：%s", GetDifficultyStars(header.difficulty));
     MakeControl(handle, "Static", text, SS_LEFT, 160, 50, 120, 12, GC_DIFFICULTY, font);
     MakeControl(handle, "Static", " ﾀｰﾝ制限：", SS_LEFT, 160, 68, 72, 12, 1005, font);
@@ -760,8 +755,7 @@ int VRHCGameConditionDialog::OnCommand(WindowMessageRecord&, int id, int code)
         return 1;
     }
     if (id == GC_VIEW_IMAGE || id == GC_VIEW_BUILDINGS) {
-        thumbnail->SetMode(IsDlgButtonChecked(handle, GC_VIEW_BUILDINGS) == BST_CHECKED ? 1 : 0);
-        thumbnail->Refresh();
+        ApplyMapViewSwitch(*this, *thumbnail, VIEW_SWITCH);
         return 1;
     }
     if (id >= GC_DAY_ONLY && id <= GC_DAY_NIGHT) {

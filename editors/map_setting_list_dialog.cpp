@@ -4,6 +4,7 @@
 #include "dialog_helpers.h"
 #include "game.h"
 #include "map_preview_controls.h"
+#include "map_view_switch.h"
 #include "names.h"
 #include "resource.h"
 #include "rule_setting_dialog.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int CLIENT_WIDTH = 648;
+constexpr MapViewSwitchIds VIEW_SWITCH{1002, 1008, MSL_VIEW_IMAGE, MSL_VIEW_BUILDINGS};
 
 std::string AnthemText(const VRHCGame& game, int anthem)
 {
@@ -78,14 +80,7 @@ void VRHCMapSettingListDialog::BuildTopArea(int)
     MakeControl(handle, "Static", text, SS_LEFT | SS_NOPREFIX, 8, 4, 300, 12, 1000, font);
     std::snprintf(text, sizeof text, "サイズ：%dx%d", header.width, header.height);
     MakeControl(handle, "Static", text, SS_LEFT, 340, 4, 96, 12, 1001, font);
-    thumbnail = new VRHCMapThumbnail(this, 1002, 8, 20, game);
-    thumbnail->SetGameSource();
-    thumbnail->SetHasData(true);
-    thumbnail->Paint();
-    MakeControl(handle, "Static", "表示切替：", SS_LEFT, 160, 20, 60, 12, 1008, font);
-    MakeControl(handle, "Button", "イメージ", BS_AUTORADIOBUTTON | WS_GROUP, 220, 20, 72, 12, MSL_VIEW_IMAGE, font);
-    MakeControl(handle, "Button", "建物", BS_AUTORADIOBUTTON, 220, 35, 72, 12, MSL_VIEW_BUILDINGS, font);
-    CheckDlgButton(handle, MSL_VIEW_IMAGE, BST_CHECKED);
+    thumbnail = BuildMapViewSwitch(*this, game, VIEW_SWITCH);
     std::snprintf(text, sizeof text, "  難易度：%s", GetDifficultyStars(header.difficulty));
     MakeControl(handle, "Static", text, SS_LEFT, 160, 50, 120, 12, 1006, font);
     std::snprintf(text, sizeof text, " ﾀｰﾝ制限：%d", header.turnLimit);
@@ -178,8 +173,7 @@ int VRHCMapSettingListDialog::OnCommand(WindowMessageRecord&, int id, int)
     switch (id) {
     case MSL_VIEW_IMAGE:
     case MSL_VIEW_BUILDINGS:
-        thumbnail->SetMode(IsDlgButtonChecked(handle, MSL_VIEW_BUILDINGS) == BST_CHECKED ? 1 : 0);
-        thumbnail->Refresh();
+        ApplyMapViewSwitch(*this, *thumbnail, VIEW_SWITCH);
         return 1;
     case MSL_CHANGE:
         changeChosen = 1;

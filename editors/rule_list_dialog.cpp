@@ -1,7 +1,6 @@
 // The rule preset list: what its slots show, editing a preset and writing its file.
 #include "rule_list_dialog.h"
 #include "game.h"
-#include "message_box.h"
 #include "resource.h"
 #include "rule_setting_dialog.h"
 
@@ -24,12 +23,11 @@ void VRHCRuleListDialog::EditSlot(int slot)
     RuleFileEntry entry = game.GetRulePreset(number);
     if (!RunRuleSettingDialog(this, game, entry, RDM_EDIT))
         return;
-    StampNow(entry);
     entry.rules.presetNumber = static_cast<uint8_t>(number);   // names the file written: never another preset's
-    game.StoreRulePreset(number, entry);
-    RepaintSlot(slot);
-    if (!game.SaveRulePreset(number))
-        ShowMessageBox(handle, "ルールのファイルを保存できませんでした。", "警告", MB_OK | MB_ICONWARNING);
+    FinishEdit(slot, entry, [&] {
+        game.StoreRulePreset(number, entry);
+        return game.SaveRulePreset(number);
+    }, "ルールのファイルを保存できませんでした。");
 }
 
 void RunRuleList(qfCWindow* owner, VRHCGame& game)

@@ -5,7 +5,6 @@
 #include "info_panel_window.h"
 #include "resource.h"
 #include "win_info_dialog.h"
-#include "work_area.h"
 
 VRHCRuleWindow::VRHCRuleWindow(qfCWindow* parent, VRHCGame& game)
     : qfCModalOrModelessDialog(MAKEINTRESOURCEA(IDD_RULE_WINDOW), parent, 1, nullptr), game(game)
@@ -91,16 +90,11 @@ int VRHCRuleWindow::OnMessage(WindowMessageRecord& message)
     case WM_LBUTTONDOWN:
         BringWindowToTop(handle);
         return 0;
-    case WM_MOVING:
-        return ClampMoving(message) ? 1 : 0;
     case WM_DESTROY:
         SavePlacement(VRHC_RULEWINDOW_CNAME);
         return 0;
-    case UM_PAGE_COMMAND:
-        OnCommand(message, static_cast<int>(message.wParam), static_cast<int>(message.lParam));
-        return 1;
     default:
-        return 0;
+        return HandlePageWindowMessage(*this, message) ? 1 : 0;
     }
 }
 
@@ -108,6 +102,8 @@ HWND OpenRuleWindow(qfCWindow* mainWindow, VRHCGame& game)
 {
     VRHCRuleWindow* window =
         game.program.simpleMode ? new VRHCSimpleRuleWindow(mainWindow, game) : new VRHCRuleWindow(mainWindow, game);
-    window->Show();
-    return window->GetHandle();
+    if (window->Show())
+        return window->GetHandle();
+    delete window;   // no window was made, so nothing deletes it
+    return nullptr;
 }

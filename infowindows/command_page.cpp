@@ -1,5 +1,6 @@
 // VRHCCommandPage: the page panel that forwards its children's commands.
 #include "command_page.h"
+#include "work_area.h"
 
 VRHCCommandPage::VRHCCommandPage(qfCWindow* parentWindow, int controlId, const ControlRect& rect, bool visible)
     : qfCControl("Static", parentWindow, controlId, WS_CLIPSIBLINGS)
@@ -15,4 +16,14 @@ int VRHCCommandPage::OnCommand(WindowMessageRecord&, int id, int code)
     if (parent && parent->GetHandle())
         PostMessageA(parent->GetHandle(), UM_PAGE_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(code));
     return 1;
+}
+
+bool HandlePageWindowMessage(qfCWindow& window, WindowMessageRecord& message)
+{
+    if (message.msg == WM_MOVING)
+        return ClampMoving(message);
+    if (message.msg != UM_PAGE_COMMAND)
+        return false;
+    window.OnCommand(message, static_cast<int>(message.wParam), static_cast<int>(message.lParam));
+    return true;
 }

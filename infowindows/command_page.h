@@ -12,3 +12,7 @@ public:
 
     int OnCommand(WindowMessageRecord& message, int id, int code) override;
 };
+
+// The messages every window with page panels answers alike: a dragged rectangle is kept in the work
+// area, and a page's forwarded command goes to the window's OnCommand. True when the message was one.
+bool HandlePageWindowMessage(qfCWindow& window, WindowMessageRecord& message);

@@ -8,7 +8,6 @@
 #include "names.h"
 #include "resource.h"
 #include "troop_visit.h"
-#include "work_area.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -335,13 +334,8 @@ int VRHCWinInfoDialog::OnMessage(WindowMessageRecord& message)
         if (LOWORD(message.wParam) == WM_RBUTTONDOWN)
             PostMessageA(handle, WM_CLOSE, 0, 0);
         return 0;
-    case WM_MOVING:
-        return ClampMoving(message) ? 1 : 0;
-    case UM_PAGE_COMMAND:
-        OnCommand(message, static_cast<int>(message.wParam), static_cast<int>(message.lParam));
-        return 1;
     default:
-        return 0;
+        return HandlePageWindowMessage(*this, message) ? 1 : 0;
     }
 }
 

@@ -160,3 +160,4 @@
 // The weapon and troop detail windows.
 #define IDD_WEAPON_INFO 111
 #define IDD_TROOP_INFO 112
+#define IDD_CUSTOM_COLOR 6205

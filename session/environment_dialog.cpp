@@ -1,6 +1,7 @@
 // The environment settings dialog: its controls made in code over env.bmp, loading and storing the
 // settings, the volume previews, and the main window's command that runs it.
 #include "environment_dialog.h"
+#include "custom_color_dialog.h"
 #include "control.h"
 #include "data_path.h"
 #include "dialog_helpers.h"
@@ -296,7 +297,8 @@ int VRHCEnvironmentDialog::OnCommand(WindowMessageRecord& message, int id, int c
         return 1;
     }
     case IDC_ENV_COLOURS:
-        // The custom colour dialog is not part of the program yet; the flag stays as it was.
+        if (RunCustomColorDialog(this, game))
+            coloursChanged = 1;
         return 1;
     default:
         return qfCModalDialog::OnCommand(message, id, code);

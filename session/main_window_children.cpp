@@ -88,8 +88,10 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         VictoryConditionRecord record{};
         game.GetVictorySettings(record.entries);
         auto* window = new VRHCWinInfoDialog(this, game, 1, record, 1);
-        window->Show();
-        return window->GetHandle();
+        if (window->Show())
+            return window->GetHandle();
+        delete window;   // no window was made, so nothing deletes it
+        return nullptr;
     }
     return nullptr;
 }

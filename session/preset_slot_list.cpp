@@ -3,6 +3,7 @@
 #include "data_path.h"
 #include "dialog_helpers.h"
 #include "error.h"
+#include "message_box.h"
 #include "presets.h"
 #include "skin_button.h"
 #include <cstdio>
@@ -124,7 +125,8 @@ void VRHCPresetSlotListDialog::RepaintSlot(int slot)
         InvalidateRect(slots[slot]->GetHandle(), nullptr, FALSE);
 }
 
-void VRHCPresetSlotListDialog::StampNow(PresetHeader& header)
+void VRHCPresetSlotListDialog::FinishEdit(int slot, PresetHeader& header, const std::function<bool()>& keep,
+                                          const char* failure)
 {
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -133,6 +135,10 @@ void VRHCPresetSlotListDialog::StampNow(PresetHeader& header)
     header.date = text;
     snprintf(text, sizeof text, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
     header.time = text;
+    const bool saved = keep();
+    RepaintSlot(slot);
+    if (!saved)
+        ShowMessageBox(handle, failure, "警告", MB_OK | MB_ICONWARNING);
 }
 
 int VRHCPresetSlotListDialog::OnCommand(WindowMessageRecord&, int id, int code)

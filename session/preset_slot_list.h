@@ -53,12 +53,13 @@ protected:
                              const char* placementName, HFONT font);
     virtual const PresetHeader* SlotPreset(int slot) const = 0;
     virtual void EditSlot(int slot) = 0;
-    void RepaintSlot(int slot);
-    // Today's local date "yyyy/mm/dd" and time "hh:mm:ss".
-    static void StampNow(PresetHeader& header);
+    // After an accepted edit: the preset gets today's local date "yyyy/mm/dd" and time "hh:mm:ss", keep
+    // stores and writes it, the slot is repainted, and a file keep could not write is reported.
+    void FinishEdit(int slot, PresetHeader& header, const std::function<bool()>& keep, const char* failure);
 
 private:
     void Select(int index);
+    void RepaintSlot(int slot);
     void PaintFromBackground(HDC dc, const RECT& area);
 
     const char* title;

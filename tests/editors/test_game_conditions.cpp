@@ -7,6 +7,7 @@
 #include "message_box.h"
 #include "rule_option.h"
 #include "setup_dialogs.h"
+#include "two_countries.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -64,26 +65,7 @@ TEST(AllianceRules, BreakingAFullAllianceAndPacts)
 
 class ConditionRulesTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (int c = 0; c < 8; ++c) {
-            CountryRecord& country = game().countryTables.countries[c];
-            country = CountryRecord{};
-            country.allianceMask = static_cast<uint8_t>(1u << c);
-        }
-        for (int c : {0, 1}) {
-            CountryRecord& country = game().countryTables.countries[c];
-            country.control = c == 0 ? CC_PERSON : CC_COMPUTER;
-            country.status = CS_ALIVE;
-            country.troopLimit = 100;
-            country.productionLimit = 10;
-            country.funds = 1000;
-            country.fundsCap = 5000;
-            country.compositionShares[0] = 30;
-            country.compositionShares[1] = 50;
-            country.compositionShares[2] = 20;
-        }
-    }
+    void SetUp() override { SetUpTwoCountries(game()); }
     VRHCGame& game() { return fixture.game; }
     std::string Check()
     {

@@ -217,3 +217,42 @@ TEST(MapSettingList, ShowsEachCountryReadOnlyAndOffersTheButtonsItWasAskedFor)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapSettingList, InACampaignShowsTheRulesAndVictoryConditionsReadOnly)
+{
+    FixtureGame fixture;
+    VRHCGame& game = fixture.game;
+    game.campaign.state.inCampaign = 1;
+    bool rulesShown = false;
+    bool presetsLocked = false;
+    bool victoryShown = false;
+    bool victoryHasOneButton = false;
+    DialogDriver driver("マップ設定一覧", [&](HWND dialog) {
+        ClickDialogButton(dialog, MSL_RULES);
+        if (HWND rules = WaitFor("ルール確認")) {
+            rulesShown = true;
+            presetsLocked = !IsWindowEnabled(GetDlgItem(rules, RP_PRESET_LIST));
+            ClickDialogButton(rules, RP_CANCEL);
+            WaitFor("ルール確認", true);
+        }
+        ClickDialogButton(dialog, MSL_VICTORY);
+        if (HWND victory = WaitFor("勝利条件確認")) {
+            victoryShown = true;
+            victoryHasOneButton = GetDlgItem(victory, 1000) == nullptr && GetDlgItem(victory, 1001) != nullptr;
+            ClickDialogButton(victory, 1001);
+            WaitFor("勝利条件確認", true);
+        }
+        ClickDialogButton(dialog, MSL_OK);
+    });
+    const RuleSetRecord rulesBefore = game.rules;
+    EXPECT_EQ(RunMapSettingListDialog(nullptr, game, false, false), MSA_ACCEPTED);
+    EXPECT_TRUE(rulesShown);
+    EXPECT_TRUE(presetsLocked);
+    EXPECT_TRUE(victoryShown);
+    EXPECT_TRUE(victoryHasOneButton);
+    EXPECT_EQ(std::memcmp(&game.rules, &rulesBefore, sizeof rulesBefore), 0);
+}
+
+} // namespace

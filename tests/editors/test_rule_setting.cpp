@@ -10,6 +10,7 @@
 #include "rule_setting_dialog.h"
 #include "setup_dialog_windows.h"
 #include "troop.h"
+#include "two_countries.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -317,22 +318,7 @@ TEST_F(RuleDialogTest, EditRefusesABlankNameAndConfirmChangesNothing)
 TEST_F(RuleDialogTest, TheConditionsDialogsButtonsChangeTheGamesRulesAndVictoryConditions)
 {
     MessageBoxScript::Begin(IDOK);
-    for (int c = 0; c < 8; ++c) {
-        CountryRecord& country = game().countryTables.countries[c];
-        country = CountryRecord{};
-        country.allianceMask = static_cast<uint8_t>(1u << c);
-        if (c < 2) {
-            country.control = c == 0 ? CC_PERSON : CC_COMPUTER;
-            country.status = CS_ALIVE;
-            country.troopLimit = 100;
-            country.productionLimit = 10;
-            country.funds = 1000;
-            country.fundsCap = 5000;
-            country.compositionShares[0] = 30;
-            country.compositionShares[1] = 50;
-            country.compositionShares[2] = 20;
-        }
-    }
+    SetUpTwoCountries(game());
     RemoveTroops();   // before the game: nothing placed yet
     game().map.header.turnLimit = 30;
     EditorSetupDialogs setupDialogs;
