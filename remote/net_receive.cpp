@@ -205,8 +205,8 @@ void VRHCNetReceiveThread::OnPlayerData(const uint8_t* message, DWORD size)
     bool same = inside && changed.dwDataSize >= sizeof own && memcmp(data, &own, sizeof own) == 0;
     if (!same)
         session.SendNotify(NN_VERSION_REJECTED, player);
-    else if (table.isHost == 1)
-        NetSendPlayerList(player);
+    else if (table.isHost == 1 && table.FindByPlayer(player))
+        NetSendPlayerList(player);   // a player refused at its creation is announced to no one
 }
 
 // ---- game messages ----
