@@ -13,6 +13,7 @@
 #include "game.h"
 #include "data_path.h"
 #include "message_box.h"
+#include "game_peer.h"
 #include "net_messages.h"
 #include "net_protocol.h"
 #include "net_receive.h"
@@ -25,55 +26,6 @@
 namespace {
 
 constexpr DWORD WAIT_MILLISECONDS = 90000;
-int lastNotify = 0;
-LPARAM lastNotifyPlayer = 0;
-int kickSeen = 0;
-LPARAM kickedPlayer = 0;
-
-void Say(const char* text, long a = 0, long b = 0)
-{
-    printf("%s %ld %ld\n", text, a, b);
-    fflush(stdout);
-}
-
-LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == UM_NET_NOTIFY) {
-        lastNotify = static_cast<int>(wParam);
-        lastNotifyPlayer = lParam;
-        if (wParam == NN_KICKED) {
-            kickSeen = 1;
-            kickedPlayer = lParam;
-        }
-        Say("NOTIFY", static_cast<long>(wParam), static_cast<long>(lParam));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeNotifyWindow()
-{
-    WNDCLASSA type{};
-    type.lpfnWndProc = NotifyProc;
-    type.hInstance = GetModuleHandleA(nullptr);
-    type.lpszClassName = "netsetuppeer";
-    RegisterClassA(&type);
-    return CreateWindowA("netsetuppeer", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-}
-
-template <typename Condition>
-bool WaitFor(DWORD deadline, Condition condition)
-{
-    while (!condition()) {
-        if (GetTickCount() > deadline)
-            return false;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-        Sleep(10);
-    }
-    return true;
-}
 
 // The game as a network save stores it.
 bool WriteGameTo(VRHCGame& game, const std::string& path)
@@ -88,26 +40,11 @@ bool WriteGameTo(VRHCGame& game, const std::string& path)
     }
 }
 
-struct Peer {
-    FixtureGame fx;
-    VRHCNetSession session{&fx.game};
-    NetParticipantTable& table = fx.game.remotePlay.participants;
-
+struct Peer : GamePeer {
     Peer()
     {
         theApp.game = &fx.game;
         LoadDataSetMasterData(fx.game);
-        session.notifyWindow = MakeNotifyWindow();
-        session.Start();
-    }
-    qfCDirectPlay& DirectPlay() { return *session.GetDirectPlay(); }
-    VRHCNetReceiveThread& Thread() { return *session.GetReceiveThread(); }
-    int32_t Local() { return static_cast<int32_t>(DirectPlay().GetLocalPlayer()); }
-    void AnnounceSelf(const char* name)
-    {
-        DirectPlay().CreatePlayer(name);
-        NetPlayerDataRecord data = MakeOwnPlayerData(fx.game);
-        DirectPlay().SetPlayerData(&data, sizeof data, DPSET_GUARANTEED);
     }
     bool Join(const char* port)
     {
@@ -123,22 +60,10 @@ struct Peer {
 int RunHost(int clients, const std::string& dir)
 {
     Peer peer;
-    peer.DirectPlay().UseWinsock("");
-    bool hosted = false;
-    for (int attempt = 0; attempt < 20 && !hosted; ++attempt) {
-        uint16_t port = static_cast<uint16_t>(
-            20000 + (GetTickCount() * 7919u + GetCurrentProcessId() * 31u + static_cast<unsigned>(attempt) * 977u) % 40000);
-        peer.DirectPlay().SetWinsockPort(port);
-        try {
-            peer.DirectPlay().CreateSession("hexwar-setup", 8);
-            hosted = true;
-            Say("PORT", port);
-        } catch (qfCError* error) {
-            delete error;
-        }
-    }
-    if (!hosted)
+    uint16_t port = HostOnFreePort(peer.DirectPlay(), "hexwar-setup");
+    if (port == 0)
         return 2;
+    Say("PORT", port);
     NetParticipantTable& table = peer.table;
     table.isHost = 1;
     peer.AnnounceSelf("host");

@@ -6,6 +6,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "net_messages.h"
+#include "net_peer_support.h"
 #include "net_protocol.h"
 #include "net_receive.h"
 #include "net_session.h"
@@ -25,18 +26,7 @@ protected:
     {
         session.Start();
         qfCDirectPlay& directPlay = *session.GetDirectPlay();
-        directPlay.UseWinsock("");
-        for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
-            uint16_t candidate = static_cast<uint16_t>(
-                20000 + (GetTickCount() * 7919u + GetCurrentProcessId() * 31u + static_cast<unsigned>(attempt) * 977u) % 40000);
-            directPlay.SetWinsockPort(candidate);
-            try {
-                directPlay.CreateSession("transfer", 8);
-                port = candidate;
-            } catch (qfCError* error) {
-                delete error;
-            }
-        }
+        port = HostOnFreePort(directPlay, "transfer");
         ASSERT_NE(port, 0);
         directPlay.CreatePlayer("host");
         table.isHost = 1;

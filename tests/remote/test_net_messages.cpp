@@ -5,6 +5,7 @@
 #include "game.h"
 #include "message_box.h"
 #include "net_messages.h"
+#include "net_message_bytes.h"
 #include "net_protocol.h"
 #include "net_receive.h"
 #include "net_session.h"
@@ -21,14 +22,6 @@ constexpr int32_t HOST = 100;
 constexpr int32_t OTHER = 200;    // the lowest id after the host's
 constexpr int32_t CLIENT = 300;   // this machine
 constexpr int32_t FOURTH = 400;
-
-template <typename Message>
-std::vector<uint8_t> Bytes(const Message& message)
-{
-    std::vector<uint8_t> bytes(sizeof message);
-    memcpy(bytes.data(), &message, sizeof message);
-    return bytes;
-}
 
 std::string Hex(const std::vector<uint8_t>& bytes, size_t from = 0, size_t count = std::string::npos)
 {
