@@ -13,15 +13,6 @@ namespace {
 
 constexpr DWORD ACK_POLL_MS = 10;
 
-// A pause of the waiting thread that still lets messages other threads send to its windows through,
-// so that the receive thread is never held by a notice while this thread waits for it.
-void PumpingPause(DWORD milliseconds)
-{
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE);
-    MSG pending;
-    PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-}
-
 bool IsUsed(const ParticipantRecord& record)
 {
     return record.slotIndex >= 0 && record.slotIndex < PARTICIPANT_SLOTS && record.playerId != 0;
@@ -79,7 +70,7 @@ bool VRHCNetReceiveThread::SendChunked(uint16_t type, const std::vector<uint8_t>
         DWORD start = GetTickCount();
         int32_t missing = 0;
         for (;;) {
-            PumpingPause(ACK_POLL_MS);
+            NetPumpingPause(ACK_POLL_MS);
             std::lock_guard<std::mutex> guard(ackLock);
             // A participant that left answers no more: the transfer cannot complete.
             auto gone = std::find_if(acksAwaited.begin(), acksAwaited.end(), [&](int32_t player) {
