@@ -17,13 +17,6 @@ namespace {
 constexpr int32_t HOST = 100;
 constexpr int32_t CLIENT = 200;
 
-std::string ItemText(HWND dialog, int id)
-{
-    char text[256] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 class NetGameSelectTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,7 +55,7 @@ TEST_F(NetGameSelectTest, EachButtonEndsItWithItsChoice)
         std::string text;
         HWND notified = nullptr;
         DialogDriver driver("ｹﾞｰﾑ選択", [&](HWND dialog) {
-            text = ItemText(dialog, IDC_GAME_SELECT_TEXT);
+            text = DialogItemText(dialog, IDC_GAME_SELECT_TEXT);
             notified = session.notifyWindow;
             ClickDialogButton(dialog, c.button);
         });
