@@ -335,6 +335,25 @@ TEST_F(NetMessagesTest, ANewcomerTakesTheListFromTheHostItNames)
     EXPECT_EQ(table.hostPlayerId, HOST);
 }
 
+// When the transport names the peer this machine joined, only that peer's list and refusals count,
+// whatever a list claims.
+TEST_F(NetMessagesTest, ANewcomerHearsOnlyThePeerItJoined)
+{
+    table.Reset();
+    table.ownPlayerId = CLIENT;
+    NetPlayerListMessage list{};
+    list.type = NM_PLAYER_LIST;
+    list.hostId = OTHER;
+    std::vector<uint8_t> claim = Bytes(list);
+    std::vector<uint8_t> refusal = Bytes(uint16_t{NM_JOIN_REFUSED});
+    std::vector<uint8_t> reject = Bytes(uint16_t{NM_VERSION_REJECT});
+    for (const std::vector<uint8_t>* message : {&claim, &refusal, &reject}) {
+        EXPECT_NE(CheckNetMessageSender(message->data(), message->size(), OTHER, table, HOST), nullptr);
+        EXPECT_NE(CheckNetMessageSender(message->data(), message->size(), CLIENT, table, CLIENT), nullptr);
+        EXPECT_EQ(CheckNetMessageSender(message->data(), message->size(), HOST, table, HOST), nullptr);
+    }
+}
+
 TEST_F(NetMessagesTest, SetupMessagesFromTheirSendersAreTaken)
 {
     Message(Bytes(uint16_t{NM_SETUP_START}), HOST);
