@@ -5,14 +5,6 @@
 
 namespace {
 
-template <typename Message>
-Message Read(const uint8_t* bytes)
-{
-    Message message;
-    memcpy(&message, bytes, sizeof message);
-    return message;
-}
-
 // The fixed size of each type; 0 for the chunked types, the chat and the action, checked apart.
 size_t FixedSize(uint16_t type)
 {
@@ -58,7 +50,7 @@ const char* CheckChunk(const uint8_t* message, size_t size)
 {
     if (size < sizeof(NetChunkHeader))
         return "a short chunk";
-    auto header = Read<NetChunkHeader>(message);
+    auto header = ReadNetMessage<NetChunkHeader>(message);
     if (header.stride != NET_CHUNK_SIZE)
         return "a chunk stride other than 1024";
     if (header.count == 0 || header.index >= header.count)
@@ -115,7 +107,7 @@ const char* CheckHostChange(int32_t from, int32_t named, const NetParticipantTab
 
 const char* CheckSideSettings(const uint8_t* message, int32_t from, const NetParticipantTable& table)
 {
-    auto settings = Read<SideSettingsMessage>(message);
+    auto settings = ReadNetMessage<SideSettingsMessage>(message);
     if (settings.slot == NET_HOST_SLOT)
         return FromHost(from, table) ? nullptr : "side settings for slot 8 from a non-host";
     const ParticipantRecord* sender = table.FindByPlayer(from);
@@ -167,7 +159,7 @@ const char* CheckNetMessageShape(const uint8_t* message, size_t size)
 {
     if (!message || size < sizeof(uint16_t))
         return "a message without a type";
-    uint16_t type = Read<uint16_t>(message);
+    uint16_t type = ReadNetMessage<uint16_t>(message);
     switch (type) {
     case NM_CHAT:
         return size < sizeof(NetChatHead) ? "a short chat line" : nullptr;
@@ -187,19 +179,19 @@ const char* CheckNetMessageShape(const uint8_t* message, size_t size)
         return "a message shorter than its type";
     switch (type) {
     case NM_SETUP_TURN:
-        return Read<NetSetupTurnMessage>(message).slot < PARTICIPANT_SLOTS ? nullptr : "a setup turn for slot 8 or more";
+        return ReadNetMessage<NetSetupTurnMessage>(message).slot < PARTICIPANT_SLOTS ? nullptr : "a setup turn for slot 8 or more";
     case NM_SIDE_SETTINGS: {
-        auto settings = Read<SideSettingsMessage>(message);
+        auto settings = ReadNetMessage<SideSettingsMessage>(message);
         if (settings.slot > NET_HOST_SLOT)
             return "side settings for a slot above 8";
         return settings.side < COUNTRY_COUNT ? nullptr : "side settings for a side above 7";
     }
     case NM_RANDOM_TABLE:
-        return Read<NetRandomBlockMessage>(message).block < NET_RANDOM_BLOCKS ? nullptr : "a random block above 15";
+        return ReadNetMessage<NetRandomBlockMessage>(message).block < NET_RANDOM_BLOCKS ? nullptr : "a random block above 15";
     case NM_SIDE_LOST:
-        return Read<NetSideLostMessage>(message).side < COUNTRY_COUNT ? nullptr : "a side lost above 7";
+        return ReadNetMessage<NetSideLostMessage>(message).side < COUNTRY_COUNT ? nullptr : "a side lost above 7";
     case NM_PHASE_REACHED:
-        return Read<NetPhaseReachedMessage>(message).side < COUNTRY_COUNT ? nullptr : "a phase report above side 7";
+        return ReadNetMessage<NetPhaseReachedMessage>(message).side < COUNTRY_COUNT ? nullptr : "a phase report above side 7";
     default:
         return nullptr;
     }
@@ -209,7 +201,7 @@ const char* CheckNetMessageSender(const uint8_t* message, size_t size, int32_t f
                                   int32_t joinedHost)
 {
     (void)size;
-    uint16_t type = Read<uint16_t>(message);
+    uint16_t type = ReadNetMessage<uint16_t>(message);
     const ParticipantRecord* sender = table.FindByPlayer(from);
     switch (type) {
     case NM_SETUP_START:
@@ -226,22 +218,22 @@ const char* CheckNetMessageSender(const uint8_t* message, size_t size, int32_t f
     case NM_PLAYER_LEFT:
         return FromHost(from, table) ? nullptr : "a host's message from a non-host";
     case NM_PLAYER_LIST:
-        return FromJoinedPeer(from, table, joinedHost, Read<NetPlayerListMessage>(message).hostId)
+        return FromJoinedPeer(from, table, joinedHost, ReadNetMessage<NetPlayerListMessage>(message).hostId)
                    ? nullptr
                    : "a player list from a peer other than the host";
     case NM_JOIN_REFUSED:
     case NM_VERSION_REJECT:
         return FromJoinedPeer(from, table, joinedHost, 0) ? nullptr : "a refusal from a peer other than the host";
     case NM_HOST_CHANGE:
-        return CheckHostChange(from, Read<NetPlayerIdMessage>(message).value, table);
+        return CheckHostChange(from, ReadNetMessage<NetPlayerIdMessage>(message).value, table);
     case NM_SIDE_SETTINGS:
         return CheckSideSettings(message, from, table);
     case NM_WEAPON_PACKAGE:
         return IsUsed(sender) && sender->state == PS_SETTING_UP ? nullptr : "a weapon package out of the sender's setup turn";
     case NM_PLAYER_ENTRY:
-        return Read<NetPlayerEntryMessage>(message).playerId == from ? nullptr : "a ready entry in another's name";
+        return ReadNetMessage<NetPlayerEntryMessage>(message).playerId == from ? nullptr : "a ready entry in another's name";
     case NM_PHASE_REACHED:
-        return sender && sender->side == Read<NetPhaseReachedMessage>(message).side ? nullptr
+        return sender && sender->side == ReadNetMessage<NetPhaseReachedMessage>(message).side ? nullptr
                                                                                      : "a phase report for another's side";
     case NM_CHAT:
     case NM_PING:

@@ -9,6 +9,7 @@
 #include "rule_set.h"
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,15 @@ static_assert(offsetof(SideSettingsMessage, production) == 176);
 static_assert(offsetof(SideSettingsMessage, allianceMasks) == 2710);
 static_assert(offsetof(SideSettingsMessage, pactMasks) == 2718);
 static_assert(offsetof(SideSettingsMessage, controlChoices) == 2726);
+
+// A fixed layout copied out of a message whose size was checked.
+template <typename Message>
+Message ReadNetMessage(const uint8_t* bytes)
+{
+    Message message;
+    memcpy(&message, bytes, sizeof message);
+    return message;
+}
 
 // Builders of the variable messages.
 std::vector<uint8_t> BuildNetChat(uint16_t recipients, const std::string& text);

@@ -19,14 +19,6 @@ bool Fits(DWORD size)
     return size >= sizeof(Message);
 }
 
-template <typename Message>
-Message Take(const uint8_t* bytes)
-{
-    Message message;
-    memcpy(&message, bytes, sizeof message);
-    return message;
-}
-
 // A name the message points at, accepted only inside the message and ended within it.
 std::string NameInMessage(const char* name, const uint8_t* message, DWORD size)
 {
@@ -119,7 +111,7 @@ void VRHCNetReceiveThread::DispatchNetSystemMessage(const uint8_t* message, DWOR
         break;
     case DPSYS_DESTROYPLAYERORGROUP:
         if (Fits<DPMSG_DESTROYPLAYERORGROUP>(size)) {
-            auto destroyed = Take<DPMSG_DESTROYPLAYERORGROUP>(message);
+            auto destroyed = ReadNetMessage<DPMSG_DESTROYPLAYERORGROUP>(message);
             if (destroyed.dwPlayerType == DPPLAYERTYPE_PLAYER)
                 OnPlayerDestroyed(static_cast<int32_t>(destroyed.dpId));
         }
@@ -140,7 +132,7 @@ void VRHCNetReceiveThread::OnPlayerCreated(const uint8_t* message, DWORD size)
     NetParticipantTable& table = Game()->remotePlay.participants;
     if (!Fits<DPMSG_CREATEPLAYERORGROUP>(size) || table.isHost != 1)
         return;
-    auto created = Take<DPMSG_CREATEPLAYERORGROUP>(message);
+    auto created = ReadNetMessage<DPMSG_CREATEPLAYERORGROUP>(message);
     if (created.dwPlayerType != DPPLAYERTYPE_PLAYER)
         return;
     int32_t player = static_cast<int32_t>(created.dpId);
@@ -186,7 +178,7 @@ void VRHCNetReceiveThread::OnPlayerData(const uint8_t* message, DWORD size)
 {
     if (!Fits<DPMSG_SETPLAYERORGROUPDATA>(size))
         return;
-    auto changed = Take<DPMSG_SETPLAYERORGROUPDATA>(message);
+    auto changed = ReadNetMessage<DPMSG_SETPLAYERORGROUPDATA>(message);
     qfCDirectPlay* directPlay = session.GetDirectPlay();
     int32_t player = static_cast<int32_t>(changed.dpId);
     if (changed.dwPlayerType != DPPLAYERTYPE_PLAYER || !directPlay ||
@@ -205,8 +197,8 @@ void VRHCNetReceiveThread::OnPlayerData(const uint8_t* message, DWORD size)
     bool same = inside && changed.dwDataSize >= sizeof own && memcmp(data, &own, sizeof own) == 0;
     if (!same)
         session.SendNotify(NN_VERSION_REJECTED, player);
-    else if (table.isHost == 1)
-        NetSendPlayerList(player);
+    else if (table.isHost == 1 && table.FindByPlayer(player))
+        NetSendPlayerList(player);   // a player refused at its creation is announced to no one
 }
 
 // ---- game messages ----
@@ -251,7 +243,7 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
         table.SetHostId(from);
         break;
     case NM_SIDE_LOST:
-        game->ApplySurrender(Take<NetSideLostMessage>(message).side);
+        game->ApplySurrender(ReadNetMessage<NetSideLostMessage>(message).side);
         break;
     case NM_VERSION_REJECT:
         session.PostNotify(NN_VERSION_REJECTED, 0);
@@ -259,12 +251,12 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
     case NM_ALLIANCE_ANSWER:
         // Only the player this machine asked answers, and only while it waits.
         if (Fits<NetAllianceAnswerMessage>(size) && from != 0 && from == game->remotePlay.allianceAskedPlayer) {
-            game->remotePlay.allianceAnswer = Take<NetAllianceAnswerMessage>(message).answer;
+            game->remotePlay.allianceAnswer = ReadNetMessage<NetAllianceAnswerMessage>(message).answer;
             game->remotePlay.allianceAnswerArrived = 1;
         }
         break;
     case NM_KICK: {
-        int32_t kicked = Take<NetPlayerIdMessage>(message).value;
+        int32_t kicked = ReadNetMessage<NetPlayerIdMessage>(message).value;
         if (!table.FindByPlayer(kicked))
             break;
         if (kicked == table.ownPlayerId)
@@ -281,7 +273,7 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
             record->lastPing = static_cast<int32_t>(GetTickCount());
         break;
     case NM_PHASE_REACHED: {
-        auto reached = Take<NetPhaseReachedMessage>(message);
+        auto reached = ReadNetMessage<NetPhaseReachedMessage>(message);
         game->MarkPhaseReached(reached.side, reached.syncId);
         break;
     }
@@ -292,13 +284,13 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
         game->QueueRemoteAction(message + sizeof type, size - sizeof type, from);
         break;
     case NM_REPLAY_START: {
-        int32_t steps = Take<NetPlayerIdMessage>(message).value;
+        int32_t steps = ReadNetMessage<NetPlayerIdMessage>(message).value;
         game->remotePlay.mailHistoryReplay = 1;
         game->remotePlay.mailHistoryReplaySteps = std::max<int32_t>(steps, 0);
         break;
     }
     case NM_PLAYER_LEFT:
-        if (ParticipantRecord* record = table.FindByPlayer(Take<NetPlayerIdMessage>(message).value))
+        if (ParticipantRecord* record = table.FindByPlayer(ReadNetMessage<NetPlayerIdMessage>(message).value))
             table.ClearRecord(*record);
         break;
     case NM_CHUNK_ACK:
@@ -319,7 +311,7 @@ void VRHCNetReceiveThread::OnPlayerList(const uint8_t* message, DWORD size)
 {
     if (!Fits<NetPlayerListMessage>(size))
         return;
-    auto list = Take<NetPlayerListMessage>(message);
+    auto list = ReadNetMessage<NetPlayerListMessage>(message);
     NetParticipantTable& table = Game()->remotePlay.participants;
     int32_t local = session.GetDirectPlay() ? static_cast<int32_t>(session.GetDirectPlay()->GetLocalPlayer()) : 0;
     table.ResetRecords();

@@ -105,6 +105,8 @@ private:
     void OnChunkAck(int32_t from);
     void OnChat(const uint8_t* message, DWORD size, int32_t from);
     bool SendFileChunked(uint16_t type, const char* path);
+    // The map or saved game of the setup, with the host's phase, turn and flags around it.
+    bool SendGameFile(uint16_t type, const char* path);
     void NoteSetupChanged() { ++setupChanges; }
 
     VRHCNetSession& session;

@@ -30,7 +30,7 @@ std::string logPath;
 void WaitWhileBusy()
 {
     while (sessionBusy.load())
-        Sleep(BUSY_POLL_MS);
+        NetPumpingPause(BUSY_POLL_MS);
 }
 
 struct ErrorName {
@@ -179,6 +179,13 @@ bool VRHCNetSession::IsLobbyLaunched()
     if (SUCCEEDED(initialised))
         CoUninitialize();
     return launched;
+}
+
+void NetPumpingPause(DWORD milliseconds)
+{
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE);
+    MSG pending;
+    PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
 void NetLogPrepare()

@@ -48,6 +48,10 @@ private:
 // The application's GUID: it names the game's sessions.
 extern const GUID VRHC_APPLICATION_GUID;
 
+// A pause of a waiting thread that still lets messages other threads send to its windows through, so
+// that the receive thread is never held by a notice while this thread waits on it.
+void NetPumpingPause(DWORD milliseconds);
+
 // The session log, written only while the NetworkLog setting is 1 and a path was prepared.
 void NetLogPrepare();
 void NetLogWrite(const char* text, bool newFile);

@@ -13,23 +13,6 @@ namespace {
 
 constexpr DWORD ACK_POLL_MS = 10;
 
-template <typename Message>
-Message Take(const uint8_t* bytes)
-{
-    Message message;
-    memcpy(&message, bytes, sizeof message);
-    return message;
-}
-
-// A pause of the waiting thread that still lets messages other threads send to its windows through,
-// so that the receive thread is never held by a notice while this thread waits for it.
-void PumpingPause(DWORD milliseconds)
-{
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE);
-    MSG pending;
-    PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-}
-
 bool IsUsed(const ParticipantRecord& record)
 {
     return record.slotIndex >= 0 && record.slotIndex < PARTICIPANT_SLOTS && record.playerId != 0;
@@ -87,7 +70,7 @@ bool VRHCNetReceiveThread::SendChunked(uint16_t type, const std::vector<uint8_t>
         DWORD start = GetTickCount();
         int32_t missing = 0;
         for (;;) {
-            PumpingPause(ACK_POLL_MS);
+            NetPumpingPause(ACK_POLL_MS);
             std::lock_guard<std::mutex> guard(ackLock);
             // A participant that left answers no more: the transfer cannot complete.
             auto gone = std::find_if(acksAwaited.begin(), acksAwaited.end(), [&](int32_t player) {
@@ -110,7 +93,7 @@ bool VRHCNetReceiveThread::SendChunked(uint16_t type, const std::vector<uint8_t>
     return true;
 }
 
-bool VRHCNetReceiveThread::NetSendMapFile(const char* path)
+bool VRHCNetReceiveThread::SendGameFile(uint16_t type, const char* path)
 {
     VRHCGame* game = Game();
     if (!game || !game->remotePlay.participants.sessionActive || game->remotePlay.participants.isHost != 1)
@@ -118,28 +101,22 @@ bool VRHCNetReceiveThread::NetSendMapFile(const char* path)
     NetParticipantTable& table = game->remotePlay.participants;
     table.phase = NSP_DATA_READY;
     NetPassSetupTurn(true);
-    if (!SendFileChunked(NM_MAP_DATA, path))
+    if (!SendFileChunked(type, path))
         return false;
-    table.resumedSave = 0;
+    table.resumedSave = type == NM_SAVE_DATA ? 1 : 0;
     table.dataReady = 1;
     table.SetHostId(table.ownPlayerId);
     return true;
 }
 
+bool VRHCNetReceiveThread::NetSendMapFile(const char* path)
+{
+    return SendGameFile(NM_MAP_DATA, path);
+}
+
 bool VRHCNetReceiveThread::NetSendSaveData(const char* path)
 {
-    VRHCGame* game = Game();
-    if (!game || !game->remotePlay.participants.sessionActive || game->remotePlay.participants.isHost != 1)
-        return false;
-    NetParticipantTable& table = game->remotePlay.participants;
-    table.phase = NSP_DATA_READY;
-    NetPassSetupTurn(true);
-    if (!SendFileChunked(NM_SAVE_DATA, path))
-        return false;
-    table.resumedSave = 1;
-    table.dataReady = 1;
-    table.SetHostId(table.ownPlayerId);
-    return true;
+    return SendGameFile(NM_SAVE_DATA, path);
 }
 
 bool VRHCNetReceiveThread::NetSendWeaponPackage(const char* path)
@@ -262,7 +239,7 @@ void VRHCNetReceiveThread::OnSetupMessage(const uint8_t* message, DWORD size, in
 {
     VRHCGame* game = Game();
     NetParticipantTable& table = game->remotePlay.participants;
-    uint16_t type = Take<uint16_t>(message);
+    uint16_t type = ReadNetMessage<uint16_t>(message);
     switch (type) {
     case NM_SETUP_START:
         table.phase = NSP_SETUP;
@@ -273,7 +250,7 @@ void VRHCNetReceiveThread::OnSetupMessage(const uint8_t* message, DWORD size, in
         OnChunk(message, size, from);
         break;
     case NM_SETUP_TURN:
-        OnSetupTurn(Take<NetSetupTurnMessage>(message).slot);
+        OnSetupTurn(ReadNetMessage<NetSetupTurnMessage>(message).slot);
         break;
     case NM_SIDE_SETTINGS:
         OnSideSettings(message);
@@ -282,11 +259,11 @@ void VRHCNetReceiveThread::OnSetupMessage(const uint8_t* message, DWORD size, in
         OnRandomBlock(message);
         break;
     case NM_RULES:
-        game->rules = Take<NetRulesMessage>(message).rules;
+        game->rules = ReadNetMessage<NetRulesMessage>(message).rules;
         NoteSetupChanged();
         break;
     case NM_VICTORY_CONDITIONS: {
-        auto victory = Take<NetVictoryMessage>(message);
+        auto victory = ReadNetMessage<NetVictoryMessage>(message);
         game->SetVictorySettings(victory.entries);
         NoteSetupChanged();
         break;
@@ -300,7 +277,7 @@ void VRHCNetReceiveThread::OnChunk(const uint8_t* message, DWORD, int32_t from)
 {
     VRHCGame* game = Game();
     NetParticipantTable& table = game->remotePlay.participants;
-    auto header = Take<NetChunkHeader>(message);
+    auto header = ReadNetMessage<NetChunkHeader>(message);
     bool gameData = header.type != NM_WEAPON_PACKAGE;
     // A map or a saved game belongs to the setup; a running game is never replaced under its player.
     if (!(gameData && table.phase == NSP_STARTED)) {
@@ -352,7 +329,7 @@ void VRHCNetReceiveThread::OnSideSettings(const uint8_t* message)
 {
     VRHCGame* game = Game();
     NetParticipantTable& table = game->remotePlay.participants;
-    auto settings = Take<SideSettingsMessage>(message);
+    auto settings = ReadNetMessage<SideSettingsMessage>(message);
     // Names from the wire are ended within their fields; anthems of 50 and above are files of the
     // sender's own music folder.
     TerminateField(settings.country.name);
@@ -386,7 +363,7 @@ void VRHCNetReceiveThread::OnSideSettings(const uint8_t* message)
 void VRHCNetReceiveThread::OnRandomBlock(const uint8_t* message)
 {
     VRHCGame* game = Game();
-    auto block = Take<NetRandomBlockMessage>(message);
+    auto block = ReadNetMessage<NetRandomBlockMessage>(message);
     memcpy(randomArea.data() + size_t{block.block} * sizeof block.bytes, block.bytes, sizeof block.bytes);
     randomBlocksSeen = static_cast<uint16_t>(randomBlocksSeen | 1u << block.block);
     if (block.block != NET_RANDOM_BLOCKS - 1)
@@ -421,7 +398,7 @@ void VRHCNetReceiveThread::OnChat(const uint8_t* message, DWORD size, int32_t fr
     if (!table.CopyEntryByPlayer(from, sender) || !table.CopyEntryByPlayer(table.ownPlayerId, receiver) ||
         receiver.slotIndex < 0 || receiver.slotIndex >= PARTICIPANT_SLOTS)
         return;
-    auto head = Take<NetChatHead>(message);
+    auto head = ReadNetMessage<NetChatHead>(message);
     if (!(head.recipients >> receiver.slotIndex & 1))
         return;
     if (chatSink)

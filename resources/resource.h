@@ -161,3 +161,9 @@
 #define IDD_WEAPON_INFO 111
 #define IDD_TROOP_INFO 112
 #define IDD_CUSTOM_COLOR 6205
+// The host's choice of the network game to start.
+#define IDD_NET_GAME_SELECT 138
+#define IDC_GAME_SELECT_TEXT 1037
+#define IDC_GAME_SELECT_NEW 1038
+#define IDC_GAME_SELECT_RESUME 1039
+#define IDC_GAME_SELECT_MAIL 1040

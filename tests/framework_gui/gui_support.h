@@ -47,6 +47,9 @@ private:
 // Clicks a dialog button the way a user's click arrives.
 void ClickDialogButton(HWND dialog, int id);
 
+// The text of a dialog's control.
+std::string DialogItemText(HWND dialog, int id);
+
 // The colour of a pixel of a window's client area as drawn on the screen.
 COLORREF ScreenPixel(HWND window, int x, int y);
 

@@ -11,6 +11,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "mail_action_log.h"
+#include "game_peer.h"
 #include "net_protocol.h"
 #include "net_receive.h"
 #include "net_session.h"
@@ -22,70 +23,12 @@
 namespace {
 
 constexpr DWORD WAIT_MILLISECONDS = 60000;
-int lastNotify = 0;
-LPARAM lastNotifyPlayer = 0;
 
-void Say(const char* text, long a = 0, long b = 0)
-{
-    printf("%s %ld %ld\n", text, a, b);
-    fflush(stdout);
-}
-
-LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == UM_NET_NOTIFY) {
-        lastNotify = static_cast<int>(wParam);
-        lastNotifyPlayer = lParam;
-        Say("NOTIFY", static_cast<long>(wParam), static_cast<long>(lParam));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeNotifyWindow()
-{
-    WNDCLASSA type{};
-    type.lpfnWndProc = NotifyProc;
-    type.hInstance = GetModuleHandleA(nullptr);
-    type.lpszClassName = "netgamepeer";
-    RegisterClassA(&type);
-    return CreateWindowA("netgamepeer", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-}
-
-// Pumps the notify window until the condition holds; false at the deadline.
-template <typename Condition>
-bool WaitFor(DWORD deadline, Condition condition)
-{
-    while (!condition()) {
-        if (GetTickCount() > deadline)
-            return false;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-        Sleep(10);
-    }
-    return true;
-}
-
-struct Peer {
-    FixtureGame fx;
-    VRHCNetSession session{&fx.game};
-    NetParticipantTable& table = fx.game.remotePlay.participants;
-
-    Peer()
-    {
-        fx.game.mailActionLog = std::make_unique<VRHCMailActionLog>();
-        session.notifyWindow = MakeNotifyWindow();
-        session.Start();
-    }
-    qfCDirectPlay& DirectPlay() { return *session.GetDirectPlay(); }
-    VRHCNetReceiveThread& Thread() { return *session.GetReceiveThread(); }
-    int32_t Local() { return static_cast<int32_t>(DirectPlay().GetLocalPlayer()); }
+struct Peer : GamePeer {
+    Peer() { fx.game.mailActionLog = std::make_unique<VRHCMailActionLog>(); }
     void AnnounceSelf(const char* name)
     {
-        DirectPlay().CreatePlayer(name);
-        NetPlayerDataRecord data = MakeOwnPlayerData(fx.game);
-        DirectPlay().SetPlayerData(&data, sizeof data, DPSET_GUARANTEED);
+        GamePeer::AnnounceSelf(name);
         table.sessionActive = 1;
     }
 };
@@ -93,22 +36,10 @@ struct Peer {
 int RunHost()
 {
     Peer peer;
-    peer.DirectPlay().UseWinsock("");
-    bool hosted = false;
-    for (int attempt = 0; attempt < 20 && !hosted; ++attempt) {
-        uint16_t port = static_cast<uint16_t>(
-            20000 + (GetTickCount() * 7919u + GetCurrentProcessId() * 31u + static_cast<unsigned>(attempt) * 977u) % 40000);
-        peer.DirectPlay().SetWinsockPort(port);
-        try {
-            peer.DirectPlay().CreateSession("hexwar-game", 8);
-            hosted = true;
-            Say("PORT", port);
-        } catch (qfCError* error) {
-            delete error;
-        }
-    }
-    if (!hosted)
+    uint16_t port = HostOnFreePort(peer.DirectPlay(), "hexwar-game");
+    if (port == 0)
         return 2;
+    Say("PORT", port);
     peer.table.isHost = 1;
     peer.AnnounceSelf("host");
     peer.table.hostPlayerId = peer.Local();

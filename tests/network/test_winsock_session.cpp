@@ -36,11 +36,15 @@ bool Next(qfCWinsockSession& session, Message& out)
         DPID to = 0;
         if (session.Receive(&out.from, &to, buffer.data(), &size) == DP_OK) {
             out.bytes.assign(buffer.begin(), buffer.begin() + size);
-            // The name of a player report points into the receive buffer: point it into the copy.
+            // A report's name and data point into the receive buffer: point them into the copy.
             if (out.from == DPID_SYSMSG && size > sizeof(DPMSG_CREATEPLAYERORGROUP) &&
                 out.Type() == DPSYS_CREATEPLAYERORGROUP)
                 reinterpret_cast<DPMSG_CREATEPLAYERORGROUP*>(out.bytes.data())->dpnName.lpszShortNameA =
                     reinterpret_cast<char*>(out.bytes.data() + sizeof(DPMSG_CREATEPLAYERORGROUP));
+            if (out.from == DPID_SYSMSG && size >= sizeof(DPMSG_SETPLAYERORGROUPDATA) &&
+                out.Type() == DPSYS_SETPLAYERORGROUPDATA)
+                reinterpret_cast<DPMSG_SETPLAYERORGROUPDATA*>(out.bytes.data())->lpData =
+                    out.bytes.data() + sizeof(DPMSG_SETPLAYERORGROUPDATA);
             return true;
         }
         Sleep(5);

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "message_box.h"
 #include "net_messages.h"
+#include "net_message_bytes.h"
 #include "net_protocol.h"
 #include "net_receive.h"
 #include "net_session.h"
@@ -21,14 +22,6 @@ constexpr int32_t HOST = 100;
 constexpr int32_t OTHER = 200;    // the lowest id after the host's
 constexpr int32_t CLIENT = 300;   // this machine
 constexpr int32_t FOURTH = 400;
-
-template <typename Message>
-std::vector<uint8_t> Bytes(const Message& message)
-{
-    std::vector<uint8_t> bytes(sizeof message);
-    memcpy(bytes.data(), &message, sizeof message);
-    return bytes;
-}
 
 std::string Hex(const std::vector<uint8_t>& bytes, size_t from = 0, size_t count = std::string::npos)
 {
@@ -340,6 +333,25 @@ TEST_F(NetMessagesTest, ANewcomerTakesTheListFromTheHostItNames)
     forged.hostId = OTHER;
     Message(Bytes(forged), OTHER);
     EXPECT_EQ(table.hostPlayerId, HOST);
+}
+
+// When the transport names the peer this machine joined, only that peer's list and refusals count,
+// whatever a list claims.
+TEST_F(NetMessagesTest, ANewcomerHearsOnlyThePeerItJoined)
+{
+    table.Reset();
+    table.ownPlayerId = CLIENT;
+    NetPlayerListMessage list{};
+    list.type = NM_PLAYER_LIST;
+    list.hostId = OTHER;
+    std::vector<uint8_t> claim = Bytes(list);
+    std::vector<uint8_t> refusal = Bytes(uint16_t{NM_JOIN_REFUSED});
+    std::vector<uint8_t> reject = Bytes(uint16_t{NM_VERSION_REJECT});
+    for (const std::vector<uint8_t>* message : {&claim, &refusal, &reject}) {
+        EXPECT_NE(CheckNetMessageSender(message->data(), message->size(), OTHER, table, HOST), nullptr);
+        EXPECT_NE(CheckNetMessageSender(message->data(), message->size(), CLIENT, table, CLIENT), nullptr);
+        EXPECT_EQ(CheckNetMessageSender(message->data(), message->size(), HOST, table, HOST), nullptr);
+    }
 }
 
 TEST_F(NetMessagesTest, SetupMessagesFromTheirSendersAreTaken)

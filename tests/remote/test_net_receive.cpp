@@ -4,6 +4,7 @@
 #include "fixture_game.h"
 #include "game.h"
 #include "message_box.h"
+#include "net_message_bytes.h"
 #include "net_protocol.h"
 #include "net_receive.h"
 #include "net_session.h"
@@ -27,14 +28,6 @@ ParticipantRecord Record(int32_t player, uint8_t side, uint8_t state = PS_SETUP_
     record.side = side;
     record.state = state;
     return record;
-}
-
-template <typename Message>
-std::vector<uint8_t> Bytes(const Message& message)
-{
-    std::vector<uint8_t> bytes(sizeof message);
-    memcpy(bytes.data(), &message, sizeof message);
-    return bytes;
 }
 
 // A created or destroyed player's system message with its name behind it, as DirectPlay lays it out.
