@@ -5,6 +5,7 @@
 #include "data_path.h"
 #include "main_window_fixture.h"
 #include "main_window_services.h"
+#include "resource.h"
 #include "weapon_info_dialog.h"
 #include <algorithm>
 
@@ -226,4 +227,27 @@ TEST(ListNeighbours, FirstLastAbsentAndTheForm)
     FindListNeighbourIds({}, 4, -2, previous, next);
     EXPECT_EQ(previous, -1);
     EXPECT_EQ(next, -1);
+}
+
+TEST_F(WeaponInfoWindowTest, F8OpensTheTroopDetailOfTheTroopThePanelShows)
+{
+    EnterLocalActionPhase();
+    window->ShowUnitInPanel(FX_TANK.country, FX_TANK.slot);
+    int country = -1, slot = -1;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            window->GetPanelUnit(country, slot);
+            return country == FX_TANK.country && slot == FX_TANK.slot;
+        },
+        3000));
+    DialogDriver driver("部隊詳細情報", [](HWND dialog) {
+        Sleep(150);
+        ClickDialogButton(dialog, DW_CLOSE);
+    });
+    SendMessageA(handle, WM_COMMAND, MAKEWPARAM(IDM_TROOP_INFO, 0), 0);
+    EXPECT_TRUE(driver.FoundDialog());
+    // A troop out of play opens nothing.
+    fixture.Troop(FX_TANK).SetStatus(0);
+    SendMessageA(handle, WM_COMMAND, MAKEWPARAM(IDM_TROOP_INFO, 0), 0);
+    LeaveGame();
 }
