@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "tool_window.h"
 #include "auto_move_set_window.h"
+#include "weapon_list_window.h"
 #include <cstring>
 
 namespace {
@@ -70,6 +71,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCToolWindow(this))->GetHandle();
     if (kind == CWK_AUTO_MOVE)
         return (new VRHCAutoMoveSetWindow(this))->GetHandle();
+    if (kind == CWK_WEAPON_LIST)
+        return (new VRHCWeaponListWindow(this, game))->GetHandle();
     return nullptr;
 }
 
