@@ -131,25 +131,16 @@ int VRHCTroopInfoDialog::OnInitDialog()
         End(0);
         return 1;
     }
-    new VRHCInfoButton80(this, 0, DW_PREVIOUS, 456, 8);
-    new VRHCInfoButton80(this, 1, DW_NEXT, 544, 8);
-    new VRHCInfoButton80(this, 2, DW_CLOSE, 632, 8);
-    new VRHCInfoButton56(this, 0, DW_TRANSFORM, 378, 54);
-    new VRHCInfoButton72(this, 0, DW_BADGES_VIEW, 152, 322);
-    new VRHCInfoButton72(this, 1, DW_MOVE_COSTS_VIEW, 224, 322);
+    CreateDetailButtons(this, 54);
     new VRHCInfoButton72(this, 2, DW_STATE_PANEL, 508, 214);
     new VRHCInfoButton72(this, 3, DW_CARRIED_PANEL, 580, 214);
-    for (int i = 0; i < ARMAMENT_PACKS; ++i) {
-        auto* button = new VRHCInfoButton48(this, i, DW_FIRST_PACK + i, 460 + 64 * i, 432);
-        EnableWindow(button->GetHandle(), FALSE);
-    }
-    SelectPair(DW_BADGES_VIEW, DW_MOVE_COSTS_VIEW);
-    SelectPair(DW_STATE_PANEL, DW_CARRIED_PANEL);
+    // The pack of a troop is not changed here.
+    for (int i = 0; i < ARMAMENT_PACKS; ++i)
+        EnableWindow(GetDlgItem(handle, DW_FIRST_PACK + i), FALSE);
+    SelectButtonPair(handle, DW_BADGES_VIEW, DW_MOVE_COSTS_VIEW);
+    SelectButtonPair(handle, DW_STATE_PANEL, DW_CARRIED_PANEL);
     UpdateButtons();
-    RECT frame{};
-    GetWindowRect(handle, &frame);
-    MoveInWorkArea(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE, 1);
-    RestorePlacement("TroopInfo", false, false);
+    PlaceDetailWindow(*this, "TroopInfo");
     return 1;
 }
 
@@ -313,36 +304,9 @@ void VRHCTroopInfoDialog::UpdateButtons()
 {
     FindNeighbours();
     const WeaponRecord* weapon = Shown();
-    auto show = [&](int id, bool shown) {
-        if (HWND button = GetDlgItem(handle, id))
-            ShowWindow(button, shown ? SW_SHOW : SW_HIDE);
-    };
-    show(DW_PREVIOUS, previous != -1);
-    show(DW_NEXT, next != -1);
-    show(DW_TRANSFORM, weapon && weapon->transformForm != 0);
-    show(DW_CARRIED_PANEL, weapon && HasHangar(*weapon));
-    UpdatePackButtons();
-}
-
-void VRHCTroopInfoDialog::UpdatePackButtons()
-{
-    const WeaponRecord* weapon = Shown();
-    for (int i = 0; i < ARMAMENT_PACKS; ++i) {
-        HWND button = GetDlgItem(handle, DW_FIRST_PACK + i);
-        if (!button)
-            continue;
-        SendMessageA(button, BM_SETSTATE, i == pack, 0);
-        ShowWindow(button, weapon && weapon->IsPackUsable(i) ? SW_SHOW : SW_HIDE);
-        InvalidateRect(button, nullptr, FALSE);
-    }
-}
-
-void VRHCTroopInfoDialog::SelectPair(int pressed, int other)
-{
-    if (HWND button = GetDlgItem(handle, pressed))
-        SendMessageA(button, BM_SETSTATE, TRUE, 0);
-    if (HWND button = GetDlgItem(handle, other))
-        SendMessageA(button, BM_SETSTATE, FALSE, 0);
+    UpdateDetailButtons(game, handle, weapon, previous != -1, next != -1, pack);
+    if (HWND carried = GetDlgItem(handle, DW_CARRIED_PANEL))
+        ShowWindow(carried, weapon && HasHangar(*weapon) ? SW_SHOW : SW_HIDE);
 }
 
 int VRHCTroopInfoDialog::OnCommand(WindowMessageRecord& message, int id, int)
@@ -371,19 +335,19 @@ int VRHCTroopInfoDialog::OnCommand(WindowMessageRecord& message, int id, int)
         const WeaponRecord* weapon = Shown();
         if (lowerPanel == 3 && (!weapon || !HasHangar(*weapon))) {
             lowerPanel = 2;
-            SelectPair(DW_STATE_PANEL, DW_CARRIED_PANEL);
+            SelectButtonPair(handle, DW_STATE_PANEL, DW_CARRIED_PANEL);
         }
         break;
     }
     case DW_BADGES_VIEW:
     case DW_MOVE_COSTS_VIEW:
         view = id == DW_BADGES_VIEW ? 0 : 1;
-        SelectPair(id, id == DW_BADGES_VIEW ? DW_MOVE_COSTS_VIEW : DW_BADGES_VIEW);
+        SelectButtonPair(handle, id, id == DW_BADGES_VIEW ? DW_MOVE_COSTS_VIEW : DW_BADGES_VIEW);
         break;
     case DW_STATE_PANEL:
     case DW_CARRIED_PANEL:
         lowerPanel = id == DW_STATE_PANEL ? 2 : 3;
-        SelectPair(id, id == DW_STATE_PANEL ? DW_CARRIED_PANEL : DW_STATE_PANEL);
+        SelectButtonPair(handle, id, id == DW_STATE_PANEL ? DW_CARRIED_PANEL : DW_STATE_PANEL);
         break;
     default:
         return id == IDOK;
@@ -400,27 +364,12 @@ int VRHCTroopInfoDialog::OnMessage(WindowMessageRecord& message)
     case WM_DESTROY:
         SavePlacement("TroopInfo");
         return 0;
-    case WM_PAINT:
-        composed.Paint(handle);
-        message.result = 0;
-        return 1;
     case WM_CLOSE:
     case WM_RBUTTONDOWN:
         End(0);
         message.result = 0;
         return 1;
-    case WM_ERASEBKGND:
-        if (composed.IsEmpty())
-            return 0;
-        composed.Erase(handle, reinterpret_cast<HDC>(message.wParam));
-        message.result = 1;
-        return 1;
-    case WM_CTLCOLORBTN:
-        message.result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-        return 1;
-    case WM_MOVING:
-        return ClampMoving(message) ? 1 : 0;
     default:
-        return qfCModalDialog::OnMessage(message);
+        return HandleDetailWindowMessage(composed, handle, message) ? 1 : qfCModalDialog::OnMessage(message);
     }
 }

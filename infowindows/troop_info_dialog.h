@@ -43,8 +43,6 @@ private:
     void DrawCarriedTroops(HDC dc, const WeaponRecord& weapon);
     void FindNeighbours();
     void UpdateButtons();
-    void UpdatePackButtons();
-    void SelectPair(int pressed, int other);
     bool CanSeeCarried() const;
 
     VRHCGame& game;

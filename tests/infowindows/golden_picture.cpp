@@ -1,5 +1,8 @@
 // Golden pictures of the detail windows.
 #include "golden_picture.h"
+#include "game.h"
+#include "gdi_interface_graphics.h"
+#include "interface_graphics.h"
 #include "gui_support.h"
 #include <gtest/gtest.h>
 #include <cstdint>
@@ -72,4 +75,15 @@ void ExpectGoldenPicture(const char* name, HBITMAP picture)
         ADD_FAILURE() << name << " differs from its golden picture (" << (golden.empty() ? "missing" : "changed")
                       << "); the composed picture is " << folder << name << ".bmp";
     }
+}
+
+void AttachDetailGraphics(VRHCGame& game, GdiInterfaceGraphics& graphics)
+{
+    GameServices services = game.GetServices();
+    services.graphics = &graphics;
+    game.AttachServices(services);
+    graphics.CreateGameFont(4, 14, 400);
+    graphics.CreateGameFont(6, 12, 400);
+    graphics.LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
+    graphics.LoadInterfaceBitmap(IB_INFO_BUTTONS, "info_btn.bmp");
 }

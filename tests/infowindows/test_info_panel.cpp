@@ -76,6 +76,15 @@ protected:
         return origin;
     }
 
+    // Country 0's first troop in play; -1 when it has none.
+    int FirstTroopInPlay() const
+    {
+        for (int s = 0; s < game.GetTroopCount(0); ++s)
+            if (const TroopRecord* troop = game.GetTroop(0, s); troop && troop->GetStatus() == 1)
+                return s;
+        return -1;
+    }
+
     GdiInterfaceGraphics graphics{game};
     RecordingWindow parent{216 + 560, 700};
     VRHCInfoPanelWindow* panel = nullptr;
@@ -212,10 +221,7 @@ COLORREF PartPixel(const VRHCGame& game, int x, int y)
 
 TEST_F(InfoPanelTest, TheUnitPaneShowsTheTroopsPicturesBarsAndArmament)
 {
-    int slot = -1;
-    for (int s = 0; s < game.GetTroopCount(0) && slot < 0; ++s)
-        if (const TroopRecord* troop = game.GetTroop(0, s); troop && troop->GetStatus() == 1)
-            slot = s;
+    const int slot = FirstTroopInPlay();
     ASSERT_GE(slot, 0);
     TroopRecord& troop = *game.GetTroop(0, slot);
     game.rules.options[12] = 1;
@@ -267,10 +273,7 @@ TEST_F(InfoPanelTest, TheTerrainPaneShowsABuildingsDurabilityAndOccupationBars)
 
 TEST_F(InfoPanelTest, AClickOnTheUnitPictureOpensTheTroopDetailWindow)
 {
-    int slot = -1;
-    for (int s = 0; s < game.GetTroopCount(0) && slot < 0; ++s)
-        if (const TroopRecord* troop = game.GetTroop(0, s); troop && troop->GetStatus() == 1)
-            slot = s;
+    const int slot = FirstTroopInPlay();
     ASSERT_GE(slot, 0);
     SendMessageA(panel->GetHandle(), UM_PANEL_SHOW_UNIT, 0, slot);
     PumpMessages(50);

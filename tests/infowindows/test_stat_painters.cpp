@@ -250,13 +250,7 @@ protected:
     void SetUp() override
     {
         StatPainterTest::SetUp();
-        GameServices services = game().GetServices();
-        services.graphics = &graphics;
-        game().AttachServices(services);
-        graphics.CreateGameFont(4, 14, 400);
-        graphics.CreateGameFont(6, 12, 400);
-        graphics.LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
-        graphics.LoadInterfaceBitmap(IB_INFO_BUTTONS, "info_btn.bmp");
+        AttachDetailGraphics(game(), graphics);
         // Outside a game: every rule-dependent figure shows.
         game().turn.gameRunning = 0;
     }

@@ -25,13 +25,7 @@ protected:
     {
         OverrideProgramFolder(ExecutableFolder());
         MessageBoxScript::Begin();
-        GameServices services = game().GetServices();
-        services.graphics = &graphics;
-        game().AttachServices(services);
-        graphics.CreateGameFont(4, 14, 400);
-        graphics.CreateGameFont(6, 12, 400);
-        graphics.LoadInterfaceBitmap(IB_CATEGORY, "category.bmp");
-        graphics.LoadInterfaceBitmap(IB_INFO_BUTTONS, "info_btn.bmp");
+        AttachDetailGraphics(game(), graphics);
         game().turn.gameRunning = 1;
         game().turn.state.viewpointCountry = 0;
     }

@@ -2,8 +2,7 @@
 // comes forward when asked again, a third window is refused with its box, keys are reused, the window
 // steps through the production list to its first and last neighbour and reports the weapon it shows,
 // and its transform button shows the form only when the catalogue holds it.
-#include "data_path.h"
-#include "main_window_fixture.h"
+#include "detail_main_window_fixture.h"
 #include "main_window_services.h"
 #include "resource.h"
 #include "weapon_info_dialog.h"
@@ -43,18 +42,8 @@ bool Shown(HWND dialog, int id)
     return control && IsWindowVisible(control);
 }
 
-class WeaponInfoWindowTest : public MainWindowFixture {
+class WeaponInfoWindowTest : public DetailMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        OverrideProgramFolder(ExecutableFolder());
-        MainWindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        OverrideProgramFolder("");
-    }
     void Open(int weaponId)
     {
         PostMessageA(handle, UM_MAIN_OPEN_WEAPON_INFO, static_cast<WPARAM>(weaponId), 0);
@@ -160,6 +149,8 @@ TEST_F(WeaponInfoWindowTest, TheTransformButtonShowsAFormTheCatalogueHolds)
     Open(FW_TRANSFORMER);
     VRHCWeaponInfoDialog* broken = FindShowing(FW_TRANSFORMER);
     ASSERT_TRUE(broken);
+    EXPECT_TRUE(Shown(broken->GetHandle(), DW_TRANSFORM));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(broken->GetHandle(), DW_TRANSFORM)));
     ClickDialogButton(broken->GetHandle(), DW_TRANSFORM);
     PumpMessages(100);
     EXPECT_EQ(broken->GetShownWeapon(), FW_TRANSFORMER);

@@ -1,7 +1,7 @@
 // The weapon list window opened from the main window's menu under Xvfb: its four sort keys, each
 // reversed by a second press, a row's double click opening the weapon's detail window, and the close
 // requests of the menu and a right click.
-#include "main_window_fixture.h"
+#include "detail_main_window_fixture.h"
 #include "resource.h"
 #include "weapon_info_dialog.h"
 #include "weapon_list_window.h"
@@ -10,18 +10,8 @@
 
 namespace {
 
-class WeaponListWindowTest : public MainWindowFixture {
+class WeaponListWindowTest : public DetailMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        OverrideProgramFolder(ExecutableFolder());
-        MainWindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        OverrideProgramFolder("");
-    }
     HWND ListWindow() { return FindWindowA(VRHC_WEAPONLISTWINDOW_CNAME, nullptr); }
     void Menu(int command)
     {
