@@ -10,12 +10,14 @@
 #include "gui_support.h"
 #include "interface_graphics.h"
 #include "message_box.h"
+#include "my_unit.h"
 #include "references.h"
 #include "rule_option.h"
 #include "troop_info_dialog.h"
 #include "weapon_info_dialog.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -154,4 +156,41 @@ TEST_F(TroopInfoWindowTest, ComposedTroopPicturesMatchTheReviewedOnes)
         // The composed picture stays with the dialog object after it closed.
         ExpectGoldenPicture(c.name, dialog.GetPicture());
     }
+}
+
+TEST_F(TroopInfoWindowTest, ARosterEntryWithoutAListHasNoNeighboursAndAMissingWeaponRefusesToOpen)
+{
+    game().myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
+    MyUnitRecord& entry = *game().GetMyUnit(3);
+    entry.state = 1;
+    entry.weaponId = FW_TANK;
+    std::strcpy(entry.name, "第一戦車隊");
+    entry.members[0] = entry.members[1] = 10;
+    // Roster entries 2 and 4 exist too, but without a list the window does not step.
+    for (int index : {2, 4})
+        *game().GetMyUnit(index) = entry;
+    std::atomic<bool> anyStep{true}, carried{true};
+    {
+        VRHCTroopInfoDialog dialog(&owner, game(), 0, 3, true);
+        DialogDriver driver("部隊詳細情報", [&](HWND window) {
+            Sleep(200);
+            anyStep = Shown(window, DW_PREVIOUS) || Shown(window, DW_NEXT);
+            carried = Shown(window, DW_CARRIED_PANEL);
+            ClickDialogButton(window, DW_CLOSE);
+        });
+        dialog.Create();
+        ASSERT_TRUE(driver.FoundDialog());
+    }
+    EXPECT_FALSE(anyStep);
+    EXPECT_FALSE(carried);
+    EXPECT_TRUE(MessageBoxScript::Taken().empty());
+
+    // An entry whose weapon the catalogue lacks: the box, and no window.
+    entry.weaponId = 4999;
+    VRHCTroopInfoDialog broken(&owner, game(), 0, 3, true);
+    broken.Create();
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "メモリが不足しています。ウィンドウを開くことができません。");
+    EXPECT_EQ(boxes[0].caption, "注意");
 }
