@@ -322,7 +322,9 @@ int VRHCTroopInfoDialog::OnCommand(WindowMessageRecord& message, int id, int)
         if (!weapon || !FindTransformTarget(game, *weapon))
             return 1;
         shownId = weapon->transformForm - 1;
-        break;
+        Recompose();
+        InvalidateRect(handle, nullptr, FALSE);
+        return 1;
     }
     case DW_PREVIOUS:
     case DW_NEXT: {

@@ -283,10 +283,10 @@ int VRHCWeaponInfoDialog::OnCommand(WindowMessageRecord& message, int id, int)
         const WeaponRecord* form = weapon ? FindTransformTarget(game, *weapon) : nullptr;
         if (!form)
             return 1;
+        // The pack, the list weapon and the buttons stay as they were.
         shownId = weapon->transformForm - 1;
         Recompose();
         UpdateDescription();
-        UpdateButtons();
         InvalidateRect(handle, nullptr, FALSE);
         return 1;
     }
