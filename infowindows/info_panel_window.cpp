@@ -9,6 +9,7 @@
 #include "map_sheets.h"
 #include "map_window.h"
 #include "skin_button.h"
+#include "troop_info_dialog.h"
 #include <algorithm>
 #include <memory>
 
@@ -386,6 +387,20 @@ void VRHCInfoPanelWindow::UpdateDrag(int x, int y)
     DrawViewFrame();
 }
 
+void VRHCInfoPanelWindow::OpenShownTroopDetail(int x, int y)
+{
+    // The unit picture's square; the troop shown must be in play.
+    const bool simple = game->program.simpleMode != 0;
+    const int left = simple ? 14 : 20, top = simple ? 296 : 312;
+    if (x < left || x >= left + 32 || y < top || y >= top + 32 || unitCountry < 0 || unitCountry > CIVILIAN_COUNTRY)
+        return;
+    const TroopRecord* troop = game->GetTroop(unitCountry, unitSlot);
+    if (!troop || troop->GetStatus() != 1)
+        return;
+    VRHCTroopInfoDialog dialog(this, *game, unitCountry, unitSlot);
+    dialog.Create();
+}
+
 bool VRHCInfoPanelWindow::OnMouse(UINT msg, int x, int y)
 {
     if (!game)
@@ -400,6 +415,7 @@ bool VRHCInfoPanelWindow::OnMouse(UINT msg, int x, int y)
             UpdateDrag(x, y);
             return true;
         }
+        OpenShownTroopDetail(x, y);
         return true;
     case WM_MOUSEMOVE:
         if (dragging)

@@ -89,6 +89,8 @@ private:
     void SetRowPushed(int firstId, int count, int mask, bool enable);
     void SetMode(int newMode);
     void OnToggle(int id);
+    // A click on the unit picture opens the detail window of the troop shown.
+    void OpenShownTroopDetail(int x, int y);
     bool OnMouse(UINT msg, int x, int y);
     void UpdateDrag(int x, int y);
 

@@ -146,14 +146,7 @@ int VRHCWeaponInfoDialog::OnInitDialog()
     if (const WeaponRecord* weapon = Shown())
         pack = weapon->initialPack < ARMAMENT_PACKS ? weapon->initialPack : 0;
     Recompose();
-    new VRHCInfoButton80(this, 0, DW_PREVIOUS, 456, 8);
-    new VRHCInfoButton80(this, 1, DW_NEXT, 544, 8);
-    new VRHCInfoButton80(this, 2, DW_CLOSE, 632, 8);
-    new VRHCInfoButton56(this, 0, DW_TRANSFORM, 378, 56);
-    new VRHCInfoButton72(this, 0, DW_BADGES_VIEW, 152, 322);
-    new VRHCInfoButton72(this, 1, DW_MOVE_COSTS_VIEW, 224, 322);
-    for (int i = 0; i < ARMAMENT_PACKS; ++i)
-        new VRHCInfoButton48(this, i, DW_FIRST_PACK + i, 460 + 64 * i, 432);
+    CreateDetailButtons(this, 56);
     scroll = new qfCScrollControl(this, DW_DESCRIPTION_SCROLL, TRACK_AREA.left, TRACK_AREA.top, 20, 172, false);
     // The track: the picture under the bar with the up arrow at the top and the down arrow at the end.
     trackPicture.CreateCompatible(nullptr, 20, 172);
@@ -169,10 +162,7 @@ int VRHCWeaponInfoDialog::OnInitDialog()
     SelectViewButtons();
     UpdateButtons();
     UpdateDescription();
-    RECT frame{};
-    GetWindowRect(handle, &frame);
-    MoveInWorkArea(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE, 1);
-    RestorePlacement("WeaponInfo", false, false);
+    PlaceDetailWindow(*this, "WeaponInfo");
     return 1;
 }
 
@@ -211,31 +201,15 @@ void VRHCWeaponInfoDialog::FindListNeighbours()
 void VRHCWeaponInfoDialog::UpdateButtons()
 {
     FindListNeighbours();
-    const WeaponRecord* weapon = Shown();
-    auto show = [&](int id, bool shown) {
-        if (HWND button = GetDlgItem(handle, id))
-            ShowWindow(button, shown ? SW_SHOW : SW_HIDE);
-    };
-    show(DW_PREVIOUS, previous != -1);
-    show(DW_NEXT, next != -1);
-    show(DW_TRANSFORM, weapon && weapon->transformForm != 0);
-    for (int i = 0; i < ARMAMENT_PACKS; ++i) {
-        HWND button = GetDlgItem(handle, DW_FIRST_PACK + i);
-        if (!button)
-            continue;
-        SendMessageA(button, BM_SETSTATE, i == pack, 0);
-        ShowWindow(button, weapon && weapon->IsPackUsable(i) ? SW_SHOW : SW_HIDE);
-        InvalidateRect(button, nullptr, FALSE);
-        UpdateWindow(button);
-    }
+    UpdateDetailButtons(game, handle, Shown(), previous != -1, next != -1, pack);
 }
 
 void VRHCWeaponInfoDialog::SelectViewButtons()
 {
-    if (HWND badges = GetDlgItem(handle, DW_BADGES_VIEW))
-        SendMessageA(badges, BM_SETSTATE, view == 0, 0);
-    if (HWND costs = GetDlgItem(handle, DW_MOVE_COSTS_VIEW))
-        SendMessageA(costs, BM_SETSTATE, view == 1, 0);
+    if (view == 0)
+        SelectButtonPair(handle, DW_BADGES_VIEW, DW_MOVE_COSTS_VIEW);
+    else
+        SelectButtonPair(handle, DW_MOVE_COSTS_VIEW, DW_BADGES_VIEW);
 }
 
 void VRHCWeaponInfoDialog::UpdateDescription()
@@ -309,10 +283,10 @@ int VRHCWeaponInfoDialog::OnCommand(WindowMessageRecord& message, int id, int)
         const WeaponRecord* form = weapon ? FindTransformTarget(game, *weapon) : nullptr;
         if (!form)
             return 1;
+        // The pack, the list weapon and the buttons stay as they were.
         shownId = weapon->transformForm - 1;
         Recompose();
         UpdateDescription();
-        UpdateButtons();
         InvalidateRect(handle, nullptr, FALSE);
         return 1;
     }
@@ -352,26 +326,11 @@ int VRHCWeaponInfoDialog::OnMessage(WindowMessageRecord& message)
     case WM_DESTROY:
         SavePlacement("WeaponInfo");
         return 0;
-    case WM_PAINT:
-        composed.Paint(handle);
-        message.result = 0;
-        return 1;
     case WM_CLOSE:
     case WM_RBUTTONDOWN:
         RequestClose();
         message.result = 0;
         return 1;
-    case WM_ERASEBKGND:
-        if (composed.IsEmpty())
-            return 0;
-        composed.Erase(handle, reinterpret_cast<HDC>(message.wParam));
-        message.result = 1;
-        return 1;
-    case WM_CTLCOLORBTN:
-        message.result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-        return 1;
-    case WM_MOVING:
-        return ClampMoving(message) ? 1 : 0;
     case UM_SCROLL_POSITION:
         if (message.wParam == DW_DESCRIPTION_SCROLL) {
             DrawDescription();
@@ -390,6 +349,6 @@ int VRHCWeaponInfoDialog::OnMessage(WindowMessageRecord& message)
         }
         return 1;
     default:
-        return qfCModelessDialog::OnMessage(message);
+        return HandleDetailWindowMessage(composed, handle, message) ? 1 : qfCModelessDialog::OnMessage(message);
     }
 }

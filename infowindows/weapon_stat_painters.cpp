@@ -273,7 +273,6 @@ void DrawWeaponMoveCosts(const VRHCGame& game, HDC dc, const WeaponRecord& weapo
 
 void DrawWeaponPackStats(const VRHCGame& game, HDC dc, int pack, const WeaponRecord& weapon, const TroopStateBlock* state)
 {
-    (void)game;
     if (pack < 0 || pack >= ARMAMENT_PACKS)
         return;
     const ArmamentPackRecord& record = weapon.packs[pack];

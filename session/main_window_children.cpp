@@ -13,6 +13,7 @@
 #include "game.h"
 #include "setup_dialogs.h"
 #include "win_info_dialog.h"
+#include "weapon_list_window.h"
 #include <cstring>
 
 namespace {
@@ -93,6 +94,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         delete window;   // no window was made, so nothing deletes it
         return nullptr;
     }
+    if (kind == CWK_WEAPON_LIST)
+        return (new VRHCWeaponListWindow(this, game))->GetHandle();
     return nullptr;
 }
 

@@ -12,6 +12,9 @@
 #include "map_window.h"
 #include "master_data_load.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -71,6 +74,15 @@ protected:
         SIZE visible{};
         map->GetView(origin, visible);
         return origin;
+    }
+
+    // Country 0's first troop in play; -1 when it has none.
+    int FirstTroopInPlay() const
+    {
+        for (int s = 0; s < game.GetTroopCount(0); ++s)
+            if (const TroopRecord* troop = game.GetTroop(0, s); troop && troop->GetStatus() == 1)
+                return s;
+        return -1;
     }
 
     GdiInterfaceGraphics graphics{game};
@@ -209,10 +221,7 @@ COLORREF PartPixel(const VRHCGame& game, int x, int y)
 
 TEST_F(InfoPanelTest, TheUnitPaneShowsTheTroopsPicturesBarsAndArmament)
 {
-    int slot = -1;
-    for (int s = 0; s < game.GetTroopCount(0) && slot < 0; ++s)
-        if (const TroopRecord* troop = game.GetTroop(0, s); troop && troop->GetStatus() == 1)
-            slot = s;
+    const int slot = FirstTroopInPlay();
     ASSERT_GE(slot, 0);
     TroopRecord& troop = *game.GetTroop(0, slot);
     game.rules.options[12] = 1;
@@ -260,4 +269,31 @@ TEST_F(InfoPanelTest, TheTerrainPaneShowsABuildingsDurabilityAndOccupationBars)
     EXPECT_EQ(ScreenPixel(window, 124 + filled + 2, 633 + 5), PartPixel(game, 444 + filled + 2, 52 + 5));
     // Without the occupation rule the occupation bar is full.
     EXPECT_EQ(ScreenPixel(window, 124 + 62, 613 + 5), PartPixel(game, 444 + 62, 32 + 5));
+}
+
+TEST_F(InfoPanelTest, AClickOnTheUnitPictureOpensTheTroopDetailWindow)
+{
+    const int slot = FirstTroopInPlay();
+    ASSERT_GE(slot, 0);
+    SendMessageA(panel->GetHandle(), UM_PANEL_SHOW_UNIT, 0, slot);
+    PumpMessages(50);
+    // The picture's square is [20, 52) x [312, 344): its edge pixels open the window, the next ones do not.
+    for (auto [x, y, opens] : {std::tuple{51, 343, true}, {52, 343, false}, {20, 312, true}, {19, 320, false}}) {
+        // A watcher closes the window when it comes, so a wrong opening cannot block the test.
+        std::atomic<bool> found{false};
+        std::thread watcher([&] {
+            for (int i = 0; i < 60 && !found; ++i) {
+                HWND dialog = FindWindowA("#32770", "部隊詳細情報");
+                if (dialog && IsWindowVisible(dialog)) {
+                    found = true;
+                    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+                }
+                Sleep(10);
+            }
+        });
+        Mouse(WM_LBUTTONDOWN, x, y);
+        Mouse(WM_LBUTTONUP, x, y);
+        watcher.join();
+        EXPECT_EQ(found.load(), opens) << x << "," << y;
+    }
 }

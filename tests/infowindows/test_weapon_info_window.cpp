@@ -2,9 +2,9 @@
 // comes forward when asked again, a third window is refused with its box, keys are reused, the window
 // steps through the production list to its first and last neighbour and reports the weapon it shows,
 // and its transform button shows the form only when the catalogue holds it.
-#include "data_path.h"
-#include "main_window_fixture.h"
+#include "detail_main_window_fixture.h"
 #include "main_window_services.h"
+#include "resource.h"
 #include "weapon_info_dialog.h"
 #include <algorithm>
 
@@ -42,18 +42,8 @@ bool Shown(HWND dialog, int id)
     return control && IsWindowVisible(control);
 }
 
-class WeaponInfoWindowTest : public MainWindowFixture {
+class WeaponInfoWindowTest : public DetailMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        OverrideProgramFolder(ExecutableFolder());
-        MainWindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        OverrideProgramFolder("");
-    }
     void Open(int weaponId)
     {
         PostMessageA(handle, UM_MAIN_OPEN_WEAPON_INFO, static_cast<WPARAM>(weaponId), 0);
@@ -159,6 +149,8 @@ TEST_F(WeaponInfoWindowTest, TheTransformButtonShowsAFormTheCatalogueHolds)
     Open(FW_TRANSFORMER);
     VRHCWeaponInfoDialog* broken = FindShowing(FW_TRANSFORMER);
     ASSERT_TRUE(broken);
+    EXPECT_TRUE(Shown(broken->GetHandle(), DW_TRANSFORM));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(broken->GetHandle(), DW_TRANSFORM)));
     ClickDialogButton(broken->GetHandle(), DW_TRANSFORM);
     PumpMessages(100);
     EXPECT_EQ(broken->GetShownWeapon(), FW_TRANSFORMER);
@@ -226,4 +218,27 @@ TEST(ListNeighbours, FirstLastAbsentAndTheForm)
     FindListNeighbourIds({}, 4, -2, previous, next);
     EXPECT_EQ(previous, -1);
     EXPECT_EQ(next, -1);
+}
+
+TEST_F(WeaponInfoWindowTest, F8OpensTheTroopDetailOfTheTroopThePanelShows)
+{
+    EnterLocalActionPhase();
+    window->ShowUnitInPanel(FX_TANK.country, FX_TANK.slot);
+    int country = -1, slot = -1;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            window->GetPanelUnit(country, slot);
+            return country == FX_TANK.country && slot == FX_TANK.slot;
+        },
+        3000));
+    DialogDriver driver("部隊詳細情報", [](HWND dialog) {
+        Sleep(150);
+        ClickDialogButton(dialog, DW_CLOSE);
+    });
+    SendMessageA(handle, WM_COMMAND, MAKEWPARAM(IDM_TROOP_INFO, 0), 0);
+    EXPECT_TRUE(driver.FoundDialog());
+    // A troop out of play opens nothing.
+    fixture.Troop(FX_TANK).SetStatus(0);
+    SendMessageA(handle, WM_COMMAND, MAKEWPARAM(IDM_TROOP_INFO, 0), 0);
+    LeaveGame();
 }

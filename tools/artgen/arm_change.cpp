@@ -12,15 +12,7 @@ Image ArmChangeBackground() {
     DrawSunkenBox(image, {552, 0, 160, 400}, ui::kPanel);
     // The armament table: its head above the five rows (bottoms at 462 + 16 s).
     DrawSunkenBox(image, {8, 426, 704, 104});
-    const struct {
-        int left, right;
-        const char* caption;
-    } heads[] = {{16, 208, "武装"},  {222, 246, "火力"}, {258, 282, "射程"}, {292, 312, "超"}, {312, 332, "高"},
-                 {332, 352, "低"},   {352, 372, "硬"},   {372, 392, "軟"},   {392, 412, "海"}, {412, 432, "潜"},
-                 {432, 452, "弾"},   {452, 472, "巡"},   {484, 516, "使用"}, {522, 558, "攻撃"}, {562, 588, "移後"},
-                 {590, 614, "ﾒｶﾞ"}, {618, 642, "爆撃"}, {646, 670, "弾頭"}, {676, 708, "補給"}};
-    for (const auto& head : heads)
-        DrawCaption(image, head.caption, {head.left, 430, head.right - head.left, 12}, head.left == 16 ? Align::Left : Align::Centre, 11);
+    DrawArmamentTableHead(image, 430);
     return image;
 }
 

@@ -141,6 +141,18 @@ void DrawPanelBackground(Image& image, Box b) {
         }
 }
 
+void DrawArmamentTableHead(Image& image, int y) {
+    const struct {
+        int left, right;
+        const char* caption;
+    } heads[] = {{16, 208, "武装"},  {222, 246, "火力"}, {258, 282, "射程"}, {292, 312, "超"}, {312, 332, "高"},
+                 {332, 352, "低"},   {352, 372, "硬"},   {372, 392, "軟"},   {392, 412, "海"}, {412, 432, "潜"},
+                 {432, 452, "弾"},   {452, 472, "巡"},   {484, 516, "使用"}, {522, 558, "攻撃"}, {562, 588, "移後"},
+                 {590, 614, "ﾒｶﾞ"}, {618, 642, "爆撃"}, {646, 670, "弾頭"}, {676, 708, "補給"}};
+    for (const auto& head : heads)
+        DrawCaption(image, head.caption, {head.left, y, head.right - head.left, 12}, head.left == 16 ? Align::Left : Align::Centre, 11);
+}
+
 Rgb RotateHue(Rgb c, int angle) {
     const int r = c.r, g = c.g, b = c.b;
     const int mx = std::max({r, g, b}), mn = std::min({r, g, b});

@@ -64,6 +64,8 @@ void FillGradient(Image& image, Box box, Rgb top, Rgb bottom);
 void DrawSunkenBox(Image& image, Box box, Rgb fill = ui::kPanelDark);
 void DrawCaption(Image& image, const std::string& text, Box box, Align align = Align::Left, double px = 12);
 void DrawPanelBackground(Image& image, Box box);
+// The column captions of an armament table (by weapon slot and target class) on the row at y.
+void DrawArmamentTableHead(Image& image, int y);
 
 // The hue rotation the program applies to blue base pictures, as the recolouring filter computes it.
 Rgb RotateHue(Rgb c, int angle);

@@ -273,6 +273,14 @@ Image InfoParts() {
         Plate(sheet, {240 + 56 * i, 18, 56, 18}, Rgb(90, 110, 60), classes[i], 11);
     }
     for (int r = 0; r <= 5; ++r) RankBadge(sheet, (20 - r) * 16, 54, r);
+    // The troop state's tags: jamming, the layer, and the experience bar filled and empty.
+    Plate(sheet, {240, 36, 56, 18}, Rgb(60, 90, 70), "通常", 11);
+    Plate(sheet, {296, 36, 56, 18}, Rgb(150, 60, 50), "妨害中", 11);
+    const char* const layerTags[6] = {"超高空", "高空", "低空", "地上", "海上", "水中"};
+    for (int l = 0; l < 6; ++l) Plate(sheet, {352 + 56 * l, 36, 56, 18}, Rgb(60, 80, 120), layerTags[l], 11);
+    FillGradient(sheet, {344, 86, 80, 10}, Rgb(250, 210, 90), Rgb(200, 140, 40));
+    sheet.FillRect(344, 96, 80, 10, Rgb(30, 34, 44));
+    sheet.FrameRect(344, 96, 80, 10, Rgb(90, 100, 120));
     for (int i = 0; i < 4; ++i)
         DrawFaceSet(sheet, 344 + 48 * i, 48, 16, 54, 70, 54, [&](Image& img, Box b, Face f) {
             DrawTextButton(img, b, f, "武装" + std::to_string(i + 1), {}, 10);
