@@ -9,9 +9,13 @@
 //   wingeom <title> 0 hex <col> <row> <zoom> <map cols> <map rows>
 //                                 the screen centre of a hex of the map window that is <title>, for a
 //                                 map the view centres (smaller than the view); exit code 3 otherwise
+//   wingeom <title> 0 covered <zoom> <map cols> <map rows>
+//                                 "col row" of each hex of that map whose centre another window covers
 //   wingeom <title> 0 windows     "class|title" of each other visible top-level window of its process
 //   wingeom <title> <id> checked  1 when the button is checked, else 0
 // An id that is no child of the window names the first descendant with it (a control on a page panel).
+//   wingeom <title> 0 owner       "class|above" of the window's owner, "above" when the window lies
+//                                 over its owner in the stacking order ("below" otherwise)
 // <title> "class:NAME" names the first visible window of that class, top-level or child.
 // The exit code is 1 when the window or the item does not exist or is hidden.
 #include "map_geometry.h"
@@ -81,22 +85,47 @@ bool CentredOrigin(int mapCount, int viewCount, int& origin)
     return true;
 }
 
-// The screen centre of a hex on the map window, from the hex layout the map view draws with.
-int PrintHexCentre(HWND map, int col, int row, int zoom, int mapCols, int mapRows)
+// The hex layout the map view draws with, for a map the view centres; false otherwise.
+bool CentredView(HWND map, int zoom, int mapCols, int mapRows, MapViewGeometry& view)
 {
     RECT client{};
     GetClientRect(map, &client);
-    MapViewGeometry view;
     view.d = HexSizeForZoom(zoom);
     view.width = client.right;
     view.height = client.bottom;
     const ViewExtent extent = view.GetViewSize();
-    if (!CentredOrigin(mapCols, extent.cols, view.c0) || !CentredOrigin(mapRows, extent.rows, view.r0))
+    return CentredOrigin(mapCols, extent.cols, view.c0) && CentredOrigin(mapRows, extent.rows, view.r0);
+}
+
+// The screen centre of a hex on the map window.
+int PrintHexCentre(HWND map, int col, int row, int zoom, int mapCols, int mapRows)
+{
+    MapViewGeometry view;
+    if (!CentredView(map, zoom, mapCols, mapRows, view))
         return 3;
     if (!view.IsHexInView(col, row))
         return 1;
     const ViewPixel corner = view.HexToPoint(col, row);
     PrintCentre(map, RECT{corner.x, corner.y, corner.x + view.d, corner.y + view.d});
+    return 0;
+}
+
+// The hexes a click would not reach: another window lies over their centre.
+int PrintCoveredHexes(HWND map, int zoom, int mapCols, int mapRows)
+{
+    MapViewGeometry view;
+    if (!CentredView(map, zoom, mapCols, mapRows, view))
+        return 3;
+    std::string lines;
+    for (int row = 0; row < mapRows; ++row)
+        for (int col = 0; col < mapCols; ++col) {
+            const ViewPixel corner = view.HexToPoint(col, row);
+            POINT centre{corner.x + view.d / 2, corner.y + view.d / 2};
+            ClientToScreen(map, &centre);
+            if (!view.IsHexInView(col, row) || WindowFromPoint(centre) != map)
+                lines += std::to_string(col) + " " + std::to_string(row) + "\n";
+        }
+    Print(lines);
     return 0;
 }
 
@@ -172,6 +201,24 @@ int main()
         PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
     }
+    if (std::wcscmp(arguments[3], L"owner") == 0) {
+        HWND owner = GetWindow(window, GW_OWNER);
+        if (!owner)
+            return 1;
+        bool above = false;
+        for (HWND next = GetTopWindow(nullptr); next; next = GetWindow(next, GW_HWNDNEXT)) {
+            if (next == window || next == owner) {
+                above = next == window;
+                break;
+            }
+        }
+        wchar_t name[256] = L"";
+        GetClassNameW(owner, name, 256);
+        char utf8[512] = "";
+        WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr);
+        Print(std::string(utf8) + (above ? "|above\n" : "|below\n"));
+        return 0;
+    }
     if (std::wcscmp(arguments[3], L"windows") == 0) {
         ProcessWindows list{window, 0, {}};
         GetWindowThreadProcessId(window, &list.process);
@@ -184,6 +231,11 @@ int main()
             return 2;
         return PrintHexCentre(item, _wtoi(arguments[4]), _wtoi(arguments[5]), _wtoi(arguments[6]), _wtoi(arguments[7]),
                               _wtoi(arguments[8]));
+    }
+    if (std::wcscmp(arguments[3], L"covered") == 0) {
+        if (count < 7)
+            return 2;
+        return PrintCoveredHexes(item, _wtoi(arguments[4]), _wtoi(arguments[5]), _wtoi(arguments[6]));
     }
     if (std::wcscmp(arguments[3], L"size") == 0) {
         RECT client{};
