@@ -31,6 +31,14 @@ for country, (c0, c1, r0, r1) in enumerate(ISLANDS):
             terrain[r][c] = natural(c, r)
             owner[r][c] = str(country)
 
+# Causeways across the channels join the islands by land, so that capture troops reach every island
+# on foot as well as by sea: north-west to north-east and south-west to south-east on rows 16 and 47,
+# north-west to south-west and north-east to south-east on columns 16 and 47.
+CAUSEWAYS = [(c, 16) for c in range(29, 35)] + [(c, 47) for c in range(29, 35)] + \
+            [(16, r) for r in range(29, 35)] + [(47, r) for r in range(29, 35)]
+for (c, r) in CAUSEWAYS:
+    terrain[r][c] = 1
+
 roads = {}   # (col, row) -> set of directions with a road
 def lay_road(a, b):
     join(roads, walk(a, b))
@@ -46,7 +54,10 @@ for country, (c0, c1, r0, r1) in enumerate(ISLANDS):
     sx = px + (2 if c0 < 32 else -2)
     sy = py + (2 if r0 < 32 else -2)
     own = [(cx, cy, 31), (cx - 6, cy - 6, 33), (cx + 6, cy + 6, 33), (cx - 7, cy + 6, 34),
-           (cx + 5, cy - 7, 35), (cx - 3, cy + 2, 37), (cx + 2, cy - 3, 38), (px, py, 39), (cx + 3, cy + 3, 41)]
+           (cx + 5, cy - 7, 35), (cx - 3, cy + 2, 37), (cx + 2, cy - 3, 38), (px, py, 39), (cx + 3, cy + 3, 41),
+           (cx - 6, cy + 1, 33), (cx + 6, cy - 1, 37)]
+    # The last two: a city and an army base more, so that troops standing on some production buildings
+    # leave others free to produce in.
     for (c, r, t) in own:
         terrain[r][c] = t
         buildings.append((c, r, country))
@@ -125,7 +136,9 @@ for country, name in enumerate(NAMES):
     print(f'[country {country}]')
     print(f'name {name}')
     print('control ' + ('person' if country == 0 else 'computer'))
-    print(f'stance {country % 3}')
+    # Every country puts offence first: a country that defends first never sets out to take the others'
+    # capitals.
+    print('stance 0')
     print(f'alliance {country}')
     print(f'production {country}')
     print('funds 8000\nfunds-cap 200000\ntroop-limit 200\ncomposition 0 30 50 20\nvictory 1 0 0 0 0\n')

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Input the runner cannot read ends it with a clear message and a non-zero exit, never a fault: no
-# master data beside the program, a map that does not exist, a damaged map, a damaged save.
+# master data beside the program, a map that does not exist, a damaged map, a damaged save, a computer
+# country that is not in play or no country.
 source "$(dirname "$0")/common.sh"
 
 failed=0
@@ -34,6 +35,9 @@ expect_refused nodata "gamerunner: the master data cannot be read" "$WORK/nodata
 expect_refused nomap "gamerunner: cannot load the game" "$RUNNER" --map no-such-map.dxm
 expect_refused damagedmap "gamerunner: cannot load the game" "$RUNNER" --map "$(win "$WORK/damaged.dxm")"
 expect_refused damagedsave "gamerunner: cannot load the game" "$RUNNER" --load "$(win "$WORK/damaged.sav")"
+# The computer's one country: 7 is the last country, out of play on the small map; 8 is no country.
+expect_refused outofplay "gamerunner: --computer: country 7 is not in play" "$RUNNER" --map small.dxm --computer 7
+expect_refused nocountry "gamerunner: --computer must be a number from 0 to 7" "$RUNNER" --map small.dxm --computer 8
 
 [ $failed -eq 0 ] && echo "every bad input was refused cleanly"
 exit $failed

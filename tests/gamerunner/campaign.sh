@@ -2,7 +2,7 @@
 # The data set's two-map campaign played by the runner, each map cut to 3 rounds: the first map ends
 # neither won nor lost, its branch leads to the second map, the five survivors of the campaign country
 # (all but its headquarters) are placed from the pool before the second map's first turn and play it
-# beside the map's own six troops.
+# beside the map's own six troops. Country 0 has held its capital to the limit: it has won.
 source "$(dirname "$0")/common.sh"
 run campaign --campaign campaign.dxc --turn-limit 3
 cat "$WORK/campaign.out"
@@ -13,7 +13,8 @@ expected='^round 1: map 1, funds [0-9]+ [0-9]+ - - - - - -, troops 6 6 .*
 ^round 1: map 2, funds [0-9]+ [0-9]+ - - - - - -, troops 11 6 .*
 ^round 2: map 2, .*troops 11 6 .*
 ^round 3: map 2, .*troops 11 6 .*
-^end: map 2, turn 4, the turn limit is reached, 6 rounds reported$'
+^end: map 2, turn 4, the turn limit is reached, 6 rounds reported$
+^winner: country 0$'
 mapfile -t lines <"$WORK/campaign.out"
 index=0
 while IFS= read -r pattern; do

@@ -59,6 +59,7 @@ void ForgetComputerMemory(SaveImage& image)
         for (std::vector<TroopRecord>* list : {&image.troops[country], &image.missiles[country]})
             for (TroopRecord& troop : *list) {
                 troop.order = TroopOrderBlock{};
+                troop.orderTarget = 0;   // the capture plan's building
                 troop.flags &= static_cast<uint16_t>(~THINKING_FLAG);
             }
 }

@@ -19,6 +19,9 @@ const char USAGE[] =
     "                       (the pool's troops are placed automatically before each map)\n"
     "  --load FILE          a saved game, resumed where it was saved\n"
     "  --player KIND        scripted (default: ends each phase) or computer (the computer player)\n"
+    "  --computer C         the computer plays country C (0..7) only, every other country in play is\n"
+    "                       scripted (it only ends its phases); the round summaries are printed as with\n"
+    "                       --player computer\n"
     "  --rounds N           stop once round N (1..9999) has ended; default: to the turn limit or a victory\n"
     "  --turn-limit N       every map's turn limit becomes N (1..9999)\n"
     "  --seed N             seed of the random pool of a new game (default 1)\n"
@@ -118,6 +121,8 @@ RunnerOptions ParseRunnerOptions(int argc, char** argv)
                 options.player = RunnerPlayer::Computer;
             else
                 Usage("--player is scripted or computer");
+        } else if (!strcmp(option, "--computer")) {
+            options.computerCountry = Number(value(), 0, 7, "--computer");
         } else if (!strcmp(option, "--rounds")) {
             options.rounds = Number(value(), 1, 9999, "--rounds");
         } else if (!strcmp(option, "--turn-limit")) {
@@ -148,10 +153,14 @@ RunnerOptions ParseRunnerOptions(int argc, char** argv)
         }
         ++index;   // past the value
     }
+    if (options.computerCountry >= 0)
+        options.player = RunnerPlayer::Computer;
     int sources = !options.mapFile.empty() + !options.campaignFile.empty() + !options.saveFile.empty();
     if (sources != 1)
         Usage("give exactly one of --map, --campaign and --load");
     if (options.netRole != RunnerNetRole::None && (options.player != RunnerPlayer::Computer || options.mapFile.empty()))
         Usage("a network game needs --player computer and --map");
+    if (options.netRole != RunnerNetRole::None && options.computerCountry >= 0)
+        Usage("--computer does not go with a network game");
     return options;
 }

@@ -26,6 +26,7 @@ struct RunnerOptions {
     std::string campaignFile;   // or a campaign container
     std::string saveFile;       // or a saved game
     RunnerPlayer player = RunnerPlayer::Scripted;
+    int computerCountry = -1;   // --computer: the one country the computer plays, the others scripted
     int rounds = 0;             // stop once this round has ended; 0: play to the end
     int turnLimit = 0;          // replaces every map's turn limit when above 0
     unsigned seed = 1;

@@ -215,9 +215,9 @@ private:
     }
 
     // In a network game each player keeps its own viewpoint (its country) and the computer's plans for
-    // the countries its computer plays (the troops' orders, standing moves and deferral, the countries'
-    // main enemies): they are saved blank, so that the two players' saves hold the same bytes when they
-    // agree on the game, and put back.
+    // the countries its computer plays (the troops' orders, capture buildings, standing moves and
+    // deferral, the countries' main enemies): they are saved blank, so that the two players' saves hold
+    // the same bytes when they agree on the game, and put back.
     bool SaveAt(const std::string& file)
     {
         if (!network)
@@ -235,6 +235,7 @@ private:
                     continue;
                 troops.emplace_back(troop, *troop);
                 troop->order = TroopOrderBlock{};
+                troop->orderTarget = 0;   // the building the capture plan gave it
                 troop->autoMoveFlag = 0;
                 memset(troop->autoMoveBlock, 0, sizeof troop->autoMoveBlock);
                 troop->flags &= static_cast<uint16_t>(~TF_DEFERRED);
@@ -390,6 +391,8 @@ int PlayRunnerGame(const RunnerOptions& options)
             fprintf(stderr, "gamerunner: this build has no computer player; use --player scripted\n");
             return 1;
         }
+        if (options.computerCountry >= 0)
+            player = std::make_unique<OneComputerCountry>(*game, options.computerCountry, std::move(player));
     } else {
         player = std::make_unique<ScriptedPlayer>(*game);
     }
@@ -419,6 +422,10 @@ int PlayRunnerGame(const RunnerOptions& options)
     }
     if (!GiveAutoMoveOrders(*game, options))
         return 1;
+    if (options.computerCountry >= 0 && !IsInPlay(*game, options.computerCountry)) {
+        fprintf(stderr, "gamerunner: --computer: country %d is not in play\n", options.computerCountry);
+        return 1;
+    }
     std::unique_ptr<RunnerNetwork> network;
     if (options.netRole != RunnerNetRole::None) {
         network = MeetNetworkPlayer(*game, options);
@@ -453,11 +460,19 @@ int PlayRunnerGame(const RunnerOptions& options)
     printf("end: map %d, turn %d, %s, %d rounds reported\n", thread->map, state.turn,
            state.gameOver ? "the game is decided" : thread->gameEnded ? "the turn limit is reached" : "stopped",
            thread->roundsReported);
+    // A decision or the turn limit's outcome; a stopped game has none yet.
+    const int winner = state.gameOver || thread->gameEnded ? game->FindWinner() : -1;
+    if (winner >= 0)
+        printf("winner: country %d\n", winner);
+    else
+        printf("winner: none\n");
     if (options.result)
         PrintGameResult(*game);
     thread->ReportBench();
-    if (options.bench && options.player == RunnerPlayer::Computer)
-        ReportComputerTurnBench(*player);
+    if (options.bench && options.player == RunnerPlayer::Computer) {
+        auto* one = dynamic_cast<OneComputerCountry*>(player.get());
+        ReportComputerTurnBench(one ? one->Computer() : *player);
+    }
     const SaveRequest* failedSave = thread->failedSave;
     game->ClearGame();
     if (failedSave) {

@@ -22,3 +22,26 @@ private:
 std::unique_ptr<ComputerPlayer> CreateComputerPlayer(VRHCGame& game, bool bench);
 // Prints the timing of the computer's country turns when the player was made with bench.
 void ReportComputerTurnBench(ComputerPlayer& player);
+
+// --computer: the computer player for one country, the scripted player for every other.
+class OneComputerCountry : public ComputerPlayer {
+public:
+    OneComputerCountry(VRHCGame& game, int country, std::unique_ptr<ComputerPlayer> computer)
+        : country(country), computer(std::move(computer)), scripted(game)
+    {
+    }
+    int RunActionPhase(int which, volatile BYTE* stopRequest) override
+    {
+        return which == country ? computer->RunActionPhase(which, stopRequest) : scripted.RunActionPhase(which, stopRequest);
+    }
+    int RunProduction(int which) override
+    {
+        return which == country ? computer->RunProduction(which) : scripted.RunProduction(which);
+    }
+    ComputerPlayer& Computer() { return *computer; }
+
+private:
+    int country;
+    std::unique_ptr<ComputerPlayer> computer;
+    ScriptedPlayer scripted;
+};
