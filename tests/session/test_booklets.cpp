@@ -4,13 +4,16 @@
 #include "briefing_navigation.h"
 #include "briefing_text.h"
 #include "briefing_text_window.h"
+#include "catalogue_columns.h"
 #include "debriefing_dialog.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
 #include "message_box.h"
+#include "scenario_reader.h"
 #include "version_dialog.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -225,6 +228,73 @@ TEST(BriefingDrawing, BlinkMarkersAndScrolling)
     EXPECT_EQ(VRHCBriefingTextWindow::ScrollTarget(SB_PAGEDOWN, 1000, 0, height), 2020);
     EXPECT_EQ(VRHCBriefingTextWindow::ScrollTarget(SB_THUMBTRACK, 0, 700, height), 700);
     EXPECT_EQ(VRHCBriefingTextWindow::ScrollTarget(SB_ENDSCROLL, 300, 0, height), 300);
+}
+
+// The data set's scenario as its briefing shows it: each page set reads its own field, the banner and
+// headline fit their strips in the booklet's fonts, and the participants page names every side.
+TEST(BriefingData, EachPageOfTheScenarioBriefingHasItsText)
+{
+    ScenarioTextRecord texts{};
+    CountrySetupRecord countries[SCENARIO_SETUP_COUNT]{};
+    ScenarioReadRequest request;
+    request.texts = &texts;
+    request.countries = countries;
+    ScenarioFileReader reader(request);
+    const std::string path = ExecutableFolder() + "map\\scenario.dxs";
+    ASSERT_TRUE(reader.Read(path.c_str())) << path << ": " << reader.GetError();
+    const BriefingContent content(texts, false, false);
+    ASSERT_TRUE(content.setup.news);
+    ASSERT_TRUE(content.setup.mission);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    const auto width = [&](const std::string& text, int height, int weight) {
+        HFONT font = CreateGothicFont(height, weight);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        return static_cast<int>(size.cx);
+    };
+    // News: the banner (text 0) in the 528-pixel strip, the headline (text 1) in its 380 pixels.
+    EXPECT_FALSE(content.Field(0).empty()) << "banner";
+    EXPECT_LE(width(content.Field(0), 48, FW_NORMAL), 528) << content.Field(0);
+    EXPECT_FALSE(content.Field(1).empty()) << "headline";
+    EXPECT_LE(width(content.Field(1), 18, FW_BOLD), 380) << content.Field(1);
+    EXPECT_FALSE(content.newsScroll.firstPage.empty()) << "news text";
+    // Mission: its own title and orders, not the debriefing's.
+    EXPECT_FALSE(content.Field(3).empty()) << "mission title";
+    EXPECT_LE(width(content.Field(3), 18, FW_BOLD), 620) << content.Field(3);
+    EXPECT_NE(content.Field(3), content.Field(7));
+    EXPECT_FALSE(content.missionScroll.firstPage.empty()) << "mission text";
+    EXPECT_NE(content.Field(4), content.Field(8));
+    // Final: text A, then the heading and one line at least per playing side, naming it.
+    ASSERT_FALSE(content.finalPages.empty());
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    bool heading = false;
+    for (const BriefingPage& page : content.finalPages)
+        for (const BriefingLine& line : page) {
+            if (line.heading)
+                heading = true;
+            else
+                (heading ? after : before).push_back(line.text);
+        }
+    EXPECT_TRUE(heading);
+    EXPECT_FALSE(before.empty()) << "closing text";
+    for (const CountrySetupRecord& country : countries) {
+        if (country.control == 0)
+            continue;
+        const std::string name = FieldText(country.name, sizeof country.name);
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                [&](const std::string& line) { return line.find(name) != std::string::npos; }))
+            << "participants name " << name;
+    }
+    // The debriefing the person's victory shows.
+    EXPECT_EQ(+texts.bytes[ScenarioTextRecord::DEBRIEFING_FLAG], 1);
+    EXPECT_FALSE(content.Field(7).empty());
+    EXPECT_FALSE(content.Field(8).empty());
+    DeleteDC(dc);
 }
 
 // ---- the dialogs ----
