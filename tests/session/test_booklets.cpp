@@ -10,6 +10,7 @@
 #include "game.h"
 #include "gui_support.h"
 #include "message_box.h"
+#include "names.h"
 #include "scenario_reader.h"
 #include "version_dialog.h"
 #include <gtest/gtest.h>
@@ -343,6 +344,87 @@ TEST_F(BookletTest, TheBriefingStartsFromTheLastFinalPage)
     EXPECT_TRUE(startShown);
     EXPECT_TRUE(settingsShown);
     EXPECT_EQ(dialog.GetResult(), 1);
+}
+
+namespace {
+
+// Whether the picture of the bmp folder has a dark (ink) pixel in the rectangle.
+bool PictureHasInk(const char* file, const RECT& area)
+{
+    std::string path;
+    HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, file, DF_BMP).c_str(),
+                                                      IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    EXPECT_NE(picture, nullptr) << file;
+    if (!picture)
+        return false;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    bool ink = false;
+    for (int y = area.top; y < area.bottom && !ink; ++y)
+        for (int x = area.left; x < area.right && !ink; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            ink = c != CLR_INVALID && std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 150;
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return ink;
+}
+
+RECT ChildRectIn(HWND dialog, HWND child, bool clientOnly)
+{
+    RECT rect{};
+    if (clientOnly) {
+        GetClientRect(child, &rect);
+        MapWindowPoints(child, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    } else {
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    }
+    return rect;
+}
+
+} // namespace
+
+// Nothing of the pages hides under the controls over them: the news page's caption under the map box
+// lies left of the scrolling window's scroll bar, and the difficulty with five stars and its box end
+// before the settings button.
+TEST_F(BookletTest, TheBookletsLabelsStayClearOfTheScrollBarAndTheButtons)
+{
+    SetField(2, "ニュース本文");
+    SetField(5, "最後の頁");
+    fixture.game.scenario.text.bytes[ScenarioTextRecord::BRIEFING_LAYOUT] = 2;
+    VRHCBriefingDialog dialog(nullptr, fixture.game, 0);
+    RECT text{};
+    RECT settings{};
+    DialogDriver driver("ブリーフィング", [&](HWND window) {
+        if (HWND scroller = FindWindowExA(window, nullptr, "VRHC_BRIEFINTBITMAPWINDOW_CNAME", nullptr))
+            text = ChildRectIn(window, scroller, true);
+        SendMessageA(window, WM_COMMAND, BRC_NEXT, 0);   // the final set: its last page shows the settings button
+        settings = ChildRectIn(window, GetDlgItem(window, BRC_SETTINGS), false);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    ASSERT_GT(text.right, text.left);
+    // The page's rows below the map box that the window shows (608 columns from x 18), right of its
+    // client area: under the scroll bar.
+    EXPECT_FALSE(PictureHasInk("news.bmp", RECT{text.right, 279, 18 + BRIEFING_TEXT_WIDTH, text.bottom}))
+        << "the news page draws under the scroll bar from x " << text.right;
+
+    ASSERT_GT(settings.right, settings.left);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT body = CreateGothicFont(16, FW_NORMAL);
+    HGDIOBJ old = SelectObject(dc, body);
+    const std::string difficulty = std::string("難易度 ") + GetDifficultyStars(5);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, difficulty.c_str(), static_cast<int>(difficulty.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(body);
+    DeleteDC(dc);
+    EXPECT_LE(33 + size.cx, settings.left) << difficulty;
+    EXPECT_FALSE(PictureHasInk("mission2.bmp", RECT{settings.left, 448, settings.right, 474}))
+        << "the difficulty's box runs under the settings button";
 }
 
 TEST_F(BookletTest, DebriefingPagesAndTitleFont)
