@@ -16,6 +16,7 @@
 #include "quick_info_layout.h"
 #include "rule_option.h"
 #include "type_icon.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -135,7 +136,8 @@ void VRHCMapWindow::OnHoverMove(int x, int y)
         const MapViewGeometry view = Geometry();
         const ViewPixel corner = view.HexToPoint(hex.col, hex.row);
         const QuickInfoPlace place =
-            PlaceQuickInfo(corner.x, corner.y, view.d, client.right - client.left, client.bottom - client.top);
+            PlaceQuickInfo(corner.x, corner.y, view.d, client.right - client.left, client.bottom - client.top,
+                           QuickInfoHeight(game->GetQuickInfoMode()));
         HideQuickInfo(false);
         if (place.armed) {
             quickInfoAt = {place.x, place.y};
@@ -223,8 +225,11 @@ void VRHCMapWindow::DrawQuickInfoPopup()
     HDC dc = GetDC(handle);
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, quickInfoPicture->GetHandle());
-    TransparentBlt(dc, quickInfoAt.x, quickInfoAt.y, QUICK_INFO_WIDTH, QUICK_INFO_HEIGHT, source, 0, 0, QUICK_INFO_WIDTH,
-                   QUICK_INFO_HEIGHT, POPUP_KEY);
+    // At the picture's own height, at most the taller popup's: the troops-and-terrain rows end at 145.
+    const SIZE size = quickInfoPicture->GetSize();
+    const int width = std::clamp<int>(size.cx, 1, QUICK_INFO_WIDTH);
+    const int height = std::clamp<int>(size.cy, 1, QUICK_INFO_BOTH_HEIGHT);
+    TransparentBlt(dc, quickInfoAt.x, quickInfoAt.y, width, height, source, 0, 0, width, height, POPUP_KEY);
     SelectObject(source, old);
     DeleteDC(source);
     ReleaseDC(handle, dc);

@@ -2,7 +2,8 @@
 #include "quick_info_layout.h"
 #include <algorithm>
 
-QuickInfoPlace PlaceQuickInfo(int hexLeft, int hexTop, int hexSize, int clientWidth, int clientHeight)
+QuickInfoPlace PlaceQuickInfo(int hexLeft, int hexTop, int hexSize, int clientWidth, int clientHeight,
+                              int popupHeight)
 {
     const int left = std::max(hexLeft, 0);
     const int top = std::max(hexTop, 0);
@@ -17,15 +18,20 @@ QuickInfoPlace PlaceQuickInfo(int hexLeft, int hexTop, int hexSize, int clientWi
         }
     }
     place.y = below ? top + hexSize : top;
-    if (place.y + QUICK_INFO_HEIGHT > clientHeight) {
+    if (place.y + popupHeight > clientHeight) {
         if (below) {
-            place.y = top - QUICK_INFO_HEIGHT;
+            place.y = top - popupHeight;
             if (place.y < 0)
                 return place;
         } else {
-            place.y = clientHeight - QUICK_INFO_HEIGHT;
+            place.y = clientHeight - popupHeight;
         }
     }
     place.armed = true;
     return place;
+}
+
+int QuickInfoHeight(int mode)
+{
+    return mode == 3 ? QUICK_INFO_BOTH_HEIGHT : QUICK_INFO_HEIGHT;
 }

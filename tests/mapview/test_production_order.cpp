@@ -411,6 +411,10 @@ TEST(QuickInfoLayout, BesideTheHexLeftOfItBelowOrAboveItOrNotAtAll)
             EXPECT_EQ(place.y, c.place.y) << c.what;
         }
     }
+    // The taller troops-and-terrain popup is pulled up by its own height.
+    EXPECT_EQ(PlaceQuickInfo(100, 150, 32, 400, 300, QuickInfoHeight(3)).y, 150);
+    EXPECT_EQ(PlaceQuickInfo(100, 151, 32, 400, 300, QuickInfoHeight(3)).y, 150);
+    EXPECT_EQ(QuickInfoHeight(2), QUICK_INFO_HEIGHT);
 }
 
 // ---- the developer mode ----

@@ -194,6 +194,59 @@ TEST_F(ProductionScreenTest, ThePointerRestingOnAHexShowsTheQuickInfoPopupBeside
     EXPECT_FALSE(map->IsQuickInfoShown());
 }
 
+// Over a troop with both kinds shown, the popup is the taller troops-and-terrain picture, and it is
+// drawn whole: its frame's sides reach down past the terrain rows (y 112 to 145), to its last row.
+TEST_F(ProductionScreenTest, TheTroopAndTerrainPopupShowsItsTerrainRowsWhole)
+{
+    int country = 0;
+    HexPoint hex{-1, -1};
+    for (int slot = 0; slot < game.GetTroopCount(country) && hex.col < 0; ++slot) {
+        const TroopRecord* troop = game.GetTroop(country, slot);
+        if (troop && troop->IsUsed() && troop->col > 2 && troop->row > 2 && troop->col + 8 < game.GetMapWidth() &&
+            troop->row + 6 < game.GetMapHeight())
+            hex = {troop->col, troop->row};
+    }
+    ASSERT_GE(hex.col, 0) << "no troop of country 0 away from the map's edges";
+    game.settings.showQuickTroop = 1;
+    game.settings.showQuickLand = 1;
+    game.settings.showTimeQuickInfo = 5;
+    StartPersonPhase(FASE_ACTION, country, hex);
+    const POINT centre = HexCentre(hex.col, hex.row);
+    POINT screen = centre;
+    ClientToScreen(map->GetHandle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+    ASSERT_TRUE(PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000));
+    PumpMessages(100);
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "quick_info_both.bmp");
+
+    std::string path;
+    HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, "quicktroopland.bmp", DF_BMP).c_str(),
+                                                      IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_NE(picture, nullptr);
+    BITMAP info{};
+    GetObjectA(picture, sizeof info, &info);
+    EXPECT_EQ(info.bmHeight, QUICK_INFO_BOTH_HEIGHT);
+    const POINT place = map->GetQuickInfoPlace();
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    int probes = 0;
+    int matching = 0;
+    for (int y = 100; y < info.bmHeight; y += 4)
+        for (int x : {1, QUICK_INFO_WIDTH - 2}) {
+            const COLORREF expected = GetPixel(memory, x, y);
+            if (expected == RGB(255, 0, 255))
+                continue;
+            ++probes;
+            matching += ScreenPixel(map->GetHandle(), place.x + x, place.y + y) == expected ? 1 : 0;
+        }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    EXPECT_GT(probes, 0);
+    EXPECT_EQ(matching, probes) << "the popup is cut off above its terrain rows";
+}
+
 TEST_F(ProductionScreenTest, TheMergeDialogsArrowsMoveMembersAndOkReturnsThePartnersCount)
 {
     int country = 0;

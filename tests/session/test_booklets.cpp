@@ -4,13 +4,17 @@
 #include "briefing_navigation.h"
 #include "briefing_text.h"
 #include "briefing_text_window.h"
+#include "catalogue_columns.h"
 #include "debriefing_dialog.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
 #include "message_box.h"
+#include "names.h"
+#include "scenario_reader.h"
 #include "version_dialog.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -227,6 +231,73 @@ TEST(BriefingDrawing, BlinkMarkersAndScrolling)
     EXPECT_EQ(VRHCBriefingTextWindow::ScrollTarget(SB_ENDSCROLL, 300, 0, height), 300);
 }
 
+// The data set's scenario as its briefing shows it: each page set reads its own field, the banner and
+// headline fit their strips in the booklet's fonts, and the participants page names every side.
+TEST(BriefingData, EachPageOfTheScenarioBriefingHasItsText)
+{
+    ScenarioTextRecord texts{};
+    CountrySetupRecord countries[SCENARIO_SETUP_COUNT]{};
+    ScenarioReadRequest request;
+    request.texts = &texts;
+    request.countries = countries;
+    ScenarioFileReader reader(request);
+    const std::string path = ExecutableFolder() + "map\\scenario.dxs";
+    ASSERT_TRUE(reader.Read(path.c_str())) << path << ": " << reader.GetError();
+    const BriefingContent content(texts, false, false);
+    ASSERT_TRUE(content.setup.news);
+    ASSERT_TRUE(content.setup.mission);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    const auto width = [&](const std::string& text, int height, int weight) {
+        HFONT font = CreateGothicFont(height, weight);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        return static_cast<int>(size.cx);
+    };
+    // News: the banner (text 0) in the 528-pixel strip, the headline (text 1) in its 380 pixels.
+    EXPECT_FALSE(content.Field(0).empty()) << "banner";
+    EXPECT_LE(width(content.Field(0), 48, FW_NORMAL), 528) << content.Field(0);
+    EXPECT_FALSE(content.Field(1).empty()) << "headline";
+    EXPECT_LE(width(content.Field(1), 18, FW_BOLD), 380) << content.Field(1);
+    EXPECT_FALSE(content.newsScroll.firstPage.empty()) << "news text";
+    // Mission: its own title and orders, not the debriefing's.
+    EXPECT_FALSE(content.Field(3).empty()) << "mission title";
+    EXPECT_LE(width(content.Field(3), 18, FW_BOLD), 620) << content.Field(3);
+    EXPECT_NE(content.Field(3), content.Field(7));
+    EXPECT_FALSE(content.missionScroll.firstPage.empty()) << "mission text";
+    EXPECT_NE(content.Field(4), content.Field(8));
+    // Final: text A, then the heading and one line at least per playing side, naming it.
+    ASSERT_FALSE(content.finalPages.empty());
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    bool heading = false;
+    for (const BriefingPage& page : content.finalPages)
+        for (const BriefingLine& line : page) {
+            if (line.heading)
+                heading = true;
+            else
+                (heading ? after : before).push_back(line.text);
+        }
+    EXPECT_TRUE(heading);
+    EXPECT_FALSE(before.empty()) << "closing text";
+    for (const CountrySetupRecord& country : countries) {
+        if (country.control == 0)
+            continue;
+        const std::string name = FieldText(country.name, sizeof country.name);
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                [&](const std::string& line) { return line.find(name) != std::string::npos; }))
+            << "participants name " << name;
+    }
+    // The debriefing the person's victory shows.
+    EXPECT_EQ(+texts.bytes[ScenarioTextRecord::DEBRIEFING_FLAG], 1);
+    EXPECT_FALSE(content.Field(7).empty());
+    EXPECT_FALSE(content.Field(8).empty());
+    DeleteDC(dc);
+}
+
 // ---- the dialogs ----
 
 class BookletTest : public testing::Test {
@@ -273,6 +344,87 @@ TEST_F(BookletTest, TheBriefingStartsFromTheLastFinalPage)
     EXPECT_TRUE(startShown);
     EXPECT_TRUE(settingsShown);
     EXPECT_EQ(dialog.GetResult(), 1);
+}
+
+namespace {
+
+// Whether the picture of the bmp folder has a dark (ink) pixel in the rectangle.
+bool PictureHasInk(const char* file, const RECT& area)
+{
+    std::string path;
+    HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, file, DF_BMP).c_str(),
+                                                      IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    EXPECT_NE(picture, nullptr) << file;
+    if (!picture)
+        return false;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    bool ink = false;
+    for (int y = area.top; y < area.bottom && !ink; ++y)
+        for (int x = area.left; x < area.right && !ink; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            ink = c != CLR_INVALID && std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 150;
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return ink;
+}
+
+RECT ChildRectIn(HWND dialog, HWND child, bool clientOnly)
+{
+    RECT rect{};
+    if (clientOnly) {
+        GetClientRect(child, &rect);
+        MapWindowPoints(child, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    } else {
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    }
+    return rect;
+}
+
+} // namespace
+
+// Nothing of the pages hides under the controls over them: the news page's caption under the map box
+// lies left of the scrolling window's scroll bar, and the difficulty with five stars and its box end
+// before the settings button.
+TEST_F(BookletTest, TheBookletsLabelsStayClearOfTheScrollBarAndTheButtons)
+{
+    SetField(2, "ニュース本文");
+    SetField(5, "最後の頁");
+    fixture.game.scenario.text.bytes[ScenarioTextRecord::BRIEFING_LAYOUT] = 2;
+    VRHCBriefingDialog dialog(nullptr, fixture.game, 0);
+    RECT text{};
+    RECT settings{};
+    DialogDriver driver("ブリーフィング", [&](HWND window) {
+        if (HWND scroller = FindWindowExA(window, nullptr, "VRHC_BRIEFINTBITMAPWINDOW_CNAME", nullptr))
+            text = ChildRectIn(window, scroller, true);
+        SendMessageA(window, WM_COMMAND, BRC_NEXT, 0);   // the final set: its last page shows the settings button
+        settings = ChildRectIn(window, GetDlgItem(window, BRC_SETTINGS), false);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    ASSERT_GT(text.right, text.left);
+    // The page's rows below the map box that the window shows (608 columns from x 18), right of its
+    // client area: under the scroll bar.
+    EXPECT_FALSE(PictureHasInk("news.bmp", RECT{text.right, 279, 18 + BRIEFING_TEXT_WIDTH, text.bottom}))
+        << "the news page draws under the scroll bar from x " << text.right;
+
+    ASSERT_GT(settings.right, settings.left);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT body = CreateGothicFont(16, FW_NORMAL);
+    HGDIOBJ old = SelectObject(dc, body);
+    const std::string difficulty = std::string("難易度 ") + GetDifficultyStars(5);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, difficulty.c_str(), static_cast<int>(difficulty.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(body);
+    DeleteDC(dc);
+    EXPECT_LE(33 + size.cx, settings.left) << difficulty;
+    EXPECT_FALSE(PictureHasInk("mission2.bmp", RECT{settings.left, 448, settings.right, 474}))
+        << "the difficulty's box runs under the settings button";
 }
 
 TEST_F(BookletTest, DebriefingPagesAndTitleFont)

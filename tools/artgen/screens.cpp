@@ -322,7 +322,8 @@ Image NewsPage() {
     image.FrameRect(432, 84, 194, 194, kInk);
     image.FrameRect(17, 288, 218, 162, kInk);
     DrawTextBox(image, "写真", {17, 452, 218, 14}, Style(11, kInk), Align::Left);
-    DrawTextBox(image, "戦況図", {432, 280, 194, 14}, Style(11, kInk), Align::Right);
+    // Left under the map box: in the scrolling layout the text window's scroll bar covers the box's right end.
+    DrawTextBox(image, "戦況図", {432, 280, 120, 14}, Style(11, kInk), Align::Left);
     image.VLine(236, 300, 456, Shade(kPaper, 0.8));
     return image;
 }
@@ -344,10 +345,12 @@ Image MissionPage(bool final) {
     image.HLine(16, 624, 110, kInk);
     image.HLine(16, 624, 136, Shade(Rgb(222, 226, 206), 0.8));
     if (final) {
-        image.FrameRect(28, 448, 170, 26, kInk);
+        // The difficulty's box ends before the settings button at x 177.
+        image.FrameRect(28, 448, 146, 26, kInk);
     } else {
         image.FrameRect(24, 272, 194, 194, kInk);
-        DrawTextBox(image, "作戦地図", {24, 466, 194, 12}, Style(10, kInk), Align::Left);
+        // Beside the map box's foot: below it the page's frame runs at y 475.
+        DrawTextBox(image, "作戦地図", {222, 452, 100, 12}, Style(10, kInk), Align::Left);
     }
     image.FrameRect(6, 100, 628, 376, kInk);
     return image;
