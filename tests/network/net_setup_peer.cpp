@@ -101,6 +101,9 @@ int RunHost(int clients, const std::string& dir)
         return 9;
     // A saved game of the same map, some turns on: its own bytes travel.
     peer.fx.game.turn.state.turn = 7;
+    // A started game holds both play orders (a save of one without them is refused).
+    for (int i = 0; i < PLAY_ORDER_LENGTH; ++i)
+        peer.fx.game.turn.state.roundOrder[i] = peer.fx.game.turn.state.nextOrder[i] = static_cast<uint8_t>(i);
     peer.fx.game.randomPool.Fill();
     std::string save = dir + "\\sent.sav";
     if (!WriteGameTo(peer.fx.game, save))
