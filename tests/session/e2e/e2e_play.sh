@@ -126,6 +126,8 @@ new_small_game() {
   wait_window "新規ゲーム"
   click "新規ゲーム" 1018 item small.dxm
   click "新規ゲーム" 1000
+  wait_window "マップ設定一覧"
+  click "マップ設定一覧" 1314          # 設定変更
   wait_window "マップ設定変更"
   click "マップ設定変更" 1395
   wait_window "マップ設定変更" gone
