@@ -124,6 +124,34 @@ TEST_F(WalkTest, AnInterceptorFiresOncePerCommand)
     EXPECT_TRUE(game.command.interceptorsFired.empty());
 }
 
+// A person asked whether to intercept gets the main window back in front after the question.
+TEST_F(WalkTest, TheMainWindowComesToTheFrontAfterTheInterceptionQuestion)
+{
+    int frontCalls[2] = {};
+    for (int ask : {0, 1}) {
+        SCOPED_TRACE(ask);
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        game.ClearHistory();
+        fx.SetRule(RO_INTERCEPTION, 1);
+        fx.Weapon(FW_INFANTRY).intercept[AL_GROUND] = 6;
+        fx.PlaceTroop(0, 0, FW_INFANTRY, 1, ROW);
+        fx.PlaceTroop(1, 0, FW_INFANTRY, 4, ROW - 1);
+        game.countryTables.countries[1].control = CC_PERSON;
+        game.settings.askIntercept = static_cast<uint8_t>(ask);
+        game.RecomputeZones();
+        std::vector<std::string> before = mainWindow.mapWindow.Calls();
+        const int asked = mainWindow.ownerWindowAsked;
+        Walk(0, 0, 6);
+        frontCalls[ask] = mainWindow.ownerWindowAsked - asked;
+        std::vector<std::string> calls = mainWindow.mapWindow.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "RunAttackConfirm(0,1)") -
+                      std::count(before.begin(), before.end(), "RunAttackConfirm(0,1)"),
+                  ask);
+        EXPECT_EQ(CountHistory(HK_COMBAT), 1);   // accepted: the interceptor fires either way
+    }
+    EXPECT_EQ(frontCalls[1] - frontCalls[0], 1);
+}
+
 TEST_F(WalkTest, ZonesOfControlEndTheWalk)
 {
     struct Case {
