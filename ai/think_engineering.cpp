@@ -324,7 +324,7 @@ bool VRHCThinkRoadAction::PlanB()
     if (chosen < 0)
         return false;
     const BuildingRecord& building = game.map.buildings[static_cast<size_t>(chosen)];
-    VRHCRoadSearch roads(country);
+    VRHCRoadSearch roads(game, country);
     roads.CollectGoalsFrom(building.col, building.row);
     for (HexPoint goal : roads.GetResults()) {
         if (reach.scoped->GetReachCost(goal.col, goal.row, -1) < 0)
@@ -349,7 +349,7 @@ int VRHCThinkRoadAction::Execute()
         order.b = 1;
         WriteThinkOrder(*troop, order);
     }
-    VRHCRoadSearch roads(country);
+    VRHCRoadSearch roads(game, country);
     HexPoint step{-1, -1};
     roads.FindRouteStep(troop->col, troop->row, building->col, building->row, step);
     if (step.col < 0)

@@ -496,6 +496,8 @@ public:
 
     // Terrain, landing tests, links and edges, territory (game_map.cpp).
     int GetMoveCost(int col, int row, int moveType) const;   // 0 = impassable
+    // The cost of a hex of that effective terrain, with or without a road on it.
+    int GetTerrainMoveCost(int terrainId, bool road, int moveType) const;
     bool HexTerrainFlag8(int col, int row, int country) const;   // helicopters may land; country -1: terrain only
     bool HexTerrainFlag4(int col, int row, int country) const;   // VTOL may land
     bool IsAirDropHex(int col, int row) const;

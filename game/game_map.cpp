@@ -98,14 +98,20 @@ const BuildingRecord* VRHCGame::GetBuildingAt(int col, int row) const
 
 int VRHCGame::GetMoveCost(int col, int row, int moveType) const
 {
-    const TerrainRecord* terrain = GetEffectiveTerrain(col, row);
+    const MapCellRecord* cell = GetCell(col, row);
+    return cell ? GetTerrainMoveCost(GetEffectiveTerrainId(col, row), cell->HasRoad(), moveType) : 0;
+}
+
+int VRHCGame::GetTerrainMoveCost(int terrainId, bool road, int moveType) const
+{
+    const TerrainRecord* terrain = GetTerrain(terrainId);
     if (!terrain || moveType < 0 || moveType >= TERRAIN_MOVE_TYPES)
         return 0;
     int cost = terrain->moveCost[moveType];
-    const TerrainRecord* road = GetTerrain(GetSpecialTerrainIndex(1));
-    if (!road || !GetCell(col, row)->HasRoad() || terrain->kind >= TK_ROAD_LIMIT)
+    const TerrainRecord* roadTerrain = GetTerrain(GetSpecialTerrainIndex(1));
+    if (!roadTerrain || !road || terrain->kind >= TK_ROAD_LIMIT)
         return cost;
-    int roadCost = road->moveCost[moveType];
+    int roadCost = roadTerrain->moveCost[moveType];
     return cost == 0 || (roadCost != 0 && roadCost < cost) ? roadCost : cost;
 }
 

@@ -165,7 +165,7 @@ bool ScenarioFileReader::ReadSections(const uint8_t* image, size_t size)
     if (request.mapHeader)
         *request.mapHeader = mapHeader;
 
-    VRHCGame* game = GetGame();
+    VRHCGame* game = request.game;
     if (request.countries) {
         if (!ReadRecords(image, size, SS_COUNTRIES, request.countries, SCENARIO_SETUP_COUNT, false, nullptr))
             return false;
@@ -183,7 +183,7 @@ bool ScenarioFileReader::ReadSections(const uint8_t* image, size_t size)
         if (!ReadRecords(image, size, SS_RULES, request.rules, 1, true, nullptr))
             return false;
         if (game && game->program.simpleMode && request.rules->presetNumber != RULE_PRESET_CUSTOM)
-            ApplySimpleRules(*request.rules);
+            ApplySimpleRules(request.game, *request.rules);
         if (version < 3 && request.rules->presetNumber >= RULE_PRESET_COUNT)
             request.rules->presetNumber = RULE_PRESET_CUSTOM;
     }
@@ -281,9 +281,8 @@ bool ScenarioFileReader::CheckPositions()
     return true;
 }
 
-void ScenarioFileReader::ApplySimpleRules(RuleSetRecord& rules)
+void ScenarioFileReader::ApplySimpleRules(const VRHCGame* game, RuleSetRecord& rules)
 {
-    const VRHCGame* game = GetGame();
     if (game && game->program.simpleMode)
         MergeSimpleRules(*game, rules, RULE_PRESET_COUNT);
 }
@@ -356,6 +355,7 @@ bool ScenarioLoader::Refuse(const std::string& reason)
 void ScenarioLoader::BuildReadRequest(ScenarioReadRequest& request)
 {
     request = ScenarioReadRequest{};
+    request.game = &game;
     request.texts = targets.texts;
     request.mapHeader = targets.mapHeader;
     request.countries = setups;

@@ -27,6 +27,9 @@ struct ScenarioReadRequest {
     std::vector<uint8_t>* tenByteRecords = nullptr;        // resized to the stored count x 10
     int version = -1;                                      // found by the read: 1..4
     int hexCount = 0;                                      // hex records the file holds
+    // The game whose composition preset 0 an old file's countries take and whose simple mode narrows
+    // its rules; without one they are read as stored.
+    VRHCGame* game = nullptr;
 };
 
 class ScenarioFileReader {
@@ -39,7 +42,7 @@ public:
 
     // In simple mode: the rules of simple-mode preset 0; a file's preset 23 keeps its number and
     // its search, experience, misfire, critical-hit, interception and day/night options.
-    static void ApplySimpleRules(RuleSetRecord& rules);
+    static void ApplySimpleRules(const VRHCGame* game, RuleSetRecord& rules);
 
     const ScenarioReadRequest& GetRequest() const { return request; }
     int GetVersion() const { return request.version; }

@@ -47,7 +47,7 @@ void VRHCWeaponTypeTroopSearch::Visit(int col, int row)
 
 void VRHCScopeMarkSearch::Visit(int col, int row)
 {
-    int bit = col + row * 256;
+    int bit = PackHexWord({col, row});
     bits[bit >> 3] = static_cast<uint8_t>(bits[bit >> 3] | 1u << (bit & 7));
 }
 

@@ -162,7 +162,7 @@ void RollMisfire(VRHCGame& game, Engagement& fight)
             pair.SetDefender(game, occupant.code, occupant.slot);
             pair.ComputeHitRates(game);
         } else if (!troop && pair.IsBuildingSide(1)) {
-            defender.slot = static_cast<int16_t>(next.col | next.row << 8);
+            defender.slot = static_cast<int16_t>(PackHexWord(next));
             defender.col = next.col;
             defender.row = next.row;
         } else {

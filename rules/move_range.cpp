@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <mutex>
 
 // ---- queue ----
 
@@ -36,6 +37,39 @@ VRHCGame& CurrentGame()
     VRHCGame* game = GetGame();
     assert(game && "a movement range needs the game in play");
     return *game;
+}
+
+// The floods' queues are handed on from one range to the next: a fresh 128 KB buffer for every range cost
+// more than a small range's whole flood, and the computer player builds hundreds of those a turn. Every
+// flood leaves its queue empty. Ranges are built on several threads, so the spares are guarded.
+class SpareQueues {
+public:
+    std::unique_ptr<HexRingQueue> Take()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (spares.empty())
+            return std::make_unique<HexRingQueue>();
+        std::unique_ptr<HexRingQueue> queue = std::move(spares.back());
+        spares.pop_back();
+        return queue;
+    }
+    void Give(std::unique_ptr<HexRingQueue> queue)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (spares.size() < KEPT && queue->IsEmpty())
+            spares.push_back(std::move(queue));
+    }
+
+private:
+    static constexpr size_t KEPT = 4;
+    std::mutex lock;
+    std::vector<std::unique_ptr<HexRingQueue>> spares;
+};
+
+SpareQueues& FloodQueues()
+{
+    static SpareQueues queues;
+    return queues;
 }
 
 bool IsLayer(int layer)
@@ -135,10 +169,11 @@ void VRHCMoveRange::Compute()
     workingBudget = budget;
     if (secondGrid || minesImpassable)
         MarkKnownMines();
-    HexRingQueue queue;
-    Flood(0, queue);
+    std::unique_ptr<HexRingQueue> queue = FloodQueues().Take();
+    Flood(0, *queue);
     if (secondGrid)
-        Flood(1, queue);
+        Flood(1, *queue);
+    FloodQueues().Give(std::move(queue));
 }
 
 // ---- grids ----
@@ -151,16 +186,28 @@ void VRHCMoveRange::ScanCells()
 {
     const VRHCAiMapAnalysis* analysis = aiScope ? game.aiMapAnalysis.get() : nullptr;
     uint32_t fightBit = markTroops && IsLayer(layer) ? 1u << layer : 0;
+    // The cost depends only on the effective terrain and the road: looked up per terrain, not per hex.
+    constexpr int TABLE_TERRAINS = 256;
+    int16_t costs[2][TABLE_TERRAINS];
+    std::fill(&costs[0][0], &costs[0][0] + 2 * TABLE_TERRAINS, int16_t{-1});
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
             size_t index = static_cast<size_t>(Index(col, row));
             const MapCellRecord& cell = game.map.cells[index];
+            int id = game.GetEffectiveTerrainId(col, row);
             int value;
             if (simpleTerrain) {
-                int id = game.GetEffectiveTerrainId(col, row);
                 value = id == 29 || id == 30 || id == 39 || id == 40 || id == 49 ? 1 : 0;
             } else {
-                value = game.GetMoveCost(col, row, moveType);
+                bool road = cell.HasRoad();
+                if (id >= 0 && id < TABLE_TERRAINS) {
+                    int16_t& known = costs[road ? 1 : 0][id];
+                    if (known < 0)
+                        known = static_cast<int16_t>(std::clamp(game.GetTerrainMoveCost(id, road, moveType), 0, 255));
+                    value = known;
+                } else {
+                    value = game.GetTerrainMoveCost(id, road, moveType);
+                }
                 if (aiScope && !(analysis && analysis->IsHexInScope(col, row)))
                     value = 0;
             }

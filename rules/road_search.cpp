@@ -4,8 +4,12 @@
 #include "game.h"
 #include "supply_line.h"
 
-VRHCRoadSearch::VRHCRoadSearch(int country)
-    : game(*GetGame()), country(country), width(game.GetMapWidth()), height(game.GetMapHeight()),
+VRHCRoadSearch::VRHCRoadSearch(int country) : VRHCRoadSearch(*GetGame(), country)
+{
+}
+
+VRHCRoadSearch::VRHCRoadSearch(const VRHCGame& game, int country)
+    : game(game), country(country), width(game.GetMapWidth()), height(game.GetMapHeight()),
       steps(static_cast<size_t>(width * height), -1), flags(steps.size())
 {
 }
@@ -63,7 +67,7 @@ void VRHCRoadSearch::RoadFlood(HexPoint start)
         local.pop_front();
         if (!goalMode)
             queue.push_back(h);
-        int roads = VRHCSupplyLineMap::GetHexConnections(h.col, h.row);
+        int roads = VRHCSupplyLineMap::GetHexConnections(game, h.col, h.row);
         bool building = game.GetBuildingAt(h.col, h.row) != nullptr;
         for (int direction : FLOOD_ORDER) {
             if (!(roads & (1 << direction)) && !building)
@@ -76,7 +80,7 @@ void VRHCRoadSearch::RoadFlood(HexPoint start)
                 continue;
             bool accepted = game.GetBuildingAt(n.col, n.row)
                                 ? IsFriendlyIntactBuilding(n.col, n.row)
-                                : (VRHCSupplyLineMap::GetHexConnections(n.col, n.row) & (1 << OppositeDirection(direction))) != 0;
+                                : (VRHCSupplyLineMap::GetHexConnections(game, n.col, n.row) & (1 << OppositeDirection(direction))) != 0;
             if (!accepted)
                 continue;
             nFlags |= RF_SEEN;

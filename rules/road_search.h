@@ -21,7 +21,9 @@ public:
         RF_SEEN = 0x08,           // taken by a road flood
     };
 
+    // The form without a game searches the game in play; the game's own code passes its game.
     explicit VRHCRoadSearch(int country);
+    VRHCRoadSearch(const VRHCGame& game, int country);
     VRHCRoadSearch(const VRHCRoadSearch&) = delete;
     VRHCRoadSearch& operator=(const VRHCRoadSearch&) = delete;
 

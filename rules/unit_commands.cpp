@@ -1,6 +1,7 @@
 // The unit commands carried out on the acting troop: transforming, storing, loading, rearming, merging,
 // building a pillbox, clearing mines and disbanding.
 #include "game.h"
+#include "foreground.h"
 #include "command_availability.h"
 #include "hex_grids.h"
 #include "history.h"
@@ -83,6 +84,7 @@ void CrossPactBorder(VRHCGame& game, int country, HexPoint from, HexPoint to)
     int owner = game.GetCell(to.col, to.row)->territoryOwner - 1;
     game.BreakNonAggressionPact(country, owner);
     game.services.mainWindow->RunEventNotice(EN_PACT_TERRITORY, country, owner);
+    BringMainWindowToFront(game);
 }
 
 } // namespace
@@ -394,9 +396,12 @@ void VRHCGame::ExecuteMineClearing(int col, int row, int kind)
         troop->fatigue = static_cast<uint16_t>(std::min(troop->fatigue + MINE_CLEARING_FATIGUE, MAX_FATIGUE));
     if (hexBitGrid)
         hexBitGrid->Set(col, row);
-    if (cleared && IsPlayerCountry(command.actingCountry))
+    if (cleared && IsPlayerCountry(command.actingCountry)) {
+        BringMainWindowToFront(*this);
         services.mainWindow->RunEventNotice(kind == MINE_LAND ? EN_LAND_MINES_CLEARED : EN_SEA_MINES_CLEARED,
                                             command.actingCountry, command.actingSlot);
+        BringMainWindowToFront(*this);
+    }
     if (history) {
         if (kind == MINE_LAND)
             history->AddMineRemoval(*this, command.actingCountry, command.actingSlot, col, row, cleared ? 1 : 0);

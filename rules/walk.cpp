@@ -1,5 +1,6 @@
 // Walking the current troop along a path: the checks on every hex, where it stops, and its arrival.
 #include "game.h"
+#include "foreground.h"
 #include "command_availability.h"
 #include "hex_grids.h"
 #include "hex_marks.h"
@@ -319,8 +320,10 @@ void VRHCGame::MoveTroopAlongPath(const std::vector<HexPoint>& path, int col, in
     }
     ArriveAt(*this, path, start, lastStop, revealed, steps, walked, commandCode, target1);
     FinishMoveAndExecute(start, {col, row}, commandCode, target1, target2, walk.cost);
-    for (int32_t crossing : walk.pactCrossings)
+    for (int32_t crossing : walk.pactCrossings) {
         ShowEventNotice(*this, EN_PACT_TERRITORY, LowWord(crossing), HighWord(crossing));
+        BringMainWindowToFront(*this);
+    }
     PublishCommand(*this, path, col, row, commandCode, target1, target2, publish);
 }
 

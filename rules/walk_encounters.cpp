@@ -1,5 +1,6 @@
 // What a walking troop meets on a hex: mines, interceptors, zones of control and ambushers.
 #include "game.h"
+#include "foreground.h"
 #include "combat_internal.h"
 #include "combat_values.h"
 #include "command_availability.h"
@@ -157,6 +158,7 @@ void VRHCGame::FightInterceptors(int country, int slot, int commandCode, const s
             fires = map.RunAttackConfirm(combatPair, 0, ACM_INTERCEPT) == 1;
             if (fires)
                 combatPair.ComputeHitRates(*this);
+            BringMainWindowToFront(*this);
         }
         if (fires) {
             if (command.onTurnThread)

@@ -5,6 +5,7 @@
 #include "fixture_game.h"
 #include "rule_option.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -109,6 +110,33 @@ TEST_F(QueryTest, TheCellObjectIndexIsTheOverlayWordAboveItsLowSixBits)
     }
     for (HexPoint off : {HexPoint{width, 0}, HexPoint{0, height}, HexPoint{-1, 0}})
         EXPECT_EQ(game.GetCellObjectIndex(off.col, off.row), 0) << off.col << "," << off.row;
+}
+
+// The two terrain classes of the computer player by terrain id, over the table's 56 ids and past it.
+TEST_F(QueryTest, TerrainClassesByTerrainId)
+{
+    const std::vector<int> classA = {28, 29, 30, 39, 40};
+    const std::vector<int> notClassB = {0, 5, 11, 12, 14, 15, 16, 23, 24, 26, 27, 29, 30, 54, 55};
+    auto listed = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    MapCellRecord& cell = *game.GetCell(2, 2);
+    cell.overlay = 0;
+    for (int id = 0; id <= 57; ++id) {
+        cell.terrainId = static_cast<uint8_t>(id);
+        EXPECT_EQ(game.HexHasTerrainClassA(2, 2), listed(classA, id)) << id;
+        EXPECT_EQ(game.HexHasTerrainClassB(2, 2), id < 56 && !listed(notClassB, id)) << id;
+    }
+    // A neighbour of class B, and the hex itself not counted.
+    cell.terrainId = 1;
+    for (int direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        HexPoint next = game.GetNeighbourHex(2, 2, direction);
+        game.GetCell(next.col, next.row)->terrainId = 0;
+        game.GetCell(next.col, next.row)->overlay = 0;
+    }
+    EXPECT_FALSE(game.HasNeighbourTerrainClassB(2, 2));
+    HexPoint east = game.GetNeighbourHex(2, 2, DIR_E);
+    game.GetCell(east.col, east.row)->terrainId = 1;
+    EXPECT_TRUE(game.HasNeighbourTerrainClassB(2, 2));
+    EXPECT_FALSE(game.HexHasTerrainClassB(-1, 0));
 }
 
 TEST_F(QueryTest, TroopCountsStopAtTheTroopCount)

@@ -178,6 +178,7 @@ TEST_F(ScenarioFileTest, OlderVersionsAreMigrated)
         image.countries[0].compositionShares[0] = 1;
         std::vector<uint8_t> bytes = WriteScenarioImage(image);
         auto full = std::make_unique<FullRequest>();
+        full->request.game = &game();
         ScenarioFileReader reader(full->request);
         ASSERT_TRUE(reader.ReadFromMemory(bytes.data(), bytes.size())) << c.version;
         EXPECT_EQ(reader.GetVersion(), c.version);
@@ -185,6 +186,24 @@ TEST_F(ScenarioFileTest, OlderVersionsAreMigrated)
         EXPECT_EQ(full->countries[0].compositionShares[0], c.compositionFromPreset ? 40 : 1) << c.version;
         EXPECT_EQ(full->rules.presetNumber, c.presetNumber) << c.version;
         EXPECT_EQ(full->header.buildingIncome, c.buildingIncome) << c.version;
+    }
+
+    // The preset comes from the game the request names, not from the game in play (now the second one);
+    // without one the countries stay as stored.
+    FixtureGame second;
+    ASSERT_EQ(GetGame(), &second.game);
+    second.game.FindCompositionPreset(0)->airShare = 70;
+    ScenarioImage image = MakeScenario();
+    image.version = 1;
+    image.countries[0].compositionPreset = 9;
+    image.countries[0].compositionShares[0] = 1;
+    std::vector<uint8_t> bytes = WriteScenarioImage(image);
+    for (VRHCGame* named : {&game(), static_cast<VRHCGame*>(nullptr)}) {
+        auto full = std::make_unique<FullRequest>();
+        full->request.game = named;
+        ScenarioFileReader reader(full->request);
+        ASSERT_TRUE(reader.ReadFromMemory(bytes.data(), bytes.size()));
+        EXPECT_EQ(full->countries[0].compositionShares[0], named ? 40 : 1);
     }
 }
 

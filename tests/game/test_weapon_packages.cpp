@@ -93,6 +93,17 @@ protected:
     }
 
     void WriteFile(const std::string& name, const std::string& bytes) const { dir.Write(name.c_str(), bytes); }
+    // Importing the update file into the slot is refused for want of user ids: no file changes, one box.
+    void ExpectRefusedForWantOfRoom(const std::string& path, int slot)
+    {
+        std::map<std::string, std::string> before = Files();
+        MessageBoxScript::ClearTaken();
+        EXPECT_EQ(game().ImportProductionType(path.c_str(), slot), -1);
+        EXPECT_EQ(Files(), before);
+        ASSERT_EQ(MessageBoxScript::Taken().size(), 1u);
+        EXPECT_EQ(MessageBoxScript::Taken()[0].text,
+                  "生産タイプに含まれているユーザ定義兵器を追加した場合、\nユーザ兵器最大数を超えるために、読み込みできません。");
+    }
     std::string ReadFile(const std::string& name) const { return dir.Read(name.c_str()); }
     std::vector<uint8_t> Bytes(const std::string& name) const
     {
@@ -308,13 +319,7 @@ TEST_F(WeaponPackageTest, AFailedRewriteOrAFullUserRangeRefusesTheImport)
     // Three weapons into two free ids, then into three.
     for (int id = 10003; id < WEAPON_ID_LIMIT - 2; ++id)
         game().catalogue.weaponIndex[static_cast<size_t>(id)] = 1;
-    before = Files();
-    MessageBoxScript::ClearTaken();
-    EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), -1);
-    EXPECT_EQ(Files(), before);
-    ASSERT_EQ(MessageBoxScript::Taken().size(), 1u);
-    EXPECT_EQ(MessageBoxScript::Taken()[0].text,
-              "生産タイプに含まれているユーザ定義兵器を追加した場合、\nユーザ兵器最大数を超えるために、読み込みできません。");
+    ExpectRefusedForWantOfRoom(path, 152);
     game().catalogue.weaponIndex[WEAPON_ID_LIMIT - 3] = 0;
     EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), 1);
     EXPECT_EQ(EnabledIds(*game().GetProductionType(152)), (std::vector<int>{FW_TANK, WEAPON_ID_LIMIT - 3}));
@@ -332,13 +337,7 @@ TEST_F(WeaponPackageTest, UserArmamentsThatExactlyFillTheFreeIdsInstall)
     for (size_t id = ARMAMENT_USER_FIRST; id < index.size(); ++id)
         if (index[id] == 0)
             index[id] = 1;
-    std::map<std::string, std::string> before = Files();
-    MessageBoxScript::ClearTaken();
-    EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), -1);
-    EXPECT_EQ(Files(), before);
-    ASSERT_EQ(MessageBoxScript::Taken().size(), 1u);
-    EXPECT_EQ(MessageBoxScript::Taken()[0].text,
-              "生産タイプに含まれているユーザ定義兵器を追加した場合、\nユーザ兵器最大数を超えるために、読み込みできません。");
+    ExpectRefusedForWantOfRoom(path, 152);
 
     index[ARMAMENT_ID_LIMIT - 1] = 0;
     EXPECT_EQ(game().ImportProductionType(path.c_str(), 152), 1);

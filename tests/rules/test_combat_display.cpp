@@ -239,26 +239,23 @@ TEST_F(FightDisplayTest, AStopAndACloseAskedForDuringTheFightAreCarriedOutAtItsE
     Aim(1, 0);
     fx.game.ResolveCombat();
     EXPECT_EQ(fx.game.turn.abortRequested, 0);
-}
 
-// In a turn handed to the computer, the stop ends the delegation instead: the person plays on.
-TEST_F(FightDisplayTest, AStopAskedForDuringAFightOfADelegatedTurnEndsTheDelegation)
-{
-    DeferringDisplay deferring(fx.game);
-    GameServices services = fx.game.GetServices();
+    // In a turn handed to the computer the stop ends the delegation instead: the person plays on.
     services.combatDisplay = &deferring;
     fx.game.AttachServices(services);
     fx.game.turnPlay.delegated = 1;
+    const size_t handled = mainWindow.Handled().size();
+    calls = mainWindow.Calls();
+    const auto notified = std::count(calls.begin(), calls.end(), "NotifyAiProgressFight()");
     Aim(1, 0);
     fx.game.ResolveCombat();
-
     EXPECT_EQ(fx.game.turnPlay.delegated, 0);
     EXPECT_EQ(fx.game.turn.abortRequested, 0);
-    ASSERT_TRUE(mainWindow.WaitUntilHandled(2, SAFETY_WAIT_MS));
-    EXPECT_EQ(mainWindow.Handled()[0].message, UM_MAIN_HIDE_AI_PROGRESS);
-    EXPECT_EQ(mainWindow.Handled()[1].message, UM_MAIN_CLOSE);
-    std::vector<std::string> calls = mainWindow.Calls();
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), "NotifyAiProgressFight()"), calls.end());
+    ASSERT_TRUE(mainWindow.WaitUntilHandled(handled + 2, SAFETY_WAIT_MS));
+    EXPECT_EQ(mainWindow.Handled()[handled].message, UM_MAIN_HIDE_AI_PROGRESS);
+    EXPECT_EQ(mainWindow.Handled()[handled + 1].message, UM_MAIN_CLOSE);
+    calls = mainWindow.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NotifyAiProgressFight()"), notified);
     services.combatDisplay = &display;
     fx.game.AttachServices(services);
 }

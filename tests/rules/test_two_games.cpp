@@ -3,6 +3,7 @@
 #include "fixture_game.h"
 #include "hex_search.h"
 #include "move_range.h"
+#include "road_search.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,4 +69,22 @@ TEST_F(TwoGamesTest, ARangeAndTheSearchesBuiltOnItWalkTheirGame)
         EXPECT_EQ(search.troop, &fx->Troop(FX_INFANTRY));
         EXPECT_EQ(search.troopRadius, fx->Troop(FX_INFANTRY).GetMovePoints());
     }
+}
+
+// A road search of the other game follows that game's roads and supply lines, not those of the game in play.
+TEST_F(TwoGamesTest, ARoadSearchFollowsTheRoadsOfItsGame)
+{
+    for (int col = 0; col <= 4; ++col) {
+        MapCellRecord& cell = other.Cell(col, 0);
+        cell.terrainId = FT_PLAINS;
+        cell.roadMask = static_cast<uint8_t>((col > 0 ? 1 << DIR_W : 0) | (col < 4 ? 1 << DIR_E : 0));
+    }
+    other.game.GetOccupancyCell(4, 1)->supplyReached = 1 << DIR_W | 1 << DIR_E;
+    VRHCRoadSearch search(other.game, 0);
+    search.CollectGoalsFrom(0, 0);
+    ASSERT_FALSE(search.GetResults().empty());
+    EXPECT_EQ(search.GetResults()[0], (HexPoint{4, 1}));
+    // Along the road the flood reaches the far end at once.
+    EXPECT_TRUE(search.GetFlags(4, 0) & VRHCRoadSearch::RF_SEEN);
+    EXPECT_EQ(inPlay.Cell(2, 0).roadMask, 0);
 }

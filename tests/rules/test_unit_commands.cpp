@@ -205,9 +205,11 @@ TEST_F(UnitCommandTest, LoadingBoardsTheCarrierOnItsHex)
 TEST_F(UnitCommandTest, ClearingMinesRecordsEveryAttemptAndTiresTheTroop)
 {
     fx.SetRule(RO_FATIGUE, 1);
+    int frontCalls[2] = {};   // the main window asked for while clearing: without and with a field
     for (bool mined : {true, false}) {
         MakeOpenField(fx, WIDTH, HEIGHT);
         game.ClearHistory();
+        const int asked = mainWindow.ownerWindowAsked;
         TroopRecord& engineers = fx.PlaceTroop(0, 0, FW_ENGINEERS, 3, ROW);
         engineers.fatigue = 48;
         if (mined) {
@@ -221,7 +223,10 @@ TEST_F(UnitCommandTest, ClearingMinesRecordsEveryAttemptAndTiresTheTroop)
         ASSERT_TRUE(game.GetHistoryRecord(game.GetHistoryCount() - 1, record)) << mined;
         EXPECT_EQ(record.kind, HK_MINE_REMOVED) << mined;
         EXPECT_TRUE(engineers.HasFlag(TF_ACTED)) << mined;
+        frontCalls[mined ? 1 : 0] = mainWindow.ownerWindowAsked - asked;
     }
+    // The person's notice of a cleared field has the main window brought to the front before and after.
+    EXPECT_EQ(frontCalls[1] - frontCalls[0], 2);
 }
 
 TEST_F(UnitCommandTest, DisbandingRemovesTheTroopFromItsPlace)

@@ -124,6 +124,34 @@ TEST_F(WalkTest, AnInterceptorFiresOncePerCommand)
     EXPECT_TRUE(game.command.interceptorsFired.empty());
 }
 
+// A person asked whether to intercept gets the main window back in front after the question.
+TEST_F(WalkTest, TheMainWindowComesToTheFrontAfterTheInterceptionQuestion)
+{
+    int frontCalls[2] = {};
+    for (int ask : {0, 1}) {
+        SCOPED_TRACE(ask);
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        game.ClearHistory();
+        fx.SetRule(RO_INTERCEPTION, 1);
+        fx.Weapon(FW_INFANTRY).intercept[AL_GROUND] = 6;
+        fx.PlaceTroop(0, 0, FW_INFANTRY, 1, ROW);
+        fx.PlaceTroop(1, 0, FW_INFANTRY, 4, ROW - 1);
+        game.countryTables.countries[1].control = CC_PERSON;
+        game.settings.askIntercept = static_cast<uint8_t>(ask);
+        game.RecomputeZones();
+        std::vector<std::string> before = mainWindow.mapWindow.Calls();
+        const int asked = mainWindow.ownerWindowAsked;
+        Walk(0, 0, 6);
+        frontCalls[ask] = mainWindow.ownerWindowAsked - asked;
+        std::vector<std::string> calls = mainWindow.mapWindow.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "RunAttackConfirm(0,1)") -
+                      std::count(before.begin(), before.end(), "RunAttackConfirm(0,1)"),
+                  ask);
+        EXPECT_EQ(CountHistory(HK_COMBAT), 1);   // accepted: the interceptor fires either way
+    }
+    EXPECT_EQ(frontCalls[1] - frontCalls[0], 1);
+}
+
 TEST_F(WalkTest, ZonesOfControlEndTheWalk)
 {
     struct Case {
@@ -184,6 +212,7 @@ TEST_F(WalkTest, CrossingIntoAPactPartnersTerritoryBreaksThePact)
         {"pact partner without a border edge", 2, 0, false},
         {"no pact", 0, EDGE_PACT_BORDER, false},
     };
+    std::vector<int> frontCalls;   // the main window asked for during each walk
     for (const Case& c : cases) {
         MakeOpenField(fx, WIDTH, HEIGHT);
         game.countryTables.countries[1].pactMask = 1 << 2;
@@ -195,11 +224,15 @@ TEST_F(WalkTest, CrossingIntoAPactPartnersTerritoryBreaksThePact)
         fx.PlaceTroop(c.country, 0, FW_TANK, 4, ROW);
         game.turn.state.currentCountry = static_cast<uint16_t>(c.country);
         int noticesBefore = CountCalls("RunEventNotice(13,2,1)");
+        const int asked = mainWindow.ownerWindowAsked;
         Walk(c.country, 0, 8);
+        frontCalls.push_back(mainWindow.ownerWindowAsked - asked);
         EXPECT_EQ(game.HasNonAggressionPact(2, 1), !c.broken) << c.name;
         EXPECT_EQ(game.walk.pactCrossings.size(), c.broken ? 1u : 0u) << c.name;
         EXPECT_EQ(CountCalls("RunEventNotice(13,2,1)") - noticesBefore, c.broken ? 1 : 0) << c.name;
     }
+    // The notice of the broken pact has the main window brought to the front once more.
+    EXPECT_EQ(frontCalls[0] - frontCalls[1], 1);
 }
 
 TEST_F(WalkTest, AMissileWithoutFuelShortOfItsTargetVanishes)
@@ -251,4 +284,57 @@ TEST_F(WalkTest, TheMarkersStepsArePacedOnlyOnAWatchedMapWindow)
     }
     EXPECT_EQ(redraws[0], redraws[1]);
     EXPECT_NE(std::count(redraws[1].begin(), redraws[1].end(), "RedrawHex(6,3)"), 0);
+}
+
+// Which walked hexes the marker steps through, by the density setting: every one, every second one and
+// the queued ones, or only the first; always the last; a road shows every hex whatever the setting.
+TEST_F(WalkTest, TheMoveAnimationShowsTheHexesItsDensityChooses)
+{
+    struct Case {
+        const char* name;
+        int density;
+        int commandCode;
+        std::vector<int> queued;   // walked indices already queued for redraw
+        std::vector<int> shown;
+    } cases[] = {
+        {"every hex", 0, CMD_MOVE, {}, {0, 1, 2, 3, 4, 5}},
+        {"every second hex and the last", 1, CMD_MOVE, {}, {0, 2, 4, 5}},
+        {"and the queued ones", 1, CMD_MOVE, {3}, {0, 2, 3, 4, 5}},
+        {"the first and the last", 2, CMD_MOVE, {}, {0, 5}},
+        {"a road shows every hex", 2, CMD_ROAD, {}, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeOpenField(fx, WIDTH, HEIGHT);
+        fx.PlaceTroop(0, 0, FW_ENGINEERS, 1, ROW);
+        game.turn.state.viewpointCountry = 0;
+        game.settings.troopMoveAnim = c.density;
+        game.SetCommandTroopOnUiThread(0, 0);
+        for (int row = 0; row < HEIGHT; ++row)
+            for (int col = 0; col < WIDTH; ++col)
+                game.hexBitGrid->Clear(col, row);
+        std::vector<HexPoint> walked;
+        for (int col = 1; col <= 6; ++col)
+            walked.push_back({col, ROW});
+        for (int index : c.queued)
+            game.hexBitGrid->Set(walked[static_cast<size_t>(index)].col, ROW);
+        const size_t before = mainWindow.mapWindow.Calls().size();
+        game.AnimateVisiblePath(walked, 0, c.commandCode);
+        std::vector<std::string> calls = mainWindow.mapWindow.Calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+        // The marker moves from each shown hex to the next: the one it leaves, then the one it enters;
+        // with every hex shown it starts on the first without drawing it.
+        std::vector<std::string> expected;
+        auto redraw = [](int index) { return "RedrawHex(" + std::to_string(index + 1) + "," + std::to_string(ROW) + ")"; };
+        size_t first = c.density == 0 ? 1 : 0;
+        for (size_t i = first; i < c.shown.size(); ++i) {
+            if (i > 0)
+                expected.push_back(redraw(c.shown[i - 1]));
+            expected.push_back(redraw(c.shown[i]));
+        }
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [](const std::string& call) { return call.rfind("RedrawHex", 0) != 0; }),
+                    calls.end());
+        EXPECT_EQ(calls, expected);
+    }
 }

@@ -72,7 +72,12 @@ public:
     void SetPendingUiEvent(qfCEvent* event) override;
     void SetFightDoneFlag(volatile LONG* flag) override;
     MapWindowServices* GetMapWindow() override { return hasMapWindow ? &mapWindow : &NoMapWindow(); }
-    HWND GetOwnerWindow() override { return nullptr; }
+    // Counted: bringing the main window to the front asks for it.
+    HWND GetOwnerWindow() override
+    {
+        InterlockedIncrement(&ownerWindowAsked);
+        return nullptr;
+    }
     bool IsShownNormally() override { return shownNormally; }
 
     void NotifyAiProgressFight() override;
@@ -127,6 +132,7 @@ public:
     uint8_t fillAcceptReplenish = 0;  // what the fill dialog accepts
     uint8_t fillAcceptRepair = 0;
     std::vector<UINT> unanswered;     // requests handled without ever setting their event (set before use)
+    volatile LONG ownerWindowAsked = 0;
     FakeMapWindow mapWindow;
 
 private:
