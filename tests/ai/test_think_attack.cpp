@@ -47,6 +47,27 @@ protected:
         field.fx.AddWeapon(rich);
         field.fx.PlaceTroop(0, 0, FW_TANK, 2, 1);
     }
+    // FW_DRONE: an infantry copy armed with one self-destruct charge (FA_CHARGE) only.
+    void AddDrone(int firePower, int hitRate)
+    {
+        ArmamentRecord charge{};
+        strcpy(charge.name, "自爆");
+        charge.type = AT_SELF_DESTRUCT;
+        charge.range = 1;
+        charge.firePower = static_cast<uint8_t>(firePower);
+        for (uint8_t& rate : charge.hitRate)
+            rate = static_cast<uint8_t>(hitRate);
+        charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
+        field.fx.AddArmament(FA_CHARGE, charge);
+        WeaponRecord drone = field.fx.Weapon(FW_INFANTRY);
+        drone.id = FW_DRONE;
+        memset(drone.slots, 0, sizeof drone.slots);
+        drone.slots[0].armamentId = FA_CHARGE;
+        drone.slots[0].attackCount = 1;
+        for (ArmamentPackRecord& pack : drone.packs)
+            pack.ammunition[0] = 1;
+        field.fx.AddWeapon(drone);
+    }
     AttackChoice Evaluate(bool& found)
     {
         auto action = field.Action(0, 0);
@@ -95,23 +116,7 @@ TEST_F(AttackChoiceTest, ACaptureTroopOnACapitalItMayTakeOutweighsAnEqualTarget)
 
 TEST_F(AttackChoiceTest, ASelfDestructTroopDecidesByWorthAndNeverTriesAnOrdinaryAttack)
 {
-    ArmamentRecord charge{};
-    strcpy(charge.name, "自爆");
-    charge.type = AT_SELF_DESTRUCT;
-    charge.range = 1;
-    charge.firePower = 30;
-    for (uint8_t& rate : charge.hitRate)
-        rate = 90;
-    charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
-    field.fx.AddArmament(FA_CHARGE, charge);
-    WeaponRecord drone = field.fx.Weapon(FW_INFANTRY);
-    drone.id = FW_DRONE;
-    memset(drone.slots, 0, sizeof drone.slots);
-    drone.slots[0].armamentId = FA_CHARGE;
-    drone.slots[0].attackCount = 1;
-    for (ArmamentPackRecord& pack : drone.packs)
-        pack.ammunition[0] = 1;
-    field.fx.AddWeapon(drone);
+    AddDrone(30, 90);
     field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1);
     field.fx.PlaceTroop(0, 1, FW_TANK, 8, 2);   // a second troop in play: the charge may be spent
     struct Case {
@@ -396,25 +401,9 @@ TEST(ThinkStrikeTargetTest, BombingAndMissilesSpareAPartnersOrAnAllysBuilding)
 // price is.
 TEST_F(AttackChoiceTest, ASelfDestructAtEqualWorthKeepsTheCharge)
 {
-    ArmamentRecord charge{};
-    strcpy(charge.name, "自爆");
-    charge.type = AT_SELF_DESTRUCT;
-    charge.range = 1;
-    charge.firePower = 250;
-    for (uint8_t& rate : charge.hitRate)
-        rate = 100;
-    charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
-    field.fx.AddArmament(FA_CHARGE, charge);
-    WeaponRecord drone = field.fx.Weapon(FW_INFANTRY);
-    drone.id = FW_DRONE;
-    drone.price = 10;
-    memset(drone.slots, 0, sizeof drone.slots);
-    drone.slots[0].armamentId = FA_CHARGE;
-    drone.slots[0].attackCount = 1;
-    for (ArmamentPackRecord& pack : drone.packs)
-        pack.ammunition[0] = 1;
-    field.fx.AddWeapon(drone);
-    const int droneValue = field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1).GetMemberCount() * drone.price;
+    AddDrone(250, 100);
+    field.fx.Weapon(FW_DRONE).price = 10;
+    const int droneValue = field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1).GetMemberCount() * 10;
     field.fx.PlaceTroop(0, 1, FW_TANK, 8, 2);
     for (int extra : {0, 1}) {
         field.fx.Weapon(FW_RICH).price = droneValue + extra;
