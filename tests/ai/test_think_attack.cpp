@@ -21,21 +21,46 @@ constexpr int FW_RICH = 60;          // an infantry weapon worth a fortune
 constexpr int FW_DRONE = 61;         // armed with a self-destruct charge only
 constexpr int FA_CHARGE = 20;
 
+// Countries 0..count-1 played by the computer, each allied with itself alone and without pacts.
+void MakeHostileComputers(VRHCGame& game, int count)
+{
+    for (int country = 0; country < count; ++country) {
+        game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
+        game.countryTables.countries[country].pactMask = 0;
+        game.countryTables.countries[country].control = CC_COMPUTER;
+    }
+}
+
+// No search, interception or friendly fire; point-target fire as asked.
+void SetPlainFireRules(FixtureGame& fx, bool pointTargets)
+{
+    fx.SetRule(RO_SEARCH, 0);
+    fx.SetRule(RO_INTERCEPTION, 0);
+    fx.SetRule(RO_FRIENDLY_FIRE, 0);
+    fx.SetRule(RO_INDIRECT_HEX_TARGET, pointTargets ? 1 : 0);
+}
+
+// A copy of weapon base as id, armed with the armament alone (slot 0, one attack, rounds in every pack).
+void AddSingleArmamentWeapon(FixtureGame& fx, int base, int id, int armament, int rounds)
+{
+    WeaponRecord weapon = fx.Weapon(base);
+    weapon.id = static_cast<uint16_t>(id);
+    memset(weapon.slots, 0, sizeof weapon.slots);
+    weapon.slots[0].armamentId = static_cast<uint16_t>(armament);
+    weapon.slots[0].attackCount = 1;
+    for (ArmamentPackRecord& pack : weapon.packs)
+        pack.ammunition[0] = static_cast<uint8_t>(rounds);
+    fx.AddWeapon(weapon);
+}
+
 // Three countries at war with each other on a 12 x 3 field; country 0's tank stands at (2, 1).
 class AttackChoiceTest : public ::testing::Test {
 protected:
     AttackChoiceTest() : field(12, 3)
     {
         VRHCGame& game = field.fx.game;
-        for (int country = 0; country < 3; ++country) {
-            game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
-            game.countryTables.countries[country].pactMask = 0;
-            game.countryTables.countries[country].control = CC_COMPUTER;
-        }
-        field.fx.SetRule(RO_SEARCH, 0);
-        field.fx.SetRule(RO_INTERCEPTION, 0);
-        field.fx.SetRule(RO_FRIENDLY_FIRE, 0);
-        field.fx.SetRule(RO_INDIRECT_HEX_TARGET, 0);
+        MakeHostileComputers(game, 3);
+        SetPlainFireRules(field.fx, false);
         for (int country = 0; country < 3; ++country)
             field.SeeEverything(country);
         for (int row = 0; row < 3; ++row)
@@ -46,6 +71,20 @@ protected:
         rich.price = 100000;
         field.fx.AddWeapon(rich);
         field.fx.PlaceTroop(0, 0, FW_TANK, 2, 1);
+    }
+    // FW_DRONE: an infantry copy armed with one self-destruct charge (FA_CHARGE) only.
+    void AddDrone(int firePower, int hitRate)
+    {
+        ArmamentRecord charge{};
+        strcpy(charge.name, "自爆");
+        charge.type = AT_SELF_DESTRUCT;
+        charge.range = 1;
+        charge.firePower = static_cast<uint8_t>(firePower);
+        for (uint8_t& rate : charge.hitRate)
+            rate = static_cast<uint8_t>(hitRate);
+        charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
+        field.fx.AddArmament(FA_CHARGE, charge);
+        AddSingleArmamentWeapon(field.fx, FW_INFANTRY, FW_DRONE, FA_CHARGE, 1);
     }
     AttackChoice Evaluate(bool& found)
     {
@@ -95,23 +134,7 @@ TEST_F(AttackChoiceTest, ACaptureTroopOnACapitalItMayTakeOutweighsAnEqualTarget)
 
 TEST_F(AttackChoiceTest, ASelfDestructTroopDecidesByWorthAndNeverTriesAnOrdinaryAttack)
 {
-    ArmamentRecord charge{};
-    strcpy(charge.name, "自爆");
-    charge.type = AT_SELF_DESTRUCT;
-    charge.range = 1;
-    charge.firePower = 30;
-    for (uint8_t& rate : charge.hitRate)
-        rate = 90;
-    charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
-    field.fx.AddArmament(FA_CHARGE, charge);
-    WeaponRecord drone = field.fx.Weapon(FW_INFANTRY);
-    drone.id = FW_DRONE;
-    memset(drone.slots, 0, sizeof drone.slots);
-    drone.slots[0].armamentId = FA_CHARGE;
-    drone.slots[0].attackCount = 1;
-    for (ArmamentPackRecord& pack : drone.packs)
-        pack.ammunition[0] = 1;
-    field.fx.AddWeapon(drone);
+    AddDrone(30, 90);
     field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1);
     field.fx.PlaceTroop(0, 1, FW_TANK, 8, 2);   // a second troop in play: the charge may be spent
     struct Case {
@@ -256,11 +279,7 @@ TEST(AttackChoiceSearchTest, AnAttackHexFoundOnlyByTheRelaxedSearchCountsATenth)
     for (bool bay : {true, false}) {
         ThinkField field(12, 5);
         VRHCGame& game = field.fx.game;
-        for (int country = 0; country < 2; ++country) {
-            game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
-            game.countryTables.countries[country].pactMask = 0;
-            game.countryTables.countries[country].control = CC_COMPUTER;
-        }
+        MakeHostileComputers(game, 2);
         field.fx.SetRule(RO_SEARCH, 0);
         field.fx.SetRule(RO_INTERCEPTION, 0);
         field.SeeEverything(0);
@@ -353,11 +372,7 @@ TEST(ThinkStrikeTargetTest, BombingAndMissilesSpareAPartnersOrAnAllysBuilding)
             SCOPED_TRACE(testing::Message() << (missile ? "missile, " : "bomb, ") << c.what);
             ThinkField field(12, 3);
             VRHCGame& game = field.fx.game;
-            for (int country = 0; country < 2; ++country) {
-                game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
-                game.countryTables.countries[country].pactMask = 0;
-                game.countryTables.countries[country].control = CC_COMPUTER;
-            }
+            MakeHostileComputers(game, 2);
             CountryRecord& owner = game.countryTables.countries[1];
             if (c.ownerPact)
                 owner.pactMask = 1;
@@ -396,25 +411,9 @@ TEST(ThinkStrikeTargetTest, BombingAndMissilesSpareAPartnersOrAnAllysBuilding)
 // price is.
 TEST_F(AttackChoiceTest, ASelfDestructAtEqualWorthKeepsTheCharge)
 {
-    ArmamentRecord charge{};
-    strcpy(charge.name, "自爆");
-    charge.type = AT_SELF_DESTRUCT;
-    charge.range = 1;
-    charge.firePower = 250;
-    for (uint8_t& rate : charge.hitRate)
-        rate = 100;
-    charge.flags = AF_DIRECT | AF_ON_ATTACK | AF_AFTER_MOVE;
-    field.fx.AddArmament(FA_CHARGE, charge);
-    WeaponRecord drone = field.fx.Weapon(FW_INFANTRY);
-    drone.id = FW_DRONE;
-    drone.price = 10;
-    memset(drone.slots, 0, sizeof drone.slots);
-    drone.slots[0].armamentId = FA_CHARGE;
-    drone.slots[0].attackCount = 1;
-    for (ArmamentPackRecord& pack : drone.packs)
-        pack.ammunition[0] = 1;
-    field.fx.AddWeapon(drone);
-    const int droneValue = field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1).GetMemberCount() * drone.price;
+    AddDrone(250, 100);
+    field.fx.Weapon(FW_DRONE).price = 10;
+    const int droneValue = field.fx.PlaceTroop(0, 0, FW_DRONE, 2, 1).GetMemberCount() * 10;
     field.fx.PlaceTroop(0, 1, FW_TANK, 8, 2);
     for (int extra : {0, 1}) {
         field.fx.Weapon(FW_RICH).price = droneValue + extra;
@@ -526,15 +525,8 @@ TEST(GroundPointAttackTest, TheHexHittingMostEnemiesAtTwoOrMoreIsStruck)
         SCOPED_TRACE(c.what);
         ThinkField field(12, 5);
         VRHCGame& game = field.fx.game;
-        for (int country = 0; country < 2; ++country) {
-            game.countryTables.countries[country].allianceMask = static_cast<uint8_t>(1 << country);
-            game.countryTables.countries[country].pactMask = 0;
-            game.countryTables.countries[country].control = CC_COMPUTER;
-        }
-        field.fx.SetRule(RO_INDIRECT_HEX_TARGET, 1);
-        field.fx.SetRule(RO_FRIENDLY_FIRE, 0);
-        field.fx.SetRule(RO_INTERCEPTION, 0);
-        field.fx.SetRule(RO_SEARCH, 0);
+        MakeHostileComputers(game, 2);
+        SetPlainFireRules(field.fx, true);
         field.SeeEverything(0);
         // Terrain id 0 is no terrain to a point attack.
         for (int row = 0; row < 5; ++row)
@@ -544,14 +536,7 @@ TEST(GroundPointAttackTest, TheHexHittingMostEnemiesAtTwoOrMoreIsStruck)
         mortar.range = 3;
         mortar.flags = AF_INDIRECT | AF_MEGA | AF_ON_ATTACK;
         field.fx.AddArmament(FA_MORTAR, mortar);
-        WeaponRecord gun = field.fx.Weapon(FW_TANK);
-        gun.id = FW_MORTAR;
-        memset(gun.slots, 0, sizeof gun.slots);
-        gun.slots[0].armamentId = FA_MORTAR;
-        gun.slots[0].attackCount = 1;
-        for (ArmamentPackRecord& pack : gun.packs)
-            pack.ammunition[0] = 5;
-        field.fx.AddWeapon(gun);
+        AddSingleArmamentWeapon(field.fx, FW_TANK, FW_MORTAR, FA_MORTAR, 5);
         WeaponRecord marked = field.fx.Weapon(FW_INFANTRY);
         marked.id = FW_MARKED;
         field.fx.AddWeapon(marked);

@@ -9,7 +9,8 @@
 # seeds per map (1..SEEDS, default 20), MAP the map files (default: every map and scenario of the data
 # set; a campaign plays its maps in turn, its last map deciding). JOBS (default 4) games run at once.
 # Each game has a time-out of TIMEOUT seconds (default 600).
-# The exit status is 0 when every game ran to its end, whatever its outcome.
+# The exit status is 0 when every game ran to its end, whatever its outcome; run again into the same
+# OUT, it plays only the games that have not ended there.
 set -uo pipefail
 RUNNER=$1
 OUT=$2
@@ -31,6 +32,8 @@ export -f source_of
 # One game into OUT/NAME.out: map, seed, country (or "all" for computer against computer).
 play_one() {
   local map=$1 seed=$2 side=$3 name="$1-$2-$3"
+  # A game that ended in an earlier run into the same folder is kept.
+  grep -q '^end: ' "$OUT/$name.out" 2>/dev/null && return
   local who=(--player computer)
   [ "$side" = all ] || who=(--computer "$side")
   mkdir -p "$OUT/$name"
