@@ -56,8 +56,14 @@ ClashViewUnitRecord* ClashViewUnitTable::GetRecord(int weaponId)
 ClashViewUnitRecord* ClashViewUnitTable::CopyRecord(int weaponId, ClashViewUnitRecord* out)
 {
     ClashViewUnitRecord* record = GetRecord(weaponId);
-    if (record && out)
-        *out = *record;
+    if (out) {
+        if (record) {
+            *out = *record;
+        } else {
+            *out = ClashViewUnitRecord{};
+            out->weaponId = static_cast<decltype(out->weaponId)>(weaponId);
+        }
+    }
     return record;
 }
 

@@ -43,6 +43,8 @@ public:
 
     // The stored record of the weapon; null when the id has none.
     ClashViewUnitRecord* GetRecord(int weaponId);
+    // Copies the weapon's record into out and returns the stored one; an id without a record copies a
+    // record of zeros with that id and returns null.
     ClashViewUnitRecord* CopyRecord(int weaponId, ClashViewUnitRecord* out);
     // Stores under the record's weapon id (overwriting that id's record); ids of 15000 and above
     // cannot be indexed and are skipped.

@@ -62,6 +62,12 @@ TEST(ClashViewUnitTableTest, StoreOverwritesAnIdAndLookupsFollowTheRange)
     ClashViewUnitRecord copy{};
     EXPECT_EQ(table.CopyRecord(5012, &copy), table.GetRecord(5012));
     EXPECT_EQ(memcmp(&copy, table.GetRecord(5012), sizeof copy), 0);
+    // An id without a record copies a record of zeros that names it.
+    ClashViewUnitRecord missing = Unit(7, 5);
+    EXPECT_EQ(table.CopyRecord(13, &missing), nullptr);
+    ClashViewUnitRecord expected{};
+    expected.weaponId = 13;
+    EXPECT_EQ(memcmp(&missing, &expected, sizeof missing), 0);
 }
 
 TEST(ClashViewUnitTableTest, RemovingMovesTheLaterRecordsForward)
