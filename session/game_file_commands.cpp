@@ -79,6 +79,8 @@ private:
 
 } // namespace
 
+const char CAMPAIGN_DEPLOYMENT_MISSING[] = "キャンペーンの部隊配置は、この版ではまだ行えません。\nキャンペーンを開始できません。";
+
 void UseProgramSetupDialogs(SetupDialogs* dialogs)
 {
     programSetupDialogs = dialogs;
@@ -168,7 +170,16 @@ bool VRHCGameFileCommands::NewGame(bool networkHost)
             // Starting a campaign runs its own briefing or map settings, the anthems and the start.
             game.turn.state.gameKind = GK_CAMPAIGN;
             game.files.savePath.clear();
-            return game.StartCampaign(choice.path.c_str());
+            if (!game.StartCampaign(choice.path.c_str()))
+                return false;
+            if (game.turn.gameRunning)
+                return true;
+            // Without the deployment of its troop pool the campaign cannot be played: said, and let go.
+            ShowMessageBox(OwnerOf(owner), CAMPAIGN_DEPLOYMENT_MISSING, "注意", MB_OK);
+            game.ClearGame();
+            game.ClearCampaignState();
+            game.services.mainWindow->UpdateTitle();
+            return false;
         }
         bool accepted = false;
         if (kind == GFK_SCENARIO) {

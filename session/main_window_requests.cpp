@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "dialog_helpers.h"
 #include "event_notice_dialog.h"
+#include "game_file_commands.h"
 #include "income_dialog.h"
 #include "troop_service_dialogs.h"
 #include "game.h"
@@ -13,8 +14,6 @@
 #include <windows.h>
 
 namespace {
-
-const char CAMPAIGN_DEPLOYMENT_MISSING[] = "キャンペーンの部隊配置は、この版ではまだ行えません。\nキャンペーンを開始できません。";
 
 // The one event registered by SetPendingUiEvent for the next notice handler.
 qfCEvent* volatile pendingUiEvent = nullptr;

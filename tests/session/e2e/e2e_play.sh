@@ -153,6 +153,10 @@ plan_turn() {
   PLAN=$(cd "$GAME" && timeout 60 wine e2estate.exe "$(winepath -w "$save" 2>/dev/null)" plan 0 hidden.txt | tr -d '\r') ||
     fail "the autosave of round $1 cannot be read"
   echo "$PLAN" > "$OUT/plan_round$1.txt"
+  if [ "${PRODUCTION_ORDERED:-0}" = 1 ] && [ "$(plan_line production)" -lt 1 ]; then
+    fail "nothing was spent on the troop ordered in the production phase before round $1"
+  fi
+  PRODUCTION_ORDERED=0
 }
 plan_line() { echo "$PLAN" | sed -n "s/^$1 //p" | head -1; }
 
@@ -226,8 +230,9 @@ play_person_turn() {
   settle "round $n's move"
   expect_boxes "round $n: the move"
 
-  # The action phase ends; in the first round by a double click, which must not end the production too.
-  if [ "$n" = 1 ]; then
+  # The action phase ends; in the first round (DOUBLE_CLICK_ROUND) by a double click, which must not
+  # end the production too.
+  if [ "$n" = "${DOUBLE_CLICK_ROUND:-1}" ]; then
     local at
     at=$(timeout 20 wine "$GEOM" "$TOOL" 1015 | tr -d '\r') || fail "no phase-end button"
     # shellcheck disable=SC2086
@@ -246,14 +251,13 @@ play_person_turn() {
   while read -r place; do
     [ -n "$place" ] || continue
     read -r fc fr <<< "$place"
-    hex_shot "round${n}_factory_before" "$fc" "$fr"
     click_hex "$fc" "$fr"
     if wait_window_briefly "生 産"; then
       click "生 産" 1000 0            # the first weapon of the list
+      shot "round${n}_production_dialog"
       click "生 産" 1013              # 生産
       wait_window "生 産" gone
       park
-      hex_changes "round${n}_factory" "$fc" "$fr" || fail "round $n: no troop was produced at $fc $fr"
       produced=1
       break
     fi
@@ -261,6 +265,8 @@ play_person_turn() {
   done <<< "$(echo "$PLAN" | sed -n 's/^factory //p')"
   [ "$produced" = 1 ] || fail "round $n: no building offered production"
   expect_boxes "round $n: the production"
+  # The order shows in the game's state at the start of the next turn (plan_turn).
+  PRODUCTION_ORDERED=1
   shot "round${n}_produced"
 
   click "$TOOL" 1016                  # 生産フェイズ終了: ends the turn after the question
@@ -274,4 +280,21 @@ wait_window_briefly() {
     sleep 0.3
   done
   return 1
+}
+
+# save_and_quit <name>: saved under a new name from the File menu, then 終了; the program must end.
+save_and_quit() {
+  focus_main
+  xdotool key alt+f; sleep 0.5; xdotool key a
+  wait_window "名前を付けてｹﾞｰﾑを保存"
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  wait_window "名前を付けてｹﾞｰﾑを保存" gone
+  [ -s "$GAME/save/$1.gxm" ] || fail "the save was not written"
+  [ "${2:-}" != map_shot ] || { park; map_shot saved; }
+  focus_main
+  xdotool key alt+f; sleep 0.5; xdotool key x    # 終了
+  for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end on 終了"
+  return 0
 }

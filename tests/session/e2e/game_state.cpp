@@ -9,7 +9,10 @@
 //   attack C R S T X Y   an own troop at C R that, moved to S T (its own hex: no move), may attack the
 //                        enemy troop at X Y through the command window's 攻撃
 //   move C R D E         another own troop at C R, selected by one click, and a free hex D E in its range
-//   factory C R          an own building on a hex without troops (production candidates, best first)
+//                        (one leaving a full building of its own when no building has room)
+//   production N         what the country spent on production in its previous turn
+//   factory C R          an own building where a click in the production phase offers production, then
+//                        the buildings the attacker and the mover leave
 // Exit code 1 when the save cannot be read.
 #include "app.h"
 #include "command_availability.h"
@@ -20,6 +23,7 @@
 #include "hex_marks.h"
 #include "map_commands.h"
 #include "message_box.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -175,6 +179,7 @@ int Plan(SavedTurn& turn, int country)
     const std::vector<OwnTroop> troops = ActingTroops(game, country);
     int attacker = -1;
     Hex stop{-1, -1};
+    Hex attackerFrom{-1, -1};
     for (const OwnTroop& troop : troops) {
         turn.Reload();
         SilentUi ui;
@@ -208,6 +213,7 @@ int Plan(SavedTurn& turn, int country)
                                row);
                         attacker = troop.slot;
                         stop = candidate;
+                        attackerFrom = troop.at;
                     }
             if (attacker >= 0)
                 break;
@@ -216,13 +222,31 @@ int Plan(SavedTurn& turn, int country)
             break;
     }
 
-    for (const OwnTroop& troop : troops) {
+    // Own buildings where a click in the production phase offers production (the map's own test).
+    auto offersProduction = [&](Hex hex) {
+        const BuildingRecord* building = game.GetBuildingAt(hex.col, hex.row);
+        return building && building->owner == country + 1 && building->IsIntact() && !IsHidden(hex.col, hex.row) &&
+               game.GetProductionLayers(hex.col, hex.row, country, 1) != 0;
+    };
+    auto ownBuilding = [&](Hex hex) {
+        const BuildingRecord* building = game.GetBuildingAt(hex.col, hex.row);
+        return building && building->owner == country + 1 && building->IsIntact() && !IsHidden(hex.col, hex.row);
+    };
+    bool anyFactory = false;
+    for (const BuildingRecord& building : game.map.buildings)
+        anyFactory = anyFactory || offersProduction({building.col, building.row});
+    // Without room for production anywhere, a troop leaving a full building of its own makes some.
+    std::vector<OwnTroop> movers = troops;
+    if (!anyFactory)
+        std::stable_partition(movers.begin(), movers.end(), [&](const OwnTroop& troop) { return ownBuilding(troop.at); });
+    Hex moverFrom{-1, -1};
+    for (const OwnTroop& troop : movers) {
         if (troop.slot == attacker)
             continue;
         turn.Reload();
         SilentUi ui;
         MapCommandLogic logic(ui);
-        if (!turn.SelectsAlone(logic, ui, troop.slot, troop.at) || turn.Game().GetBuildingAt(troop.at.col, troop.at.row))
+        if (!turn.SelectsAlone(logic, ui, troop.slot, troop.at))
             continue;
         Hex best{-1, -1};
         int bestDistance = 0;
@@ -235,17 +259,21 @@ int Plan(SavedTurn& turn, int country)
         }
         if (best.col >= 0) {
             printf("move %d %d %d %d\n", troop.at.col, troop.at.row, best.col, best.row);
+            moverFrom = troop.at;
             break;
         }
     }
 
     turn.Reload();
-    for (const BuildingRecord& building : game.map.buildings) {
-        std::vector<TroopRef> troops;
-        if (building.owner == country + 1 && building.IsIntact() && !IsHidden(building.col, building.row) &&
-            game.GetHexTroops(building.col, building.row, troops) == 0)
+    // Counted since the country's last income phase, which comes after this autosave.
+    printf("production %u\n", static_cast<unsigned>(game.countryTables.countries[country].productionSpending));
+    for (const BuildingRecord& building : game.map.buildings)
+        if (offersProduction({building.col, building.row}))
             printf("factory %d %d\n", building.col, building.row);
-    }
+    // The buildings the attacker and the mover leave have room once they are gone.
+    for (Hex left : {attackerFrom, moverFrom})
+        if (left.col >= 0 && ownBuilding(left) && !offersProduction(left))
+            printf("factory %d %d\n", left.col, left.row);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 # view: F9 twice, each time the next view scale, seen as a changed map.
 #   menus_e2e.sh <bin folder> <output folder>
 set -euo pipefail
-source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/e2e_play.sh"
 start_game "$1" "$2"
 
 # Without a game the popups already open from the keyboard.
@@ -12,16 +12,8 @@ xdotool key alt+g; sleep 0.7
 shot menu_game_no_game
 xdotool key Escape Escape; sleep 0.3
 
-xdotool key alt+f; sleep 0.5; xdotool key n
-wait_window "新規ゲーム"
-click "新規ゲーム" 1018 item small.dxm
-click "新規ゲーム" 1000
-wait_window "マップ設定一覧"
-click "マップ設定一覧" 1314          # 設定変更
-wait_window "マップ設定変更"
-click "マップ設定変更" 1395
-wait_window "マップ設定変更" gone
-sleep 3
+new_small_game
+sleep 2
 
 for popup in f:file i:info s:search w:window v:view g:game h:help; do
   key=${popup%%:*}

@@ -33,17 +33,7 @@ while [ "$round" -le "$ROUNDS_BEFORE_SAVE" ]; do
 done
 
 # ---- save, quit, start again and resume ----
-focus_main
-xdotool key alt+f; sleep 0.5; xdotool key a
-wait_window "名前を付けてｹﾞｰﾑを保存"
-xdotool type --delay 40 e2erounds
-xdotool key Return
-wait_window "名前を付けてｹﾞｰﾑを保存" gone
-[ -s "$GAME/save/e2erounds.gxm" ] || fail "the save was not written"
-focus_main
-xdotool key alt+f; sleep 0.5; xdotool key x
-for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end on 終了"
+save_and_quit e2erounds
 expect_boxes "the save and the end"
 
 launch_game

@@ -97,19 +97,7 @@ expect_boxes "the end of round 1" "$END_TURN_QUESTION"
 no_other_windows "the computer's turn"
 
 # ---- save, quit ----
-focus_main
-xdotool key alt+f; sleep 0.5; xdotool key a
-wait_window "名前を付けてｹﾞｰﾑを保存"
-xdotool type --delay 40 e2esave
-xdotool key Return
-wait_window "名前を付けてｹﾞｰﾑを保存" gone
-[ -s "$GAME/save/e2esave.gxm" ] || fail "the save was not written"
-park
-map_shot saved
-focus_main
-xdotool key alt+f; sleep 0.5; xdotool key x    # 終了
-for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end on 終了"
+save_and_quit e2esave map_shot
 expect_boxes "the save and the end"
 
 # ---- start again, resume the save ----
