@@ -195,7 +195,8 @@ TEST_F(ProductionScreenTest, ThePointerRestingOnAHexShowsTheQuickInfoPopupBeside
 }
 
 // Over a troop with both kinds shown, the popup is the taller troops-and-terrain picture, and it is
-// drawn whole: its frame's sides reach down past the terrain rows (y 112 to 145), to its last row.
+// drawn whole: its frame's sides reach down past the terrain rows (y 112 to 145), to its last row. It
+// goes when the person's phase ends.
 TEST_F(ProductionScreenTest, TheTroopAndTerrainPopupShowsItsTerrainRowsWhole)
 {
     int country = 0;
@@ -240,11 +241,26 @@ TEST_F(ProductionScreenTest, TheTroopAndTerrainPopupShowsItsTerrainRowsWhole)
             ++probes;
             matching += ScreenPixel(map->GetHandle(), place.x + x, place.y + y) == expected ? 1 : 0;
         }
+    EXPECT_GT(probes, 0);
+    EXPECT_EQ(matching, probes) << "the popup is cut off above its terrain rows";
+
+    // The phase ends (the computer's turn begins) with the pointer still there: the next picture of the
+    // map has no popup left on it.
+    game.command.waitingForPhase = 0;
+    map->Refresh();
+    PumpMessages(100);
+    EXPECT_FALSE(map->IsQuickInfoShown());
+    int left = 0;
+    for (int y = 100; y < info.bmHeight; y += 4)
+        for (int x : {1, QUICK_INFO_WIDTH - 2}) {
+            const COLORREF expected = GetPixel(memory, x, y);
+            if (expected != RGB(255, 0, 255))
+                left += ScreenPixel(map->GetHandle(), place.x + x, place.y + y) == expected ? 1 : 0;
+        }
+    EXPECT_LT(left, probes / 2) << "the popup stays on the map after its phase";
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(picture);
-    EXPECT_GT(probes, 0);
-    EXPECT_EQ(matching, probes) << "the popup is cut off above its terrain rows";
 }
 
 TEST_F(ProductionScreenTest, TheMergeDialogsArrowsMoveMembersAndOkReturnsThePartnersCount)
