@@ -10,6 +10,7 @@
 #include "medium_map_screen.h"
 #include "merge_dialog.h"
 #include "message_box.h"
+#include "names.h"
 #include "production_dialog.h"
 #include "production_order.h"
 #include "quick_info_layout.h"
@@ -17,6 +18,7 @@
 #include "rule_option.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,49 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
     SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "production_done.bmp");
     EXPECT_NE(HexPixels(hex.col, hex.row), before) << "the new troop is not drawn";
     EXPECT_EQ(game.view.inputEnabled, 1) << "the map takes input again";
+}
+
+// Every weapon type's name fits the list's type column in the font its row draws it with, measured
+// with the font the list really paints in.
+TEST_F(ProductionScreenTest, EveryTypeNameFitsTheListsTypeColumn)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    game.countryTables.countries[country].funds = 0;
+    game.GetServices().graphics->CreateGameFont(6, 12, FW_NORMAL);   // as the program's set-up makes it
+    StartPersonPhase(FASE_PRODUCT, country, hex);
+    std::atomic<HFONT> listFont{nullptr};
+    std::atomic<bool> found{false};
+    DialogDriver driver("生 産", [&](HWND dialog) {
+        Sleep(200);
+        listFont = reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(dialog, PRODUCTION_WEAPON_LIST), WM_GETFONT, 0, 0));
+        found = true;
+        PostMessageA(dialog, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    });
+    map->OnProductionClick(hex.col, hex.row);
+    ASSERT_TRUE(found);
+    HDC dc = CreateCompatibleDC(nullptr);
+    // Without a font of its own a list paints in the system font.
+    HGDIOBJ original = SelectObject(dc, listFont ? static_cast<HGDIOBJ>(listFont.load()) : GetStockObject(SYSTEM_FONT));
+    int names = 0;
+    for (int type = 0; type < 57; ++type) {
+        const char* name = GetWeaponTypeName(type);
+        if (!name || !*name)
+            continue;
+        ++names;
+        HFONT chosen = WeaponTypeColumnFont(game, dc, name);
+        HGDIOBJ old = chosen ? SelectObject(dc, chosen) : nullptr;
+        SIZE size{};
+        GetTextExtentPoint32A(dc, name, static_cast<int>(strlen(name)), &size);
+        if (old)
+            SelectObject(dc, old);
+        EXPECT_LE(size.cx, WEAPON_TYPE_COLUMN_WIDTH) << "type " << type << " " << name;
+    }
+    SelectObject(dc, original);
+    DeleteDC(dc);
+    EXPECT_GT(names, 40);
+    MessageBoxScript::ClearTaken();
 }
 
 TEST_F(ProductionScreenTest, ARefusalKeepsTheDialogOpenAndCancelMakesNothing)
