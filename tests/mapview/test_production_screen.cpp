@@ -40,6 +40,25 @@ protected:
         game.countryTables.countries[country].control = CC_PERSON;
         StartPhase(phase, country, hex);
     }
+    // In a person's action phase with both kinds of quick information, the pointer rests on the hex
+    // until the popup shows; a copy of the map goes to the test folder.
+    bool RestPointerUntilPopup(int country, HexPoint hex, const char* shot)
+    {
+        game.settings.showQuickTroop = 1;
+        game.settings.showQuickLand = 1;
+        game.settings.showTimeQuickInfo = 5;
+        StartPersonPhase(FASE_ACTION, country, hex);
+        const POINT centre = HexCentre(hex.col, hex.row);
+        POINT screen = centre;
+        ClientToScreen(map->GetHandle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        if (!PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000))
+            return false;
+        PumpMessages(100);
+        SaveWindowPicture(map->GetHandle(), ExecutableFolder() + shot);
+        return true;
+    }
     // A hex where the country may produce ground troops.
     bool FindProductionHex(int& country, HexPoint& hex)
     {
@@ -189,18 +208,8 @@ TEST_F(ProductionScreenTest, ThePointerRestingOnAHexShowsTheQuickInfoPopupBeside
     int country = 0;
     HexPoint hex;
     ASSERT_TRUE(FindProductionHex(country, hex));
-    game.settings.showQuickTroop = 1;
-    game.settings.showQuickLand = 1;
-    game.settings.showTimeQuickInfo = 5;
-    StartPersonPhase(FASE_ACTION, country, hex);
+    ASSERT_TRUE(RestPointerUntilPopup(country, hex, "quick_info.bmp"));
     const POINT centre = HexCentre(hex.col, hex.row);
-    POINT screen = centre;
-    ClientToScreen(map->GetHandle(), &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
-    ASSERT_TRUE(PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000));
-    PumpMessages(100);
-    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "quick_info.bmp");
 
     // Right of the hex, and drawn there: the popup's frame matches its picture.
     const MapViewGeometry view = map->Geometry();
@@ -253,18 +262,7 @@ TEST_F(ProductionScreenTest, TheTroopAndTerrainPopupShowsItsTerrainRowsWhole)
             hex = {troop->col, troop->row};
     }
     ASSERT_GE(hex.col, 0) << "no troop of country 0 away from the map's edges";
-    game.settings.showQuickTroop = 1;
-    game.settings.showQuickLand = 1;
-    game.settings.showTimeQuickInfo = 5;
-    StartPersonPhase(FASE_ACTION, country, hex);
-    const POINT centre = HexCentre(hex.col, hex.row);
-    POINT screen = centre;
-    ClientToScreen(map->GetHandle(), &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
-    ASSERT_TRUE(PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000));
-    PumpMessages(100);
-    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "quick_info_both.bmp");
+    ASSERT_TRUE(RestPointerUntilPopup(country, hex, "quick_info_both.bmp"));
 
     std::string path;
     HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, "quicktroopland.bmp", DF_BMP).c_str(),
