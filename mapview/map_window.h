@@ -217,6 +217,7 @@ private:
     bool placementMode = false;
     int placementIndex = 0;
     void DrawQuickInfoPopup();
+    bool QuickInfoAllowed() const;
     int sheetFailureReports = 0;
     HMENU weaponPopups[3] = {};
     bool listPopupOpen = false;

@@ -153,8 +153,7 @@ void VRHCMapWindow::OnHoverTimer()
     KillTimer(handle, HOVER_TIMER);
     hoverTimerRunning = false;
     VRHCGame* game = GetGame();
-    if (!game || !game->turn.gameRunning || !game->command.waitingForPhase || !game->view.inputEnabled || HasWeaponPopup() ||
-        !game->IsOnMap(hoverHex.col, hoverHex.row))
+    if (!QuickInfoAllowed() || !game->IsOnMap(hoverHex.col, hoverHex.row))
         return;
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -218,10 +217,24 @@ void VRHCMapWindow::HideQuickInfo(bool keepScreen)
     }
 }
 
+// The popup belongs to a person's phase waiting for input: not to the computer's turn, nor under a
+// command's window or a menu of the map.
+bool VRHCMapWindow::QuickInfoAllowed() const
+{
+    const VRHCGame* game = GetGame();
+    return game && game->turn.gameRunning && game->command.waitingForPhase && game->view.inputEnabled &&
+           !HasWeaponPopup() && game->IsPlayerCountry(game->turn.state.currentCountry);
+}
+
 void VRHCMapWindow::DrawQuickInfoPopup()
 {
     if (!quickInfoShown || !quickInfoPicture || quickInfoPicture->IsEmpty())
         return;
+    // Presenting has drawn the map without it: a popup whose phase has ended is simply not drawn again.
+    if (!QuickInfoAllowed()) {
+        quickInfoShown = false;
+        return;
+    }
     HDC dc = GetDC(handle);
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, quickInfoPicture->GetHandle());

@@ -78,6 +78,17 @@ int SelectedItemData(HWND list)
     return index == LB_ERR ? -1 : static_cast<int>(SendMessageA(list, LB_GETITEMDATA, index, 0));
 }
 
+} // namespace
+
+HFONT WeaponTypeColumnFont(const VRHCGame& game, HDC rowDc, const char* typeName)
+{
+    SIZE size{};
+    GetTextExtentPoint32A(rowDc, typeName, static_cast<int>(std::strlen(typeName)), &size);
+    return size.cx > WEAPON_TYPE_COLUMN_WIDTH ? game.GetFont(6) : nullptr;
+}
+
+namespace {
+
 // One row of a weapon list: icon, type, name and price; the tone decides the text colour.
 void DrawWeaponListRow(const VRHCGame& game, const DRAWITEMSTRUCT& item, int weaponId, int country, int price,
                        ProductionRowTone tone)
@@ -102,9 +113,16 @@ void DrawWeaponListRow(const VRHCGame& game, const DRAWITEMSTRUCT& item, int wea
     DrawTypeIcon16(game, dc, box.left + 2, box.top, weaponId, country);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, tone == PRT_NO_LAYER ? RGB(128, 128, 128) : tone == PRT_TOO_DEAR ? RGB(255, 0, 0) : RGB(0, 0, 0));
-    RECT typeBox{box.left + 20, box.top + 2, box.left + 98, box.bottom - 1};
-    if (const char* typeName = GetWeaponTypeName(weapon->weaponType))
-        DrawTextA(dc, typeName, -1, &typeBox, DT_LEFT | DT_SINGLELINE);
+    RECT typeBox{box.left + 20, box.top + 2, box.left + 20 + WEAPON_TYPE_COLUMN_WIDTH, box.bottom - 1};
+    if (const char* typeName = GetWeaponTypeName(weapon->weaponType)) {
+        if (HFONT small = WeaponTypeColumnFont(game, dc, typeName)) {
+            HGDIOBJ oldFont = SelectObject(dc, small);
+            DrawTextA(dc, typeName, -1, &typeBox, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+            SelectObject(dc, oldFont);
+        } else {
+            DrawTextA(dc, typeName, -1, &typeBox, DT_LEFT | DT_SINGLELINE);
+        }
+    }
     RECT nameBox{box.left + 104, box.top + 2, box.left + 370, box.bottom - 1};
     DrawTextA(dc, Text(weapon->name, sizeof weapon->name).c_str(), -1, &nameBox, DT_LEFT | DT_SINGLELINE);
     if (price >= 0) {

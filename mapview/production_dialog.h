@@ -76,6 +76,12 @@ private:
 };
 
 // Runs the production dialog at the hex; true when troops were made.
+// The weapon lists' type column holds this many pixels of text.
+inline constexpr int WEAPON_TYPE_COLUMN_WIDTH = 78;
+// The font a type name is drawn in: the row's own (null) while the name fits the column, else the
+// game's 12-pixel font.
+HFONT WeaponTypeColumnFont(const VRHCGame& game, HDC rowDc, const char* typeName);
+
 bool RunProductionDialog(qfCWindow* parent, VRHCGame& game, int col, int row);
 // Runs the developer placement at the hex; true when a troop was placed.
 bool RunPlacementDialog(qfCWindow* parent, VRHCGame& game, int col, int row, int country);

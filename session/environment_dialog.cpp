@@ -92,6 +92,7 @@ constexpr const char* HEL_NOTICE =
     "お客様の操作により【ファイル】＞【終了】メニューを実行して本ゲームを終了し、 \n"
     "再度、ゲームを起動し直す必要があります。";
 constexpr int GAME_FONT_12 = 6;
+constexpr UINT_PTR SHADOW_REGION_TIMER = 1;
 
 bool IsSlider(int id)
 {
@@ -162,7 +163,9 @@ int VRHCEnvironmentDialog::OnInitDialog()
     backgroundBrush = CreateSolidBrush(ground);
     toolTip = new qfCToolTip(this);
     CreateControls();
-    ApplyShadowRegion();
+    // The dithered region makes every paint of the face and its fifty controls slow under Wine, so it
+    // is cut once they are drawn: a timer comes only after the pending paints.
+    SetTimer(handle, SHADOW_REGION_TIMER, 1, nullptr);
     return TRUE;
 }
 
@@ -214,8 +217,8 @@ void VRHCEnvironmentDialog::ApplyShadowRegion()
 {
     HRGN region = CreateDitheredShadowRegion(ENV_BODY_WIDTH, ENV_BODY_HEIGHT, ENV_CLIENT_WIDTH, ENV_CLIENT_HEIGHT,
                                              ENV_SHADOW_TOP, ENV_SHADOW_LEFT);
-    // The window owns the region from here on.
-    if (!SetWindowRgn(handle, region, TRUE))
+    // The window owns the region from here on; what it keeps is drawn already.
+    if (!SetWindowRgn(handle, region, FALSE))
         DeleteObject(region);
 }
 
@@ -396,6 +399,13 @@ int VRHCEnvironmentDialog::OnMessage(WindowMessageRecord& message)
         message.result = 0;
         return 1;
     case WM_ACTIVATEAPP:
+        message.result = 0;
+        return 1;
+    case WM_TIMER:
+        if (message.wParam != SHADOW_REGION_TIMER)
+            return 0;
+        KillTimer(handle, SHADOW_REGION_TIMER);
+        ApplyShadowRegion();
         message.result = 0;
         return 1;
     default:

@@ -63,13 +63,8 @@ VRHCNewGameDialog::VRHCNewGameDialog(qfCWindow* owner, VRHCGame& game, bool netw
 
 int VRHCNewGameDialog::OnInitDialog()
 {
-    HWND owner = OwnerHandle(parent);
-    POINT origin{0, 0};
-    if (owner)
-        ClientToScreen(owner, &origin);
-    SetWindowPos(handle, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetClientSize(handle, CLIENT_WIDTH, CLIENT_HEIGHT);
-    KeepWholeInWorkArea(*this);
+    // Centred on the main window, not at its client origin, where it would cover the information panel.
+    PlaceOnOwner(*this, CLIENT_WIDTH, CLIENT_HEIGHT);
     SetWindowTextA(handle, use.resume ? "ゲーム再開" : "新規ゲーム");
 
     HFONT font = game.GetFont(6);

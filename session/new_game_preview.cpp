@@ -25,7 +25,8 @@ namespace {
 // A campaign's first map image is read into memory; larger entries are refused.
 constexpr int CAMPAIGN_MAP_LIMIT = 64 * 1024 * 1024;
 
-bool ReadScenarioPreview(NewGamePreview& preview, const uint8_t* image, size_t size, const char* path)
+bool ReadScenarioPreview(NewGamePreview& preview, const uint8_t* image, size_t size, const char* path,
+                         std::string& reason)
 {
     ScenarioReadRequest request;
     request.texts = &preview.texts;
@@ -33,15 +34,17 @@ bool ReadScenarioPreview(NewGamePreview& preview, const uint8_t* image, size_t s
     request.countries = preview.countries;
     request.hexes = reinterpret_cast<ScenarioHexRecord*>(preview.cells.get());
     ScenarioFileReader reader(request);
-    if (!(image ? reader.ReadFromMemory(image, size) : reader.Read(path)))
+    if (!(image ? reader.ReadFromMemory(image, size) : reader.Read(path))) {
+        reason = reader.GetError();
         return false;
+    }
     preview.sides = 0;
     for (const CountrySetupRecord& country : preview.countries)
         preview.sides += country.control != 0 ? 1 : 0;
     return true;
 }
 
-bool ReadCampaignPreview(NewGamePreview& preview, const std::string& path)
+bool ReadCampaignPreview(NewGamePreview& preview, const std::string& path, std::string& reason)
 {
     const int size = GetCampaignEntrySize(path.c_str(), 0);
     if (size <= 0 || size > CAMPAIGN_MAP_LIMIT)
@@ -58,7 +61,7 @@ bool ReadCampaignPreview(NewGamePreview& preview, const std::string& path)
     preview.campaignMaps = 0;
     for (int map = 0; map < CAMPAIGN_MAPS; ++map)
         preview.campaignMaps += GetCampaignEntrySize(path.c_str(), map) > 0 ? 1 : 0;
-    return ReadScenarioPreview(preview, image.data(), image.size(), nullptr);
+    return ReadScenarioPreview(preview, image.data(), image.size(), nullptr, reason);
 }
 
 bool ReadSavePreview(VRHCGame& game, NewGamePreview& preview, const std::string& path)
@@ -114,14 +117,22 @@ bool LoadNewGamePreview(VRHCGame& game, RemotePlayDialogs& remote, const NewGame
     } else if (use.resume) {
         read = ReadSavePreview(game, preview, path);
     } else if (kind == GFK_CAMPAIGN) {
-        read = ReadCampaignPreview(preview, path);
+        read = ReadCampaignPreview(preview, path, message);
     } else {
-        read = ReadScenarioPreview(preview, nullptr, 0, path.c_str());
+        read = ReadScenarioPreview(preview, nullptr, 0, path.c_str(), message);
     }
-    if (read && !IsPreviewSound(game, preview.header, preview.cells.get()))
+    if (read && !IsPreviewSound(game, preview.header, preview.cells.get())) {
         read = false;
+        message = "マップの値が範囲外のため読み込めません。";
+    }
     if (!read) {
         preview.Clear();
+        // The description box says why the file cannot be chosen.
+        if (message.empty())
+            message = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES
+                          ? "ファイルがありません。"
+                          : use.resume ? "セーブデータが壊れているか形式が違うため読み込めません。"
+                                       : "ファイルが壊れているか形式が違うため読み込めません。";
         return false;
     }
     if (use.resume)

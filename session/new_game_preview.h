@@ -29,8 +29,8 @@ struct NewGamePreview {
     std::string lastWrite;      // a save's date and time lines
 };
 
-// Reads the file of the use and kind into the preview; false (with a reason for a mail file in
-// message) when it cannot be shown.
+// Reads the file of the use and kind into the preview; false, with the reason for the player in
+// message, when it cannot be shown.
 bool LoadNewGamePreview(VRHCGame& game, RemotePlayDialogs& remote, const NewGameUse& use, int kind,
                         const std::string& path, NewGamePreview& preview, std::string& message);
 

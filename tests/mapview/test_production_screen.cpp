@@ -10,6 +10,7 @@
 #include "medium_map_screen.h"
 #include "merge_dialog.h"
 #include "message_box.h"
+#include "names.h"
 #include "production_dialog.h"
 #include "production_order.h"
 #include "quick_info_layout.h"
@@ -17,6 +18,7 @@
 #include "rule_option.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,25 @@ protected:
     {
         game.countryTables.countries[country].control = CC_PERSON;
         StartPhase(phase, country, hex);
+    }
+    // In a person's action phase with both kinds of quick information, the pointer rests on the hex
+    // until the popup shows; a copy of the map goes to the test folder.
+    bool RestPointerUntilPopup(int country, HexPoint hex, const char* shot)
+    {
+        game.settings.showQuickTroop = 1;
+        game.settings.showQuickLand = 1;
+        game.settings.showTimeQuickInfo = 5;
+        StartPersonPhase(FASE_ACTION, country, hex);
+        const POINT centre = HexCentre(hex.col, hex.row);
+        POINT screen = centre;
+        ClientToScreen(map->GetHandle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        if (!PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000))
+            return false;
+        PumpMessages(100);
+        SaveWindowPicture(map->GetHandle(), ExecutableFolder() + shot);
+        return true;
     }
     // A hex where the country may produce ground troops.
     bool FindProductionHex(int& country, HexPoint& hex)
@@ -113,6 +134,49 @@ TEST_F(ProductionScreenTest, AClickOpensTheDialogAndADoubleClickProducesATroopOn
     EXPECT_EQ(game.view.inputEnabled, 1) << "the map takes input again";
 }
 
+// Every weapon type's name fits the list's type column in the font its row draws it with, measured
+// with the font the list really paints in.
+TEST_F(ProductionScreenTest, EveryTypeNameFitsTheListsTypeColumn)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    game.countryTables.countries[country].funds = 0;
+    game.GetServices().graphics->CreateGameFont(6, 12, FW_NORMAL);   // as the program's set-up makes it
+    StartPersonPhase(FASE_PRODUCT, country, hex);
+    std::atomic<HFONT> listFont{nullptr};
+    std::atomic<bool> found{false};
+    DialogDriver driver("生 産", [&](HWND dialog) {
+        Sleep(200);
+        listFont = reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(dialog, PRODUCTION_WEAPON_LIST), WM_GETFONT, 0, 0));
+        found = true;
+        PostMessageA(dialog, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    });
+    map->OnProductionClick(hex.col, hex.row);
+    ASSERT_TRUE(found);
+    HDC dc = CreateCompatibleDC(nullptr);
+    // Without a font of its own a list paints in the system font.
+    HGDIOBJ original = SelectObject(dc, listFont ? static_cast<HGDIOBJ>(listFont.load()) : GetStockObject(SYSTEM_FONT));
+    int names = 0;
+    for (int type = 0; type < 57; ++type) {
+        const char* name = GetWeaponTypeName(type);
+        if (!name || !*name)
+            continue;
+        ++names;
+        HFONT chosen = WeaponTypeColumnFont(game, dc, name);
+        HGDIOBJ old = chosen ? SelectObject(dc, chosen) : nullptr;
+        SIZE size{};
+        GetTextExtentPoint32A(dc, name, static_cast<int>(strlen(name)), &size);
+        if (old)
+            SelectObject(dc, old);
+        EXPECT_LE(size.cx, WEAPON_TYPE_COLUMN_WIDTH) << "type " << type << " " << name;
+    }
+    SelectObject(dc, original);
+    DeleteDC(dc);
+    EXPECT_GT(names, 40);
+    MessageBoxScript::ClearTaken();
+}
+
 TEST_F(ProductionScreenTest, ARefusalKeepsTheDialogOpenAndCancelMakesNothing)
 {
     int country = 0;
@@ -144,18 +208,8 @@ TEST_F(ProductionScreenTest, ThePointerRestingOnAHexShowsTheQuickInfoPopupBeside
     int country = 0;
     HexPoint hex;
     ASSERT_TRUE(FindProductionHex(country, hex));
-    game.settings.showQuickTroop = 1;
-    game.settings.showQuickLand = 1;
-    game.settings.showTimeQuickInfo = 5;
-    StartPersonPhase(FASE_ACTION, country, hex);
+    ASSERT_TRUE(RestPointerUntilPopup(country, hex, "quick_info.bmp"));
     const POINT centre = HexCentre(hex.col, hex.row);
-    POINT screen = centre;
-    ClientToScreen(map->GetHandle(), &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
-    ASSERT_TRUE(PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000));
-    PumpMessages(100);
-    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "quick_info.bmp");
 
     // Right of the hex, and drawn there: the popup's frame matches its picture.
     const MapViewGeometry view = map->Geometry();
@@ -195,7 +249,8 @@ TEST_F(ProductionScreenTest, ThePointerRestingOnAHexShowsTheQuickInfoPopupBeside
 }
 
 // Over a troop with both kinds shown, the popup is the taller troops-and-terrain picture, and it is
-// drawn whole: its frame's sides reach down past the terrain rows (y 112 to 145), to its last row.
+// drawn whole: its frame's sides reach down past the terrain rows (y 112 to 145), to its last row. It
+// goes when the person's phase ends.
 TEST_F(ProductionScreenTest, TheTroopAndTerrainPopupShowsItsTerrainRowsWhole)
 {
     int country = 0;
@@ -207,18 +262,7 @@ TEST_F(ProductionScreenTest, TheTroopAndTerrainPopupShowsItsTerrainRowsWhole)
             hex = {troop->col, troop->row};
     }
     ASSERT_GE(hex.col, 0) << "no troop of country 0 away from the map's edges";
-    game.settings.showQuickTroop = 1;
-    game.settings.showQuickLand = 1;
-    game.settings.showTimeQuickInfo = 5;
-    StartPersonPhase(FASE_ACTION, country, hex);
-    const POINT centre = HexCentre(hex.col, hex.row);
-    POINT screen = centre;
-    ClientToScreen(map->GetHandle(), &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
-    ASSERT_TRUE(PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000));
-    PumpMessages(100);
-    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "quick_info_both.bmp");
+    ASSERT_TRUE(RestPointerUntilPopup(country, hex, "quick_info_both.bmp"));
 
     std::string path;
     HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, "quicktroopland.bmp", DF_BMP).c_str(),
@@ -240,11 +284,26 @@ TEST_F(ProductionScreenTest, TheTroopAndTerrainPopupShowsItsTerrainRowsWhole)
             ++probes;
             matching += ScreenPixel(map->GetHandle(), place.x + x, place.y + y) == expected ? 1 : 0;
         }
+    EXPECT_GT(probes, 0);
+    EXPECT_EQ(matching, probes) << "the popup is cut off above its terrain rows";
+
+    // The phase ends (the computer's turn begins) with the pointer still there: the next picture of the
+    // map has no popup left on it.
+    game.command.waitingForPhase = 0;
+    map->Refresh();
+    PumpMessages(100);
+    EXPECT_FALSE(map->IsQuickInfoShown());
+    int left = 0;
+    for (int y = 100; y < info.bmHeight; y += 4)
+        for (int x : {1, QUICK_INFO_WIDTH - 2}) {
+            const COLORREF expected = GetPixel(memory, x, y);
+            if (expected != RGB(255, 0, 255))
+                left += ScreenPixel(map->GetHandle(), place.x + x, place.y + y) == expected ? 1 : 0;
+        }
+    EXPECT_LT(left, probes / 2) << "the popup stays on the map after its phase";
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(picture);
-    EXPECT_GT(probes, 0);
-    EXPECT_EQ(matching, probes) << "the popup is cut off above its terrain rows";
 }
 
 TEST_F(ProductionScreenTest, TheMergeDialogsArrowsMoveMembersAndOkReturnsThePartnersCount)

@@ -12,6 +12,7 @@
 #include "message_box.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -92,6 +93,58 @@ TEST_F(EnvironmentDialogTest, CancelAfterMovingTheSlidersRestoresTheVolumes)
     EXPECT_EQ(sound.AppliedEffectVolume(), -800);
     EXPECT_EQ(fixture.game.settings.waveVolume, -1200);
     EXPECT_EQ(fixture.game.settings.seVolume, -800);
+}
+
+// The whole dialog is drawn as soon as it shows: a sample of its face and controls taken shortly after
+// it opened matches one taken seconds later (the money edit, with its caret, aside); its shadow is
+// dithered by the window's region.
+TEST_F(EnvironmentDialogTest, TheDialogIsDrawnWholeAtOnce)
+{
+    std::vector<COLORREF> early;
+    std::vector<COLORREF> late;
+    RECT edit{};
+    bool shadowDithered = false;
+    const auto sample = [&](HWND dialog, std::vector<COLORREF>& out) {
+        HDC dc = GetDC(dialog);
+        for (int y = 2; y < ENV_BODY_HEIGHT; y += 6)
+            for (int x = 2; x < ENV_BODY_WIDTH; x += 6) {
+                const POINT at{x, y};
+                out.push_back(PtInRect(&edit, at) ? 0 : GetPixel(dc, x, y));
+            }
+        ReleaseDC(dialog, dc);
+    };
+    DialogDriver driver(ENV_DIALOG_TITLE, [&](HWND dialog) {
+        GetWindowRect(GetDlgItem(dialog, IDC_ENV_MONEY_ALARM), &edit);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&edit), 2);
+        Sleep(500);
+        sample(dialog, early);
+        Sleep(3000);
+        sample(dialog, late);
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        if (GetWindowRgn(dialog, region) != ERROR)
+            shadowDithered = PtInRegion(region, 10, 10) && PtInRegion(region, 449, 17) && !PtInRegion(region, 450, 17) &&
+                             !PtInRegion(region, 449, 18);
+        DeleteObject(region);
+        PostMessageA(dialog, WM_COMMAND, IDC_ENV_CANCEL, 0);
+    });
+    Run();
+    ASSERT_TRUE(driver.FoundDialog());
+    ASSERT_EQ(early.size(), late.size());
+    size_t differing = 0;
+    RECT where{ENV_BODY_WIDTH, ENV_BODY_HEIGHT, 0, 0};
+    const int columns = (ENV_BODY_WIDTH - 2 + 5) / 6;
+    for (size_t i = 0; i < early.size(); ++i) {
+        if (early[i] == late[i])
+            continue;
+        ++differing;
+        const int x = 2 + 6 * (static_cast<int>(i) % columns);
+        const int y = 2 + 6 * (static_cast<int>(i) / columns);
+        where = {std::min<LONG>(where.left, x), std::min<LONG>(where.top, y), std::max<LONG>(where.right, x),
+                 std::max<LONG>(where.bottom, y)};
+    }
+    EXPECT_TRUE(shadowDithered) << "the window keeps its dithered shadow";
+    EXPECT_EQ(differing, 0u) << "of " << early.size() << " sampled pixels, drawn only later, within (" << where.left
+                             << ", " << where.top << ") to (" << where.right << ", " << where.bottom << ")";
 }
 
 TEST_F(EnvironmentDialogTest, OkStoresTheClickedControlsAndTheDisplayMethodAsksForARestartOnce)

@@ -7,8 +7,10 @@
 #include "game_file_commands.h"
 #include "game_file_dialog.h"
 #include "gui_support.h"
+#include "ini.h"
 #include "map_preview.h"
 #include "message_box.h"
+#include "new_game_dialog.h"
 #include "new_game_files.h"
 #include "new_game_preview.h"
 #include "remote_play_dialogs.h"
@@ -208,6 +210,51 @@ TEST_F(PreviewTest, AHalvedBlockShowsTheFirstBuildingByTheOrderOfItsHexes)
     EXPECT_EQ(PreviewTerrainRow(Cell(0, 0)), 26);
     Cell(0, 0)[5] = 0xC1;
     EXPECT_EQ(PreviewTerrainRow(Cell(0, 0)), 14);
+}
+
+// The new-game and resume dialogs open centred on their owner (the screen without one), and a file
+// that cannot be read keeps the start button greyed with the reason in the description box.
+TEST(NewGameDialog, OpensCentredAndSaysWhyAFileCannotBeChosen)
+{
+    FixtureGame fixture;
+    MessageBoxScript::Begin(IDOK);
+    TempDir dir;
+    dir.Write("damaged.dxm", std::string(100, 'x'));
+    dir.Write("damaged.gxm", std::string(52 * 1024, '\x7f'));
+    std::string folder = dir.Path();
+    folder.pop_back();
+    for (const bool resume : {false, true}) {
+        SCOPED_TRACE(resume ? "resume" : "new game");
+        const NewGameUse use{false, resume, NGF_NORMAL};
+        qfCIniEntry(INI_ENVIRONMENT, NewGameFolderKey(use)).WriteString(folder.c_str());
+        RemotePlayDialogs remote;
+        VRHCNewGameDialog dialog(nullptr, fixture.game, false, resume, NGF_NORMAL, GFK_MAP, remote);
+        RECT frame{};
+        int listed = 0;
+        bool startEnabled = true;
+        char reason[256] = "";
+        DialogDriver driver(resume ? "ゲーム再開" : "新規ゲーム", [&](HWND window) {
+            GetWindowRect(window, &frame);
+            HWND list = GetDlgItem(window, NG_LIST);
+            listed = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            SendMessageA(list, LB_SETCURSEL, 0, 0);
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(NG_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            startEnabled = IsWindowEnabled(GetDlgItem(window, NG_START)) != 0;
+            GetDlgItemTextA(window, NG_DESCRIPTION, reason, sizeof reason);
+            ClickDialogButton(window, NG_CANCEL);
+        });
+        dialog.ShowModal();
+        ASSERT_TRUE(driver.FoundDialog());
+        const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+        const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        EXPECT_NEAR(frame.left, (screenWidth - (frame.right - frame.left)) / 2, 1);
+        EXPECT_NEAR(frame.top, (screenHeight - (frame.bottom - frame.top)) / 2, 1);
+        EXPECT_EQ(listed, 1);
+        EXPECT_FALSE(startEnabled);
+        EXPECT_STRNE(reason, "") << "no reason for the unreadable file";
+    }
+    EXPECT_TRUE(MessageBoxScript::Taken().empty());
+    MessageBoxScript::End();
 }
 
 TEST(SaveFiles, ExtensionsFiltersAndThePreviewTest)
