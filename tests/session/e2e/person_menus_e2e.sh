@@ -78,6 +78,8 @@ while :; do
     click "ブリーフィング" 1002
   elif [ "$(visible "ブリーフィング" 1001)" = 1 ]; then
     click "ブリーフィング" 1001
+  elif timeout 20 wine "$GEOM" "マップ設定一覧" 1314 >/dev/null 2>&1; then
+    click "マップ設定一覧" 1314
   elif timeout 20 wine "$GEOM" "マップ設定変更" 1395 >/dev/null 2>&1; then
     click "マップ設定変更" 1395
   elif [ -f "$BOX_LOG" ] && iconv -f CP932 -t UTF-8 "$BOX_LOG" | grep -q "キャンペーンの部隊配置"; then
