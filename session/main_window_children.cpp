@@ -8,6 +8,7 @@
 #include "tool_window.h"
 #include "auto_move_set_window.h"
 #include "condition_info_window.h"
+#include "country_info_window.h"
 #include "senka_info_window.h"
 #include "history_window.h"
 #include "game.h"
@@ -79,6 +80,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCAutoMoveSetWindow(this))->GetHandle();
     if (kind == CWK_CONDITION_INFO)
         return (new VRHCConditionInfoWindow(this, game))->GetHandle();
+    if (kind == CWK_COUNTRY_INFO)
+        return (new VRHCCountryInfoWindow(this, game))->GetHandle();
     if (kind == CWK_BATTLE_RESULTS)
         return (new VRHCSenkaInfoWindow(this, game))->GetHandle();
     if (kind == CWK_HISTORY)
