@@ -10,6 +10,7 @@
 #include "condition_info_window.h"
 #include "country_info_window.h"
 #include "land_list_window.h"
+#include "land_table_window.h"
 #include "senka_info_window.h"
 #include "history_window.h"
 #include "game.h"
@@ -85,6 +86,12 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCCountryInfoWindow(this, game))->GetHandle();
     if (kind == CWK_LAND_LIST)
         return (new VRHCLandListWindow(this, game))->GetHandle();
+    if (kind == CWK_LAND_MOVE_LIST)
+        return (new VRHCLandMoveListWindow(this, game))->GetHandle();
+    if (kind == CWK_LAND_AVOID_LIST)
+        return (new VRHCLandAvoidListWindow(this, game))->GetHandle();
+    if (kind == CWK_LAND_TRANSPORT_LIST)
+        return (new VRHCLandTransportListWindow(this, game))->GetHandle();
     if (kind == CWK_BATTLE_RESULTS)
         return (new VRHCSenkaInfoWindow(this, game))->GetHandle();
     if (kind == CWK_HISTORY)

@@ -6,6 +6,8 @@
 #include "gui_support.h"
 #include "land_list_items.h"
 #include "land_list_window.h"
+#include "land_table_window.h"
+#include "land_tables.h"
 #include "rule_option.h"
 #include <gtest/gtest.h>
 
@@ -209,4 +211,108 @@ TEST_F(LandWindowsTest, TheListWindowSizesToItsColumnsAndSnapsToWholeRows)
     EXPECT_TRUE(PumpUntil([&] { return owner.Last(UM_MAIN_CLOSE_LAND_LIST) != nullptr; }, 2000));
     DestroyWindow(handle);
     EXPECT_FALSE(IsWindow(options));
+}
+
+TEST(LandTables, RowsShrinkInSimpleMode)
+{
+    EXPECT_EQ(GetLandTableRows(LTK_MOVE, false).size(), 26u);
+    EXPECT_EQ(GetLandTableRows(LTK_AVOID, true),
+              (std::vector<int>{0, 1, 2, 3, 6, 7, 9, 10, 11, 14, 17, 18, 19, 20, 22}));
+    EXPECT_EQ(GetLandTableRows(LTK_TRANSPORT, false).size(), 11u);
+    EXPECT_EQ(GetLandTableRows(LTK_TRANSPORT, true), (std::vector<int>{0, 1, 3, 4, 7, 8, 9, 10}));
+    EXPECT_STREQ(GetLandTableRowLabel(LTK_TRANSPORT, 9), "ﾎﾊﾞｰｸﾗﾌﾄ");
+}
+
+TEST(LandTables, TheTransportTableCoversItsTerrainsAndIsBlankBeyond)
+{
+    for (int terrain = 0; terrain < LAND_TABLE_TRANSPORT_TERRAINS; ++terrain)
+        for (int row = 0; row < LAND_TABLE_CARRIER_ROWS; ++row) {
+            const int value = GetTerrainTransportValue(terrain, row);
+            EXPECT_TRUE(value == 1 || value == 2) << terrain << " " << row;
+        }
+    struct Case {
+        int terrain, row, value;
+    } cases[] = {{35, 0, 1}, {36, 0, 1}, {34, 0, 2}, {28, 4, 1}, {28, 6, 2}, {39, 10, 1}, {49, 8, 2},
+                 {53, 2, 1}, {54, 2, 9}, {-1, 0, 9}, {1000, 3, 9}, {0, -1, 9}, {0, 11, 9}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetTerrainTransportValue(c.terrain, c.row), c.value) << c.terrain << " " << c.row;
+}
+
+TEST_F(LandWindowsTest, CellsShowCostsAvoidanceAndCarriers)
+{
+    std::vector<TerrainRecord>& terrains = game().catalogue.terrains;
+    terrains.resize(56);
+    terrains[1] = Terrain(3);
+    terrains[1].moveCost[2] = 3;
+    terrains[1].avoidance[2] = 20;
+    terrains[1].avoidance[4] = 15;   // move type 4 cannot enter: no avoidance either
+    terrains[29] = Terrain(14);      // a port: carriers by the basing rule
+    terrains[55] = Terrain(12);      // past the built-in transport table
+    struct Case {
+        LandTableKind kind;
+        int terrain, row, basing;
+        const char* text;
+    } cases[] = {
+        {LTK_MOVE, 1, 2, 0, "3"},       {LTK_AVOID, 1, 2, 0, "20"},     {LTK_MOVE, 1, 4, 0, "-"},
+        {LTK_AVOID, 1, 4, 0, "-"},      {LTK_TRANSPORT, 1, 1, 0, "○"}, {LTK_TRANSPORT, 1, 0, 0, "×"},
+        {LTK_TRANSPORT, 29, 4, 1, "全"}, {LTK_TRANSPORT, 29, 4, 0, "味"}, {LTK_TRANSPORT, 55, 4, 1, ""},
+        {LTK_MOVE, 56, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        game().rules.options[RO_ANY_OWNER_BASING] = static_cast<uint8_t>(c.basing);
+        EXPECT_EQ(FormatLandTableValue(game(), c.kind, c.terrain, c.row), c.text)
+            << c.kind << " " << c.terrain << " " << c.row;
+    }
+}
+
+TEST_F(LandWindowsTest, TheTablesFollowTheirRowsAndSnapToWholeColumns)
+{
+    RecordingWindow owner;
+    struct Case {
+        bool simple;
+        int rows;
+    } cases[] = {{false, 26}, {true, 15}};
+    for (const Case& c : cases) {
+        game().program.simpleMode = c.simple ? 1 : 0;
+        auto* window = new VRHCLandMoveListWindow(&owner, game());
+        HWND handle = window->GetHandle();
+        ASSERT_TRUE(handle);
+        RECT client{};
+        GetClientRect(handle, &client);
+        EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYHSCROLL) + 96 + 20 * c.rows) << c.simple;
+        EXPECT_EQ(SendMessageA(window->GetList(), LB_GETCOUNT, 0, 0),
+                  static_cast<LRESULT>(game().catalogue.terrains.size()));
+        if (!c.simple) {
+            PumpMessages(200);
+            SaveWindowPicture(handle, ExecutableFolder() + "land_move_window.bmp");
+        }
+        DestroyWindow(handle);
+    }
+    game().program.simpleMode = 1;
+    auto* transport = new VRHCLandTransportListWindow(&owner, game());
+    HWND handle = transport->GetHandle();
+    EXPECT_EQ(transport->GetRowsHeight(), 96 + 20 * 8);
+    game().program.simpleMode = 0;
+
+    // Dragging the right edge snaps to whole 20-pixel columns; the left edge moves when it is dragged.
+    RECT outer{}, client{};
+    GetWindowRect(handle, &outer);
+    GetClientRect(handle, &client);
+    const int frameWidth = (outer.right - outer.left) - client.right;
+    RECT drag{100, 100, 100 + frameWidth + 64 + 20 * 7 + 19, 300};
+    SendMessageA(handle, WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&drag));
+    EXPECT_EQ(drag.right, 100 + frameWidth + 64 + 20 * 7);
+    RECT left{81, 100, 100 + frameWidth + 64 + 20 * 7, 300};
+    SendMessageA(handle, WM_SIZING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&left));
+    EXPECT_EQ(left.left, 100);
+    MINMAXINFO limits{};
+    SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+    EXPECT_EQ(limits.ptMinTrackSize.x, frameWidth + 64);
+
+    // A right click inside its list closes this table only.
+    SendMessageA(handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_RBUTTONDOWN, LAND_TABLE_LIST_ID), MAKELPARAM(90, 30));
+    EXPECT_TRUE(PumpUntil([&] { return owner.Last(UM_MAIN_CLOSE_LAND_TRANSPORT_LIST) != nullptr; }, 2000));
+    EXPECT_EQ(owner.Last(UM_MAIN_CLOSE_LAND_MOVE_LIST), nullptr);
+    DestroyWindow(handle);
 }
