@@ -6,7 +6,6 @@
 #include "display_items_window.h"
 #include "game.h"
 #include "info_panel_window.h"
-#include "ini.h"
 #include "land_list_items.h"
 #include <algorithm>
 #include <cstring>
@@ -41,12 +40,6 @@ void Blit(HBITMAP target, int x, int y, int w, int h, HBITMAP from, int fromX, i
     SelectObject(to, oldTo);
     DeleteDC(src);
     DeleteDC(to);
-}
-
-int ReadWindowInfo(const char* name, const char* suffix, int fallback)
-{
-    const std::string key = std::string(name) + suffix;
-    return qfCIniEntry(INI_WINDOW_INFO, key.c_str()).ReadInt(fallback);
 }
 
 } // namespace
@@ -99,13 +92,13 @@ bool VRHCLandListWindow::Create()
     shownMask = GetLandListMask(game);
     const int scrollWidth = GetSystemMetrics(SM_CXVSCROLL);
     const POINT origin = DefaultInfoWindowOrigin(game, parent);
-    const int left = ReadWindowInfo(VRHC_LANDLISTWINDOW_CNAME, "WindowPosLeft", origin.x);
-    const int top = ReadWindowInfo(VRHC_LANDLISTWINDOW_CNAME, "WindowPosTop", origin.y);
+    const int left = ReadWindowInfoValue(VRHC_LANDLISTWINDOW_CNAME, "WindowPosLeft", origin.x);
+    const int top = ReadWindowInfoValue(VRHC_LANDLISTWINDOW_CNAME, "WindowPosTop", origin.y);
     // The width follows the columns alone (the user cannot change it), so a saved right edge from other
     // columns is not taken.
     const int fixedWidth = GetListWidth() + scrollWidth + frame.cx;
     const int bottom =
-        ReadWindowInfo(VRHC_LANDLISTWINDOW_CNAME, "WindowPosBottom", top + frame.cy + DEFAULT_LIST_HEIGHT);
+        ReadWindowInfoValue(VRHC_LANDLISTWINDOW_CNAME, "WindowPosBottom", top + frame.cy + DEFAULT_LIST_HEIGHT);
     MoveInWorkArea(left, top, fixedWidth, bottom - top, TRUE, WAF_WHOLE);
 
     HFONT font = game.GetFont(FONT_12);

@@ -3,7 +3,6 @@
 #include "data_path.h"
 #include "dc.h"
 #include "game.h"
-#include "ini.h"
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -16,12 +15,6 @@ constexpr int HEAD_HEIGHT = 96;
 constexpr int ROW_HEIGHT = 20;
 constexpr int DEFAULT_LIST_WIDTH = 764;
 constexpr int FONT_12 = 6;
-
-int ReadWindowInfo(const char* name, const char* suffix, int fallback)
-{
-    const std::string key = std::string(name) + suffix;
-    return qfCIniEntry(INI_WINDOW_INFO, key.c_str()).ReadInt(fallback);
-}
 
 void CopyCell(HDC to, int x, int y, HDC from, int fromX, int fromY, int w, int h)
 {
@@ -66,9 +59,9 @@ bool VRHCLandTableWindow::Create()
     frame = {outer.right - outer.left - client.right, outer.bottom - outer.top - client.bottom + scrollHeight};
 
     const POINT origin = DefaultInfoWindowOrigin(game, parent);
-    const int left = ReadWindowInfo(className, "WindowPosLeft", origin.x);
-    const int top = ReadWindowInfo(className, "WindowPosTop", origin.y);
-    const int right = ReadWindowInfo(className, "WindowPosRight", left + frame.cx + DEFAULT_LIST_WIDTH);
+    const int left = ReadWindowInfoValue(className, "WindowPosLeft", origin.x);
+    const int top = ReadWindowInfoValue(className, "WindowPosTop", origin.y);
+    const int right = ReadWindowInfoValue(className, "WindowPosRight", left + frame.cx + DEFAULT_LIST_WIDTH);
     const int windowWidth = std::max(static_cast<int>(frame.cx) + LABEL_WIDTH, right - left);
 
     HWND list = CreateWindowExA(
