@@ -2,9 +2,12 @@
 // drawn table and the anthem editing through the window's own list, and its close request.
 #include "country_info_drawing.h"
 #include "country_info_window.h"
+#include "data_path.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "game.h"
+#include "gdi_interface_graphics.h"
+#include "golden_picture.h"
 #include "gui_support.h"
 #include "rule_option.h"
 #include <gtest/gtest.h>
@@ -205,4 +208,29 @@ TEST_F(CountryInfoWindowTest, ARightClickAsksTheMainWindowToClose)
     Open();
     SendMessageA(window->GetHandle(), WM_RBUTTONDOWN, 0, MAKELPARAM(50, 50));
     EXPECT_TRUE(PumpUntil([&] { return owner.Last(UM_MAIN_CLOSE_COUNTRY_INFO) != nullptr; }, 2000));
+}
+
+TEST_F(CountryInfoWindowTest, TheCompactFormOfTheEndOfGameScreenMatchesItsReviewedPicture)
+{
+    const GameServices before = game().GetServices();
+    GdiInterfaceGraphics graphics{game()};
+    AttachDetailGraphics(game(), graphics);
+    game().rules.options[RO_OPEN_INFORMATION] = 0;   // the compact form shows every country's figures
+    game().countryTables.countries[0].pactMask = 1 << 1 | 1 << 2;   // 2 is ally and pact partner
+    std::string path;
+    BuildDataPath(path, "ejinei.bmp", DF_BMP);
+    HBITMAP page = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_TRUE(page);
+    BITMAP size{};
+    GetObjectA(page, sizeof size, &size);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, page);
+    DrawCountryInfoLabels(dc, game(), true);
+    DrawCountryInfoColumns(dc, game(), nullptr, false, true);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ExpectGoldenPicture("country_table_compact", page, size.bmWidth, size.bmHeight);
+    DeleteObject(page);
+    game().AttachServices(before);   // the fonts go with the graphics
 }
