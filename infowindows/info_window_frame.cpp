@@ -1,8 +1,10 @@
 // The floating information windows' shared frame handling.
 #include "info_window_frame.h"
 #include "game.h"
+#include "ini.h"
 #include "window.h"
 #include "work_area.h"
+#include <string>
 
 POINT DefaultInfoWindowOrigin(const VRHCGame& game, const qfCWindow* mainWindow)
 {
@@ -10,6 +12,12 @@ POINT DefaultInfoWindowOrigin(const VRHCGame& game, const qfCWindow* mainWindow)
     if (mainWindow && mainWindow->GetHandle())
         ClientToScreen(mainWindow->GetHandle(), &origin);
     return origin;
+}
+
+int ReadWindowInfoValue(const char* name, const char* suffix, int fallback)
+{
+    const std::string key = std::string(name) + suffix;
+    return qfCIniEntry(INI_WINDOW_INFO, key.c_str()).ReadInt(fallback);
 }
 
 void AddInfoWindowHandlers(qfCWindow& window, UINT closeMessage, const char* placementName)

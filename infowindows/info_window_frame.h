@@ -9,6 +9,9 @@ class VRHCGame;
 // of a vertical scroll bar, 0), in screen coordinates.
 POINT DefaultInfoWindowOrigin(const VRHCGame& game, const qfCWindow* mainWindow);
 
+// A remembered placement value: WindowInfo's key of the window name followed by suffix ("WindowPosLeft").
+int ReadWindowInfoValue(const char* name, const char* suffix, int fallback);
+
 // WM_CLOSE and a right click (on the window or, through WM_PARENTNOTIFY, a child) post closeMessage to
 // the main window; a left click raises the window; a drag stays in the work area; WM_DESTROY saves the
 // placement under placementName (a string that outlives the window).

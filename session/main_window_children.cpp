@@ -8,6 +8,9 @@
 #include "tool_window.h"
 #include "auto_move_set_window.h"
 #include "condition_info_window.h"
+#include "country_info_window.h"
+#include "land_list_window.h"
+#include "land_table_window.h"
 #include "senka_info_window.h"
 #include "history_window.h"
 #include "game.h"
@@ -79,6 +82,16 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCAutoMoveSetWindow(this))->GetHandle();
     if (kind == CWK_CONDITION_INFO)
         return (new VRHCConditionInfoWindow(this, game))->GetHandle();
+    if (kind == CWK_COUNTRY_INFO)
+        return (new VRHCCountryInfoWindow(this, game))->GetHandle();
+    if (kind == CWK_LAND_LIST)
+        return (new VRHCLandListWindow(this, game))->GetHandle();
+    if (kind == CWK_LAND_MOVE_LIST)
+        return (new VRHCLandMoveListWindow(this, game))->GetHandle();
+    if (kind == CWK_LAND_AVOID_LIST)
+        return (new VRHCLandAvoidListWindow(this, game))->GetHandle();
+    if (kind == CWK_LAND_TRANSPORT_LIST)
+        return (new VRHCLandTransportListWindow(this, game))->GetHandle();
     if (kind == CWK_BATTLE_RESULTS)
         return (new VRHCSenkaInfoWindow(this, game))->GetHandle();
     if (kind == CWK_HISTORY)
@@ -227,6 +240,11 @@ void VRHCMainWindow::AddChildWindowHandlers()
     SetMessageHandler(UM_MAIN_TOGGLE_HISTORY_OPTIONS, [this](WindowMessageRecord&) {
         if (auto* history = dynamic_cast<VRHCHistoryWindow*>(qfCWindow::FromHandle(children.Get(CWK_HISTORY))))
             history->ShowOptions(!history->AreOptionsVisible());
+        return 1;
+    });
+    SetMessageHandler(UM_MAIN_TOGGLE_LAND_LIST_OPTION, [this](WindowMessageRecord&) {
+        if (auto* list = dynamic_cast<VRHCLandListWindow*>(qfCWindow::FromHandle(children.Get(CWK_LAND_LIST))))
+            list->ShowOptions(!list->AreOptionsVisible());
         return 1;
     });
     SetCommandHandler(IDM_RULE_LIST, [this](WindowMessageRecord&, int) {

@@ -65,16 +65,21 @@ std::vector<uint8_t> GoldenPixels(const std::string& path)
 
 } // namespace
 
-void ExpectGoldenPicture(const char* name, HBITMAP picture)
+void ExpectGoldenPicture(const char* name, HBITMAP picture, int width, int height)
 {
-    const std::vector<uint8_t> pixels = PixelsOf(picture, WIDTH, HEIGHT);
+    const std::vector<uint8_t> pixels = PixelsOf(picture, width, height);
     const std::string folder = ExecutableFolder();
     const std::vector<uint8_t> golden = GoldenPixels(folder + "golden_infowindows\\" + name + ".bmp");
     if (golden != pixels) {
-        WriteBmp(folder + name + ".bmp", pixels, WIDTH, HEIGHT);
+        WriteBmp(folder + name + ".bmp", pixels, width, height);
         ADD_FAILURE() << name << " differs from its golden picture (" << (golden.empty() ? "missing" : "changed")
                       << "); the composed picture is " << folder << name << ".bmp";
     }
+}
+
+void ExpectGoldenPicture(const char* name, HBITMAP picture)
+{
+    ExpectGoldenPicture(name, picture, WIDTH, HEIGHT);
 }
 
 void AttachDetailGraphics(VRHCGame& game, GdiInterfaceGraphics& graphics)
