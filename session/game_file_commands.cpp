@@ -168,10 +168,21 @@ bool VRHCGameFileCommands::NewGame(bool networkHost)
             // Starting a campaign runs its own briefing or map settings, the anthems and the start.
             game.turn.state.gameKind = GK_CAMPAIGN;
             game.files.savePath.clear();
-            return game.StartCampaign(choice.path.c_str());
+            if (!game.StartCampaign(choice.path.c_str()))
+                return false;
         }
         bool accepted = false;
-        if (kind == GFK_SCENARIO) {
+        if (kind == GFK_CAMPAIGN) {
+            // The first map shows its briefing, or its settings when it has no texts.
+            if (game.HasScenarioText()) {
+                accepted = RunBriefingDialog(owner, game, 0) == 1;
+            } else {
+                Setup().RunMapSettingList();
+                accepted = true;
+            }
+            if (!accepted)
+                game.ClearCampaignState();
+        } else if (kind == GFK_SCENARIO) {
             game.turn.state.gameKind = GK_SCENARIO;
             if (!game.LoadMapFile(choice.path.c_str()))
                 return false;
