@@ -164,15 +164,13 @@ bool VRHCGameFileCommands::NewGame(bool networkHost)
         if (!ChooseFile(networkHost, false, NGF_NORMAL, choice))
             return false;
         const int kind = networkHost && choice.kind == GFK_SCENARIO ? GFK_MAP : choice.kind;
+        bool accepted = false;
         if (kind == GFK_CAMPAIGN) {
             // Starting a campaign runs its own briefing or map settings, the anthems and the start.
             game.turn.state.gameKind = GK_CAMPAIGN;
             game.files.savePath.clear();
             if (!game.StartCampaign(choice.path.c_str()))
                 return false;
-        }
-        bool accepted = false;
-        if (kind == GFK_CAMPAIGN) {
             // The first map shows its briefing, or its settings when it has no texts.
             if (game.HasScenarioText()) {
                 accepted = RunBriefingDialog(owner, game, 0) == 1;

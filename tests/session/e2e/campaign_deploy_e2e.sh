@@ -36,19 +36,9 @@ until [ "$(visible "$TOOL" 1015)" = 1 ] || [ "$(visible "$TOOL" 1016)" = 1 ] ||
   sleep 0.5
 done
 [ "$(visible "$DEPLOY" 1020)" = 0 ] || fail "a deployment window opened for the first map's empty pool"
-idle_title() { [ "$(text_of "$MAIN" 0)" = "Varnhold2.0DX" ]; }
 idle_title && fail "the campaign runs without its map's name in the title"
 shot campaign_running
 take_boxes > "$OUT/campaign_boxes.txt"
-
-focus_main
-xdotool key alt+f; sleep 0.5; xdotool key c   # ｹﾞｰﾑ終了
-wait_window "確認"
-click "確認" 7                               # not saved
-until=$((SECONDS + 30))
-until idle_title; do
-  [ "$SECONDS" -lt "$until" ] || fail "the campaign did not end on ｹﾞｰﾑ終了"
-  sleep 0.5
-done
+end_game_unsaved "the campaign"
 take_boxes >/dev/null
 stop_game

@@ -9,8 +9,6 @@ source "$(dirname "$0")/e2e_play.sh"
 
 SURRENDER_QUESTION="message box: 確認: 降伏します。よろしいですか？"
 
-# The main window's title without a game.
-idle_title() { [ "$(text_of "$MAIN" 0)" = "Varnhold2.0DX" ]; }
 # The game's end screens are closed one by one until no game is left.
 close_end_screens() {
   local until=$((SECONDS + 90)) others step=0
@@ -53,15 +51,7 @@ done
 idle_title && fail "the scenario runs without its name in the title"
 shot scenario_running
 take_boxes > "$OUT/scenario_boxes.txt"
-focus_main
-xdotool key alt+f; sleep 0.5; xdotool key c   # ｹﾞｰﾑ終了
-wait_window "確認"
-click "確認" 7                               # not saved
-until=$((SECONDS + 30))
-until idle_title; do
-  [ "$SECONDS" -lt "$until" ] || fail "the scenario did not end on ｹﾞｰﾑ終了"
-  sleep 0.5
-done
+end_game_unsaved "the scenario"
 take_boxes >> "$OUT/scenario_boxes.txt"
 
 # ---- surrender on the small map ----
