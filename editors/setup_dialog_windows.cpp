@@ -1,6 +1,7 @@
 // The setup dialogs of the program, run over the application's game and main window.
 #include "setup_dialog_windows.h"
 #include "app.h"
+#include "campaign_deploy_window.h"
 #include "game.h"
 #include "game_condition_dialog.h"
 #include "map_setting_list_dialog.h"
@@ -82,4 +83,10 @@ HWND EditorSetupDialogs::OpenRuleWindow(qfCWindow* owner)
 {
     VRHCGame* game = GetGame();
     return game ? ::OpenRuleWindow(owner, *game) : nullptr;
+}
+
+HWND EditorSetupDialogs::OpenCampaignDeployment(qfCWindow* owner)
+{
+    VRHCGame* game = GetGame();
+    return game ? OpenCampaignDeployWindow(owner, *game) : nullptr;
 }

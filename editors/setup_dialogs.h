@@ -44,4 +44,6 @@ public:
     // until the windows exist).
     virtual void RunRuleList(qfCWindow* /*owner*/) {}
     virtual HWND OpenRuleWindow(qfCWindow* /*owner*/) { return nullptr; }
+    // The campaign deployment window over the main window; null when there is none.
+    virtual HWND OpenCampaignDeployment(qfCWindow* /*owner*/) { return nullptr; }
 };

@@ -79,7 +79,6 @@ private:
 
 } // namespace
 
-const char CAMPAIGN_DEPLOYMENT_MISSING[] = "キャンペーンの部隊配置は、この版ではまだ行えません。\nキャンペーンを開始できません。";
 
 void UseProgramSetupDialogs(SetupDialogs* dialogs)
 {
@@ -166,23 +165,23 @@ bool VRHCGameFileCommands::NewGame(bool networkHost)
         if (!ChooseFile(networkHost, false, NGF_NORMAL, choice))
             return false;
         const int kind = networkHost && choice.kind == GFK_SCENARIO ? GFK_MAP : choice.kind;
+        bool accepted = false;
         if (kind == GFK_CAMPAIGN) {
             // Starting a campaign runs its own briefing or map settings, the anthems and the start.
             game.turn.state.gameKind = GK_CAMPAIGN;
             game.files.savePath.clear();
             if (!game.StartCampaign(choice.path.c_str()))
                 return false;
-            if (game.turn.gameRunning)
-                return true;
-            // Without the deployment of its troop pool the campaign cannot be played: said, and let go.
-            ShowMessageBox(OwnerOf(owner), CAMPAIGN_DEPLOYMENT_MISSING, "注意", MB_OK);
-            game.ClearGame();
-            game.ClearCampaignState();
-            game.services.mainWindow->UpdateTitle();
-            return false;
-        }
-        bool accepted = false;
-        if (kind == GFK_SCENARIO) {
+            // The first map shows its briefing, or its settings when it has no texts.
+            if (game.HasScenarioText()) {
+                accepted = RunBriefingDialog(owner, game, 0) == 1;
+            } else {
+                Setup().RunMapSettingList();
+                accepted = true;
+            }
+            if (!accepted)
+                game.ClearCampaignState();
+        } else if (kind == GFK_SCENARIO) {
             game.turn.state.gameKind = GK_SCENARIO;
             if (!game.LoadMapFile(choice.path.c_str()))
                 return false;

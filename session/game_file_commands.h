@@ -12,9 +12,6 @@ class SetupDialogs;
 class RemotePlayDialogs;
 class qfCWindow;
 
-// Said where a campaign would need its deployment window, which this version does not have yet.
-extern const char CAMPAIGN_DEPLOYMENT_MISSING[];
-
 class VRHCGameFileCommands {
 public:
     VRHCGameFileCommands(qfCWindow* owner, VRHCGame& game, RemotePlayDialogs& remote);

@@ -97,6 +97,7 @@ public:
     void RefreshAutoMoveWindow() override;
     void RefreshBattleResults() override;
     void RefreshConditionInfo() override;
+    void NotifyDeploymentWindow(int result) override;
     void RefreshCountryViews() override;
     void RefreshHistory() override;
     void RefreshInfoPanel() override;

@@ -83,7 +83,7 @@ void VRHCMainWindow::CloseGameViews(bool restartMusic, bool skipWeaponListRefres
     // The windows of the game that ended go; their show keys stay for the next game.
     for (ChildWindowKind kind : {CWK_TROOP_LIST, CWK_DESTROYED_TROOPS, CWK_COUNTRY_INFO, CWK_TOOL, CWK_AUTO_MOVE,
                                  CWK_CONDITION_INFO, CWK_BATTLE_RESULTS, CWK_RULE_INFO, CWK_VICTORY_CONDITIONS,
-                                 CWK_HISTORY}) {
+                                 CWK_HISTORY, CWK_DEPLOYMENT}) {
         if (HWND window = children.Get(kind)) {
             children.Clear(kind);
             DestroyWindow(window);

@@ -7,6 +7,9 @@
 #include "income_dialog.h"
 #include "troop_service_dialogs.h"
 #include "game.h"
+#include "hex_grids.h"
+#include "info_panel_window.h"
+#include "setup_dialogs.h"
 #include "map_window_services.h"
 #include "phase_notice_dialog.h"
 #include "thread.h"
@@ -14,6 +17,8 @@
 #include <windows.h>
 
 namespace {
+
+const char CAMPAIGN_DEPLOYMENT_MISSING[] = "部隊配置ウィンドウを開けません。\nキャンペーンを開始できません。";
 
 // The one event registered by SetPendingUiEvent for the next notice handler.
 qfCEvent* volatile pendingUiEvent = nullptr;
@@ -151,20 +156,39 @@ int VRHCMainWindow::OnDefeatNotice(WindowMessageRecord&)
 
 int VRHCMainWindow::OnBeginDeployment(WindowMessageRecord&)
 {
+    if (!children.IsOpen(CWK_DEPLOYMENT)) {
+        if (HWND window = game.services.setupDialogs->OpenCampaignDeployment(this))
+            children.Set(CWK_DEPLOYMENT, window);
+    }
+    if (!children.IsOpen(CWK_DEPLOYMENT)) {
+        // Nobody could end the step: the person is told, the step ends now, as cancelled, and the
+        // campaign is cleared once its turn thread has ended.
+        MessageBoxWithMapInputOff(game, handle, CAMPAIGN_DEPLOYMENT_MISSING, "注意", MB_OK);
+        game.SignalUiWaitEvent(0);
+        PostMessageA(handle, UM_MAIN_STOP_NETWORK_GAME, 0, 0);
+        return 1;
+    }
+    if (game.hexBitGrid)
+        game.hexBitGrid->SetAll();
     const HexPoint home = game.GetHomeHex(game.campaign.state.country);
     GetMapWindow()->PostRequest(UM_MAP_CENTER_HEX, static_cast<WPARAM>(home.col), home.row);
-    // The deployment window is not part of this version: nobody could end the step, so the person is
-    // told, the step ends now, as cancelled, and the campaign is cleared once its turn thread has ended.
-    MessageBoxWithMapInputOff(game, handle, CAMPAIGN_DEPLOYMENT_MISSING, "注意", MB_OK);
-    game.SignalUiWaitEvent(0);
-    PostMessageA(handle, UM_MAIN_STOP_NETWORK_GAME, 0, 0);
     return 1;
 }
 
 int VRHCMainWindow::OnEndDeployment(WindowMessageRecord& message)
 {
+    if (HWND window = children.Get(CWK_DEPLOYMENT)) {
+        children.Clear(CWK_DEPLOYMENT);
+        DestroyWindow(window);
+    }
     game.SignalUiWaitEvent(static_cast<int>(message.wParam));
     return 1;
+}
+
+void VRHCMainWindow::NotifyDeploymentWindow(int)
+{
+    // The placement may have changed the pool either way: the rows are drawn again.
+    children.Post(CWK_DEPLOYMENT, UM_CHILD_REBUILD, 1, 0);
 }
 
 int VRHCMainWindow::OnAskProduction(WindowMessageRecord& message)

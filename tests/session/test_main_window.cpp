@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, TheCampaignDeploymentStepEndsWithTheFlagOrAtOnceWithoutIt
         MessageBoxScript::ClearTaken();
         ASSERT_EQ(boxes.size(), c.message == UM_MAIN_BEGIN_DEPLOYMENT ? 1u : 0u) << c.message;
         if (!boxes.empty())
-            EXPECT_EQ(boxes[0].text, "キャンペーンの部隊配置は、この版ではまだ行えません。\nキャンペーンを開始できません。");
+            EXPECT_EQ(boxes[0].text, "部隊配置ウィンドウを開けません。\nキャンペーンを開始できません。");
     }
 }
 

@@ -126,9 +126,13 @@ new_small_game() {
   wait_window "新規ゲーム"
   click "新規ゲーム" 1018 item small.dxm
   click "新規ゲーム" 1000
-  wait_window "マップ設定一覧"
-  click "マップ設定一覧" 1314          # 設定変更
-  wait_window "マップ設定変更"
+  # After a scenario the settings list comes first: its 設定変更 leads on.
+  local until=$((SECONDS + 30))
+  until timeout 20 wine "$GEOM" "マップ設定変更" 1395 >/dev/null 2>&1; do
+    [ "$(visible "マップ設定一覧" 1314)" = 1 ] && click "マップ設定一覧" 1314
+    [ "$SECONDS" -lt "$until" ] || fail "window 'マップ設定変更' not shown"
+    sleep 0.3
+  done
   click "マップ設定変更" 1395
   wait_window "マップ設定変更" gone
   wait_visible "$TOOL" 1015
@@ -297,4 +301,18 @@ save_and_quit() {
   for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
   kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end on 終了"
   return 0
+}
+# The main window's title without a game.
+idle_title() { [ "$(text_of "$MAIN" 0)" = "Varnhold2.0DX" ]; }
+# end_game_unsaved <what>: ｹﾞｰﾑ終了 from the file menu, not saved, until no game is left.
+end_game_unsaved() {
+  focus_main
+  xdotool key alt+f; sleep 0.5; xdotool key c   # ｹﾞｰﾑ終了
+  wait_window "確認"
+  click "確認" 7                               # not saved
+  local until=$((SECONDS + 30))
+  until idle_title; do
+    [ "$SECONDS" -lt "$until" ] || fail "$1 did not end on ｹﾞｰﾑ終了"
+    sleep 0.5
+  done
 }

@@ -1,18 +1,14 @@
 #!/bin/bash
 # Games started and given up from the menus under Xvfb, by keys and clicks only: the data set's
-# scenario through its briefing, until its first turn runs; a campaign, which says that its deployment
-# cannot be done yet and leaves no game behind; and a surrender on the small map: the first ends the
-# person's turn at once (no production phase), the second gives up the capital and the game ends.
+# scenario through its briefing, until its first turn runs; and a surrender on the small map: the first
+# ends the person's turn at once (no production phase), the second gives up the capital and the game
+# ends. A campaign's start has its own script (campaign_deploy_e2e.sh).
 #   person_menus_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 source "$(dirname "$0")/e2e_play.sh"
 
 SURRENDER_QUESTION="message box: 確認: 降伏します。よろしいですか？"
-CAMPAIGN_NOTICE="message box: 注意: キャンペーンの部隊配置は、この版ではまだ行えません。
-キャンペーンを開始できません。"
 
-# The main window's title without a game.
-idle_title() { [ "$(text_of "$MAIN" 0)" = "Varnhold2.0DX" ]; }
 # The game's end screens are closed one by one until no game is left.
 close_end_screens() {
   local until=$((SECONDS + 90)) others step=0
@@ -55,48 +51,8 @@ done
 idle_title && fail "the scenario runs without its name in the title"
 shot scenario_running
 take_boxes > "$OUT/scenario_boxes.txt"
-focus_main
-xdotool key alt+f; sleep 0.5; xdotool key c   # ｹﾞｰﾑ終了
-wait_window "確認"
-click "確認" 7                               # not saved
-until=$((SECONDS + 30))
-until idle_title; do
-  [ "$SECONDS" -lt "$until" ] || fail "the scenario did not end on ｹﾞｰﾑ終了"
-  sleep 0.5
-done
+end_game_unsaved "the scenario"
 take_boxes >> "$OUT/scenario_boxes.txt"
-
-# ---- the campaign: told why it does not start, and no game is left ----
-xdotool key alt+f; sleep 0.5; xdotool key n
-wait_window "新規ゲーム"
-click "新規ゲーム" 1004                 # キャンペーン
-click "新規ゲーム" 1018 item campaign.dxc
-click "新規ゲーム" 1000
-until=$((SECONDS + 60))
-while :; do
-  if [ "$(visible "ブリーフィング" 1002)" = 1 ]; then
-    click "ブリーフィング" 1002
-  elif [ "$(visible "ブリーフィング" 1001)" = 1 ]; then
-    click "ブリーフィング" 1001
-  elif timeout 20 wine "$GEOM" "マップ設定一覧" 1314 >/dev/null 2>&1; then
-    click "マップ設定一覧" 1314
-  elif timeout 20 wine "$GEOM" "マップ設定変更" 1395 >/dev/null 2>&1; then
-    click "マップ設定変更" 1395
-  elif [ -f "$BOX_LOG" ] && iconv -f CP932 -t UTF-8 "$BOX_LOG" | grep -q "キャンペーンの部隊配置"; then
-    break
-  fi
-  [ "$SECONDS" -lt "$until" ] || fail "the campaign's start said nothing"
-  alive "the campaign's start"
-  sleep 0.5
-done
-until=$((SECONDS + 30))
-until idle_title; do
-  [ "$SECONDS" -lt "$until" ] || fail "the campaign that cannot start leaves a game behind"
-  sleep 0.5
-done
-shot campaign_refused
-boxes=$(take_boxes)
-case "$boxes" in *"$CAMPAIGN_NOTICE"*) ;; *) fail "the campaign's start did not say why: $boxes" ;; esac
 
 # ---- surrender on the small map ----
 new_small_game

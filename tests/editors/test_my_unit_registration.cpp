@@ -1,0 +1,251 @@
+// The my-unit registration over the fixture's person country: what fits in the roster, the overwrite
+// question for a troop that came from the roster, taking back and deleting, ids stamped from the clock,
+// and closing without saving, which leaves the roster file as it was.
+#include "data_path.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "my_unit.h"
+#include "my_unit_registration.h"
+#include "temp_dir.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second)
+{
+    SYSTEMTIME time{};
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    time.wSecond = static_cast<WORD>(second);
+    return time;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class MyUnitRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OverrideProgramFolder(folder.Path());
+        for (int country = 0; country < COUNTRY_COUNT; ++country)
+            if (CountryRecord* record = game.GetCountry(country))
+                record->control = static_cast<uint8_t>(country == 0 ? CC_PERSON : CC_COMPUTER);
+        game.GetCountry(0)->status = 1;
+        game.GetCountry(0)->endState = 0;
+        game.LoadMyUnits();
+    }
+    void TearDown() override { OverrideProgramFolder(""); }
+
+    // Stored entries 0..n-1 named "古参n".
+    void StoreEntries(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            MyUnitRecord record{};
+            record.state = 1;
+            record.uniqueId = 20200101000000ULL + static_cast<uint64_t>(i);
+            record.weaponId = FW_INFANTRY;
+            std::snprintf(record.name, sizeof record.name, "古参%d", i);
+            record.lastField = static_cast<uint16_t>(i + 1);
+            ASSERT_EQ(game.StoreMyUnit(record), i);
+        }
+    }
+    int Stored()
+    {
+        int stored = 0;
+        for (int i = 0; i < game.GetMyUnitCapacity(); ++i)
+            stored += game.GetMyUnit(i)->state != 0;
+        return stored;
+    }
+    std::string RosterFile() const { return folder.File("mytroop.dat"); }
+
+    TempDir folder;
+    FixtureGame fx;
+    VRHCGame& game = fx.game;
+    SYSTEMTIME now = At(2026, 12, 19, 5, 20, 7);
+    LocalClock clock = [this] { return now; };
+};
+
+} // namespace
+
+TEST(MyUnitStamp, IsTheLocalTimeAsDigits)
+{
+    EXPECT_EQ(MyUnitStampOf(At(2026, 12, 19, 5, 20, 7)), 20261219052007ULL);
+    EXPECT_EQ(MyUnitStampOf(At(1999, 1, 2, 23, 59, 59)), 19990102235959ULL);
+}
+
+TEST_F(MyUnitRegistrationTest, OnlyAPersonCountryInPlayIsOfferedAndItsHeadquartersStaysOut)
+{
+    MyUnitRegistration lost(game, clock);
+    game.GetCountry(0)->endState = 101;
+    EXPECT_FALSE(lost.OpenForRegistration());
+
+    game.GetCountry(0)->endState = 100;
+    fx.Troop(FX_TANK).members[0] = 1;   // worn down: restored to full when listed
+    MyUnitRegistration registration(game, clock);
+    ASSERT_TRUE(registration.OpenForRegistration());
+    EXPECT_EQ(registration.FirstEligibleCountry(), 0);
+    EXPECT_FALSE(registration.IsEligible(1));
+    EXPECT_GT(fx.Troop(FX_TANK).members[0], 1);
+    for (const MyUnitLineRecord& line : registration.Returning(0)) {
+        EXPECT_NE(line.slot, FX_HEADQUARTERS.slot);
+        EXPECT_EQ(line.entry, -1);
+    }
+    EXPECT_GE(registration.Returning(0).size(), 3u);
+}
+
+TEST_F(MyUnitRegistrationTest, TheSelectionMustFitTheRoster)
+{
+    struct Case {
+        int stored;
+        int selected;
+        bool fits;
+    } cases[] = {{49, 1, true}, {49, 3, false}, {47, 3, true}, {48, 3, false}, {50, 1, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < game.GetMyUnitCapacity(); ++i)
+            game.ClearMyUnit(i);
+        StoreEntries(c.stored);
+        MyUnitRegistration registration(game, clock);
+        ASSERT_TRUE(registration.OpenForRegistration());
+        std::vector<int> lines;
+        for (int i = 0; i < c.selected; ++i)
+            lines.push_back(i);
+        EXPECT_EQ(registration.CanRegister(0, lines), c.fits) << c.stored << " + " << c.selected;
+    }
+    // 49 stored and one registered: the store is full and nothing more fits.
+    for (int i = 0; i < game.GetMyUnitCapacity(); ++i)
+        game.ClearMyUnit(i);
+    StoreEntries(49);
+    MyUnitRegistration registration(game, clock);
+    ASSERT_TRUE(registration.OpenForRegistration());
+    const int registered = registration.Register(0, {0, 1, 2}, [](const TroopRecord&, const MyUnitRecord&) { return true; });
+    EXPECT_EQ(registered, 1);
+    EXPECT_EQ(Stored(), 50);
+    EXPECT_TRUE(registration.Returning(0)[0].registered);
+    EXPECT_FALSE(registration.CanRegister(0, {1}));
+    EXPECT_FALSE(registration.CanRegister(0, {0}));   // registered already
+}
+
+TEST_F(MyUnitRegistrationTest, NewEntriesAreStampedFromTheClockAndAClashAddsOne)
+{
+    StoreEntries(1);
+    game.GetMyUnit(0)->uniqueId = 20261219052007ULL;   // the clock's own second
+    MyUnitRegistration registration(game, clock);
+    ASSERT_TRUE(registration.OpenForRegistration());
+    const int registered = registration.Register(0, {0, 1}, [](const TroopRecord&, const MyUnitRecord&) { return true; });
+    ASSERT_EQ(registered, 2);
+    ASSERT_EQ(registration.Roster().size(), 3u);
+    const MyUnitRecord& first = *game.GetMyUnit(registration.Roster()[1].entry);
+    const MyUnitRecord& second = *game.GetMyUnit(registration.Roster()[2].entry);
+    EXPECT_EQ(uint64_t{first.uniqueId}, 20261219052008ULL);
+    EXPECT_EQ(uint64_t{second.uniqueId}, 20261219052009ULL);
+    EXPECT_EQ(+first.state, 1);
+    EXPECT_EQ(+first.lastField, 2);   // the entry's number
+    const TroopRecord& troop = *game.GetTroop(0, registration.Returning(0)[0].slot);
+    EXPECT_EQ(+first.weaponId, +troop.weaponId);
+    EXPECT_EQ(std::string(first.name), std::string(troop.name));
+    EXPECT_TRUE(std::memcmp(first.members, troop.members, sizeof first.members) == 0);
+    EXPECT_TRUE(registration.IsDirty());
+}
+
+TEST_F(MyUnitRegistrationTest, ATroopFromTheRosterAsksToOverwriteItsEntry)
+{
+    StoreEntries(2);
+    TroopRecord& tank = fx.Troop(FX_TANK);
+    MyUnitRecord& entry = *game.GetMyUnit(1);
+    entry.weaponId = tank.weaponId;
+    tank.myUnitId = entry.uniqueId;
+    std::snprintf(tank.name, sizeof tank.name, "%s", "戦車隊改");
+    ASSERT_TRUE(game.SaveMyUnits());   // closing reads the roster back from its file
+    for (bool overwrite : {false, true}) {
+        MyUnitRegistration registration(game, clock);
+        ASSERT_TRUE(registration.OpenForRegistration());
+        int line = -1;
+        for (size_t i = 0; i < registration.Returning(0).size(); ++i)
+            if (registration.Returning(0)[i].slot == FX_TANK.slot)
+                line = static_cast<int>(i);
+        ASSERT_GE(line, 0);
+        int asked = 0;
+        const int done = registration.Register(0, {line}, [&](const TroopRecord& troop, const MyUnitRecord& found) {
+            ++asked;
+            EXPECT_EQ(&troop, &tank);
+            EXPECT_EQ(&found, &entry);
+            return overwrite;
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(done, overwrite ? 1 : 0);
+        EXPECT_EQ(Stored(), 2);   // never a new entry
+        EXPECT_EQ(std::string(entry.name), overwrite ? "戦車隊改" : "古参1");
+        EXPECT_EQ(+entry.lastField, 2);   // its number stays
+        EXPECT_EQ(+registration.Returning(0)[static_cast<size_t>(line)].registered, overwrite ? 1 : 0);
+        EXPECT_EQ(+registration.Roster()[1].registered, overwrite ? 1 : 0);
+        registration.Close(false);
+    }
+}
+
+TEST_F(MyUnitRegistrationTest, TakingBackFreesTheEntryAndDeletingAsksWithTenNames)
+{
+    StoreEntries(12);
+    MyUnitRegistration registration(game, clock);
+    ASSERT_TRUE(registration.OpenForRegistration());
+    const int registered = registration.Register(0, {0}, [](const TroopRecord&, const MyUnitRecord&) { return true; });
+    ASSERT_EQ(registered, 1);
+    ASSERT_EQ(registration.Roster().size(), 13u);
+
+    std::vector<int> all;
+    for (int i = 0; i < 13; ++i)
+        all.push_back(i);
+    std::vector<std::string> questions;
+    registration.TakeBack(all, [&](const std::string& text) {
+        questions.push_back(text);
+        return questions.size() == 2;   // the old entries stay, the new one goes back
+    });
+    ASSERT_EQ(questions.size(), 2u);
+    std::string names;
+    for (int i = 0; i < 10; ++i)
+        names += "古参" + std::to_string(i) + "\n";
+    EXPECT_EQ(questions[0], names + "他2部隊をマイ部隊から削除します。\nよろしいですか？");
+    const TroopRecord& troop = *game.GetTroop(0, registration.Returning(0)[0].slot);
+    EXPECT_EQ(questions[1], std::string(troop.name) + "\n上記の部隊を帰還部隊へ戻します。\nよろしいですか？");
+    EXPECT_EQ(Stored(), 12);
+    EXPECT_EQ(registration.Roster().size(), 12u);
+    EXPECT_EQ(+registration.Returning(0)[0].registered, 0);
+    EXPECT_TRUE(registration.CanRegister(0, {0}));
+}
+
+TEST_F(MyUnitRegistrationTest, ClosingWithoutSavingLeavesTheFileAndTheStoreAsTheyWere)
+{
+    StoreEntries(3);
+    ASSERT_TRUE(game.SaveMyUnits());
+    const std::string before = ReadBytes(RosterFile());
+    ASSERT_EQ(before.size(), 4 + 50 * sizeof(MyUnitRecord));
+
+    MyUnitRegistration registration(game, clock);
+    ASSERT_TRUE(registration.OpenForRegistration());
+    registration.Register(0, {0, 1}, [](const TroopRecord&, const MyUnitRecord&) { return true; });
+    registration.TakeBack({0}, [](const std::string&) { return true; });
+    ASSERT_EQ(Stored(), 4);
+    registration.Close(false);
+    EXPECT_EQ(ReadBytes(RosterFile()), before);
+    EXPECT_EQ(Stored(), 3);
+    EXPECT_EQ(std::string(game.GetMyUnit(0)->name), "古参0");
+
+    MyUnitRegistration saved(game, clock);
+    ASSERT_TRUE(saved.OpenForRegistration());
+    saved.Register(0, {0}, [](const TroopRecord&, const MyUnitRecord&) { return true; });
+    saved.Close(true);
+    EXPECT_NE(ReadBytes(RosterFile()), before);
+    EXPECT_EQ(Stored(), 4);
+    EXPECT_FALSE(saved.IsDirty());
+}
