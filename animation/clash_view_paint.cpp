@@ -174,6 +174,24 @@ void DrawNames(ClashPaintContext& context, int side, int frame, const ClashSurfa
 
 } // namespace
 
+int ClashWhiteningPercent(int f)
+{
+    if (f < 19)
+        return 0;
+    if (f <= 74)
+        return (f - 18) * 100 / 57;
+    return std::max(0, 100 + (75 - f) * 100 / 57);
+}
+
+int ClashDivingGrey(int t)
+{
+    if (t < 39)
+        return 0;
+    if (t < 50)
+        return std::min(31, (t - 38) * 31 / 12);
+    return std::max(0, 31 - (t - 50) * 31 / 24);
+}
+
 bool ClashNamesBlinkRed(int c, int frame)
 {
     if (c <= 0 || frame < c)
@@ -199,5 +217,27 @@ void ClashPaintSide(ClashPaintContext& context, int side, int frame, const Clash
     ClashSurface plain = surface;
     plain.mirrored = false;
     PaintScene(context, side, frame, surface);
+    const ClashViewSideRecord& own = context.film.sides[side];
+    const ClashViewSideRecord& opponent = context.film.sides[1 - side];
+    if (side == 0 && own.effectType == 33)
+        if (int percent = ClashWhiteningPercent(frame))
+            WhitenSurface(plain, percent);
     DrawNames(context, side, frame, plain, dc);
+    // The diving attack: the opponent's aircraft swoops in across the struck side, then a flash.
+    if (opponent.effectType == 83 && context.film.script[side][phase] == CVA_STRUCK) {
+        int t = frame - phase * CLASH_PHASE_FRAMES;
+        if (const ClashViewSprite* diver = context.cache.Image(context.slots[1 - side].weapon)) {
+            ClashSurface flipped = surface;
+            flipped.mirrored = true;
+            if (t <= 34)
+                DrawSprite(flipped, *diver, 0, 0, 404, 149, t * 404 / 35 - 404, t * 270 / 35 - 149);
+            else if (t < 50)
+                DrawSprite(flipped, *diver, 0, 0, 404, 149, 0, 121);
+        }
+        if (int grey = ClashDivingGrey(t)) {
+            ClashSurface scene = plain;
+            scene.width = std::min(scene.width, CLASH_WIDTH);
+            BrightenSurface(scene, grey);
+        }
+    }
 }

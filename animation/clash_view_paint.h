@@ -17,5 +17,10 @@ struct ClashPaintContext {
 // names; null draws none).
 void ClashPaintSide(ClashPaintContext& context, int side, int frame, const ClashSurface& surface, HDC dc);
 
+// The attacker's whitening by effect type 33: percent toward white at film frame f (0: none).
+int ClashWhiteningPercent(int frame);
+// The diving attack's brightening of the struck side at phase time t (0: none).
+int ClashDivingGrey(int phaseTime);
+
 // The names' colour: red while the opponent's critical hit blinks (2 frames red, 2 white, 8 times).
 bool ClashNamesBlinkRed(int opponentCriticalFrame, int frame);
