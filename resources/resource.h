@@ -150,3 +150,6 @@
 #define IDC_LINE_LOST_DESTROYED 1035
 #define IDC_LINE_LOST_TEXT 1036
 #define IDC_ALLIANCE_ASKED_NAME 1040
+
+// The fight's invisible host dialog and the simplified combat panel (no controls in the template).
+#define IDD_COMBAT_HOST 113
