@@ -290,3 +290,77 @@ TEST_F(CombatHostTest, TheHostDialogWaitsUnseenUntilTheFilmIsOver)
     EXPECT_GT(lastFrame, 100);
     EXPECT_FALSE(ClashViewWindow(1) && IsWindowVisible(ClashViewWindow(1)));
 }
+
+namespace {
+
+// A fight the rules resolve on the interface thread, as the map's attack command does, shown by the
+// product's display.
+class ResolvedFightTest : public CombatPanelTest {
+protected:
+    void SetUp() override
+    {
+        CombatPanelTest::SetUp();
+        VRHCGame& game = fixture.game;
+        display = std::make_unique<VRHCCombatDisplay>(game, window);
+        GameServices services = game.GetServices();
+        services.combatDisplay = display.get();
+        game.AttachServices(services);
+        game.settings.showFight = 1;
+        game.countryTables.countries[0].control = CC_PERSON;
+        // The enemy tank comes beside ours.
+        TroopRecord& tank = fixture.Troop(FX_TANK);
+        TroopRecord& enemy = fixture.Troop(FX_ENEMY_TANK);
+        const int layer = game.GetWeapon(enemy.weaponId)->layer;
+        game.SetOccupant(enemy.col, enemy.row, layer, 0, 0);
+        enemy.col = static_cast<uint8_t>(tank.col + 1);
+        enemy.row = tank.row;
+        game.SetOccupant(enemy.col, enemy.row, layer, FX_ENEMY_TANK.country + 1, FX_ENEMY_TANK.slot);
+        CombatPairRecord& pair = game.combatPair;
+        pair.SetAttacker(game, FX_TANK.country, FX_TANK.slot, tank.col, tank.row, 0);
+        pair.SetDefender(game, FX_ENEMY_TANK.country, FX_ENEMY_TANK.slot);
+        pair.ChooseWeapons(game);
+        pair.ComputeHitRates(game);
+        pair.sides[1].isTarget = 1;
+    }
+    void TearDown() override
+    {
+        GameServices services = fixture.game.GetServices();
+        services.combatDisplay = nullptr;
+        fixture.game.AttachServices(services);
+        CombatPanelTest::TearDown();
+    }
+
+    std::unique_ptr<VRHCCombatDisplay> display;
+};
+
+} // namespace
+
+TEST_F(ResolvedFightTest, WithRealFightsTheFilmPlaysBeforeTheFightEnds)
+{
+    fixture.game.settings.fightOnReal = 1;
+    bool filmSeen = false;
+    watcher = [&] { filmSeen = filmSeen || (ClashViewWindow(0) && IsWindowVisible(ClashViewWindow(0))); };
+    UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
+    DWORD start = GetTickCount();
+    fixture.game.ResolveCombat();
+    DWORD open = GetTickCount() - start;
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(filmSeen);
+    EXPECT_GE(open, 4900u);
+    EXPECT_FALSE(IsWindowVisible(ClashViewWindow(0)));
+}
+
+TEST_F(ResolvedFightTest, WithoutRealFightsThePanelShowsTheFight)
+{
+    fixture.game.settings.fightOnReal = 0;
+    bool panelSeen = false;
+    watcher = [&] { panelSeen = panelSeen || VRHCSimpleCombatPanel::Current() != nullptr; };
+    UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
+    DWORD start = GetTickCount();
+    fixture.game.ResolveCombat();
+    DWORD open = GetTickCount() - start;
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(panelSeen);
+    EXPECT_GE(open, 2400u);
+    EXPECT_FALSE(ClashViewWindow(0) && IsWindowVisible(ClashViewWindow(0)));
+}
