@@ -1,5 +1,6 @@
 // One side's frame: hidden picture, or background, members, shots, hits and names.
 #include "clash_view_paint.h"
+#include "clash_view_sound.h"
 #include <algorithm>
 #include <cstring>
 
@@ -120,6 +121,8 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
                     if (own.criticalFrame == 0)
                         own.criticalFrame = frame + 1;
                     opponent.memberFlag[j] = 1;
+                    if (context.sound)
+                        context.sound(side, CSS_HIT);
                     if (own.alive[i] > 0) {
                         own.alive[i] -= opponent.fires[j];
                         own.memberFrame[i] = frame;
@@ -139,8 +142,16 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
         if (destroyed)
             DrawExplosion(context, side, frame - own.memberFrame[i], place.x, place.y - place.height / 2, surface);
         if (action == CVA_FIRE && own.effectType != 0 && (counted || own.alive[i] > 0))
-            for (int shooter = counted ? 0 : i; shooter < (counted ? CLASH_MEMBERS : i + 1); ++shooter)
-                DrawShot(context, side, phaseTime - own.randomA[shooter] % 30, place, surface);
+            for (int shooter = counted ? 0 : i; shooter < (counted ? CLASH_MEMBERS : i + 1); ++shooter) {
+                const int t = phaseTime - own.randomA[shooter] % 30;
+                // Once per firing member and phase, at its first fire frame drawn.
+                if (t >= 0 && own.fireSoundPhase[shooter] != phase + 1 && (!counted || own.present[shooter])) {
+                    own.fireSoundPhase[shooter] = phase + 1;
+                    if (context.sound)
+                        context.sound(side, CSS_FIRE);
+                }
+                DrawShot(context, side, t, place, surface);
+            }
     }
 }
 

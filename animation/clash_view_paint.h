@@ -11,6 +11,8 @@ struct ClashPaintContext {
     ClashViewFilm& film;
     ClashSideSlots (&slots)[2];
     const ClashPictureCache& cache;
+    // Plays a side's sound of a slot (ClashSoundSlot); null plays none.
+    void (*sound)(int side, int slot) = nullptr;
 };
 
 // Draws side s for the drawn frame f into its surface (dc: the surface's device context, for the

@@ -4,9 +4,11 @@
 #include "clash_view_film.h"
 #include "clash_view_paint.h"
 #include "clash_view_pixels.h"
+#include "clash_view_sound.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -374,4 +376,59 @@ TEST(ClashPaintTest, WholeFilmsStayInsideTheirSurfaces)
         }
     }
     EXPECT_GT(landed, 0);
+}
+
+namespace {
+
+std::vector<std::pair<int, int>> soundsPlayed;
+
+void RecordSound(int side, int slot)
+{
+    soundsPlayed.emplace_back(side, slot);
+}
+
+} // namespace
+
+// The painter asks for the firing sound once per firing member and phase and for the hit sound once per
+// landed shot, however many frames the shot is drawn over; the pictures are the same with sound or without.
+TEST(ClashPaintTest, SoundsComeAtTheShotsAndLeaveTheFilmUnchanged)
+{
+    ClashPictureCache cache;
+    ClashSideSlots slots[2];
+    Fight fight(GROUND, 19, GROUND, 19);
+    fight.records[0].hits = 4;
+    fight.records[1].membersAfter = 7;
+    ClashViewFilm silent = fight.Prepare();
+    ClashViewFilm sounding = fight.Prepare();
+    ClashPaintContext quiet{silent, slots, cache};
+    ClashPaintContext loud{sounding, slots, cache, RecordSound};
+    soundsPlayed.clear();
+    std::vector<uint16_t> a(static_cast<size_t>(CLASH_WIDTH) * CLASH_HEIGHT), b(a.size());
+    int firingPhases[2] = {};
+    for (int frame = 0; frame < silent.totalFrames; ++frame) {
+        for (int side = 0; side < 2; ++side) {
+            ClashSurface one{a.data(), CLASH_WIDTH, CLASH_HEIGHT, CLASH_WIDTH, side == 0};
+            ClashSurface two{b.data(), CLASH_WIDTH, CLASH_HEIGHT, CLASH_WIDTH, side == 0};
+            ClashPaintSide(quiet, side, frame, one, nullptr);
+            ClashPaintSide(loud, side, frame, two, nullptr);
+            ASSERT_EQ(a, b) << "frame " << frame << " side " << side;
+            if (frame % CLASH_PHASE_FRAMES == 0 && silent.script[side][frame / CLASH_PHASE_FRAMES] == CVA_FIRE)
+                ++firingPhases[side];
+        }
+    }
+    int fired[2] = {}, hits[2] = {}, landed[2] = {};
+    for (const auto& [side, slot] : soundsPlayed) {
+        fired[side] += slot == CSS_FIRE;
+        hits[side] += slot == CSS_HIT;
+    }
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j < CLASH_MEMBERS; ++j)
+            landed[1 - side] += sounding.sides[side].memberFlag[j];
+    ASSERT_GT(firingPhases[0], 0);
+    // Ten ground members fire in each of the side's firing phases while they live.
+    EXPECT_GE(fired[0], CLASH_MEMBERS * firingPhases[0] - 3);
+    EXPECT_LE(fired[0], CLASH_MEMBERS * firingPhases[0]);
+    EXPECT_GT(hits[1], 0);
+    EXPECT_EQ(hits[0], landed[0]);
+    EXPECT_EQ(hits[1], landed[1]);
 }
