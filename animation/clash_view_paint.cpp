@@ -1,5 +1,7 @@
 // One side's frame: hidden picture, or background, members, shots, hits and names.
 #include "clash_view_paint.h"
+#include "clash_view_effects.h"
+#include "clash_view_formation.h"
 #include "clash_view_sound.h"
 #include <algorithm>
 #include <cstring>
@@ -13,11 +15,13 @@ const int memberSizes[CLASH_MEMBERS] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
 // The first two cells of a sheet: the troop at 100 and 85 percent.
 const int cellWidths[2] = {160, 136};
 const int cellHeights[2] = {80, 68};
-constexpr int LANDING_TIME = 10;
+constexpr int INCOMING_SOUNDED = 4;   // memberState bit: the shooter's incoming sound played
 constexpr int FADE_FRAMES = 16;
 
 struct Member {
     int x, y, width, height, cellX;
+    int cellY = 0;
+    int size = 0;
 };
 
 Member PlaceOf(const ClashViewSideRecord& side, const ClashViewSprite* troop, int index, bool wide)
@@ -39,6 +43,24 @@ Member PlaceOf(const ClashViewSideRecord& side, const ClashViewSprite* troop, in
     if (troop)
         h = std::min(h, troop->PictureHeight());
     return {shift + memberPlaces[index][0], memberPlaces[index][1], w, h, cellX};
+}
+
+// A formation member's place, its cell clipped to the sheet.
+Member FormationMember(const ClashViewSideRecord& side, const ClashViewSprite* troop, int index, int frame, bool wide,
+                       bool opponentPrelude)
+{
+    const bool alive = side.alive[index] > 0;
+    const int bobbing = ClashBobbing(frame, alive, side.memberFrame[index], side.randomB[index], side.randomC[index]);
+    const int destroyed = !alive && side.memberFrame[index] >= 0 ? side.memberFrame[index] : -1;
+    const ClashFormationPlace at = ClashFormationPlaceOf(side.kind, index, frame, wide, opponentPrelude, bobbing, destroyed);
+    Member member{at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
+    if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
+        // A sheet without the smaller cells: the first cell for every size.
+        member.cellX = member.cellY = 0;
+        member.width = std::min(member.width, troop->width);
+        member.height = std::min(member.height, troop->PictureHeight());
+    }
+    return member;
 }
 
 void DrawBackground(const ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
@@ -93,6 +115,17 @@ void DrawShot(const ClashPaintContext& context, int side, int t, const Member& p
     }
 }
 
+// A flying impact on its way: a shell or missile from the front edge, or something falling from the top.
+void DrawIncoming(const ClashImpact& impact, int travel, int aimX, int aimY, const ClashSurface& surface)
+{
+    if (travel <= 0)
+        return;
+    if (impact.rule == CIR_PASSES)
+        FillRect(surface, travel - 10, aimY - 1, 10, 3, Rgb555(31, 24, 6));
+    else if (impact.rule == CIR_REACHES_Y)
+        FillRect(surface, aimX - 2, travel - 8, 4, 8, Rgb555(20, 20, 20));
+}
+
 void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
 {
     ClashViewFilm& film = context.film;
@@ -107,17 +140,34 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
     const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
     bool counted = IsCountedKind(own.kind);
     int members = counted ? 1 : CLASH_MEMBERS;
-    for (int i = 0; i < members; ++i) {
+    const bool formation = IsFormationKind(own.kind);
+    // The blinding shot's attacker has left once its window is white.
+    if (formation && side == 0 && own.effectType == 33 && frame > 74)
+        members = 0;
+    const bool opponentPrelude = film.script[1 - side][0] == CVA_PRELUDE;
+    for (int n = 0; n < members; ++n) {
+        // A formation is drawn from its back row forward.
+        const int i = formation ? CLASH_MEMBERS - 1 - n : n;
         if (!own.present[i])
             continue;
-        Member place = PlaceOf(own, troop, i, film.wide[side]);
-        // Hits: every opposing shooter aimed at this member lands LANDING_TIME frames after its delay.
+        Member place = formation ? FormationMember(own, troop, i, frame, film.wide[side], opponentPrelude)
+                                 : PlaceOf(own, troop, i, film.wide[side]);
+        // Hits: every opposing shooter aimed at this member starts after its delay; its impact lands by
+        // the opponent's effect type, once, and only when the shot counts. A miss flies on past.
         if (action == CVA_STRUCK && opponent.effectType != 0) {
+            const ClashImpact impact = ClashImpactOf(opponent.effectType, own.backgroundIndex);
+            const int aimX = place.x + place.width / 2, aimY = place.y + place.height / 2;
+            const int travel = impact.rule == CIR_REACHES_Y ? aimY : aimX;
             for (int j = 0; j < CLASH_MEMBERS; ++j) {
                 if (opponent.target[j] != i)
                     continue;
                 int t = phaseTime - own.randomA[j] % 30;
-                if (t >= LANDING_TIME && !opponent.memberFlag[j]) {
+                if (t >= 0 && !(opponent.memberState[j] & INCOMING_SOUNDED)) {
+                    opponent.memberState[j] |= INCOMING_SOUNDED;
+                    if (context.sound)
+                        context.sound(1 - side, CSS_INCOMING);
+                }
+                if (!opponent.memberFlag[j] && ClashImpactLanded(impact, t, travel, opponent.fires[j] != 0)) {
                     if (own.criticalFrame == 0)
                         own.criticalFrame = frame + 1;
                     opponent.memberFlag[j] = 1;
@@ -128,6 +178,8 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
                         own.memberFrame[i] = frame;
                     }
                 }
+                if (!opponent.memberFlag[j])
+                    DrawIncoming(impact, ClashImpactTravel(impact, t), aimX, aimY, surface);
             }
         }
         int opacity = 16;
@@ -135,12 +187,17 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
         if (destroyed)
             opacity = FADE_FRAMES - (frame - own.memberFrame[i]);
         if (troop && opacity > 0)
-            DrawSprite(surface, *troop, place.cellX, 0, place.width, place.height, place.x, place.y, opacity);
+            DrawSprite(surface, *troop, place.cellX, place.cellY, place.width, place.height, place.x, place.y, opacity);
         else if (!troop && opacity > 0)
             FillRect(surface, place.x + place.width / 4, place.y + place.height / 2, place.width / 2, place.height / 3,
                      Rgb555(12, 14, 10));
-        if (destroyed)
+        if (destroyed && formation) {
+            int dx = 0, dy = 0;
+            ClashFormationExplosionOffset(place.size, dx, dy);
+            DrawExplosion(context, side, frame - own.memberFrame[i], place.x + dx, place.y + dy, surface);
+        } else if (destroyed) {
             DrawExplosion(context, side, frame - own.memberFrame[i], place.x, place.y - place.height / 2, surface);
+        }
         if (action == CVA_FIRE && own.effectType != 0 && (counted || own.alive[i] > 0))
             for (int shooter = counted ? 0 : i; shooter < (counted ? CLASH_MEMBERS : i + 1); ++shooter) {
                 const int t = phaseTime - own.randomA[shooter] % 30;
