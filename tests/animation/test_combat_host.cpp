@@ -338,14 +338,29 @@ protected:
 TEST_F(ResolvedFightTest, WithRealFightsTheFilmPlaysBeforeTheFightEnds)
 {
     fixture.game.settings.fightOnReal = 1;
+    fixture.game.settings.playSe = 1;
     bool filmSeen = false;
-    watcher = [&] { filmSeen = filmSeen || (ClashViewWindow(0) && IsWindowVisible(ClashViewWindow(0))); };
+    // Three frames of both windows are kept beside the suite for review.
+    const int shotPercent[] = {10, 50, 85};
+    int shots = 0;
+    watcher = [&] {
+        filmSeen = filmSeen || (ClashViewWindow(0) && IsWindowVisible(ClashViewWindow(0)));
+        const int total = ClashViewTotalFrames();
+        if (shots < 3 && total > 0 && ClashViewLastDrawnFrame() >= total * shotPercent[shots] / 100) {
+            for (int side = 0; side < 2; ++side)
+                EXPECT_TRUE(SaveWindowPicture(ClashViewWindow(side), ExecutableFolder() + "clash_film_" +
+                                                                         std::to_string(shots) + "_" +
+                                                                         std::to_string(side) + ".bmp"));
+            ++shots;
+        }
+    };
     UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
     DWORD start = GetTickCount();
     fixture.game.ResolveCombat();
     DWORD open = GetTickCount() - start;
     KillTimer(nullptr, timer);
     EXPECT_TRUE(filmSeen);
+    EXPECT_EQ(shots, 3);
     EXPECT_GE(open, 4900u);
     EXPECT_FALSE(IsWindowVisible(ClashViewWindow(0)));
 }
