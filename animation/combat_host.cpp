@@ -26,7 +26,6 @@ constexpr int TARGET_CLASS_GROUND = 3;
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF CHOSEN = RGB(150, 200, 255);
 constexpr COLORREF OTHER = RGB(40, 120, 200);
-constexpr COLORREF MAGENTA = RGB(255, 0, 255);
 constexpr const char* PLACEMENT = "ClashViewEasy";
 constexpr const char* HIDDEN_NAME = "？？？？？？？？";
 constexpr const char* HIDDEN_TYPE = "？？？？？？";
@@ -135,16 +134,7 @@ int VRHCSimpleCombatPanel::OnInitDialog()
 
 void VRHCSimpleCombatPanel::DrawPanelPart(int x, int y, int width, int height, int sourceX, int sourceY, bool keyed)
 {
-    qfCBitmap* parts = game.GetInterfaceBitmap(IB_PANEL_BUTTONS);
-    if (!parts || parts->IsEmpty())
-        return;
-    const RECT source{sourceX, sourceY, sourceX + width, sourceY + height};
-    DrawOnPicture([&](qfCDC& dc) {
-        if (keyed)
-            dc.DrawBitmapTransparent(x, y, parts->GetHandle(), source, MAGENTA);
-        else
-            dc.DrawBitmap(x, y, parts->GetHandle(), source);
-    });
+    CopySheetPart(game.GetInterfaceBitmap(IB_PANEL_BUTTONS), x, y, width, height, sourceX, sourceY, keyed);
 }
 
 void VRHCSimpleCombatPanel::DrawPanel()

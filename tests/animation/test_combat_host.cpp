@@ -3,6 +3,7 @@
 #include "clash_view.h"
 #include "clash_view_units.h"
 #include "combat_host.h"
+#include "film_records.h"
 #include "gui_support.h"
 #include "ini.h"
 #include "interface_graphics.h"
@@ -22,6 +23,18 @@ void CALLBACK Watch(HWND, UINT, UINT_PTR, DWORD)
 {
     if (watcher)
         watcher();
+}
+
+// Runs a modal step with the watcher called every 25 ms on this thread; the milliseconds it took.
+DWORD RunWatched(const std::function<void()>& run)
+{
+    UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
+    DWORD start = GetTickCount();
+    run();
+    DWORD open = GetTickCount() - start;
+    KillTimer(nullptr, timer);
+    watcher = nullptr;
+    return open;
 }
 
 // A checksum of a rectangle of the panel's picture.
@@ -95,12 +108,7 @@ protected:
                 counts = panel->Counts();
             }
         };
-        UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
-        DWORD start = GetTickCount();
-        display.RunSimpleCombatPanel();
-        DWORD open = GetTickCount() - start;
-        KillTimer(nullptr, timer);
-        watcher = nullptr;
+        DWORD open = RunWatched([&] { display.RunSimpleCombatPanel(); });
         EXPECT_EQ(VRHCSimpleCombatPanel::Current(), nullptr);
         return open;
     }
@@ -236,21 +244,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        for (int s = 0; s < 2; ++s) {
-            units[s].weaponId = static_cast<uint16_t>(1 + s);
-            units[s].kind = 10;
-            units[s].singlePicture = 1;
-            units[s].pictureNumber = 1;
-            units[s].effects[0] = {19, 4, 28};
-            records[s] = {};
-            records[s].country = s;
-            records[s].layer = 3;
-            records[s].terrainId = 2;
-            records[s].membersBefore = 10;
-            records[s].membersAfter = 8;
-            records[s].hits = 3;
-            records[s].unit = &units[s];
-        }
+        FillFilmRecords(units, records);
     }
     void TearDown() override
     {
@@ -276,11 +270,7 @@ TEST_F(CombatHostTest, TheHostDialogWaitsUnseenUntilTheFilmIsOver)
         lastFrame = std::max(lastFrame, ClashViewLastDrawnFrame());
         EnumThreadWindows(GetCurrentThreadId(), LookAtHost, reinterpret_cast<LPARAM>(&look));
     };
-    UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
-    DWORD start = GetTickCount();
-    display.RunCombatHost(records);
-    DWORD open = GetTickCount() - start;
-    KillTimer(nullptr, timer);
+    DWORD open = RunWatched([&] { display.RunCombatHost(records); });
     EXPECT_TRUE(filmSeen);
     EXPECT_TRUE(look.second.found);
     EXPECT_FALSE(look.second.sized);
@@ -354,11 +344,7 @@ TEST_F(ResolvedFightTest, WithRealFightsTheFilmPlaysBeforeTheFightEnds)
             ++shots;
         }
     };
-    UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
-    DWORD start = GetTickCount();
-    fixture.game.ResolveCombat();
-    DWORD open = GetTickCount() - start;
-    KillTimer(nullptr, timer);
+    DWORD open = RunWatched([&] { fixture.game.ResolveCombat(); });
     EXPECT_TRUE(filmSeen);
     EXPECT_EQ(shots, 3);
     EXPECT_GE(open, 4900u);
@@ -370,11 +356,7 @@ TEST_F(ResolvedFightTest, WithoutRealFightsThePanelShowsTheFight)
     fixture.game.settings.fightOnReal = 0;
     bool panelSeen = false;
     watcher = [&] { panelSeen = panelSeen || VRHCSimpleCombatPanel::Current() != nullptr; };
-    UINT_PTR timer = SetTimer(nullptr, 0, 25, Watch);
-    DWORD start = GetTickCount();
-    fixture.game.ResolveCombat();
-    DWORD open = GetTickCount() - start;
-    KillTimer(nullptr, timer);
+    DWORD open = RunWatched([&] { fixture.game.ResolveCombat(); });
     EXPECT_TRUE(panelSeen);
     EXPECT_GE(open, 2400u);
     EXPECT_FALSE(ClashViewWindow(0) && IsWindowVisible(ClashViewWindow(0)));
