@@ -2,6 +2,7 @@
 #include "clash_view_paint.h"
 #include "clash_view_effects.h"
 #include "clash_view_formation.h"
+#include "clash_view_ground.h"
 #include "clash_view_sound.h"
 #include <algorithm>
 #include <cstring>
@@ -56,6 +57,24 @@ Member FormationMember(const ClashViewSideRecord& side, const ClashViewSprite* t
     Member member{at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
     if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
         // A sheet without the smaller cells: the first cell for every size.
+        member.cellX = member.cellY = 0;
+        member.width = std::min(member.width, troop->width);
+        member.height = std::min(member.height, troop->PictureHeight());
+    }
+    return member;
+}
+
+// A ground member's place, its cell clipped to the sheet (a sheet without the row or cell asked for
+// shows its first cell).
+Member GroundMember(const ClashViewFilm& film, int side, const ClashViewSprite* troop, int index, int frame, int action)
+{
+    const ClashViewSideRecord& own = film.sides[side];
+    const bool aimsUp = ClashGroundAimsUp(own.kind, own.effectType, film.sides[1 - side].backgroundIndex);
+    const ClashGroundPlace at = ClashGroundPlaceOf(own.kind, index, frame, action == CVA_PRELUDE, aimsUp,
+                                                   side == 0 && own.effectType == 33, own.backgroundIndex);
+    const int shift = film.wide[side] ? (CLASH_WIDE_WIDTH - CLASH_WIDTH) / 2 : 0;
+    Member member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
+    if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
         member.cellX = member.cellY = 0;
         member.width = std::min(member.width, troop->width);
         member.height = std::min(member.height, troop->PictureHeight());
@@ -150,8 +169,9 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
         const int i = formation ? CLASH_MEMBERS - 1 - n : n;
         if (!own.present[i])
             continue;
-        Member place = formation ? FormationMember(own, troop, i, frame, film.wide[side], opponentPrelude)
-                                 : PlaceOf(own, troop, i, film.wide[side]);
+        Member place = formation               ? FormationMember(own, troop, i, frame, film.wide[side], opponentPrelude)
+                       : IsGroundKind(own.kind) ? GroundMember(film, side, troop, i, frame, action)
+                                                : PlaceOf(own, troop, i, film.wide[side]);
         // Hits: every opposing shooter aimed at this member starts after its delay; its impact lands by
         // the opponent's effect type, once, and only when the shot counts. A miss flies on past.
         if (action == CVA_STRUCK && opponent.effectType != 0) {
@@ -191,9 +211,12 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
         else if (!troop && opacity > 0)
             FillRect(surface, place.x + place.width / 4, place.y + place.height / 2, place.width / 2, place.height / 3,
                      Rgb555(12, 14, 10));
-        if (destroyed && formation) {
+        if (destroyed && (formation || IsGroundKind(own.kind))) {
             int dx = 0, dy = 0;
-            ClashFormationExplosionOffset(place.size, dx, dy);
+            if (formation)
+                ClashFormationExplosionOffset(place.size, dx, dy);
+            else
+                ClashGroundExplosionOffset(own.kind, place.size, dx, dy);
             DrawExplosion(context, side, frame - own.memberFrame[i], place.x + dx, place.y + dy, surface);
         } else if (destroyed) {
             DrawExplosion(context, side, frame - own.memberFrame[i], place.x, place.y - place.height / 2, surface);

@@ -1,9 +1,10 @@
 // When an opposing shot lands: the impact rules of the effect types at their last frame before landing
 // and their first frame landed, and the painter's shot accounting over whole films; the formation
-// painter's places, bobbing and drift.
+// painter's places, bobbing and drift; the ground painter's places.
 #include "clash_view_effects.h"
 #include "clash_view_film.h"
 #include "clash_view_formation.h"
+#include "clash_view_ground.h"
 #include "clash_view_paint.h"
 #include "clash_view_sound.h"
 #include <gtest/gtest.h>
@@ -229,4 +230,46 @@ TEST(ClashFormationTest, MembersTheirCellsTheWideFlightAndTheDestroyedDrift)
     }
     EXPECT_TRUE(IsFormationKind(0) && IsFormationKind(3) && IsFormationKind(4) && IsFormationKind(6));
     EXPECT_FALSE(IsFormationKind(5) || IsFormationKind(10));
+}
+
+TEST(ClashGroundTest, MembersByKindThePreludeSlideAndTheSecondRow)
+{
+    struct Case {
+        int kind, member, frame;
+        bool prelude, aimsUp, blinding;
+        int background;
+        ClashGroundPlace expected;
+    } cases[] = {
+        {10, 0, 0, false, false, false, 5, {16, 186, 0, 0, 160, 80, 0}},
+        {13, 3, 0, false, false, false, 5, {304, 168, 160, 0, 136, 68, 1}},
+        {11, 9, 0, false, false, false, 5, {280, 64, 160, 0, 136, 136, 1}},
+        {15, 0, 0, false, false, false, 5, {-10, 186, 0, 0, 220, 80, 0}},
+        {16, 2, 0, false, false, false, 5, {320, 104, 0, 0, 220, 160, 0}},
+        {10, 0, 0, true, false, false, 5, {516, 186, 0, 0, 160, 80, 0}},     // the prelude starts 500 away
+        {10, 0, 74, true, false, false, 5, {22, 186, 0, 0, 160, 80, 0}},
+        {10, 0, 75, true, false, false, 5, {16, 186, 0, 0, 160, 80, 0}},
+        {12, 4, 0, false, true, false, 5, {48, 162, 160, 68, 136, 68, 1}},   // the sheet's second row
+        {10, 0, 18, false, false, true, 5, {16, 186, 0, 0, 160, 80, 0}},
+        {10, 0, 75, false, false, true, 5, {-84, 186, 0, 0, 160, 80, 0}},
+        {10, 0, 76, false, false, true, 5, {-84, 186, 0, 0, 160, 80, 0}},
+        {10, 0, 0, false, false, false, 28, {16, 186, 0, 0, 160, 60, 0}},    // the deep backgrounds hide rows
+        {10, 3, 0, false, false, false, 29, {304, 168, 160, 0, 136, 51, 1}},
+    };
+    for (const Case& c : cases) {
+        ClashGroundPlace at = ClashGroundPlaceOf(c.kind, c.member, c.frame, c.prelude, c.aimsUp, c.blinding, c.background);
+        const ClashGroundPlace& e = c.expected;
+        EXPECT_EQ((std::vector<int>{at.x, at.y, at.cellX, at.cellY, at.cellWidth, at.cellHeight, at.size}),
+                  (std::vector<int>{e.x, e.y, e.cellX, e.cellY, e.cellWidth, e.cellHeight, e.size}))
+            << c.kind << "/" << c.member << " at " << c.frame;
+    }
+    EXPECT_TRUE(ClashGroundAimsUp(12, 23, 60));
+    EXPECT_FALSE(ClashGroundAimsUp(12, 23, 5));
+    EXPECT_TRUE(ClashGroundAimsUp(13, 51, 5));
+    EXPECT_TRUE(ClashGroundAimsUp(15, 22, 5));
+    EXPECT_FALSE(ClashGroundAimsUp(14, 22, 5));
+    EXPECT_TRUE(IsGroundKind(10) && IsGroundKind(16));
+    EXPECT_FALSE(IsGroundKind(9) || IsGroundKind(17));
+    int dx = 0, dy = 0;
+    ClashGroundExplosionOffset(16, 1, dx, dy);
+    EXPECT_EQ(std::make_pair(dx, dy), std::make_pair(26, 30));
 }
