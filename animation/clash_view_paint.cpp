@@ -3,6 +3,7 @@
 #include "clash_view_effects.h"
 #include "clash_view_formation.h"
 #include "clash_view_ground.h"
+#include "clash_view_rotor.h"
 #include "clash_view_sound.h"
 #include <algorithm>
 #include <cstring>
@@ -72,6 +73,23 @@ Member GroundMember(const ClashViewFilm& film, int side, const ClashViewSprite* 
     const bool aimsUp = ClashGroundAimsUp(own.kind, own.effectType, film.sides[1 - side].backgroundIndex);
     const ClashGroundPlace at = ClashGroundPlaceOf(own.kind, index, frame, action == CVA_PRELUDE, aimsUp,
                                                    side == 0 && own.effectType == 33, own.backgroundIndex);
+    const int shift = film.wide[side] ? (CLASH_WIDE_WIDTH - CLASH_WIDTH) / 2 : 0;
+    Member member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
+    if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
+        member.cellX = member.cellY = 0;
+        member.width = std::min(member.width, troop->width);
+        member.height = std::min(member.height, troop->PictureHeight());
+    }
+    return member;
+}
+
+// A helicopter's place, its rotor frame's cell clipped to the sheet.
+Member RotorMember(const ClashViewFilm& film, int side, const ClashViewSprite* troop, int index, int frame)
+{
+    const ClashViewSideRecord& own = film.sides[side];
+    const int hover = ClashRotorHover(frame, own.alive[index] > 0, own.memberFrame[index], own.randomB[index],
+                                      own.randomC[index]);
+    const ClashRotorPlace at = ClashRotorPlaceOf(index, frame, own.randomA[index], hover);
     const int shift = film.wide[side] ? (CLASH_WIDE_WIDTH - CLASH_WIDTH) / 2 : 0;
     Member member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
     if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
@@ -171,6 +189,7 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
             continue;
         Member place = formation               ? FormationMember(own, troop, i, frame, film.wide[side], opponentPrelude)
                        : IsGroundKind(own.kind) ? GroundMember(film, side, troop, i, frame, action)
+                       : own.kind == CLASH_ROTOR_KIND ? RotorMember(film, side, troop, i, frame)
                                                 : PlaceOf(own, troop, i, film.wide[side]);
         // Hits: every opposing shooter aimed at this member starts after its delay; its impact lands by
         // the opponent's effect type, once, and only when the shot counts. A miss flies on past.
@@ -211,10 +230,12 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
         else if (!troop && opacity > 0)
             FillRect(surface, place.x + place.width / 4, place.y + place.height / 2, place.width / 2, place.height / 3,
                      Rgb555(12, 14, 10));
-        if (destroyed && (formation || IsGroundKind(own.kind))) {
+        if (destroyed && (formation || IsGroundKind(own.kind) || own.kind == CLASH_ROTOR_KIND)) {
             int dx = 0, dy = 0;
             if (formation)
                 ClashFormationExplosionOffset(place.size, dx, dy);
+            else if (own.kind == CLASH_ROTOR_KIND)
+                ClashRotorExplosionOffset(place.size, dx, dy);
             else
                 ClashGroundExplosionOffset(own.kind, place.size, dx, dy);
             DrawExplosion(context, side, frame - own.memberFrame[i], place.x + dx, place.y + dy, surface);

@@ -1,10 +1,11 @@
 // When an opposing shot lands: the impact rules of the effect types at their last frame before landing
 // and their first frame landed, and the painter's shot accounting over whole films; the formation
-// painter's places, bobbing and drift; the ground painter's places.
+// painter's places, bobbing and drift; the ground and rotor painters' places.
 #include "clash_view_effects.h"
 #include "clash_view_film.h"
 #include "clash_view_formation.h"
 #include "clash_view_ground.h"
+#include "clash_view_rotor.h"
 #include "clash_view_paint.h"
 #include "clash_view_sound.h"
 #include <gtest/gtest.h>
@@ -272,4 +273,37 @@ TEST(ClashGroundTest, MembersByKindThePreludeSlideAndTheSecondRow)
     int dx = 0, dy = 0;
     ClashGroundExplosionOffset(16, 1, dx, dy);
     EXPECT_EQ(std::make_pair(dx, dy), std::make_pair(26, 30));
+}
+
+TEST(ClashRotorTest, HelicoptersHoverAndTurnTheirRotors)
+{
+    struct Case {
+        int frame;
+        bool alive;
+        int memberFrame, randomB, randomC;
+        int hover;
+    } cases[] = {
+        {0, true, 0, 0, 1, 0},    {59, true, 0, 0, 1, 0},   {60, true, 0, 0, 1, 0},  {71, true, 0, 0, 1, 2},
+        {71, true, 0, 0, 2, -2},  {82, true, 0, 0, 1, 0},   {100, true, 0, 0, 1, -1}, {105, true, 0, 0, 1, 0},
+        {106, true, 0, 0, 1, 0},  {191, true, 0, 0, 1, 2},  {0, true, 0, 71, 1, 2},  {900, false, 71, 0, 1, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClashRotorHover(c.frame, c.alive, c.memberFrame, c.randomB, c.randomC), c.hover) << c.frame;
+    struct PlaceCase {
+        int member, frame, randomA, hover;
+        ClashRotorPlace expected;
+    } places[] = {
+        {0, 0, 0, 0, {320, 150, 0, 0, 160, 80, 0}},
+        {0, 1, 0, 0, {320, 150, 0, 80, 160, 80, 0}},     // the next rotor frame, one cell down
+        {0, 3, 2, 0, {320, 150, 0, 80, 160, 80, 0}},
+        {6, 0, 3, 2, {352, 79, 160, 272 + 168, 112, 56, 2}},
+        {9, 0, 0, 0, {64, 58, 0, 320, 88, 44, 3}},
+    };
+    for (const PlaceCase& c : places) {
+        ClashRotorPlace at = ClashRotorPlaceOf(c.member, c.frame, c.randomA, c.hover);
+        const ClashRotorPlace& e = c.expected;
+        EXPECT_EQ((std::vector<int>{at.x, at.y, at.cellX, at.cellY, at.cellWidth, at.cellHeight, at.size}),
+                  (std::vector<int>{e.x, e.y, e.cellX, e.cellY, e.cellWidth, e.cellHeight, e.size}))
+            << c.member << " at " << c.frame;
+    }
 }
