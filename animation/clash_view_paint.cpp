@@ -47,6 +47,18 @@ Member PlaceOf(const ClashViewSideRecord& side, const ClashViewSprite* troop, in
     return {shift + memberPlaces[index][0], memberPlaces[index][1], w, h, cellX};
 }
 
+// A sheet without the row or cell asked for (the smaller sizes, a second row, rotor frames) shows its
+// first cell, cut to the sheet.
+Member ClipToSheet(Member member, const ClashViewSprite* troop)
+{
+    if (troop && (troop->width < member.cellX + member.width || troop->PictureHeight() < member.cellY + member.height)) {
+        member.cellX = member.cellY = 0;
+        member.width = std::min(member.width, troop->width);
+        member.height = std::min(member.height, troop->PictureHeight());
+    }
+    return member;
+}
+
 // A formation member's place, its cell clipped to the sheet.
 Member FormationMember(const ClashViewSideRecord& side, const ClashViewSprite* troop, int index, int frame, bool wide,
                        bool opponentPrelude)
@@ -55,18 +67,10 @@ Member FormationMember(const ClashViewSideRecord& side, const ClashViewSprite* t
     const int bobbing = ClashBobbing(frame, alive, side.memberFrame[index], side.randomB[index], side.randomC[index]);
     const int destroyed = !alive && side.memberFrame[index] >= 0 ? side.memberFrame[index] : -1;
     const ClashFormationPlace at = ClashFormationPlaceOf(side.kind, index, frame, wide, opponentPrelude, bobbing, destroyed);
-    Member member{at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
-    if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
-        // A sheet without the smaller cells: the first cell for every size.
-        member.cellX = member.cellY = 0;
-        member.width = std::min(member.width, troop->width);
-        member.height = std::min(member.height, troop->PictureHeight());
-    }
-    return member;
+    return ClipToSheet(Member{at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size}, troop);
 }
 
-// A ground member's place, its cell clipped to the sheet (a sheet without the row or cell asked for
-// shows its first cell).
+// A ground member's place, its cell clipped to the sheet.
 Member GroundMember(const ClashViewFilm& film, int side, const ClashViewSprite* troop, int index, int frame, int action)
 {
     const ClashViewSideRecord& own = film.sides[side];
@@ -74,13 +78,7 @@ Member GroundMember(const ClashViewFilm& film, int side, const ClashViewSprite* 
     const ClashGroundPlace at = ClashGroundPlaceOf(own.kind, index, frame, action == CVA_PRELUDE, aimsUp,
                                                    side == 0 && own.effectType == 33, own.backgroundIndex);
     const int shift = film.wide[side] ? (CLASH_WIDE_WIDTH - CLASH_WIDTH) / 2 : 0;
-    Member member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
-    if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
-        member.cellX = member.cellY = 0;
-        member.width = std::min(member.width, troop->width);
-        member.height = std::min(member.height, troop->PictureHeight());
-    }
-    return member;
+    return ClipToSheet(Member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size}, troop);
 }
 
 // A helicopter's place, its rotor frame's cell clipped to the sheet.
@@ -91,13 +89,7 @@ Member RotorMember(const ClashViewFilm& film, int side, const ClashViewSprite* t
                                       own.randomC[index]);
     const ClashRotorPlace at = ClashRotorPlaceOf(index, frame, own.randomA[index], hover);
     const int shift = film.wide[side] ? (CLASH_WIDE_WIDTH - CLASH_WIDTH) / 2 : 0;
-    Member member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size};
-    if (troop && (troop->width < at.cellX + at.cellWidth || troop->PictureHeight() < at.cellY + at.cellHeight)) {
-        member.cellX = member.cellY = 0;
-        member.width = std::min(member.width, troop->width);
-        member.height = std::min(member.height, troop->PictureHeight());
-    }
-    return member;
+    return ClipToSheet(Member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size}, troop);
 }
 
 void DrawBackground(const ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
