@@ -5,6 +5,7 @@
 #include "clash_view_cache.h"
 #include "clash_view_film.h"
 #include "clash_view_paint.h"
+#include "clash_view_sound.h"
 #include "data_path.h"
 #include "game.h"
 #include <mmsystem.h>
@@ -52,6 +53,7 @@ struct Engine {
     DWORD startTime = static_cast<DWORD>(-1);
     bool doneSent = false;
     std::string folder;
+    ClashSound sound;
 };
 
 Engine engine;
@@ -87,9 +89,16 @@ void ReleaseFight()
     engine.lastDrawnFrame = -1;
     engine.startTime = static_cast<DWORD>(-1);
     engine.cache.Clear();
+    engine.sound.ReleaseFight();
     for (ClashSideSlots& slot : engine.slots)
         slot = ClashSideSlots{};
     memset(&engine.film, 0, sizeof engine.film);
+}
+
+// Called on the draw thread inside the engine's critical section.
+void PlaySideSound(int side, int slot)
+{
+    engine.sound.Play(side, slot);
 }
 
 void SetRegion(int side, int shape)
@@ -277,7 +286,7 @@ int WeaponTypeOf(int weaponId)
 
 void DrawFrame(int frame)
 {
-    ClashPaintContext context{engine.film, engine.slots, engine.cache};
+    ClashPaintContext context{engine.film, engine.slots, engine.cache, PlaySideSound};
     for (int side = 0; side < 2; ++side) {
         Surface& surface = SurfaceOf(side);
         ClashPaintSide(context, side, frame, PixelsOf(side), surface.dc);
@@ -297,6 +306,8 @@ DWORD WINAPI DrawThread(void*)
                 char text[48];
                 snprintf(text, sizeof text, "DrawThread:%ld\r\n", static_cast<long>(engine.currentFrame));
                 OutputDebugStringA(text);
+                engine.sound.Play(0, CSS_OWN);
+                engine.sound.Play(1, CSS_OWN);
             }
             int frame = static_cast<int>(static_cast<uint64_t>(now - engine.startTime) * CLASH_FRAMES_PER_SECOND / 1000);
             InterlockedExchange(&engine.currentFrame, frame);
@@ -367,11 +378,13 @@ bool ClashViewInit(HINSTANCE instance, HWND owner)
         ClashViewShutdown();
         return false;
     }
+    // Without a sound device the films play silent.
+    engine.sound.Open(owner);
     ReleaseFight();
     return true;
 }
 
-bool ClashViewPlay(const ClashViewFightRecord* records, bool)
+bool ClashViewPlay(const ClashViewFightRecord* records, bool sound)
 {
     if (!engine.running || !records || !engine.windows[0] || !engine.windows[1])
         return false;
@@ -381,6 +394,15 @@ bool ClashViewPlay(const ClashViewFightRecord* records, bool)
     engine.doneSent = false;
     engine.cache.Clear();
     engine.cache.LoadFight(engine.film.sides, engine.film.wide, records[0].night != 0, engine.slots);
+    if (sound) {
+        ClashSoundChoice choices[2];
+        for (int side = 0; side < 2; ++side) {
+            const ClashViewSideRecord& own = engine.film.sides[side];
+            const ClashViewSideRecord& other = engine.film.sides[1 - side];
+            choices[side] = ChooseClashSounds(own.kind, own.effectType, other.effectType, other.backgroundIndex);
+        }
+        engine.sound.LoadFight(engine.folder, choices);
+    }
     ClashWindowPlace places[2];
     RECT desktop{};
     GetWindowRect(GetDesktopWindow(), &desktop);
@@ -422,6 +444,7 @@ void ClashViewShutdown()
         CloseHandle(engine.event);
         engine.event = nullptr;
     }
+    engine.sound.Close();
     for (HWND& window : engine.windows) {
         if (window && IsWindow(window))
             DestroyWindow(window);

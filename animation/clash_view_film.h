@@ -48,6 +48,7 @@ struct ClashViewSideRecord {
     int32_t criticalFrame;
     int32_t memberState[CLASH_MEMBERS];
     const ClashViewUnitRecord* unit;
+    int32_t fireSoundPhase[CLASH_MEMBERS];   // 1 + the phase whose firing sound the member played
 };
 
 struct ClashViewFilm {

@@ -11,11 +11,18 @@ struct ClashPaintContext {
     ClashViewFilm& film;
     ClashSideSlots (&slots)[2];
     const ClashPictureCache& cache;
+    // Plays a side's sound of a slot (ClashSoundSlot); null plays none.
+    void (*sound)(int side, int slot) = nullptr;
 };
 
 // Draws side s for the drawn frame f into its surface (dc: the surface's device context, for the
 // names; null draws none).
 void ClashPaintSide(ClashPaintContext& context, int side, int frame, const ClashSurface& surface, HDC dc);
+
+// The attacker's whitening by effect type 33: percent toward white at film frame f (0: none).
+int ClashWhiteningPercent(int frame);
+// The diving attack's brightening of the struck side at phase time t (0: none).
+int ClashDivingGrey(int phaseTime);
 
 // The names' colour: red while the opponent's critical hit blinks (2 frames red, 2 white, 8 times).
 bool ClashNamesBlinkRed(int opponentCriticalFrame, int frame);

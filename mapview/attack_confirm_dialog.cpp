@@ -24,7 +24,6 @@ constexpr COLORREF GREEN = RGB(64, 255, 64);
 constexpr COLORREF DARK_GREEN = RGB(32, 128, 32);
 constexpr int TARGET_CLASS_GROUND = 3;
 constexpr int ICON_CELL = 16;
-constexpr COLORREF MAGENTA = RGB(255, 0, 255);
 
 std::string Name(const char* text, size_t size)
 {
@@ -444,16 +443,7 @@ void VRHCAttackConfirmDialog::DrawPrediction(int s)
 
 void VRHCAttackConfirmDialog::DrawPanelPart(int x, int y, int width, int height, int sourceX, int sourceY, bool keyed)
 {
-    qfCBitmap* parts = game.GetInterfaceBitmap(IB_PANEL_BUTTONS);
-    if (!parts || parts->IsEmpty())
-        return;
-    const RECT source{sourceX, sourceY, sourceX + width, sourceY + height};
-    DrawOnPicture([&](qfCDC& dc) {
-        if (keyed)
-            dc.DrawBitmapTransparent(x, y, parts->GetHandle(), source, MAGENTA);
-        else
-            dc.DrawBitmap(x, y, parts->GetHandle(), source);
-    });
+    CopySheetPart(game.GetInterfaceBitmap(IB_PANEL_BUTTONS), x, y, width, height, sourceX, sourceY, keyed);
 }
 
 void ReduceMembersForFirstStrike(TroopRecord& troop, const WeaponRecord& weapon, int destroyed)

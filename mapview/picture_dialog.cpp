@@ -68,6 +68,18 @@ void VRHCPictureDialog::CopyOntoPicture(HBITMAP source, const RECT& sourceRect, 
     picture.BlitFrom(x, y, source, sourceRect);
 }
 
+void VRHCPictureDialog::CopySheetPart(const qfCBitmap* sheet, int x, int y, int width, int height, int sourceX,
+                                      int sourceY, bool keyed)
+{
+    if (!sheet || sheet->IsEmpty())
+        return;
+    const RECT source{sourceX, sourceY, sourceX + width, sourceY + height};
+    if (keyed)
+        picture.BlitFromTransparent(x, y, sheet->GetHandle(), source, RGB(255, 0, 255));
+    else
+        picture.BlitFrom(x, y, sheet->GetHandle(), source);
+}
+
 void VRHCPictureDialog::RestoreFromClean(const RECT& area)
 {
     if (clean.IsEmpty())

@@ -26,6 +26,9 @@ protected:
     void DrawPictureText(const char* text, const RECT& box, HFONT font, COLORREF colour, UINT format);
     // Copies a piece of another picture onto the working picture.
     void CopyOntoPicture(HBITMAP source, const RECT& sourceRect, int x, int y);
+    // Copies a part of a sheet (null or empty: nothing) onto the working picture; keyed leaves its
+    // magenta pixels out.
+    void CopySheetPart(const qfCBitmap* sheet, int x, int y, int width, int height, int sourceX, int sourceY, bool keyed);
     // Restores a rectangle of the working picture from the clean copy.
     void RestoreFromClean(const RECT& area);
     // Runs a drawing action on a memory DC holding the working picture.

@@ -167,3 +167,5 @@
 #define IDC_GAME_SELECT_NEW 1038
 #define IDC_GAME_SELECT_RESUME 1039
 #define IDC_GAME_SELECT_MAIL 1040
+// The fight's invisible host dialog and the simplified combat panel (no controls in the template).
+#define IDD_COMBAT_HOST 113

@@ -3,6 +3,7 @@
 #include "app.h"
 #include "app_run.h"
 #include "clash_view_units.h"
+#include "combat_host.h"
 #include "computer_player_turns.h"
 #include "directx_probe.h"
 #include "error.h"
@@ -132,6 +133,10 @@ void RunGame(qfCApp& app)
     GameServices services = GetGame()->GetServices();
     services.mainWindow = window;
     services.network = window->GetNetworkLink();
+    // The fight display outlives the loop: a game left in the application object still names it.
+    static std::unique_ptr<VRHCCombatDisplay> combatDisplay;
+    combatDisplay = std::make_unique<VRHCCombatDisplay>(*GetGame(), window);
+    services.combatDisplay = combatDisplay.get();
     GetGame()->AttachServices(services);
     if (!window->Create()) {
         // No window was made, so nothing would end the loop.

@@ -86,6 +86,12 @@ public:
     bool PostRequest(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetPendingUiEvent(qfCEvent* event) override;
     void SetFightDoneFlag(volatile LONG* flag) override;
+    void SetCombatHost(qfCWindow* host) override { fightHostWindow = host; }
+    void ForgetCombatHost(qfCWindow* host) override
+    {
+        if (fightHostWindow == host)
+            fightHostWindow = nullptr;
+    }
     MapWindowServices* GetMapWindow() override;
     HWND GetOwnerWindow() override { return handle; }
     void NotifyAiProgressFight() override;

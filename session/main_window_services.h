@@ -4,6 +4,7 @@
 #include <windows.h>
 
 class qfCEvent;
+class qfCWindow;
 class MapWindowServices;
 struct SupplyRequestRecord;
 
@@ -107,6 +108,9 @@ public:
     virtual void HideInfoPanel() {}
     // The troop list takes no input while a dialog or question about a fight or a phase is open.
     virtual void EnableTroopList(bool) {}
+    // The combat host dialog waiting for the film; the main window closes it when the film is over.
+    virtual void SetCombatHost(qfCWindow*) {}
+    virtual void ForgetCombatHost(qfCWindow*) {}
 
     // Sound and music.
     virtual void PlaySoundEffect(int effect) = 0;

@@ -2,9 +2,11 @@
 // clamped background indices, night darkening and single-picture sheets; damaged files are refused.
 #include "clash_view_cache.h"
 #include "clash_view_data.h"
+#include "sound.h"
 #include "temp_dir.h"
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -132,6 +134,48 @@ TEST(ClashDataFuzzTest, DamagedSpritesAndMasksAreReadOrRefused)
         ASSERT_LE(parsed.pixels.size() * 2, exact.size());
     }
     EXPECT_GT(refused, 30);
+}
+
+// The wave files the combat sound reads go through the framework's reader: damaged ones have no format
+// or no data, and the data they keep lies within the file.
+TEST(ClashDataFuzzTest, DamagedWavesKeepOnlyWhatTheFileHolds)
+{
+    auto chunk = [](const char* id, const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> out(id, id + 4);
+        Put32(out, static_cast<int32_t>(body.size()));
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    std::vector<uint8_t> format;
+    for (int v : {1, 1})   // PCM, mono
+        format.push_back(static_cast<uint8_t>(v)), format.push_back(0);
+    Put32(format, 8000);
+    Put32(format, 8000);
+    format.insert(format.end(), {1, 0, 8, 0});
+    std::vector<uint8_t> body = {'W', 'A', 'V', 'E'};
+    for (const std::vector<uint8_t>& part : {chunk("fmt ", format), chunk("LIST", {'I', 'N', 'F', 'O'}),
+                                             chunk("data", std::vector<uint8_t>(40, 0x80))})
+        body.insert(body.end(), part.begin(), part.end());
+    const std::vector<uint8_t> good = chunk("RIFF", body);
+    std::mt19937 random(20261220);
+    int damaged = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> bytes = good;
+        for (int change = 0, n = 1 + static_cast<int>(random() % 3); change < n; ++change)
+            bytes[random() % 48] = static_cast<uint8_t>(random());   // the headers and chunk sizes
+        if (random() % 4 == 0)
+            bytes.resize(random() % bytes.size());
+        qfCWave wave(bytes.data(), bytes.size());
+        if (!wave.GetFormat() || !wave.GetData()) {
+            ++damaged;
+            continue;
+        }
+        ASSERT_LE(wave.GetDataSize(), bytes.size());
+        // The data kept is a run of the file's own bytes.
+        const uint8_t* data = wave.GetData();
+        ASSERT_NE(std::search(bytes.begin(), bytes.end(), data, data + wave.GetDataSize()), bytes.end()) << round;
+    }
+    EXPECT_GT(damaged, 30);
 }
 
 TEST(ClashNameTableTest, FileNamesAndClampedIndices)

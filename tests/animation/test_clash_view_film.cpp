@@ -4,9 +4,11 @@
 #include "clash_view_film.h"
 #include "clash_view_paint.h"
 #include "clash_view_pixels.h"
+#include "clash_view_sound.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,6 +277,15 @@ TEST(ClashPixelTest, ChannelOperationsGiveExactValues)
     EXPECT_EQ(WhitenPixel(grey, 0), grey);
     EXPECT_EQ(DarkenPixel(Rgb555(30, 3, 1)), Rgb555(20, 2, 0));
 
+    struct Step {
+        int time, value;
+    } whitening[] = {{18, 0}, {19, 1}, {74, 98}, {75, 100}, {76, 99}, {131, 2}, {132, 0}, {200, 0}},
+      diving[] = {{38, 0}, {39, 2}, {49, 28}, {50, 31}, {73, 2}, {74, 0}};
+    for (const Step& step : whitening)
+        EXPECT_EQ(ClashWhiteningPercent(step.time), step.value) << step.time;
+    for (const Step& step : diving)
+        EXPECT_EQ(ClashDivingGrey(step.time), step.value) << step.time;
+
     EXPECT_FALSE(ClashNamesBlinkRed(-1, 50));
     EXPECT_FALSE(ClashNamesBlinkRed(0, 50));
     std::vector<int> red;
@@ -323,4 +334,101 @@ TEST(ClashPixelTest, SpritesAreMaskedClippedAndMirrored)
     DrawSprite(surface, sprite, 0, 0, 3, 1, 0, 0, 8);
     EXPECT_EQ(pixels[0], BlendPixel(back, a, 8));
     EXPECT_EQ(pixels[1], back);
+}
+
+// Whole films of every kind, wide and hidden sides, whitening and the diving attack, painted over
+// surfaces with guard words around them: nothing is drawn outside a surface, and the hits land.
+TEST(ClashPaintTest, WholeFilmsStayInsideTheirSurfaces)
+{
+    ClashPictureCache cache;
+    ClashSideSlots slots[2];
+    const uint16_t guard = 0x5A5A;
+    int landed = 0;
+    for (int kind = 0; kind <= 40; kind += 3) {
+        for (int effect : {19, 33, 83}) {
+            Fight fight(kind, effect, kind % 2 ? GROUND : AIR, 19);
+            fight.records[1].membersAfter = 2;
+            fight.records[0].hits = 10;
+            if (kind == 12)
+                fight.records[1].country = HIDDEN_FIGHT_SIDE;
+            ClashViewFilm film = fight.Prepare();
+            ClashPaintContext context{film, slots, cache};
+            std::vector<uint16_t> memory[2];
+            for (int side = 0; side < 2; ++side) {
+                int width = film.wide[side] ? CLASH_WIDE_WIDTH : CLASH_WIDTH;
+                memory[side].assign(static_cast<size_t>(width) * (CLASH_HEIGHT + 2), guard);
+            }
+            for (int frame = 0; frame < film.totalFrames; ++frame)
+                for (int side = 0; side < 2; ++side) {
+                    int width = film.wide[side] ? CLASH_WIDE_WIDTH : CLASH_WIDTH;
+                    ClashSurface surface{memory[side].data() + width, width, CLASH_HEIGHT, width, side == 0};
+                    ClashPaintSide(context, side, frame, surface, nullptr);
+                }
+            for (int side = 0; side < 2; ++side) {
+                int width = film.wide[side] ? CLASH_WIDE_WIDTH : CLASH_WIDTH;
+                for (int x = 0; x < width; ++x) {
+                    ASSERT_EQ(memory[side][x], guard) << kind << "/" << effect;
+                    ASSERT_EQ(memory[side][memory[side].size() - 1 - x], guard) << kind << "/" << effect;
+                }
+            }
+            for (int j = 0; j < CLASH_MEMBERS; ++j)
+                landed += film.sides[0].memberFlag[j];
+        }
+    }
+    EXPECT_GT(landed, 0);
+}
+
+namespace {
+
+std::vector<std::pair<int, int>> soundsPlayed;
+
+void RecordSound(int side, int slot)
+{
+    soundsPlayed.emplace_back(side, slot);
+}
+
+} // namespace
+
+// The painter asks for the firing sound once per firing member and phase and for the hit sound once per
+// landed shot, however many frames the shot is drawn over; the pictures are the same with sound or without.
+TEST(ClashPaintTest, SoundsComeAtTheShotsAndLeaveTheFilmUnchanged)
+{
+    ClashPictureCache cache;
+    ClashSideSlots slots[2];
+    Fight fight(GROUND, 19, GROUND, 19);
+    fight.records[0].hits = 4;
+    fight.records[1].membersAfter = 7;
+    ClashViewFilm silent = fight.Prepare();
+    ClashViewFilm sounding = fight.Prepare();
+    ClashPaintContext quiet{silent, slots, cache};
+    ClashPaintContext loud{sounding, slots, cache, RecordSound};
+    soundsPlayed.clear();
+    std::vector<uint16_t> a(static_cast<size_t>(CLASH_WIDTH) * CLASH_HEIGHT), b(a.size());
+    int firingPhases[2] = {};
+    for (int frame = 0; frame < silent.totalFrames; ++frame) {
+        for (int side = 0; side < 2; ++side) {
+            ClashSurface one{a.data(), CLASH_WIDTH, CLASH_HEIGHT, CLASH_WIDTH, side == 0};
+            ClashSurface two{b.data(), CLASH_WIDTH, CLASH_HEIGHT, CLASH_WIDTH, side == 0};
+            ClashPaintSide(quiet, side, frame, one, nullptr);
+            ClashPaintSide(loud, side, frame, two, nullptr);
+            ASSERT_EQ(a, b) << "frame " << frame << " side " << side;
+            if (frame % CLASH_PHASE_FRAMES == 0 && silent.script[side][frame / CLASH_PHASE_FRAMES] == CVA_FIRE)
+                ++firingPhases[side];
+        }
+    }
+    int fired[2] = {}, hits[2] = {}, landed[2] = {};
+    for (const auto& [side, slot] : soundsPlayed) {
+        fired[side] += slot == CSS_FIRE;
+        hits[side] += slot == CSS_HIT;
+    }
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j < CLASH_MEMBERS; ++j)
+            landed[1 - side] += sounding.sides[side].memberFlag[j];
+    ASSERT_GT(firingPhases[0], 0);
+    // Ten ground members fire in each of the side's firing phases while they live.
+    EXPECT_GE(fired[0], CLASH_MEMBERS * firingPhases[0] - 3);
+    EXPECT_LE(fired[0], CLASH_MEMBERS * firingPhases[0]);
+    EXPECT_GT(hits[1], 0);
+    EXPECT_EQ(hits[0], landed[0]);
+    EXPECT_EQ(hits[1], landed[1]);
 }

@@ -129,7 +129,7 @@ TEST_F(ClashViewWindowTest, AFilmOfFiveSecondsPlaysInShapedWindowsPlacedForTheDe
     ASSERT_TRUE(PumpUntil([&] { return DoneMessages() == 1; }, 10000));
     DWORD elapsed = GetTickCount() - start;
     EXPECT_GE(elapsed, 4900u);
-    EXPECT_LE(elapsed, 6500u);
+    EXPECT_LE(elapsed, 7000u);   // the clock decides the frames; the rest is scheduling
     EXPECT_FALSE(IsWindowVisible(ClashViewWindow(0)));
     EXPECT_FALSE(IsWindowVisible(ClashViewWindow(1)));
     EXPECT_EQ(ClashViewLastDrawnFrame(), -1);

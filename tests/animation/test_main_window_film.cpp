@@ -3,6 +3,7 @@
 // ends it cleanly.
 #include "clash_view.h"
 #include "clash_view_units.h"
+#include "film_records.h"
 #include "gui_support.h"
 #include "main_window_fixture.h"
 #include "main_window_services.h"
@@ -15,21 +16,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        for (int s = 0; s < 2; ++s) {
-            units[s].weaponId = static_cast<uint16_t>(1 + s);
-            units[s].kind = 10;
-            units[s].singlePicture = 1;
-            units[s].pictureNumber = 1;
-            units[s].effects[0] = {19, 4, 28};
-            records[s] = {};
-            records[s].country = s;
-            records[s].layer = 3;
-            records[s].terrainId = 2;
-            records[s].membersBefore = 10;
-            records[s].membersAfter = 8;
-            records[s].hits = 3;
-            records[s].unit = &units[s];
-        }
+        FillFilmRecords(units, records);
     }
     bool CloseGreyed() const { return GetMenuState(GetSystemMenu(handle, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED; }
     bool FilmShown() const { return ClashViewWindow(1) && IsWindowVisible(ClashViewWindow(1)); }

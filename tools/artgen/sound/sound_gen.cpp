@@ -15,7 +15,7 @@
 
 namespace {
 
-// Only "wave\" and "bgm\" files with plain names: a section name becomes a path on disk.
+// Only "wave\", "bgm\" and "cv\" (the combat animation's) files with plain names: a section name becomes a path on disk.
 std::filesystem::path OutputPath(const std::string& out, const SoundSource& s) {
     const size_t slash = s.file.find('\\');
     const std::string folder = slash == std::string::npos ? "" : s.file.substr(0, slash);
@@ -23,8 +23,8 @@ std::filesystem::path OutputPath(const std::string& out, const SoundSource& s) {
     const bool plain = !name.empty() && name.size() <= 64 && name.front() != '.' &&
                        std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; });
     const bool wave = name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
-    if ((folder != "wave" && folder != "bgm") || !plain || !wave)
-        throw std::runtime_error(s.where + ": " + s.file + " is not wave\\<name>.wav or bgm\\<name>.wav");
+    if ((folder != "wave" && folder != "bgm" && folder != "cv") || !plain || !wave)
+        throw std::runtime_error(s.where + ": " + s.file + " is not wave\\<name>.wav, bgm\\<name>.wav or cv\\<name>.wav");
     return std::filesystem::path(out) / folder / name;
 }
 
