@@ -223,3 +223,16 @@ DestroyedRowTexts ComposeDestroyedRow(const LostTroopRecord* entry, int shownCou
     texts.name = BoundedName(entry->name, sizeof entry->name);
     return texts;
 }
+
+int ChooseListCountry(const VRHCGame& game, bool viewpointFallback)
+{
+    if (game.IsNetworkGame() || (game.turn.gameRunning && game.remotePlay.mailGame))
+        return game.GetLocalPlayerCountry();
+    const int current = game.turn.state.currentCountry;
+    if (current < COUNTRY_COUNT && game.countryTables.countries[current].control == 1)
+        return current;
+    const int viewpoint = game.turn.state.viewpointCountry;
+    if (viewpointFallback && viewpoint >= 0 && viewpoint < COUNTRY_COUNT)
+        return viewpoint;
+    return -1;
+}

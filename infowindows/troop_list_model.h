@@ -77,3 +77,8 @@ struct DestroyedRowTexts {
     std::string turn, number, col, row, name;
 };
 DestroyedRowTexts ComposeDestroyedRow(const LostTroopRecord* entry, int shownCountry, int viewpoint);
+
+// The country a list shows: in a network game or a running mail game the local player's; else the
+// current country when it is 0..7 and a person plays it; else, when asked, the viewpoint country
+// when it is 0..7; else -1.
+int ChooseListCountry(const VRHCGame& game, bool viewpointFallback);

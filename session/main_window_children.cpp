@@ -14,6 +14,7 @@
 #include "setup_dialogs.h"
 #include "win_info_dialog.h"
 #include "weapon_list_window.h"
+#include "destroyed_troop_list_window.h"
 #include <cstring>
 
 namespace {
@@ -96,6 +97,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
     }
     if (kind == CWK_WEAPON_LIST)
         return (new VRHCWeaponListWindow(this, game))->GetHandle();
+    if (kind == CWK_DESTROYED_TROOPS)
+        return (new VRHCDestroyedTroopListWindow(this, game))->GetHandle();
     return nullptr;
 }
 

@@ -269,3 +269,19 @@ TEST(DestroyedRowTest, VisibilityBySeenMaskAndOwnNumbers)
     EXPECT_EQ(hyphens, ComposeDestroyedRow(&entry, 0, 0).name);
     EXPECT_EQ("---", ComposeDestroyedRow(nullptr, 0, 0).turn);
 }
+
+TEST_F(TroopListModelTest, ListCountryFollowsTheCurrentPersonOrTheViewpoint)
+{
+    game->countryTables.countries[2].control = 1;
+    game->countryTables.countries[3].control = 2;
+    game->turn.state.viewpointCountry = 5;
+    game->turn.state.currentCountry = 2;
+    EXPECT_EQ(2, ChooseListCountry(*game, true));
+    EXPECT_EQ(2, ChooseListCountry(*game, false));
+    game->turn.state.currentCountry = 3;   // a computer country
+    EXPECT_EQ(5, ChooseListCountry(*game, true));
+    EXPECT_EQ(-1, ChooseListCountry(*game, false));
+    game->turn.state.currentCountry = 8;
+    game->turn.state.viewpointCountry = 8;
+    EXPECT_EQ(-1, ChooseListCountry(*game, true));
+}
