@@ -15,6 +15,7 @@
 #include "win_info_dialog.h"
 #include "weapon_list_window.h"
 #include "destroyed_troop_list_window.h"
+#include "troop_list_window.h"
 #include <cstring>
 
 namespace {
@@ -99,6 +100,8 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
         return (new VRHCWeaponListWindow(this, game))->GetHandle();
     if (kind == CWK_DESTROYED_TROOPS)
         return (new VRHCDestroyedTroopListWindow(this, game))->GetHandle();
+    if (kind == CWK_TROOP_LIST)
+        return (new VRHCTroopListWindow(this, game))->GetHandle();
     return nullptr;
 }
 
@@ -230,6 +233,11 @@ void VRHCMainWindow::AddChildWindowHandlers()
     SetMessageHandler(UM_MAIN_TOGGLE_HISTORY_OPTIONS, [this](WindowMessageRecord&) {
         if (auto* history = dynamic_cast<VRHCHistoryWindow*>(qfCWindow::FromHandle(children.Get(CWK_HISTORY))))
             history->ShowOptions(!history->AreOptionsVisible());
+        return 1;
+    });
+    SetMessageHandler(UM_MAIN_TOGGLE_TROOP_LIST_OPTIONS, [this](WindowMessageRecord&) {
+        if (auto* list = dynamic_cast<VRHCTroopListWindow*>(qfCWindow::FromHandle(children.Get(CWK_TROOP_LIST))))
+            list->ShowOptions(!list->AreOptionsVisible());
         return 1;
     });
     SetCommandHandler(IDM_RULE_LIST, [this](WindowMessageRecord&, int) {
