@@ -72,26 +72,16 @@ HWND VRHCDestroyedTroopListWindow::GetList() const { return list ? list->GetHand
 
 bool VRHCDestroyedTroopListWindow::Create()
 {
-    title = "全滅部隊表";
-    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    exStyle = WS_EX_TOOLWINDOW;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    frameWidth = frame.right - frame.left;
-    frameHeight = frame.bottom - frame.top;
     const int border = GetSystemMetrics(SM_CYBORDER);
-    const POINT origin = DefaultInfoWindowOrigin(game, parent);
-    x = origin.x;
-    y = origin.y;
-    width = frameWidth + LIST_WIDTH;
-    height = frameHeight + 2 * border + 400;
-    if (!qfCWindow::Create())
+    SIZE frame{};
+    if (!CreateSizableFrame("全滅部隊表", SIZE{LIST_WIDTH, 2 * border + 400}, frame))
         return false;
-    RestorePlacement(VRHC_DESTROYTROOPLISTWINDOW_CNAME, true, false);
+    frameWidth = frame.cx;
+    frameHeight = frame.cy;
     RECT placed{};
     GetWindowRect(handle, &placed);
-    MoveInWorkArea(placed.left, placed.top, frameWidth + LIST_WIDTH, placed.bottom - placed.top, TRUE, WAF_WHOLE);
+    SetWindowPos(handle, nullptr, 0, 0, frameWidth + LIST_WIDTH, placed.bottom - placed.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     list = new VRHCDestroyedTroopListBox(this, game);
     list->CreateAt({0, HEADER_HEIGHT, LIST_WIDTH, 380 + 2 * border});
@@ -158,16 +148,8 @@ void VRHCDestroyedTroopListWindow::LimitSize(MINMAXINFO& info) const
 
 void VRHCDestroyedTroopListWindow::SnapHeight(WindowMessageRecord& message) const
 {
+    SnapSizingToRows(message, frameHeight + 2 * GetSystemMetrics(SM_CYBORDER) + HEADER_HEIGHT, ROW_HEIGHT);
     auto* rect = reinterpret_cast<RECT*>(message.lParam);
-    const int base = frameHeight + 2 * GetSystemMetrics(SM_CYBORDER) + HEADER_HEIGHT;
-    const int rows = std::max(0, static_cast<int>(rect->bottom - rect->top - base) / ROW_HEIGHT);
-    const int snapped = base + ROW_HEIGHT * rows;
-    switch (message.wParam) {
-    case WMSZ_TOP:
-    case WMSZ_TOPLEFT:
-    case WMSZ_TOPRIGHT: rect->top = rect->bottom - snapped; break;
-    default: rect->bottom = rect->top + snapped; break;
-    }
     switch (message.wParam) {
     case WMSZ_LEFT:
     case WMSZ_TOPLEFT:

@@ -167,26 +167,11 @@ int VRHCTroopListWindow::WindowWidth() const
 
 bool VRHCTroopListWindow::Create()
 {
-    title = "部隊表";
-    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    exStyle = WS_EX_TOOLWINDOW;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    frameWidth = frame.right - frame.left;
-    frameHeight = frame.bottom - frame.top;
-    const int border = GetSystemMetrics(SM_CYBORDER);
-    const POINT origin = DefaultInfoWindowOrigin(game, parent);
-    x = origin.x;
-    y = origin.y;
-    width = frameWidth + 742;
-    height = frameHeight + 2 * border + 360;
-    if (!qfCWindow::Create())
+    SIZE frame{};
+    if (!CreateSizableFrame("部隊表", SIZE{742, 2 * GetSystemMetrics(SM_CYBORDER) + 360}, frame))
         return false;
-    RestorePlacement(VRHC_TROOPLISTWINDOW_CNAME, true, false);
-    RECT placed{};
-    GetWindowRect(handle, &placed);
-    MoveInWorkArea(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, TRUE, WAF_WHOLE);
+    frameWidth = frame.cx;
+    frameHeight = frame.cy;
 
     RECT client{};
     GetClientRect(handle, &client);
@@ -530,16 +515,7 @@ void VRHCTroopListWindow::LimitSize(MINMAXINFO& info) const
 
 void VRHCTroopListWindow::SnapHeight(WindowMessageRecord& message) const
 {
-    auto* rect = reinterpret_cast<RECT*>(message.lParam);
-    const int base = frameHeight + 2 * GetSystemMetrics(SM_CYBORDER) + 36;
-    const int rows = std::max(0, static_cast<int>(rect->bottom - rect->top - base) / ROW_HEIGHT);
-    const int snapped = base + ROW_HEIGHT * rows;
-    switch (message.wParam) {
-    case WMSZ_TOP:
-    case WMSZ_TOPLEFT:
-    case WMSZ_TOPRIGHT: rect->top = rect->bottom - snapped; break;
-    default: rect->bottom = rect->top + snapped; break;
-    }
+    SnapSizingToRows(message, frameHeight + 2 * GetSystemMetrics(SM_CYBORDER) + 36, ROW_HEIGHT);
 }
 
 int VRHCTroopListWindow::OnMessage(WindowMessageRecord& message)
