@@ -468,15 +468,10 @@ int VRHCHistoryWindow::OnMessage(WindowMessageRecord& message)
         Layout(LOWORD(message.lParam), HIWORD(message.lParam));
         return 0;
     case WM_MOVE:
+    case WM_WINDOWPOSCHANGED:
         if (options)
-            options->Dock();
+            options->FollowOwner(message);
         return 0;
-    case WM_WINDOWPOSCHANGED: {
-        const auto* position = reinterpret_cast<const WINDOWPOS*>(message.lParam);
-        if (options && position && !(position->flags & SWP_NOZORDER))
-            options->Dock();
-        return 0;
-    }
     case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO*>(message.lParam)->ptMinTrackSize.x = 220;
         message.result = 0;

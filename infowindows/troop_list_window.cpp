@@ -531,15 +531,10 @@ int VRHCTroopListWindow::OnMessage(WindowMessageRecord& message)
         PlaceControls(LOWORD(message.lParam), HIWORD(message.lParam));
         return 0;
     case WM_MOVE:
+    case WM_WINDOWPOSCHANGED:
         if (options)
-            options->Dock();
+            options->FollowOwner(message);
         return 0;
-    case WM_WINDOWPOSCHANGED: {
-        const auto* position = reinterpret_cast<const WINDOWPOS*>(message.lParam);
-        if (options && position && !(position->flags & SWP_NOZORDER))
-            options->Dock();
-        return 0;
-    }
     case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(message.lParam)->itemHeight = ROW_HEIGHT;
         message.result = TRUE;
