@@ -54,6 +54,13 @@ void VRHCDisplayItemsWindow::Dock()
     MoveInWorkArea(ownerRect.right, clientTop.y, own.right - own.left, own.bottom - own.top, TRUE, WAF_WHOLE);
 }
 
+void VRHCDisplayItemsWindow::FollowOwner(const WindowMessageRecord& message)
+{
+    const auto* position = reinterpret_cast<const WINDOWPOS*>(message.lParam);
+    if (message.msg == WM_MOVE || (message.msg == WM_WINDOWPOSCHANGED && position && !(position->flags & SWP_NOZORDER)))
+        Dock();
+}
+
 int VRHCDisplayItemsWindow::OnMessage(WindowMessageRecord& message)
 {
     auto raiseOwner = [this]() {

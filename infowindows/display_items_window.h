@@ -27,6 +27,8 @@ public:
 
     // At the owner's right edge, at the top of its client area, directly behind it; then into the work area.
     void Dock();
+    // The owner's WM_MOVE, and its WM_WINDOWPOSCHANGED that changed its place in the z-order, dock it again.
+    void FollowOwner(const WindowMessageRecord& message);
 
 private:
     qfCWindow* owner;

@@ -341,15 +341,7 @@ void VRHCHistoryWindow::Layout(int w, int h)
 
 void VRHCHistoryWindow::SnapHeight(WindowMessageRecord& message)
 {
-    auto* rect = reinterpret_cast<RECT*>(message.lParam);
-    const int rows = (rect->bottom - rect->top - snapBase - BAR_HEIGHT) / ROW_HEIGHT;
-    const int snapped = snapBase + BAR_HEIGHT + ROW_HEIGHT * std::max(0, rows);
-    switch (message.wParam) {
-    case WMSZ_TOP:
-    case WMSZ_TOPLEFT:
-    case WMSZ_TOPRIGHT: rect->top = rect->bottom - snapped; break;
-    default: rect->bottom = rect->top + snapped; break;
-    }
+    SnapSizingToRows(message, snapBase + BAR_HEIGHT, ROW_HEIGHT);
 }
 
 void VRHCHistoryWindow::DrawRow(const DRAWITEMSTRUCT& item)
@@ -476,15 +468,10 @@ int VRHCHistoryWindow::OnMessage(WindowMessageRecord& message)
         Layout(LOWORD(message.lParam), HIWORD(message.lParam));
         return 0;
     case WM_MOVE:
+    case WM_WINDOWPOSCHANGED:
         if (options)
-            options->Dock();
+            options->FollowOwner(message);
         return 0;
-    case WM_WINDOWPOSCHANGED: {
-        const auto* position = reinterpret_cast<const WINDOWPOS*>(message.lParam);
-        if (options && position && !(position->flags & SWP_NOZORDER))
-            options->Dock();
-        return 0;
-    }
     case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO*>(message.lParam)->ptMinTrackSize.x = 220;
         message.result = 0;

@@ -5,6 +5,7 @@
 #include "window.h"
 #include "work_area.h"
 #include <string>
+#include <algorithm>
 
 POINT DefaultInfoWindowOrigin(const VRHCGame& game, const qfCWindow* mainWindow)
 {
@@ -82,4 +83,40 @@ bool VRHCInfoWindow::CreateFixedFrame(const char* caption, int clientWidth, int 
     GetWindowRect(handle, &placed);
     MoveInWorkArea(placed.left, placed.top, width, height, TRUE, WAF_WHOLE);
     return true;
+}
+
+bool VRHCInfoWindow::CreateSizableFrame(const char* caption, SIZE client, SIZE& frame)
+{
+    title = caption;
+    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    exStyle = WS_EX_TOOLWINDOW;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    RECT outer{0, 0, 0, 0};
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    frame = SIZE{outer.right - outer.left, outer.bottom - outer.top};
+    const POINT origin = DefaultInfoWindowOrigin(game, parent);
+    x = origin.x;
+    y = origin.y;
+    width = frame.cx + client.cx;
+    height = frame.cy + client.cy;
+    if (!qfCWindow::Create())
+        return false;
+    RestorePlacement(placementName, true, false);
+    RECT placed{};
+    GetWindowRect(handle, &placed);
+    MoveInWorkArea(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, TRUE, WAF_WHOLE);
+    return true;
+}
+
+void SnapSizingToRows(WindowMessageRecord& message, int base, int rowHeight)
+{
+    auto* rect = reinterpret_cast<RECT*>(message.lParam);
+    const int rows = std::max(0, static_cast<int>(rect->bottom - rect->top - base) / rowHeight);
+    const int snapped = base + rowHeight * rows;
+    switch (message.wParam) {
+    case WMSZ_TOP:
+    case WMSZ_TOPLEFT:
+    case WMSZ_TOPRIGHT: rect->top = rect->bottom - snapped; break;
+    default: rect->bottom = rect->top + snapped; break;
+    }
 }

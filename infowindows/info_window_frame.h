@@ -17,6 +17,10 @@ int ReadWindowInfoValue(const char* name, const char* suffix, int fallback);
 // placement under placementName (a string that outlives the window).
 void AddInfoWindowHandlers(qfCWindow& window, UINT closeMessage, const char* placementName);
 
+// WM_SIZING of a list window: the height becomes base + whole rows of rowHeight (none at least); a
+// top edge or corner moves the top, anything else the bottom.
+void SnapSizingToRows(WindowMessageRecord& message, int base, int rowHeight);
+
 // A floating information window of the game it shows: the shared handlers above, under its class name.
 class VRHCInfoWindow : public qfCWindow {
 protected:
@@ -24,6 +28,10 @@ protected:
     // A fixed-size captioned tool window with a light grey class brush, at its remembered place or the
     // default one, kept wholly in the work area; not yet shown.
     bool CreateFixedFrame(const char* caption, int clientWidth, int clientHeight);
+    // A captioned tool window with a sizing border and a light grey class brush, at its remembered
+    // place and size or the default place with frame + client size, kept wholly in the work area; not
+    // yet shown. frame receives the size the frame adds to the client area.
+    bool CreateSizableFrame(const char* caption, SIZE client, SIZE& frame);
 
     VRHCGame& game;
 

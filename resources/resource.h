@@ -169,3 +169,4 @@
 #define IDC_GAME_SELECT_MAIL 1040
 // The fight's invisible host dialog and the simplified combat panel (no controls in the template).
 #define IDD_COMBAT_HOST 113
+#define IDD_TROOP_RENAME 110

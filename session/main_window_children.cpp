@@ -17,6 +17,8 @@
 #include "setup_dialogs.h"
 #include "win_info_dialog.h"
 #include "weapon_list_window.h"
+#include "destroyed_troop_list_window.h"
+#include "troop_list_window.h"
 #include <cstring>
 
 namespace {
@@ -109,6 +111,10 @@ HWND VRHCMainWindow::CreateChildWindow(ChildWindowKind kind)
     }
     if (kind == CWK_WEAPON_LIST)
         return (new VRHCWeaponListWindow(this, game))->GetHandle();
+    if (kind == CWK_DESTROYED_TROOPS)
+        return (new VRHCDestroyedTroopListWindow(this, game))->GetHandle();
+    if (kind == CWK_TROOP_LIST)
+        return (new VRHCTroopListWindow(this, game))->GetHandle();
     return nullptr;
 }
 
@@ -244,6 +250,11 @@ void VRHCMainWindow::AddChildWindowHandlers()
     });
     SetMessageHandler(UM_MAIN_TOGGLE_LAND_LIST_OPTION, [this](WindowMessageRecord&) {
         if (auto* list = dynamic_cast<VRHCLandListWindow*>(qfCWindow::FromHandle(children.Get(CWK_LAND_LIST))))
+            list->ShowOptions(!list->AreOptionsVisible());
+        return 1;
+    });
+    SetMessageHandler(UM_MAIN_TOGGLE_TROOP_LIST_OPTIONS, [this](WindowMessageRecord&) {
+        if (auto* list = dynamic_cast<VRHCTroopListWindow*>(qfCWindow::FromHandle(children.Get(CWK_TROOP_LIST))))
             list->ShowOptions(!list->AreOptionsVisible());
         return 1;
     });

@@ -71,7 +71,7 @@ std::vector<Expected> ExpectedPictures()
         {Bmp("hq1.bmp"), kTerrainColumns, 2, 24}, {Bmp("hq2.bmp"), 2 * kTerrainColumns, 4, 24},
         {Bmp("hqc1.bmp"), 9, 1, 24},              {Bmp("hqc2.bmp"), 18, 2, 24},             {Bmp("exnum.bmp"), 140, 22, 24},
         {Bmp("panel_btn.bmp"), 720, 504, 24},     {Bmp("info_btn.bmp"), 720, 344, 24},      {Bmp("stparrow.bmp"), 9, 18, 24},
-        {Bmp("cmark18_14.bmp"), 162, 28, 24},     {Bmp("cmark_num18_14.bmp"), 162, 28, 24}, {Bmp("btn24x20.bmp"), 48, 40, 24},
+        {Bmp("cmark18_14.bmp"), 162, 28, 24},     {Bmp("cmark_num18_14.bmp"), 162, 28, 24}, {Bmp("btn24x20.bmp"), 72, 40, 24},
         {Bmp("btn28x20.bmp"), 28, 40, 24},        {Bmp("btn32x20.bmp"), 96, 40, 24},        {Bmp("btn48x16.bmp"), 192, 48, 24},
         {Bmp("btn48x20.bmp"), 288, 60, 24},       {Bmp("btn68x20.bmp"), 68, 40, 24},        {Bmp("btn96x20.bmp"), 96, 40, 24},
         {Bmp("btn228x20.bmp"), 456, 40, 24},      {Bmp("btn272x20.bmp"), 272, 40, 24},      {Bmp("com_btn.bmp"), 672, 72, 24},
@@ -97,7 +97,7 @@ std::vector<FaceSet> SkinFaces()
     auto step = [](int start, int width) { return [=](int i) { return start + width * i; }; };
     row("cmark18_14.bmp", 9, 18, 14, step(0, 18), 14, 0, 0);
     row("cmark_num18_14.bmp", 8, 18, 14, step(0, 18), 14, 0, 14);
-    row("btn24x20.bmp", 2, 24, 20, step(0, 24), 0, 20, 20);
+    row("btn24x20.bmp", 3, 24, 20, step(0, 24), 0, 20, 20);
     row("com_btn.bmp", 22, 24, 24, step(0, 24), 0, 24, 48);
     row("btn28x20.bmp", 1, 28, 20, step(0, 28), 0, 20, 20);
     row("btn32x20.bmp", 3, 32, 20, step(0, 32), 0, 20, 20);

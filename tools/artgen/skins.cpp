@@ -282,7 +282,7 @@ namespace {
 void AddSkinPictures(Catalogue& catalogue) {
     catalogue.Bmp("cmark18_14.bmp", BmpDepth::Rgb24, [] { return CountryMarks(false); });
     catalogue.Bmp("cmark_num18_14.bmp", BmpDepth::Rgb24, [] { return CountryMarks(true); });
-    catalogue.Bmp("btn24x20.bmp", BmpDepth::Rgb24, [] { return HeaderStrip(24, 20, {"No", "種"}); });
+    catalogue.Bmp("btn24x20.bmp", BmpDepth::Rgb24, [] { return HeaderStrip(24, 20, {"No", "種", "ﾀｰﾝ"}); });
     catalogue.Bmp("btn28x20.bmp", BmpDepth::Rgb24, [] { return HeaderStrip(28, 20, {"Lv"}); });
     catalogue.Bmp("btn32x20.bmp", BmpDepth::Rgb24, [] { return HeaderStrip(32, 20, {"機数", "疲労", "燃料"}); });
     catalogue.Bmp("btn48x16.bmp", BmpDepth::Rgb24, [] {
