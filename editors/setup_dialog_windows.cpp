@@ -4,6 +4,7 @@
 #include "game.h"
 #include "game_condition_dialog.h"
 #include "map_setting_list_dialog.h"
+#include "product_list_dialog.h"
 #include "rule_list_dialog.h"
 #include "rule_setting_dialog.h"
 #include "rule_window.h"
@@ -82,4 +83,10 @@ HWND EditorSetupDialogs::OpenRuleWindow(qfCWindow* owner)
 {
     VRHCGame* game = GetGame();
     return game ? ::OpenRuleWindow(owner, *game) : nullptr;
+}
+
+void EditorSetupDialogs::RunProductList(qfCWindow* owner, int mode)
+{
+    if (VRHCGame* game = GetGame())
+        ::RunProductList(owner, *game, mode);
 }

@@ -11,4 +11,5 @@ public:
     bool RunVictorySettings(VictoryConditionEntry (&settings)[8], bool readOnly) override;
     void RunRuleList(qfCWindow* owner) override;
     HWND OpenRuleWindow(qfCWindow* owner) override;
+    void RunProductList(qfCWindow* owner, int mode) override;
 };

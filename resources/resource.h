@@ -167,3 +167,6 @@
 #define IDC_GAME_SELECT_NEW 1038
 #define IDC_GAME_SELECT_RESUME 1039
 #define IDC_GAME_SELECT_MAIL 1040
+
+// The production-type list's copy-source chooser.
+#define IDD_PRODUCT_COPY_SOURCE 146

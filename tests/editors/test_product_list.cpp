@@ -1,0 +1,230 @@
+// The production-type list under Xvfb: its slot summaries and buttons, deleting, copying through the
+// chooser, the weapon-list text export's failure, and a type written as .upd and read into another slot.
+#include "data_path.h"
+#include "fixture_game.h"
+#include "game.h"
+#include "gui_support.h"
+#include "ini.h"
+#include "message_box.h"
+#include "product_list_dialog.h"
+#include "product_type.h"
+#include "temp_dir.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <deque>
+#include <string>
+
+namespace {
+
+HWND WaitFor(const char* caption, bool gone = false)
+{
+    for (int i = 0; i < 500; ++i) {
+        HWND dialog = FindWindowA("#32770", caption);
+        const bool shown = dialog && IsWindowVisible(dialog);
+        if (shown != gone)
+            return gone ? reinterpret_cast<HWND>(1) : dialog;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+// The list with the file dialogs answered from a script: an empty path cancels.
+class ScriptedProductList : public VRHCProductListDialog {
+public:
+    using VRHCProductListDialog::VRHCProductListDialog;
+    std::deque<std::string> files;
+    std::deque<std::string> titles;
+    std::deque<std::string> folders;
+
+protected:
+    bool ChooseFile(bool, const char* title, const char*, const char*, const std::string&, const std::string& folder,
+                    std::string& path, int& folderLength) override
+    {
+        titles.push_back(title);
+        folders.push_back(folder);
+        if (files.empty() || files.front().empty()) {
+            if (!files.empty())
+                files.pop_front();
+            return false;
+        }
+        path = files.front();
+        files.pop_front();
+        folderLength = static_cast<int>(path.rfind('\\') + 1);
+        return true;
+    }
+};
+
+ProductionTypeRecord Named(const char* name, std::initializer_list<int> ids)
+{
+    ProductionTypeRecord type{};
+    std::strcpy(type.name, name);
+    for (int id : ids)
+        type.SetWeapon(id, true);
+    return type;
+}
+
+void Select(HWND dialog, int slot)
+{
+    SendDlgItemMessageA(dialog, PLC_LIST, LB_SETCURSEL, static_cast<WPARAM>(slot), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PLC_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, PLC_LIST)));
+}
+
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+struct ProductListFixture {
+    FixtureGame fixture;
+    TempDir folder;
+    ProductListFixture()
+    {
+        OverrideProgramFolder(folder.Path());
+        CreateDirectoryA(folder.File("data").c_str(), nullptr);
+        CreateDirectoryA(folder.File("bmp").c_str(), nullptr);
+        for (const char* name : {"slot_type.bmp", "edit_btn.bmp"})
+            CopyFileA((ExecutableFolder() + "bmp\\" + name).c_str(), (folder.Path() + "bmp\\" + name).c_str(), FALSE);
+        VRHCGame& game = fixture.game;
+        game.catalogue.productionTypes.assign(3, ProductionTypeRecord{});
+        game.catalogue.productionTypes[1] = Named("標準", {FW_INFANTRY, FW_TANK});
+        game.catalogue.userProductionTypes.assign(USER_PRODUCTION_TYPE_SLOTS, ProductionTypeRecord{});
+        game.catalogue.userProductionTypes[0] =
+            Named("機甲", {FW_TANK, FW_TRANSFORMER, FW_TRANSFORMER_FORM, FW_FIGHTER});
+        MessageBoxScript::Begin(IDYES);
+    }
+    ~ProductListFixture()
+    {
+        MessageBoxScript::End();
+        OverrideProgramFolder("");
+    }
+};
+
+TEST(ProductList, EditModeDeletesCopiesAndNamesAnExportItCouldNotWrite)
+{
+    ProductListFixture setup;
+    VRHCGame& game = setup.fixture.game;
+    ScriptedProductList list(nullptr, game, PLM_EDIT);
+    EXPECT_STREQ(list.GetSummary(0).name, "機甲");
+    EXPECT_EQ(list.GetSummary(0).weaponCount, 3);   // the pair counted once
+    EXPECT_STREQ(list.GetSummary(1).name, "");
+    const std::string missing = setup.folder.File("none\\機甲.txt");
+    list.files = {"", missing};
+    bool copied = false;
+    DialogDriver driver("生産タイプ", [&](HWND dialog) {
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Sleep(100);
+        SaveWindowPicture(dialog, ExecutableFolder() + "product_list.bmp");
+        EXPECT_TRUE(Enabled(dialog, PLC_DELETE));
+        EXPECT_TRUE(Enabled(dialog, PLC_TEXT_EXPORT));
+        EXPECT_FALSE(Enabled(dialog, PLC_COPY));
+        EXPECT_TRUE(Enabled(dialog, PLC_ACT));
+        // A cancelled text export, then one into a folder that does not exist.
+        SendMessageA(dialog, WM_COMMAND, PLC_TEXT_EXPORT, 0);
+        SendMessageA(dialog, WM_COMMAND, PLC_TEXT_EXPORT, 0);
+
+        Select(dialog, 1);
+        EXPECT_FALSE(Enabled(dialog, PLC_DELETE));
+        EXPECT_FALSE(Enabled(dialog, PLC_TEXT_EXPORT));
+        EXPECT_TRUE(Enabled(dialog, PLC_COPY));
+        PostMessageA(dialog, WM_COMMAND, PLC_COPY, 0);
+        if (HWND chooser = WaitFor("生産タイプの複製")) {
+            copied = true;
+            // The first line stays selected: the first named built-in type is copied.
+            ClickDialogButton(chooser, 1018);
+            WaitFor("生産タイプの複製", true);
+        }
+        Sleep(100);
+        EXPECT_TRUE(Enabled(dialog, PLC_DELETE));
+        EXPECT_FALSE(Enabled(dialog, PLC_COPY));
+
+        Select(dialog, 0);
+        SendMessageA(dialog, WM_COMMAND, PLC_DELETE, 0);
+        EXPECT_FALSE(Enabled(dialog, PLC_DELETE));
+        EXPECT_TRUE(Enabled(dialog, PLC_COPY));
+        ClickDialogButton(dialog, PLC_CLOSE);
+    });
+    list.ShowModal();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(list.GetResult(), 1);
+    EXPECT_EQ(std::memcmp(game.GetProductionType(151), game.GetProductionType(1), PRODUCTION_TYPE_SIZE), 0);
+    EXPECT_STREQ(list.GetSummary(1).name, "標準");
+    EXPECT_EQ(list.GetSummary(1).weaponCount, 2);
+    EXPECT_STREQ(game.GetProductionType(150)->name, "");
+    EXPECT_STREQ(list.GetSummary(0).name, "");
+    ASSERT_EQ(list.titles.size(), 2u);
+    EXPECT_EQ(list.titles[0], "兵器リストの出力");
+    EXPECT_EQ(list.folders[0], setup.folder.File("data\\"));
+
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, missing + "\nファイルを作成できませんでした。");
+    EXPECT_EQ(boxes[1].text, "生産タイプ[ 機甲 ]を削除しますか？");
+    // Every change is in productutype.dat at once.
+    game.catalogue.userProductionTypes.clear();
+    game.LoadUserProductionTypes();
+    ASSERT_EQ(game.catalogue.userProductionTypes.size(), static_cast<size_t>(USER_PRODUCTION_TYPE_SLOTS));
+    EXPECT_STREQ(game.GetProductionType(151)->name, "標準");
+    EXPECT_STREQ(game.GetProductionType(150)->name, "");
+}
+
+TEST(ProductList, ATypeWrittenAsUpdReadsBackIntoAnotherSlotEqual)
+{
+    ProductListFixture setup;
+    VRHCGame& game = setup.fixture.game;
+    const std::string exchange = setup.folder.File("exchange\\");
+    CreateDirectoryA(exchange.c_str(), nullptr);
+    const std::string file = exchange + "機甲.upd";
+    qfCIniEntry(INI_ENVIRONMENT, "UserProductPath").WriteString("");
+    {
+        ScriptedProductList writer(nullptr, game, PLM_WRITE);
+        writer.files = {"", file};
+        DialogDriver driver("生産タイプ", [&](HWND dialog) {
+            EXPECT_TRUE(Enabled(dialog, PLC_ACT));
+            Select(dialog, 2);
+            EXPECT_FALSE(Enabled(dialog, PLC_ACT));   // a free slot has nothing to write
+            Select(dialog, 0);
+            SendMessageA(dialog, WM_COMMAND, PLC_ACT, 0);   // cancelled: the folder key stays
+            char kept[MAX_PATH] = "";
+            qfCIniEntry(INI_ENVIRONMENT, "UserProductPath").ReadStringBuffer("?", kept, sizeof kept);
+            EXPECT_STREQ(kept, "");
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PLC_LIST, LBN_DBLCLK), 0);
+            ClickDialogButton(dialog, PLC_CLOSE);
+        });
+        writer.ShowModal();
+        ASSERT_EQ(writer.titles.size(), 2u);
+        EXPECT_EQ(writer.titles[1], "ユーザ定義生産タイプ書出");
+    }
+    ASSERT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    std::string remembered;
+    qfCIniEntry(INI_ENVIRONMENT, "UserProductPath").ReadString(remembered);
+    EXPECT_EQ(remembered, exchange);
+
+    const std::string notType = exchange + "other.upd";
+    {
+        FILE* junk = std::fopen(notType.c_str(), "wb");
+        ASSERT_NE(junk, nullptr);
+        std::fputs("not a production type", junk);
+        std::fclose(junk);
+    }
+    ScriptedProductList reader(nullptr, game, PLM_READ);
+    reader.files = {notType, file, file};
+    MessageBoxScript::ClearTaken();
+    MessageBoxScript::PushAnswer(IDOK);   // the refusal of the file that is no production type
+    MessageBoxScript::PushAnswer(IDNO);
+    DialogDriver driver("生産タイプ", [&](HWND dialog) {
+        Select(dialog, 7);
+        SendMessageA(dialog, WM_COMMAND, PLC_ACT, 0);   // not a production type
+        SendMessageA(dialog, WM_COMMAND, PLC_ACT, 0);   // into the free slot: no question
+        SendMessageA(dialog, WM_COMMAND, PLC_ACT, 0);   // now used: asked, and No
+        ClickDialogButton(dialog, PLC_CLOSE);
+    });
+    reader.ShowModal();
+    EXPECT_EQ(reader.folders.front(), exchange);
+    EXPECT_EQ(reader.files.size(), 1u);   // the refused overwrite never opened the file dialog
+    EXPECT_EQ(std::memcmp(game.GetProductionType(157), game.GetProductionType(150), PRODUCTION_TYPE_SIZE), 0);
+    EXPECT_EQ(reader.GetSummary(7).weaponCount, reader.GetSummary(0).weaponCount);
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "選択されたファイルはユーザ定義生産タイプデータではありません。");
+    EXPECT_EQ(boxes[1].text, "既存の生産タイプに上書きしますか？");
+}
+
+}  // namespace
