@@ -6,6 +6,7 @@
 #include "game.h"
 #include "ini.h"
 #include "message_box.h"
+#include "product_edit_dialog.h"
 #include "product_type.h"
 #include "resource.h"
 #include "skin_button.h"
@@ -312,6 +313,15 @@ bool VRHCProductListDialog::ConfirmOverwrite(const std::string& path)
            ShowMessageBox(handle, "同じ名前のファイルが存在しています。\n上書きしますか？", "確認", MB_YESNO) == IDYES;
 }
 
+void VRHCProductListDialog::EditSelected()
+{
+    if (!RunProductEdit(this, game, selected))
+        return;
+    RefreshSlot(selected);
+    RepaintList();
+    SetButtonStates();
+}
+
 void VRHCProductListDialog::DeleteSelected()
 {
     if (!SlotUsed(selected))
@@ -412,7 +422,9 @@ int VRHCProductListDialog::OnCommand(WindowMessageRecord&, int id, int code)
         End(1);
         return 1;
     case PLC_ACT:
-        if (mode == PLM_READ)
+        if (mode == PLM_EDIT)
+            EditSelected();
+        else if (mode == PLM_READ)
             ImportIntoSelected();
         else if (mode == PLM_WRITE)
             ExportSelected();

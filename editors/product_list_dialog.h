@@ -37,6 +37,8 @@ public:
     const ProductSlotSummaryRecord& GetSummary(int slot) const { return summaries[slot]; }
     int GetSelected() const { return selected; }
 
+    // Opens the editor on the selected slot; editing a free slot makes a new type there.
+    void EditSelected();
     void DeleteSelected();
     void CopyIntoSelected();
     void ExportWeaponList();

@@ -27,3 +27,33 @@ std::vector<int> WeaponListTextIds(const VRHCGame& game, const ProductionTypeRec
 std::string WeaponListText(const VRHCGame& game, const ProductionTypeRecord& type);
 // Writes the text to path in place of any file there; false when it cannot be created or written.
 bool WriteWeaponListText(const VRHCGame& game, const ProductionTypeRecord& type, const char* path);
+
+// The editor's lists. layerMask: bit n shows layer n; typeFilter above 56 shows every weapon type.
+inline constexpr int PRODUCT_ALL_LAYERS = 0x3F;
+inline constexpr int PRODUCT_ALL_TYPES = 0xFFFF;
+// Inside the type: listed catalogue weapons whose bit is set, in id order (both forms of a pair).
+std::vector<int> ProducibleWeaponIds(const VRHCGame& game, const ProductionTypeRecord& type, int layerMask,
+                                     int typeFilter);
+// Outside the type: the built-in, then the user weapons in catalogue order, never carried-in ones, never
+// a warhead or a headquarters, never the slower form of a transformable weapon.
+std::vector<int> AvailableWeaponIds(const VRHCGame& game, const ProductionTypeRecord& type, int layerMask,
+                                    int typeFilter);
+
+enum ProductSortKey {
+    PSK_TYPE = 0,    // weapon type, ties by catalogue order number
+    PSK_NAME = 1,    // the locale's string order
+    PSK_PRICE = 2,   // member count x price, ties by catalogue order number
+};
+// A stable sort by the key, the whole order reversed when descending.
+void SortWeaponIds(const VRHCGame& game, std::vector<int>& ids, int key, bool descending);
+
+// The editor's panel: every listed catalogue weapon of the type (both forms of a pair), column 0 the
+// totals and column 1 + n layer n.
+struct ProductTypeTotals {
+    int32_t count[PRODUCT_LAYERS + 1];
+    int32_t value[PRODUCT_LAYERS + 1];
+};
+ProductTypeTotals TotalProductType(const VRHCGame& game, const ProductionTypeRecord& type);
+
+// The weapon types the editor's type filter offers, in type order.
+std::vector<int> FilterWeaponTypes();

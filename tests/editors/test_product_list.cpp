@@ -7,9 +7,12 @@
 #include "ini.h"
 #include "message_box.h"
 #include "product_list_dialog.h"
+#include "names.h"
+#include "product_edit_dialog.h"
 #include "product_type.h"
 #include "temp_dir.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -225,6 +228,154 @@ TEST(ProductList, ATypeWrittenAsUpdReadsBackIntoAnotherSlotEqual)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "選択されたファイルはユーザ定義生産タイプデータではありません。");
     EXPECT_EQ(boxes[1].text, "既存の生産タイプに上書きしますか？");
+}
+
+}  // namespace
+
+namespace {
+
+void Click(HWND dialog, int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+std::vector<int> LineIds(HWND dialog, int listId)
+{
+    std::vector<int> ids;
+    HWND list = GetDlgItem(dialog, listId);
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        ids.push_back(static_cast<int>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)) - 1);
+    return ids;
+}
+
+TEST(ProductEditor, FiltersSortsMovesWeaponsAndSavesANamedTypeFromTheList)
+{
+    ProductListFixture setup;
+    VRHCGame& game = setup.fixture.game;
+    game.GetWeapon(FW_TRANSFORMER_FORM)->transformForm = FW_TRANSFORMER + 1;
+    ScriptedProductList list(nullptr, game, PLM_EDIT);
+    std::vector<int> offered, byName, byNameTwice, byPrice, afterLayersOff, moved;
+    std::vector<std::string> filterLines;
+    bool edited = false;
+    MessageBoxScript::PushAnswer(IDOK);    // blank name
+    MessageBoxScript::PushAnswer(IDOK);    // spaces only
+    MessageBoxScript::PushAnswer(IDNO);    // unsaved changes: stay
+    MessageBoxScript::PushAnswer(IDYES);   // unsaved changes: leave
+    DialogDriver driver("生産タイプ", [&](HWND dialog) {
+        Select(dialog, 3);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(PLC_LIST, LBN_DBLCLK), 0);
+        HWND editor = WaitFor("生産タイプ編集");
+        if (!editor) {
+            ClickDialogButton(dialog, PLC_CLOSE);
+            return;
+        }
+        edited = true;
+        RedrawWindow(editor, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Sleep(100);
+        SaveWindowPicture(editor, ExecutableFolder() + "product_edit.bmp");
+        offered = LineIds(editor, PEC_LEFT_LIST);
+        EXPECT_TRUE(LineIds(editor, PEC_RIGHT_LIST).empty());
+        HWND filter = GetDlgItem(editor, PEC_TYPE_FILTER);
+        for (int i = 0; i < SendMessageA(filter, CB_GETCOUNT, 0, 0); ++i) {
+            char text[64] = "";
+            SendMessageA(filter, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            filterLines.push_back(text);
+        }
+        Click(editor, PEC_LEFT_BY_NAME);
+        byName = LineIds(editor, PEC_LEFT_LIST);
+        Click(editor, PEC_LEFT_BY_NAME);
+        Click(editor, PEC_LEFT_BY_NAME);
+        byNameTwice = LineIds(editor, PEC_LEFT_LIST);
+        Click(editor, PEC_LEFT_BY_PRICE);
+        byPrice = LineIds(editor, PEC_LEFT_LIST);
+        for (int k = 0; k < 6; ++k)
+            Click(editor, PEC_FIRST_LAYER + k);
+        afterLayersOff = LineIds(editor, PEC_LEFT_LIST);
+        for (int k = 0; k < 6; ++k)
+            Click(editor, PEC_FIRST_LAYER + k);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(editor, PEC_ADD)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(editor, PEC_SAVE)));
+        // The first two lines (by price) move into the type.
+        HWND left = GetDlgItem(editor, PEC_LEFT_LIST);
+        SendMessageA(left, LB_SETSEL, TRUE, 0);
+        SendMessageA(left, LB_SETSEL, TRUE, 1);
+        SendMessageA(editor, WM_COMMAND, MAKEWPARAM(PEC_LEFT_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(left));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(editor, PEC_ADD)));
+        Click(editor, PEC_ADD);
+        moved = LineIds(editor, PEC_RIGHT_LIST);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(editor, PEC_SAVE)));
+        Click(editor, PEC_SAVE);                          // no name yet: refused
+        SetDlgItemTextA(editor, PEC_NAME, "  　");
+        Click(editor, PEC_SAVE);                          // spaces only: refused
+        Click(editor, PEC_CLOSE);                         // unsaved: No stays
+        EXPECT_TRUE(IsWindowVisible(editor));
+        Click(editor, PEC_CLOSE);                         // Yes leaves, nothing saved
+        WaitFor("生産タイプ編集", true);
+        EXPECT_STREQ(game.GetProductionType(153)->name, "");
+
+        // Again, and this time saved under a name.
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(PLC_ACT, BN_CLICKED), 0);
+        editor = WaitFor("生産タイプ編集");
+        if (!editor)
+            return;
+        left = GetDlgItem(editor, PEC_LEFT_LIST);
+        SendMessageA(left, LB_SETSEL, TRUE, 0);
+        SendMessageA(editor, WM_COMMAND, MAKEWPARAM(PEC_LEFT_LIST, LBN_DBLCLK), reinterpret_cast<LPARAM>(left));
+        SetDlgItemTextA(editor, PEC_NAME, "新型 ");
+        Click(editor, PEC_SAVE);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(editor, PEC_SAVE)));
+        Click(editor, PEC_CLOSE);
+        WaitFor("生産タイプ編集", true);
+        Sleep(50);
+        ClickDialogButton(dialog, PLC_CLOSE);
+    });
+    list.ShowModal();
+    ASSERT_TRUE(edited);
+
+    // Never offered: a warhead, a headquarters, the slower form of a pair.
+    for (int never : {FW_MISSILE, FW_HEADQUARTERS, FW_TRANSFORMER})
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), never), 0) << never;
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), FW_TRANSFORMER_FORM), 1);
+    std::vector<int> expected = AvailableWeaponIds(game, ProductionTypeRecord{}, PRODUCT_ALL_LAYERS, PRODUCT_ALL_TYPES);
+    EXPECT_EQ(offered.size(), expected.size());
+    SortWeaponIds(game, expected, PSK_TYPE, false);
+    EXPECT_EQ(offered, expected);
+    for (size_t i = 1; i < offered.size(); ++i) {
+        const WeaponRecord* a = game.GetWeapon(offered[i - 1]);
+        const WeaponRecord* b = game.GetWeapon(offered[i]);
+        EXPECT_TRUE(a->weaponType < b->weaponType ||
+                    (a->weaponType == b->weaponType && a->catalogueNumber < b->catalogueNumber)) << i;
+    }
+    for (size_t i = 1; i < byName.size(); ++i)
+        EXPECT_LE(lstrcmpA(game.GetWeapon(byName[i - 1])->name, game.GetWeapon(byName[i])->name), 0) << i;
+    EXPECT_EQ(byNameTwice, byName);   // twice flips the order and back
+    for (size_t i = 1; i < byPrice.size(); ++i) {
+        const WeaponRecord* a = game.GetWeapon(byPrice[i - 1]);
+        const WeaponRecord* b = game.GetWeapon(byPrice[i]);
+        const int pa = a->unitSize * a->price, pb = b->unitSize * b->price;
+        EXPECT_TRUE(pa < pb || (pa == pb && a->catalogueNumber < b->catalogueNumber)) << i;
+    }
+    EXPECT_TRUE(afterLayersOff.empty());
+    for (const std::string& line : filterLines) {
+        EXPECT_NE(line, GetWeaponTypeName(34));
+        EXPECT_NE(line, GetWeaponTypeName(39));
+    }
+    EXPECT_EQ(filterLines.front(), "全兵器タイプ");
+    ASSERT_EQ(moved.size(), 2u);
+
+    const ProductionTypeRecord* saved = game.GetProductionType(153);
+    EXPECT_STREQ(saved->name, "新型");
+    // The new editor sorts by type again: its first line went in; the first edit was left unsaved.
+    EXPECT_TRUE(saved->HasWeapon(offered[0]));
+    EXPECT_EQ(ProducibleWeaponIds(game, *saved, PRODUCT_ALL_LAYERS, PRODUCT_ALL_TYPES), std::vector<int>{offered[0]});
+    EXPECT_STREQ(list.GetSummary(3).name, "新型");
+    EXPECT_EQ(list.GetSummary(3).weaponCount, 1);
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, "生産タイプ名を入力してください。");
+    EXPECT_EQ(boxes[1].text, "生産タイプ名を入力してください。");
+    EXPECT_EQ(boxes[2].text, "保存されていない生産タイプですが、編集を終了してよろしいですか？");
+    game.catalogue.userProductionTypes.clear();
+    game.LoadUserProductionTypes();
+    EXPECT_STREQ(game.GetProductionType(153)->name, "新型");
 }
 
 }  // namespace
