@@ -8,6 +8,7 @@
 #include "app.h"
 #include "game.h"
 #include "message_box.h"
+#include "picture_dialog.h"
 #include "names.h"
 #include "resource.h"
 #include "skin_button.h"
@@ -30,34 +31,6 @@ constexpr int VISIBLE_LINES = 20;
 constexpr int MAX_MOVED = 2000;
 constexpr int NAME_BYTES = 14;
 constexpr RECT PANEL{388, 38, 772, 74};
-
-void CopyFrom(HBITMAP picture, HDC target, int x, int y, int sourceX, int sourceY, int width, int height)
-{
-    if (!picture)
-        return;
-    HDC memory = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(target, x, y, width, height, memory, sourceX, sourceY, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-}
-
-void CopyFrom(const qfCBitmap& picture, HDC target, int x, int y, int sourceX, int sourceY, int width, int height)
-{
-    if (!picture.IsEmpty())
-        CopyFrom(picture.GetHandle(), target, x, y, sourceX, sourceY, width, height);
-}
-
-void LoadPicture(qfCBitmap& picture, const char* name)
-{
-    std::string path;
-    BuildDataPath(path, name, DF_BMP);
-    try {
-        picture.LoadFromFile(path.c_str(), 0);
-    } catch (qfCError* error) {
-        delete error;   // the editor works without its pictures
-    }
-}
 
 // An owner-drawn weapon list: the dialog paints its lines; scrolling repaints it whole, so that the
 // backgrounds cut from the dialog's picture stay in place.
@@ -105,15 +78,15 @@ VRHCProductEditDialog::VRHCProductEditDialog(qfCWindow* parent, VRHCGame& game, 
 {
     if (const ProductionTypeRecord* type = game.GetProductionType(USER_PRODUCTION_TYPE_FIRST + slot))
         working = *type;
-    LoadPicture(background, "edit_bg.bmp");
-    LoadPicture(buttons, "edit_btn.bmp");
-    LoadPicture(icons, "category.bmp");
+    LoadDialogPicture(background, "edit_bg.bmp");
+    LoadDialogPicture(buttons, "edit_btn.bmp");
+    LoadDialogPicture(icons, "category.bmp");
     if (!background.IsEmpty()) {
         HDC screen = GetDC(nullptr);
         panel = CreateCompatibleBitmap(screen, PANEL.right - PANEL.left, PANEL.bottom - PANEL.top);
         HDC dc = CreateCompatibleDC(screen);
         HGDIOBJ old = SelectObject(dc, panel);
-        CopyFrom(background, dc, 0, 0, PANEL.left, PANEL.top, PANEL.right - PANEL.left, PANEL.bottom - PANEL.top);
+        CopyPicture(background, dc, 0, 0, PANEL.left, PANEL.top, PANEL.right - PANEL.left, PANEL.bottom - PANEL.top);
         SelectObject(dc, old);
         DeleteDC(dc);
         ReleaseDC(nullptr, screen);
@@ -304,7 +277,7 @@ void VRHCProductEditDialog::PaintSummary()
     HDC screen = GetDC(handle);
     HDC dc = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(dc, background.GetHandle());
-    CopyFrom(panel, dc, PANEL.left, PANEL.top, 0, 0, PANEL.right - PANEL.left, PANEL.bottom - PANEL.top);
+    CopyPicture(panel, dc, PANEL.left, PANEL.top, 0, 0, PANEL.right - PANEL.left, PANEL.bottom - PANEL.top);
     HGDIOBJ oldFont = SelectObject(dc, game.GetFont(6));
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
@@ -339,11 +312,11 @@ void VRHCProductEditDialog::DrawLine(int listId, DRAWITEMSTRUCT* item)
     RECT whole{0, 0, width, LINE_HEIGHT};
     FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (item->itemState & ODS_SELECTED)
-        CopyFrom(buttons, dc, 0, 0, 0, left ? 162 : 144, width, LINE_HEIGHT);
+        CopyPicture(buttons, dc, 0, 0, 0, left ? 162 : 144, width, LINE_HEIGHT);
     else
-        CopyFrom(background, dc, 0, 0, left ? 8 : 438, item->rcItem.top + LIST_TOP, width, LINE_HEIGHT);
+        CopyPicture(background, dc, 0, 0, left ? 8 : 438, item->rcItem.top + LIST_TOP, width, LINE_HEIGHT);
     if (weapon) {
-        CopyFrom(icons, dc, 2, 1, 16 * weapon->GetWeaponTypeWithForm(true), 16, 16, 16);
+        CopyPicture(icons, dc, 2, 1, 16 * weapon->GetWeaponTypeWithForm(true), 16, 16, 16);
         HGDIOBJ oldFont = SelectObject(dc, game.GetFont(6));
         SetTextColor(dc, weapon->id > 9999 ? RGB(255, 255, 0) : RGB(255, 255, 255));
         SetBkMode(dc, TRANSPARENT);
@@ -448,24 +421,9 @@ int VRHCProductEditDialog::OnCommand(WindowMessageRecord&, int id, int code)
 
 int VRHCProductEditDialog::OnMessage(WindowMessageRecord& message)
 {
+    if (PaintFromPicture(handle, background, message))
+        return 1;
     switch (message.msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(handle, &paint);
-        CopyFrom(background, dc, 0, 0, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT);
-        EndPaint(handle, &paint);
-        return 1;
-    }
-    case WM_ERASEBKGND: {
-        if (background.IsEmpty())
-            break;
-        RECT area{};
-        GetClipBox(reinterpret_cast<HDC>(message.wParam), &area);
-        CopyFrom(background, reinterpret_cast<HDC>(message.wParam), area.left, area.top, area.left, area.top,
-                 area.right - area.left, area.bottom - area.top);
-        message.result = 1;
-        return 1;
-    }
     case WM_CTLCOLORLISTBOX: {
         HWND list = reinterpret_cast<HWND>(message.lParam);
         const int id = GetDlgCtrlID(list);
@@ -474,7 +432,7 @@ int VRHCProductEditDialog::OnMessage(WindowMessageRecord& message)
             HDC dc = reinterpret_cast<HDC>(message.wParam);
             const int x = id == PEC_LEFT_LIST ? 8 : 438;
             const int width = id == PEC_LEFT_LIST ? 392 : 318;
-            CopyFrom(background, dc, 0, lines * LINE_HEIGHT, x, lines * LINE_HEIGHT + LIST_TOP, width,
+            CopyPicture(background, dc, 0, lines * LINE_HEIGHT, x, lines * LINE_HEIGHT + LIST_TOP, width,
                      500 - (lines * LINE_HEIGHT + LIST_TOP));
         }
         message.result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "ini.h"
 #include "message_box.h"
+#include "picture_dialog.h"
 #include "product_edit_dialog.h"
 #include "product_type.h"
 #include "resource.h"
@@ -27,28 +28,6 @@ constexpr int CLIENT_HEIGHT = 480;
 constexpr const char* USER_PRODUCT_PATH_KEY = "UserProductPath";
 constexpr const char* UPD_FILTER = "ユーザ定義生産タイプ(*.upd)\0*.upd\0";
 constexpr const char* TEXT_FILTER = "ﾃｷｽﾄﾌｧｲﾙ(*.txt)\0*.txt\0";
-
-void CopyFrom(const qfCBitmap& picture, HDC target, int x, int y, int sourceX, int sourceY, int width, int height)
-{
-    if (picture.IsEmpty())
-        return;
-    HDC memory = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(memory, picture.GetHandle());
-    BitBlt(target, x, y, width, height, memory, sourceX, sourceY, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-}
-
-void LoadPicture(qfCBitmap& picture, const char* name)
-{
-    std::string path;
-    BuildDataPath(path, name, DF_BMP);
-    try {
-        picture.LoadFromFile(path.c_str(), 0);
-    } catch (qfCError* error) {
-        delete error;   // the dialog works without its pictures
-    }
-}
 
 std::string ProgramDataFolder()
 {
@@ -167,8 +146,8 @@ private:
 VRHCProductListDialog::VRHCProductListDialog(qfCWindow* parent, VRHCGame& game, int mode)
     : qfCModalDialog(MAKEINTRESOURCEA(IDD_PICTURE_POPUP), parent, nullptr), game(game), mode(mode)
 {
-    LoadPicture(background, "slot_type.bmp");
-    LoadPicture(buttons, "edit_btn.bmp");
+    LoadDialogPicture(background, "slot_type.bmp");
+    LoadDialogPicture(buttons, "edit_btn.bmp");
     for (int slot = 0; slot < USER_PRODUCTION_TYPE_SLOTS; ++slot)
         RefreshSlot(slot);
 }
@@ -242,10 +221,10 @@ void VRHCProductListDialog::DrawLine(DRAWITEMSTRUCT* item)
     RECT whole{0, 0, LINE_WIDTH, LINE_HEIGHT};
     FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (item->itemState & ODS_SELECTED) {
-        CopyFrom(buttons, dc, 0, 0, 0, 280, 464, LINE_HEIGHT);
-        CopyFrom(background, dc, 464, 0, 472, LIST_Y, 4, LINE_HEIGHT);
+        CopyPicture(buttons, dc, 0, 0, 0, 280, 464, LINE_HEIGHT);
+        CopyPicture(background, dc, 464, 0, 472, LIST_Y, 4, LINE_HEIGHT);
     } else {
-        CopyFrom(background, dc, 0, 0, LIST_X, LIST_Y, LINE_WIDTH, LINE_HEIGHT);
+        CopyPicture(background, dc, 0, 0, LIST_X, LIST_Y, LINE_WIDTH, LINE_HEIGHT);
     }
     HGDIOBJ oldFont = SelectObject(dc, game.GetFont(6));
     SetTextColor(dc, RGB(255, 255, 255));
@@ -375,10 +354,7 @@ void VRHCProductListDialog::ExportSelected()
         !ConfirmOverwrite(path))
         return;
     qfCIniEntry(INI_ENVIRONMENT, USER_PRODUCT_PATH_KEY).WriteString(path.substr(0, folderLength).c_str());
-    if (!game.ExportProductionType(path.c_str(), USER_PRODUCTION_TYPE_FIRST + selected)) {
-        const std::string text = path + "\nファイルを作成できませんでした。";
-        ShowMessageBox(handle, text.c_str(), "警告", MB_OK | MB_ICONWARNING);
-    }
+    game.ExportProductionType(path.c_str(), USER_PRODUCTION_TYPE_FIRST + selected);   // reports its own failure
 }
 
 void VRHCProductListDialog::ImportIntoSelected()
@@ -448,24 +424,9 @@ int VRHCProductListDialog::OnCommand(WindowMessageRecord&, int id, int code)
 
 int VRHCProductListDialog::OnMessage(WindowMessageRecord& message)
 {
+    if (PaintFromPicture(handle, background, message))
+        return 1;
     switch (message.msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(handle, &paint);
-        CopyFrom(background, dc, 0, 0, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT);
-        EndPaint(handle, &paint);
-        return 1;
-    }
-    case WM_ERASEBKGND: {
-        if (background.IsEmpty())
-            break;
-        RECT area{};
-        GetClipBox(reinterpret_cast<HDC>(message.wParam), &area);
-        CopyFrom(background, reinterpret_cast<HDC>(message.wParam), area.left, area.top, area.left, area.top,
-                 area.right - area.left, area.bottom - area.top);
-        message.result = 1;
-        return 1;
-    }
     case WM_NCHITTEST:
         message.result = HTCAPTION;
         return 1;

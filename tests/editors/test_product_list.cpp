@@ -178,7 +178,8 @@ TEST(ProductList, ATypeWrittenAsUpdReadsBackIntoAnotherSlotEqual)
     qfCIniEntry(INI_ENVIRONMENT, "UserProductPath").WriteString("");
     {
         ScriptedProductList writer(nullptr, game, PLM_WRITE);
-        writer.files = {"", file};
+        const std::string unwritable = setup.folder.File("none\\機甲.upd");
+        writer.files = {"", unwritable, file};
         DialogDriver driver("生産タイプ", [&](HWND dialog) {
             EXPECT_TRUE(Enabled(dialog, PLC_ACT));
             Select(dialog, 2);
@@ -188,12 +189,16 @@ TEST(ProductList, ATypeWrittenAsUpdReadsBackIntoAnotherSlotEqual)
             char kept[MAX_PATH] = "";
             qfCIniEntry(INI_ENVIRONMENT, "UserProductPath").ReadStringBuffer("?", kept, sizeof kept);
             EXPECT_STREQ(kept, "");
+            SendMessageA(dialog, WM_COMMAND, PLC_ACT, 0);   // a folder that does not exist: said so
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PLC_LIST, LBN_DBLCLK), 0);
             ClickDialogButton(dialog, PLC_CLOSE);
         });
         writer.ShowModal();
-        ASSERT_EQ(writer.titles.size(), 2u);
-        EXPECT_EQ(writer.titles[1], "ユーザ定義生産タイプ書出");
+        const auto boxes = MessageBoxScript::Taken();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(unwritable), std::string::npos) << boxes[0].text;
+        ASSERT_EQ(writer.titles.size(), 3u);
+        EXPECT_EQ(writer.titles[2], "ユーザ定義生産タイプ書出");
     }
     ASSERT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES);
     std::string remembered;
