@@ -2,6 +2,8 @@
 // chooser, the weapon-list text export's failure, and a type written as .upd and read into another slot.
 #include "data_path.h"
 #include "fixture_game.h"
+#include "game_condition_dialog.h"
+#include "setup_dialogs.h"
 #include "game.h"
 #include "gui_support.h"
 #include "ini.h"
@@ -11,6 +13,7 @@
 #include "product_edit_dialog.h"
 #include "product_type.h"
 #include "temp_dir.h"
+#include "two_countries.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -381,6 +384,34 @@ TEST(ProductEditor, FiltersSortsMovesWeaponsAndSavesANamedTypeFromTheList)
     game.catalogue.userProductionTypes.clear();
     game.LoadUserProductionTypes();
     EXPECT_STREQ(game.GetProductionType(153)->name, "新型");
+
+    // A new game's conditions offer the type, and the country chosen for it produces its weapons.
+    SetUpTwoCountries(game);
+    MessageBoxScript::ClearTaken();
+    VRHCGameConditionDialog conditions(nullptr, game, GCK_NEW_GAME);
+    bool offered153 = false;
+    DialogDriver conditionsDriver("マップ設定変更", [&](HWND window) {
+        HWND types = GetDlgItem(window, GC_PRODUCTION_TYPE);
+        for (int i = 0; i < SendMessageA(types, CB_GETCOUNT, 0, 0); ++i)
+            if (SendMessageA(types, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == 153) {
+                offered153 = true;
+                SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+                SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_PRODUCTION_TYPE, CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(types));
+            }
+        SetDlgItemTextA(window, GC_TURN_LIMIT, "45");   // the fixture's map has none
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_OK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, GC_OK)));
+        Sleep(100);
+        if (IsWindow(window))   // refused: the test fails instead of waiting
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_CANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, GC_CANCEL)));
+    });
+    conditions.ShowModal();
+    ASSERT_TRUE(offered153);
+    for (const auto& box : MessageBoxScript::Taken())
+        ADD_FAILURE() << box.text;
+    EXPECT_EQ(conditions.GetResult(), 1);
+    EXPECT_EQ(+game.countryTables.countries[0].productionType, 153);
+    EXPECT_EQ(std::memcmp(game.GetCountryProductionType(0), game.GetProductionType(153), PRODUCTION_TYPE_SIZE), 0);
 }
 
 }  // namespace
