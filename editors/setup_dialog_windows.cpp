@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_condition_dialog.h"
 #include "map_setting_list_dialog.h"
+#include "product_list_dialog.h"
 #include "rule_list_dialog.h"
 #include "rule_setting_dialog.h"
 #include "rule_window.h"
@@ -89,4 +90,10 @@ HWND EditorSetupDialogs::OpenCampaignDeployment(qfCWindow* owner)
 {
     VRHCGame* game = GetGame();
     return game ? OpenCampaignDeployWindow(owner, *game) : nullptr;
+}
+
+void EditorSetupDialogs::RunProductList(qfCWindow* owner, int mode)
+{
+    if (VRHCGame* game = GetGame())
+        ::RunProductList(owner, *game, mode);
 }

@@ -12,4 +12,5 @@ public:
     void RunRuleList(qfCWindow* owner) override;
     HWND OpenRuleWindow(qfCWindow* owner) override;
     HWND OpenCampaignDeployment(qfCWindow* owner) override;
+    void RunProductList(qfCWindow* owner, int mode) override;
 };

@@ -5,6 +5,9 @@
 #include <string>
 
 class qfCWindow;
+
+// Held while the production types are edited; the map editor takes it too.
+inline constexpr const char* PRODUCT_EDIT_MUTEX = "VRH2DX_PRODUCT_EDIT";
 struct RuleSetRecord;
 struct VictoryConditionEntry;
 
@@ -46,4 +49,6 @@ public:
     virtual HWND OpenRuleWindow(qfCWindow* /*owner*/) { return nullptr; }
     // The campaign deployment window over the main window; null when there is none.
     virtual HWND OpenCampaignDeployment(qfCWindow* /*owner*/) { return nullptr; }
+    // The production-type list in mode 0 (edit), 1 (read a .upd file) or 2 (write one), modal.
+    virtual void RunProductList(qfCWindow* /*owner*/, int /*mode*/) {}
 };

@@ -170,3 +170,6 @@
 // The fight's invisible host dialog and the simplified combat panel (no controls in the template).
 #define IDD_COMBAT_HOST 113
 #define IDD_TROOP_RENAME 110
+
+// The production-type list's copy-source chooser.
+#define IDD_PRODUCT_COPY_SOURCE 146

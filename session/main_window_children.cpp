@@ -3,6 +3,7 @@
 // other threads to whichever are open through the child-window table.
 #include "main_window.h"
 #include "ini.h"
+#include "message_box.h"
 #include "info_panel_window.h"
 #include "resource.h"
 #include "tool_window.h"
@@ -262,6 +263,24 @@ void VRHCMainWindow::AddChildWindowHandlers()
         game.services.setupDialogs->RunRuleList(this);
         return 1;
     });
+    // One program at a time edits production types: the game and the map editor share the mutex.
+    const int productCommands[] = {IDM_PRODUCTION_TYPE_EDIT, IDM_PRODUCTION_TYPE_READ, IDM_PRODUCTION_TYPE_WRITE};
+    for (int mode = 0; mode < 3; ++mode) {
+        SetCommandHandler(productCommands[mode], [this, mode](WindowMessageRecord&, int) {
+            if (HANDLE other = OpenMutexA(SYNCHRONIZE, FALSE, PRODUCT_EDIT_MUTEX)) {
+                CloseHandle(other);
+                ShowMessageBox(nullptr, "生産タイプ編集は、ゲーム、マップエディタで同時に行うことは出来ません。", "注意",
+                               MB_OK);
+                return 1;
+            }
+            HANDLE guard = CreateMutexA(nullptr, FALSE, PRODUCT_EDIT_MUTEX);
+            game.services.setupDialogs->RunProductList(this, mode);
+            if (guard)
+                CloseHandle(guard);
+            children.Post(CWK_WEAPON_LIST, UM_CHILD_REBUILD);
+            return 1;
+        });
+    }
     SetMessageHandler(UM_MAIN_OPEN_INFO_WINDOWS, [this](WindowMessageRecord&) {
         OpenInfoWindowsFromSettings();
         return 1;
