@@ -120,7 +120,8 @@ saved_turn() {
   text_of "ゲーム再開" 1017 | sed -n 's/^ターン：//p'
 }
 
-# A new game on the small map from the menus, its conditions accepted as they are.
+# A new game on the small map from the menus, its conditions accepted as they are (with red-defends,
+# RED plays defensively).
 new_small_game() {
   xdotool key alt+f; sleep 0.5; xdotool key n
   wait_window "新規ゲーム"
@@ -133,6 +134,11 @@ new_small_game() {
     [ "$SECONDS" -lt "$until" ] || fail "window 'マップ設定変更' not shown"
     sleep 0.3
   done
+  if [ "${1:-}" = red-defends ]; then
+    # RED's stance (its panel's second combo row) set to the second choice, defence, as a person may.
+    click "マップ設定変更" 1180
+    xdotool key Home Down Return; sleep 0.5
+  fi
   click "マップ設定変更" 1395
   wait_window "マップ設定変更" gone
   wait_visible "$TOOL" 1015

@@ -21,7 +21,9 @@ export QF_SCRIPTED_MESSAGEBOX=6    # the expected question, ending the turn, is 
 printf '[Environment]\r\nSimpleMode=0\r\nAutoSave=1\r\nAutoSaveCountry=1\r\n' > "$GAME/hexwar.ini"
 cp "$BIN/e2estate.exe" "$GAME/"
 launch_game
-new_small_game
+# The script's person plays to keep going, not to win: against a computer that attacks first it loses its
+# capital before the seventh round, so the computer defends.
+new_small_game red-defends
 
 round=1
 while [ "$round" -le "$ROUNDS_BEFORE_SAVE" ]; do
