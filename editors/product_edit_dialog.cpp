@@ -8,7 +8,7 @@
 #include "app.h"
 #include "game.h"
 #include "message_box.h"
-#include "picture_dialog.h"
+#include "dialog_pictures.h"
 #include "names.h"
 #include "resource.h"
 #include "skin_button.h"

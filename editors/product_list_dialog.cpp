@@ -6,7 +6,7 @@
 #include "game.h"
 #include "ini.h"
 #include "message_box.h"
-#include "picture_dialog.h"
+#include "dialog_pictures.h"
 #include "product_edit_dialog.h"
 #include "product_type.h"
 #include "resource.h"

@@ -1,5 +1,5 @@
 // Picture dialogs: their pictures and background painting.
-#include "picture_dialog.h"
+#include "dialog_pictures.h"
 #include "data_path.h"
 #include "error.h"
 #include <string>
