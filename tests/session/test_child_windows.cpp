@@ -237,20 +237,27 @@ TEST_F(ChildWindowsOfMainWindowTest, TheToolWindowOpensAtEachRoundUnlessItsKeyIs
     EXPECT_EQ(ShowTool(), "1");
 }
 
-TEST_F(ChildWindowsOfMainWindowTest, AToolButtonForAWindowThatCannotOpenShowsReleased)
+TEST_F(ChildWindowsOfMainWindowTest, AToolButtonShowsPushedWhileItsWindowIsOpen)
 {
     Send(UM_MAIN_OPEN_TOOL);
     HWND tool = Tool();
     ASSERT_NE(tool, nullptr);
     auto* toolWindow = dynamic_cast<VRHCToolWindow*>(qfCWindow::FromHandle(tool));
     ASSERT_NE(toolWindow, nullptr);
-    // The click flips the look at once; the main window's answer says the troop list is not open.
-    SendMessageA(tool, WM_COMMAND, MAKEWPARAM(TB_TROOP_LIST, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(tool, TB_TROOP_LIST)));
+    // The click flips the look at once; the main window's answer says whether the troop list opened.
+    auto click = [&] {
+        SendMessageA(tool, WM_COMMAND, MAKEWPARAM(TB_TROOP_LIST, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(tool, TB_TROOP_LIST)));
+    };
+    click();
     EXPECT_TRUE(toolWindow->IsPushed(TB_TROOP_LIST));
     PumpMessages(50);
-    EXPECT_FALSE(toolWindow->IsPushed(TB_TROOP_LIST));
+    EXPECT_TRUE(window->IsChildWindowOpen(CWK_TROOP_LIST));
+    EXPECT_TRUE(toolWindow->IsPushed(TB_TROOP_LIST));
+    click();
+    PumpMessages(50);
     EXPECT_FALSE(window->IsChildWindowOpen(CWK_TROOP_LIST));
+    EXPECT_FALSE(toolWindow->IsPushed(TB_TROOP_LIST));
 }
 
 TEST_F(ChildWindowsOfMainWindowTest, TheTurnThreadsNotificationsMeetTheToolWindowOpeningAndClosing)
