@@ -47,8 +47,12 @@ void VRHCGame::AnimatePath(const std::vector<HexPoint>& list, int sound, int kee
         mainWindow.PlaySoundEffect(sound + 2);
     size_t first = settings.troopMoveAnim == 0 ? 1 : 0;
     const bool watched = map.IsWatched();
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
     for (size_t i = first; i < list.size(); ++i) {
-        DWORD started = GetTickCount();
+        // The performance counter: the tick count moves in steps of about 16 ms, which would cut a step short.
+        LARGE_INTEGER started{};
+        QueryPerformanceCounter(&started);
         if (i > 0) {
             ClearHexMark(list[i - 1].col, list[i - 1].row, marker);
             map.RedrawHex(list[i - 1].col, list[i - 1].row);
@@ -56,9 +60,11 @@ void VRHCGame::AnimatePath(const std::vector<HexPoint>& list, int sound, int kee
         SetHexMark(list[i].col, list[i].row, marker);
         map.RedrawHex(list[i].col, list[i].row);
         // Pacing for the eye only: no rule depends on the clock.
-        DWORD taken = GetTickCount() - started;
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        const long long taken = frequency.QuadPart > 0 ? (now.QuadPart - started.QuadPart) * 1000 / frequency.QuadPart : 0;
         if (watched && taken < MOVE_STEP_MS)
-            Sleep(MOVE_STEP_MS - taken);
+            Sleep(static_cast<DWORD>(MOVE_STEP_MS - taken));
     }
     if (!keepMarker && !list.empty())
         ClearHexMark(list.back().col, list.back().row, marker);
