@@ -74,19 +74,6 @@ no_other_windows() {
   others=$(timeout 20 wine "$GEOM" "$MAIN" 0 windows | tr -d '\r')
   [ -z "$others" ] || fail "unexpected windows after $1: $others"
 }
-wait_visible() {   # title, item id
-  local until=$((SECONDS + 30))
-  until [ "$(visible "$1" "$2")" = 1 ]; do
-    [ "$SECONDS" -lt "$until" ] || fail "item $2 of '$1' not shown"
-    sleep 0.3
-  done
-}
-focus_main() {
-  # Under Wine the X keyboard focus leaves with a shaped window (the unit command window): a click on
-  # the main window's caption gives the keys back, as a person would do.
-  xdotool mousemove "$(xdotool getdisplaygeometry | cut -d' ' -f1 | awk '{print int($1 / 2)}')" 8 click 1
-  sleep 0.5
-}
 # The computer's turn: its progress window, then the income dialog of our next turn, closed with OK.
 watch_computer_turn() {
   local until=$((SECONDS + 30))
