@@ -95,6 +95,18 @@ TEST_F(EnvironmentDialogTest, CancelAfterMovingTheSlidersRestoresTheVolumes)
     EXPECT_EQ(fixture.game.settings.seVolume, -800);
 }
 
+namespace {
+bool HasPendingPaint(HWND dialog)
+{
+    if (GetUpdateRect(dialog, nullptr, FALSE))
+        return true;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetUpdateRect(child, nullptr, FALSE))
+            return true;
+    return false;
+}
+}  // namespace
+
 // The whole dialog is drawn as soon as it shows: a sample of its face and controls taken shortly after
 // it opened matches one taken seconds later (the money edit, with its caret, aside); its shadow is
 // dithered by the window's region.
@@ -116,7 +128,11 @@ TEST_F(EnvironmentDialogTest, TheDialogIsDrawnWholeAtOnce)
     DialogDriver driver(ENV_DIALOG_TITLE, [&](HWND dialog) {
         GetWindowRect(GetDlgItem(dialog, IDC_ENV_MONEY_ALARM), &edit);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&edit), 2);
+        // A busy machine may not have handled the first paints yet: wait until nothing waits to be painted
+        // (a part drawn only by a later timer still differs in the second sample).
         Sleep(500);
+        for (int waited = 0; waited < 5000 && HasPendingPaint(dialog); waited += 100)
+            Sleep(100);
         sample(dialog, early);
         Sleep(3000);
         sample(dialog, late);

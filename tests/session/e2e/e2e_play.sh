@@ -176,6 +176,16 @@ settle() {
     sleep 0.5
   done
 }
+# A fight is shown after the attacker's walk and the fight itself: waits for its window (the film's, or
+# the panel's) to come, then for it to go.
+settle_fight() {
+  local until=$((SECONDS + 30))
+  until [ -n "$(timeout 20 wine "$GEOM" "$MAIN" 0 windows | tr -d '\r')" ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "no fight was shown after $1"
+    sleep 0.3
+  done
+  settle "$1"
+}
 
 # play_person_turn <round>: the person's turn as described at the top of person_rounds_e2e.sh.
 play_person_turn() {
@@ -210,7 +220,7 @@ play_person_turn() {
   click "$PICTURE" 1000               # 決定
   wait_window "$PICTURE" gone
   park
-  settle "round $n's attack"
+  settle_fight "round $n's attack"
   alive "round $n's attack"
   expect_boxes "round $n: the attack"
 

@@ -70,7 +70,7 @@ click "$PICTURE" 1000               # 決定
 wait_window "$PICTURE" gone
 park
 hex_changes attack_stop 13 10 || fail "the fighter is not at 13 10 after its attack"
-settle "the attack's film"
+settle_fight "the attack's film"
 shot attacked
 alive "the attack"
 expect_boxes "the attack"
