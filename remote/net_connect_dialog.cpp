@@ -324,7 +324,6 @@ bool VRHCNetConnectDialog::CreateHostSession()
         return false;
     }
     if (!CreateOwnPlayer()) {
-        directPlay->CloseSession();
         SetFocus(GetDlgItem(handle, IDC_NET_PLAYER_NAME));
         return false;
     }
@@ -362,7 +361,6 @@ bool VRHCNetConnectDialog::JoinChosenHost()
         return false;
     }
     if (!CreateOwnPlayer()) {
-        directPlay->CloseSession();
         SetFocus(GetDlgItem(handle, IDC_NET_PLAYER_NAME));
         return false;
     }
