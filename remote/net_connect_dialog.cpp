@@ -17,7 +17,6 @@ namespace {
 constexpr UINT_PTR REFRESH_TIMER = 1;
 constexpr UINT REFRESH_MS = 1000;
 constexpr DWORD OK_PAUSE_MS = 500;
-constexpr int INFO_SECONDS = 5;
 constexpr int HOST_NAME_LIMIT = 16;
 constexpr int PLAYER_NAME_LIMIT = 12;
 constexpr DWORD MAX_PLAYERS = 8;
@@ -47,13 +46,6 @@ const ControlSteps CONTROL_STEPS[] = {
     {IDC_NET_PARTICIPANTS, 1 << CS_GATHER},
     {IDC_NET_CANCEL, 0x3F},
 };
-
-std::string ItemText(HWND dialog, int id)
-{
-    char text[256] = "";
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
 
 std::string EnvironmentText(const char* key, const std::string& fallback)
 {
@@ -146,12 +138,11 @@ int VRHCNetConnectDialog::OnInitDialog()
         game->remotePlay.participants.Reset();
         game->remotePlay.participants.sessionActive = 0;
     }
-    session.notifyWindow = handle;
-    GetCurrentNetDialog() = {handle, 1, IDC_NET_CHAT};
+    RegisterNetDialog(handle, session, 1, IDC_NET_CHAT);
     ListProtocols();
     SendDlgItemMessageA(handle, IDC_NET_HOST_NAME, EM_LIMITTEXT, HOST_NAME_LIMIT, 0);
     SendDlgItemMessageA(handle, IDC_NET_PLAYER_NAME, EM_LIMITTEXT, PLAYER_NAME_LIMIT, 0);
-    SetDlgItemTextA(handle, IDC_NET_INFO, NetVersionText(NET_PROGRAM_VERSION).c_str());
+    info.Tick(handle);
     SetTimer(handle, REFRESH_TIMER, REFRESH_MS, nullptr);
     return 1;
 }
@@ -313,7 +304,7 @@ bool VRHCNetConnectDialog::CreateHostSession()
     VRHCGame* game = session.GetOwner();
     if (!directPlay || !game)
         return false;
-    std::string hostName = ItemText(handle, IDC_NET_HOST_NAME);
+    std::string hostName = DialogText(handle, IDC_NET_HOST_NAME);
     directPlay->CloseSession();
     try {
         directPlay->CreateSession(hostName.c_str(), MAX_PLAYERS);
@@ -328,17 +319,14 @@ bool VRHCNetConnectDialog::CreateHostSession()
         return false;
     }
     NetParticipantTable& table = game->remotePlay.participants;
-    participantListRefresh = true;
     ParticipantRecord own;
     own.playerId = static_cast<int32_t>(directPlay->GetLocalPlayer());
     own.state = PS_WAITING;
     own.side = NO_PARTICIPANT_SIDE;
-    table.AddParticipant(own, TrimTrailingSpaces(ItemText(handle, IDC_NET_PLAYER_NAME).c_str()), own.playerId);
+    table.AddParticipant(own, TrimTrailingSpaces(DialogText(handle, IDC_NET_PLAYER_NAME).c_str()), own.playerId);
     table.SetHostId(own.playerId);
     table.isHost = 1;
-    SetStep(CS_GATHER);
-    CheckDlgButton(handle, IDC_NET_CHAT, BST_CHECKED);
-    ShowChat(true);
+    EnterGathering();
     return true;
 }
 
@@ -366,12 +354,17 @@ bool VRHCNetConnectDialog::JoinChosenHost()
     }
     game->remotePlay.participants.isHost = 0;
     hostListRefresh = false;
-    participantListRefresh = true;
     waitingForData = true;
+    EnterGathering();
+    return true;
+}
+
+void VRHCNetConnectDialog::EnterGathering()
+{
+    participantListRefresh = true;
     SetStep(CS_GATHER);
     CheckDlgButton(handle, IDC_NET_CHAT, BST_CHECKED);
     ShowChat(true);
-    return true;
 }
 
 bool VRHCNetConnectDialog::CreateOwnPlayer()
@@ -380,12 +373,8 @@ bool VRHCNetConnectDialog::CreateOwnPlayer()
     VRHCGame* game = session.GetOwner();
     if (!directPlay || !game)
         return false;
-    try {
-        directPlay->DestroyPlayer(0);
-    } catch (qfCError* error) {
-        delete error;
-    }
-    std::string name = TrimTrailingSpaces(ItemText(handle, IDC_NET_PLAYER_NAME).c_str());
+    DestroyOwnPlayer(*directPlay);
+    std::string name = TrimTrailingSpaces(DialogText(handle, IDC_NET_PLAYER_NAME).c_str());
     if (name.empty()) {
         ShowMessageBox(handle, "プレイヤー名がありません", "注意", MB_OK);
         return false;
@@ -413,9 +402,7 @@ bool VRHCNetConnectDialog::StartSetup()
         ShowMessageBox(handle, "参加者がいません。", "注意", MB_OK);
         return false;
     }
-    directPlay->DisableNewPlayers();
-    if (session.GetReceiveThread())
-        session.GetReceiveThread()->NetSendSetupStart();
+    StartNetSetup(session);
     Finish(1);
     return true;
 }
@@ -455,11 +442,7 @@ void VRHCNetConnectDialog::LeaveGathering()
 {
     qfCDirectPlay* directPlay = DirectPlay();
     if (directPlay) {
-        try {
-            directPlay->DestroyPlayer(0);
-        } catch (qfCError* error) {
-            delete error;
-        }
+        DestroyOwnPlayer(*directPlay);
         directPlay->CloseSession();
     }
     sessions.clear();
@@ -505,10 +488,7 @@ int VRHCNetConnectDialog::OnMessage(WindowMessageRecord& message)
     case WM_DESTROY:
         KillTimer(handle, REFRESH_TIMER);
         search.Wait();
-        if (session.notifyWindow == handle)
-            session.notifyWindow = nullptr;
-        if (GetCurrentNetDialog().dialog == handle)
-            GetCurrentNetDialog() = {};
+        ForgetNetDialog(handle, session);
         return 0;
     default:
         return 0;
@@ -517,13 +497,7 @@ int VRHCNetConnectDialog::OnMessage(WindowMessageRecord& message)
 
 void VRHCNetConnectDialog::OnTimer()
 {
-    if (infoCountdown > 0)
-        --infoCountdown;
-    if (infoCountdown == 0) {
-        std::string version = NetVersionText(NET_PROGRAM_VERSION);
-        if (ItemText(handle, IDC_NET_INFO) != version)
-            SetDlgItemTextA(handle, IDC_NET_INFO, version.c_str());
-    }
+    info.Tick(handle);
     if (hostListRefresh)
         RefreshHostList();
     VRHCGame* game = session.GetOwner();
@@ -538,11 +512,8 @@ void VRHCNetConnectDialog::OnTimer()
         Finish(1);
         return;
     }
-    const char* waiting = table.phase == NSP_SETUP       ? "ホストがマップを選択していますので、しばらくお待ちください。"
-                          : table.phase == NSP_RECEIVING ? "マップデータを受信中です。"
-                                                         : nullptr;
-    if (waiting && ItemText(handle, IDC_NET_DESCRIPTION) != waiting)
-        SetDlgItemTextA(handle, IDC_NET_DESCRIPTION, waiting);
+    if (const char* waiting = NetWaitingDescription(table.phase))
+        SetDialogText(handle, IDC_NET_DESCRIPTION, waiting);
 }
 
 void VRHCNetConnectDialog::RefreshHostList()
@@ -575,8 +546,7 @@ void VRHCNetConnectDialog::RefreshHostList()
 
 void VRHCNetConnectDialog::ShowInfo(const std::string& text)
 {
-    SetDlgItemTextA(handle, IDC_NET_INFO, text.c_str());
-    infoCountdown = INFO_SECONDS;
+    info.Show(handle, text);
 }
 
 void VRHCNetConnectDialog::ShowChat(bool shown)

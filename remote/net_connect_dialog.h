@@ -4,6 +4,7 @@
 #include "directplay.h"
 #include "dialog.h"
 #include "net_gathering.h"
+#include "resource.h"
 #include <atomic>
 #include <thread>
 
@@ -55,6 +56,7 @@ private:
     bool CreateHostSession();
     bool JoinChosenHost();
     bool CreateOwnPlayer();
+    void EnterGathering();
     bool StartSetup();
     void OnCancel();
     void LeaveGathering();
@@ -76,5 +78,5 @@ private:
     bool participantListRefresh = false;
     bool waitingForData = false;
     NetConnectStep step = CS_START;
-    int infoCountdown = 0;
+    NetInfoLine info{IDC_NET_INFO};
 };

@@ -1,6 +1,7 @@
 // The gathering's shared parts: participant rows, refusal, the session's notices, the version text.
 #include "directplay.h"
 #include "net_gathering.h"
+#include "error.h"
 #include "game.h"
 #include "message_box.h"
 #include "net_protocol.h"
@@ -9,10 +10,30 @@
 #include "remote_play.h"
 #include <cstdio>
 
+namespace {
+
+constexpr int INFO_SECONDS = 5;
+
+} // namespace
+
 CurrentNetDialog& GetCurrentNetDialog()
 {
     static CurrentNetDialog current;
     return current;
+}
+
+void RegisterNetDialog(HWND dialog, VRHCNetSession& session, int kind, int chatCheckBox)
+{
+    session.notifyWindow = dialog;
+    GetCurrentNetDialog() = {dialog, kind, chatCheckBox};
+}
+
+void ForgetNetDialog(HWND dialog, VRHCNetSession& session)
+{
+    if (session.notifyWindow == dialog)
+        session.notifyWindow = nullptr;
+    if (GetCurrentNetDialog().dialog == dialog)
+        GetCurrentNetDialog() = {};
 }
 
 void ClearCurrentNetDialogChat()
@@ -28,6 +49,57 @@ std::string NetVersionText(int version)
     snprintf(text, sizeof text, "現在のバージョン %d.%02d%c", version / 1000, version % 1000 / 10,
              version % 10 == 0 ? ' ' : static_cast<char>('a' + version % 10 - 1));
     return text;
+}
+
+void NetInfoLine::Show(HWND dialog, const std::string& text)
+{
+    SetDlgItemTextA(dialog, id, text.c_str());
+    countdown = INFO_SECONDS;
+}
+
+void NetInfoLine::Tick(HWND dialog)
+{
+    if (countdown > 0)
+        --countdown;
+    if (countdown == 0)
+        SetDialogText(dialog, id, NetVersionText(NET_PROGRAM_VERSION).c_str());
+}
+
+std::string DialogText(HWND dialog, int id)
+{
+    char text[512] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+void SetDialogText(HWND dialog, int id, const char* text)
+{
+    if (DialogText(dialog, id) != text)
+        SetDlgItemTextA(dialog, id, text);
+}
+
+const char* NetWaitingDescription(int phase)
+{
+    return phase == NSP_SETUP       ? "ホストがマップを選択していますので、しばらくお待ちください。"
+           : phase == NSP_RECEIVING ? "マップデータを受信中です。"
+                                    : nullptr;
+}
+
+void DestroyOwnPlayer(qfCDirectPlay& directPlay)
+{
+    try {
+        directPlay.DestroyPlayer(0);
+    } catch (qfCError* error) {
+        delete error;
+    }
+}
+
+void StartNetSetup(VRHCNetSession& session)
+{
+    if (qfCDirectPlay* directPlay = session.GetDirectPlay())
+        directPlay->DisableNewPlayers();
+    if (session.GetReceiveThread())
+        session.GetReceiveThread()->NetSendSetupStart();
 }
 
 void NetParticipantRows::Refresh(HWND list, const NetParticipantTable& table, bool readyOnly)

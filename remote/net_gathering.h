@@ -8,6 +8,7 @@
 #include <vector>
 
 class VRHCNetSession;
+class qfCDirectPlay;
 struct NetParticipantTable;
 
 // What the network dialogs ask of the main window: its chat window and the notices shown there.
@@ -25,11 +26,40 @@ struct CurrentNetDialog {
     int chatCheckBox = 0;
 };
 CurrentNetDialog& GetCurrentNetDialog();
+// The dialog takes the session's notices and becomes the current network dialog; Forget undoes both
+// when it is destroyed, unless another took them over meanwhile.
+void RegisterNetDialog(HWND dialog, VRHCNetSession& session, int kind, int chatCheckBox);
+void ForgetNetDialog(HWND dialog, VRHCNetSession& session);
 // Clears the open network dialog's chat check box; nothing while none is open.
 void ClearCurrentNetDialogChat();
 
 // "現在のバージョン 1.03 ": the program version with a blank for a last digit 0.
 std::string NetVersionText(int version);
+
+// The information static: a notice stays five seconds, then the version text comes back.
+class NetInfoLine {
+public:
+    explicit NetInfoLine(int id) : id(id) {}
+    void Show(HWND dialog, const std::string& text);
+    // Each second.
+    void Tick(HWND dialog);
+
+private:
+    int id;
+    int countdown = 0;
+};
+
+// A control's text; SetDialogText writes only a changed one, so that a refresh does not flicker.
+std::string DialogText(HWND dialog, int id);
+void SetDialogText(HWND dialog, int id, const char* text);
+
+// The description of a client waiting for the host's data: null outside those phases.
+const char* NetWaitingDescription(int phase);
+
+// The own player leaves the session (failures dropped: there is nothing left to undo).
+void DestroyOwnPlayer(qfCDirectPlay& directPlay);
+// The host starts the setup: nobody joins from now on, and everyone is told.
+void StartNetSetup(VRHCNetSession& session);
 
 // The participant list box of a gathering: one row per shown slot, the row's player kept beside it.
 class NetParticipantRows {

@@ -17,15 +17,7 @@ namespace {
 
 constexpr UINT_PTR REFRESH_TIMER = 1;
 constexpr UINT REFRESH_MS = 1000;
-constexpr int INFO_SECONDS = 5;
 constexpr int LOBBY_NAME_BYTES = 12;
-
-std::string ItemText(HWND dialog, int id)
-{
-    char text[512] = "";
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
 
 } // namespace
 
@@ -60,7 +52,7 @@ int VRHCNetMapWaitDialog::OnInitDialog()
         End(0);
         return 1;
     }
-    GetCurrentNetDialog() = {handle, 2, IDC_MAP_WAIT_CHAT};
+    RegisterNetDialog(handle, session, 2, IDC_MAP_WAIT_CHAT);
     const bool host = table.isHost == 1;
     EnableWindow(GetDlgItem(handle, IDC_MAP_WAIT_HOST), FALSE);
     EnableWindow(GetDlgItem(handle, IDC_MAP_WAIT_CLIENT), FALSE);
@@ -68,7 +60,7 @@ int VRHCNetMapWaitDialog::OnInitDialog()
     EnableWindow(GetDlgItem(handle, IDOK), host);
     EnableWindow(GetDlgItem(handle, IDC_MAP_WAIT_REFUSE), host);
     CheckDlgButton(handle, IDC_MAP_WAIT_CHAT, BST_CHECKED);
-    SetDlgItemTextA(handle, IDC_MAP_WAIT_INFO, NetVersionText(NET_PROGRAM_VERSION).c_str());
+    info.Tick(handle);
     SetTimer(handle, REFRESH_TIMER, REFRESH_MS, nullptr);
     OnTimer();
     return 1;
@@ -157,18 +149,15 @@ void VRHCNetMapWaitDialog::OnOk()
         ShowMessageBox(handle, "参加者がいません。", "注意", MB_OK);
         return;
     }
-    if (qfCDirectPlay* directPlay = session.GetDirectPlay())
-        directPlay->DisableNewPlayers();
-    if (session.GetReceiveThread())
-        session.GetReceiveThread()->NetSendSetupStart();
+    StartNetSetup(session);
     End(1);
 }
 
 void VRHCNetMapWaitDialog::OnCancel()
 {
     if (qfCDirectPlay* directPlay = session.GetDirectPlay()) {
+        DestroyOwnPlayer(*directPlay);
         try {
-            directPlay->DestroyPlayer(0);
             directPlay->ReleaseLobby();
         } catch (qfCError* error) {
             delete error;
@@ -198,12 +187,9 @@ int VRHCNetMapWaitDialog::OnMessage(WindowMessageRecord& message)
         return 1;
     case WM_DESTROY:
         KillTimer(handle, REFRESH_TIMER);
-        if (GetCurrentNetDialog().dialog == handle)
-            GetCurrentNetDialog() = {};
         if (VRHCGame* game = session.GetOwner())
             game->remotePlay.participants.readyMask = 0;
-        if (session.notifyWindow == handle)
-            session.notifyWindow = nullptr;
+        ForgetNetDialog(handle, session);
         return 0;
     default:
         return 0;
@@ -212,13 +198,7 @@ int VRHCNetMapWaitDialog::OnMessage(WindowMessageRecord& message)
 
 void VRHCNetMapWaitDialog::OnTimer()
 {
-    if (infoCountdown > 0)
-        --infoCountdown;
-    if (infoCountdown == 0) {
-        std::string version = NetVersionText(NET_PROGRAM_VERSION);
-        if (ItemText(handle, IDC_MAP_WAIT_INFO) != version)
-            SetDlgItemTextA(handle, IDC_MAP_WAIT_INFO, version.c_str());
-    }
+    info.Tick(handle);
     VRHCGame* game = session.GetOwner();
     if (!game)
         return;
@@ -228,18 +208,15 @@ void VRHCNetMapWaitDialog::OnTimer()
         End(1);
         return;
     }
-    const char* description =
-        table.phase == NSP_SETUP       ? "ホストがマップを選択していますので、しばらくお待ちください。"
-        : table.phase == NSP_RECEIVING ? "マップデータを受信中です。"
-        : mode == NMW_AGAIN
-            ? "再度ゲームを開始する場合は「OK」、切断する場合は「CANCEL」を押してください。\n※「OK」はホストのみ選択が可能です。"
-            : "参加者が揃うまでしばらくお待ちください。";
-    if (ItemText(handle, IDC_MAP_WAIT_DESCRIPTION) != description)
-        SetDlgItemTextA(handle, IDC_MAP_WAIT_DESCRIPTION, description);
+    const char* description = NetWaitingDescription(table.phase);
+    if (!description)
+        description = mode == NMW_AGAIN ? "再度ゲームを開始する場合は「OK」、切断する場合は「CANCEL」を押してください。\n"
+                                          "※「OK」はホストのみ選択が可能です。"
+                                        : "参加者が揃うまでしばらくお待ちください。";
+    SetDialogText(handle, IDC_MAP_WAIT_DESCRIPTION, description);
 }
 
 void VRHCNetMapWaitDialog::ShowInfo(const std::string& text)
 {
-    SetDlgItemTextA(handle, IDC_MAP_WAIT_INFO, text.c_str());
-    infoCountdown = INFO_SECONDS;
+    info.Show(handle, text);
 }

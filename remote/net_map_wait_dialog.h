@@ -3,6 +3,7 @@
 #pragma once
 #include "dialog.h"
 #include "net_gathering.h"
+#include "resource.h"
 
 class VRHCNetSession;
 
@@ -31,5 +32,5 @@ private:
     int mode;
     NetChatHooks hooks;
     NetParticipantRows rows;
-    int infoCountdown = 0;
+    NetInfoLine info{IDC_MAP_WAIT_INFO};
 };
