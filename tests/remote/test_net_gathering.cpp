@@ -1,7 +1,7 @@
 // The gathering's shared parts and the gathering dialog: the version text, the participant rows with a
 // freed slot between used ones, each session notice's outcome, boxes and record changes, and the
-// gathering dialog's start for another game (the host waits for every entry; a client cannot start
-// and closes when the data arrive; a refusal ends it).
+// gathering dialog's start for another game (the host waits for every entry; a client cannot start,
+// loses its chat check when the chat window closes, and closes when the data arrive; a refusal ends it).
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
@@ -224,12 +224,17 @@ TEST_F(GatheringTest, AgainAClientCannotStartAndClosesWhenTheDataArrive)
     bool okEnabled = true;
     bool refuseEnabled = true;
     bool hostChecked = true;
+    bool chatBefore = false;
+    bool chatAfter = true;
     HWND notified = nullptr;
     DialogDriver driver("ﾏｯﾌﾟ選択待ち", [&](HWND dialog) {
         okEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0;
         refuseEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_MAP_WAIT_REFUSE)) != 0;
         hostChecked = IsDlgButtonChecked(dialog, IDC_MAP_WAIT_HOST) == BST_CHECKED;
         notified = session.notifyWindow;
+        chatBefore = IsDlgButtonChecked(dialog, IDC_MAP_WAIT_CHAT) == BST_CHECKED;
+        ClearCurrentNetDialogChat();   // as the chat window does when it is closed
+        chatAfter = IsDlgButtonChecked(dialog, IDC_MAP_WAIT_CHAT) == BST_CHECKED;
         PumpMessages(1200);
         table.dataReady = 1;
     });
@@ -240,6 +245,9 @@ TEST_F(GatheringTest, AgainAClientCannotStartAndClosesWhenTheDataArrive)
     EXPECT_FALSE(okEnabled);
     EXPECT_FALSE(refuseEnabled);
     EXPECT_FALSE(hostChecked);
+    EXPECT_TRUE(chatBefore);
+    EXPECT_FALSE(chatAfter);
+    EXPECT_EQ(GetCurrentNetDialog().dialog, nullptr);   // forgotten when it closed
     EXPECT_NE(notified, nullptr);
     EXPECT_TRUE(MessageBoxScript::Taken().empty());
 }
