@@ -56,8 +56,14 @@ BOOL CALLBACK EnumSessionsCallback(LPCDPSESSIONDESC2 description, LPDWORD, DWORD
 qfCDirectPlay::qfCDirectPlay()
 {
     comReady = SUCCEEDED(CoInitialize(nullptr));
+    // Where the Winsock transport asks for sessions ("host[:port]", empty for the LAN broadcast) and
+    // the port it hosts on, as DirectPlay's TCP/IP provider asks for an address.
+    qfCIniEntry(INI_ENVIRONMENT, "NetworkAddress").ReadString(winsockAddress);
+    const int port = qfCIniEntry(INI_ENVIRONMENT, "NetworkPort").ReadInt(qfCWinsockSession::DEFAULT_PORT);
+    if (port > 0 && port <= 65535)
+        winsockPort = static_cast<uint16_t>(port);
     if (qfCIniEntry(INI_ENVIRONMENT, "NetworkWinsock").ReadBool(false))
-        UseWinsock("");
+        StartWinsock();
 }
 
 qfCDirectPlay::~qfCDirectPlay()
@@ -195,6 +201,13 @@ bool qfCDirectPlay::ConnectFromLobby()
     ReleaseLobby();
     Throw(2);
     return false;
+}
+
+std::string qfCDirectPlay::GetLobbyPlayerName() const
+{
+    if (!lobbySettings || !lobbySettings->lpPlayerName || !lobbySettings->lpPlayerName->lpszShortNameA)
+        return std::string();
+    return lobbySettings->lpPlayerName->lpszShortNameA;
 }
 
 bool qfCDirectPlay::CreateDirectPlay(const void* connection)

@@ -66,6 +66,8 @@ public:
     void ReleaseLobby();                // throws qfCDirectPlayError 1
     bool IsLobbyLaunched();             // throws qfCDirectPlayError 0 for an unexpected answer
     bool ConnectFromLobby();            // throws qfCDirectPlayError 0 or 2
+    // The player name the lobby gave, empty when none.
+    std::string GetLobbyPlayerName() const;
 
     // Session.
     bool CreateDirectPlay(const void* connection);   // throws qfCDirectPlayError 4

@@ -173,3 +173,27 @@
 
 // The production-type list's copy-source chooser.
 #define IDD_PRODUCT_COPY_SOURCE 146
+
+// The network connection dialog and the gathering dialog of the same participants.
+#define IDD_NET_CONNECT 135
+#define IDD_NET_MAP_WAIT 136
+#define IDC_NET_HOST_NAME 1002
+#define IDC_NET_ROLE_HOST 1013
+#define IDC_NET_ROLE_CLIENT 1014
+#define IDC_NET_PROTOCOLS 1015
+#define IDC_NET_HOSTS 1016
+#define IDC_NET_PLAYER_NAME 1017
+#define IDC_NET_DESCRIPTION 1018
+#define IDC_NET_INFO 1019
+#define IDC_NET_PARTICIPANTS 1020
+#define IDC_NET_REFUSE 1021
+#define IDC_NET_OK 1022
+#define IDC_NET_CANCEL 1023
+#define IDC_NET_CHAT 1024
+#define IDC_MAP_WAIT_HOST 1025
+#define IDC_MAP_WAIT_CLIENT 1026
+#define IDC_MAP_WAIT_CHAT 1027
+#define IDC_MAP_WAIT_DESCRIPTION 1028
+#define IDC_MAP_WAIT_INFO 1029
+#define IDC_MAP_WAIT_PARTICIPANTS 1030
+#define IDC_MAP_WAIT_REFUSE 1031

@@ -1,11 +1,42 @@
 // The program's remote play behind the game-file commands' seam.
 #include "game_remote_play.h"
+#include "directplay.h"   // winsock2.h before windows.h
 #include "error.h"
 #include "game.h"
 #include "mail_turn_files.h"
+#include "main_window.h"
 #include "main_window_services.h"
+#include "net_connect_dialog.h"
+#include "net_game_select_dialog.h"
+#include "net_map_wait_dialog.h"
+#include "net_receive.h"
+#include "net_session.h"
 #include "new_game_preview.h"
 #include "save_game.h"
+
+namespace {
+
+// The main window's chat window messages (show or create it, hide it).
+constexpr UINT OPEN_CHAT_MESSAGE = 1193;
+constexpr UINT HIDE_CHAT_MESSAGE = 1195;
+// A chat line's flag for a notice of the system.
+constexpr int CHAT_NOTICE_FLAG = 2;
+
+NetChatHooks ChatHooksOf(VRHCMainWindow* window)
+{
+    NetChatHooks hooks;
+    if (!window)
+        return hooks;
+    hooks.showChat = [window](bool shown) {
+        PostMessageA(window->GetHandle(), shown ? OPEN_CHAT_MESSAGE : HIDE_CHAT_MESSAGE, 0, 0);
+    };
+    hooks.notice = [window](int32_t speaker, const std::string& text) {
+        window->PostChatLine(speaker, text.c_str(), CHAT_NOTICE_FLAG);
+    };
+    return hooks;
+}
+
+} // namespace
 
 bool GameRemotePlay::ReadMailMatchName(const char* path, std::string& name)
 {
@@ -58,4 +89,90 @@ bool GameRemotePlay::BeginMailGame(int slot, const char* matchName, int32_t pass
 int GameRemotePlay::GetMailReadSlot()
 {
     return game.GetMailReadSlot();
+}
+
+VRHCNetSession* GameRemotePlay::Session()
+{
+    return game.netSession.get();
+}
+
+int GameRemotePlay::RunNetConnectDialog()
+{
+    VRHCNetSession* session = Session();
+    if (!session)
+        return 0;
+    VRHCNetConnectDialog dialog(window, *session, ChatHooksOf(window));
+    dialog.ShowModal();
+    return dialog.GetResult();
+}
+
+int GameRemotePlay::RunNetMapWaitDialog(bool again)
+{
+    VRHCNetSession* session = Session();
+    if (!session)
+        return 0;
+    VRHCNetMapWaitDialog dialog(window, *session, again ? NMW_AGAIN : NMW_LOBBY, ChatHooksOf(window));
+    dialog.ShowModal();
+    return dialog.GetResult();
+}
+
+int GameRemotePlay::RunNetGameSelectDialog()
+{
+    VRHCNetSession* session = Session();
+    if (!session)
+        return 0;
+    VRHCNetGameSelectDialog dialog(window, *session);
+    dialog.ShowModal();
+    return dialog.GetResult() == 1 ? dialog.GetChoice() : 0;
+}
+
+int GameRemotePlay::CountParticipants()
+{
+    return game.remotePlay.participants.CountParticipants();
+}
+
+bool GameRemotePlay::IsNetworkSession()
+{
+    return game.remotePlay.participants.sessionActive == 1;
+}
+
+bool GameRemotePlay::IsHost()
+{
+    return game.remotePlay.participants.isHost == 1;
+}
+
+bool GameRemotePlay::IsResumedSave()
+{
+    return game.remotePlay.participants.resumedSave == 1;
+}
+
+void GameRemotePlay::ClearDataReady()
+{
+    game.remotePlay.participants.dataReady = 0;
+}
+
+void GameRemotePlay::SendMapFile(const char* path)
+{
+    VRHCNetSession* session = Session();
+    if (session && session->GetReceiveThread() && IsNetworkSession())
+        session->GetReceiveThread()->NetSendMapFile(path);
+}
+
+void GameRemotePlay::SendSaveData(const char* path)
+{
+    VRHCNetSession* session = Session();
+    if (session && session->GetReceiveThread() && IsNetworkSession())
+        session->GetReceiveThread()->NetSendSaveData(path);
+}
+
+void GameRemotePlay::SetSessionOwner(void* owner)
+{
+    if (VRHCNetSession* session = Session())
+        session->notifyWindow = static_cast<HWND>(owner);
+}
+
+void GameRemotePlay::StopSession()
+{
+    if (VRHCNetSession* session = Session())
+        session->Stop();
 }

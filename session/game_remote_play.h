@@ -1,13 +1,17 @@
 // The program's remote play behind the game-file commands' seam: the mail-match files through the
-// game object. The mail and network dialogs whose windows do not exist yet answer as cancelled.
+// game object, the network connection dialogs and the session. The mail dialogs whose windows do not
+// exist yet answer as cancelled.
 #pragma once
 #include "remote_play_dialogs.h"
 
 class VRHCGame;
+class VRHCMainWindow;
+class VRHCNetSession;
 
 class GameRemotePlay : public RemotePlayDialogs {
 public:
-    explicit GameRemotePlay(VRHCGame& game) : game(game) {}
+    // The network dialogs open over window, which also keeps their chat window.
+    explicit GameRemotePlay(VRHCGame& game, VRHCMainWindow* window = nullptr) : game(game), window(window) {}
 
     bool ReadMailMatchName(const char* path, std::string& name) override;
     bool IsMatchNameFree(const char* name) override;
@@ -17,6 +21,23 @@ public:
     bool BeginMailGame(int slot, const char* matchName, int32_t password, bool keep) override;
     int GetMailReadSlot() override;
 
+    // The gathering of a network game: when one of the two gathering dialogs ends with 1 the host goes
+    // on to the game choice and the clients to the game conditions, where the setup turns begin.
+    int RunNetConnectDialog() override;
+    int RunNetMapWaitDialog(bool again) override;
+    int RunNetGameSelectDialog() override;
+    int CountParticipants() override;
+    bool IsNetworkSession() override;
+    bool IsHost() override;
+    bool IsResumedSave() override;
+    void ClearDataReady() override;
+    void SendMapFile(const char* path) override;
+    void SendSaveData(const char* path) override;
+    void SetSessionOwner(void* window) override;
+    void StopSession() override;
+
 private:
+    VRHCNetSession* Session();
     VRHCGame& game;
+    VRHCMainWindow* window;
 };

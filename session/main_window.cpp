@@ -222,7 +222,7 @@ RemotePlayDialogs& VRHCMainWindow::RemoteDialogs()
     if (remoteStandIn)
         return *remoteStandIn;
     if (!remotePlay)
-        remotePlay = std::make_unique<GameRemotePlay>(game);
+        remotePlay = std::make_unique<GameRemotePlay>(game, this);
     return *remotePlay;
 }
 
