@@ -20,6 +20,7 @@ void VRHCMainWindow::SetMapPlacementMode(int mode)
 void VRHCMainWindow::ShowAndCentreUnit(int country, int slot)
 {
     ShowUnitInPanel(country, slot);
+    // Until the map can blink a troop it is given, it is centred on the troop's hex.
     VRHCMapWindow* map = VRHCMapWindow::Current();
     const TroopRecord* troop = game.GetTroop(country, slot);
     if (map && troop)
