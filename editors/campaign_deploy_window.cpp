@@ -287,7 +287,7 @@ void VRHCCampaignDeployWindow::PlaceByHand()
         return;
     }
     // The map places it on a clicked deployment hex and asks for this window again.
-    game.services.mainWindow->GetMapWindow()->PostRequest(UM_MAP_BEGIN_PLACEMENT, static_cast<WPARAM>(entry), 0);
+    game.services.mainWindow->SetMapPlacementMode(entry);
     ShowWindow(handle, SW_HIDE);
 }
 

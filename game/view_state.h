@@ -19,4 +19,5 @@ struct ViewState {
     uint8_t inputEnabled = 0;     // the map takes clicks and keys
     int32_t shotTroop[2] = {};    // (code, slot) of the troop whose shot mark is drawn
     std::vector<int32_t> popupPairs;   // PackWordPair(a, b) per pop-up menu entry handed out
+    int32_t analysisMapMode = 0;  // the developer's analysis overlay: 0 none, else its menu command - 41000
 };

@@ -450,11 +450,8 @@ void VRHCTroopListWindow::ShowOnMap()
     const int slot = GetSelectedSlot();
     if (slot < 0)
         return;
-    const TroopRecord* troop = game.GetTroop(country, slot);
-    if (MainWindowServices* main = game.services.mainWindow) {
-        main->ShowUnitInPanel(country, slot);
-        main->GetMapWindow()->PostRequest(UM_MAP_CENTER_HEX, troop->col, troop->row);
-    }
+    if (MainWindowServices* main = game.services.mainWindow)
+        main->ShowAndCentreUnit(country, slot);
 }
 
 void VRHCTroopListWindow::Disband()

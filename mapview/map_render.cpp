@@ -3,6 +3,7 @@
 #include "game.h"
 #include "hex_grids.h"
 #include "hex_marks.h"
+#include "map_analysis_overlay.h"
 #include "map_sheets.h"
 #include <algorithm>
 #include <cstdlib>
@@ -199,6 +200,7 @@ void MapRenderer::DrawHex(int x, int y, int col, int row)
     PaintBuildingMarks(x, y, col, row, fogged);
     PaintMines(x, y, col, row);
     PaintAreaOutlines(x, y, col, row);
+    PaintAnalysisShade(x, y, col, row);
     PaintUnits(x, y, col, row, fogged);
     PaintHexMarks(x, y, col, row);
     PaintBorders(x, y, col, row);
@@ -393,6 +395,16 @@ void MapRenderer::PaintAreaOutlines(int x, int y, int col, int row)
     }
     if (game.GetHexMark(col, row) & HM_ROUTE)
         BlitCell(SH_EFFECTS, x, y, 8, 0);
+}
+
+void MapRenderer::PaintAnalysisShade(int x, int y, int col, int row)
+{
+    const int mode = game.view.analysisMapMode;
+    if (mode == AMM_NONE || !game.aiMapAnalysis)
+        return;
+    const AnalysisShade shade = GetAnalysisShade(*game.aiMapAnalysis, mode, col, row);
+    if (shade.Drawn())
+        BlitCell(SH_ANALYSIS, x, y, shade.level, shade.family);
 }
 
 void MapRenderer::PaintHexMarks(int x, int y, int col, int row)

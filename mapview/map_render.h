@@ -66,6 +66,7 @@ private:
     void PaintBuildingMarks(int x, int y, int col, int row, bool fogged);
     void PaintMines(int x, int y, int col, int row);
     void PaintAreaOutlines(int x, int y, int col, int row);
+    void PaintAnalysisShade(int x, int y, int col, int row);
     void PaintUnits(int x, int y, int col, int row, bool fogged);
     void PaintHexMarks(int x, int y, int col, int row);
     void PaintBorders(int x, int y, int col, int row);

@@ -224,6 +224,7 @@ void VRHCMapWindow::LoadOverlaySheet()
     VRHCGame* game = GetGame();
     if (!surfaces || !game)
         return;
+    LoadAnalysisSheet();
     const int d = CurrentHexSize();
     std::vector<std::unique_ptr<qfCBitmap>> rows;
     for (int k = 1; k <= OVERLAY_ROWS; ++k)

@@ -31,6 +31,7 @@ enum MapSheet {
     SH_LAYER_MARKS = 26,
     SH_PRODUCTION = 27,
     SH_OVERLAY = 28,
+    SH_ANALYSIS = 29,          // the developer's analysis shades: a row per family, a column per level
     SH_SCROLL = 30,
     SH_UNIT_PICTURES = 31,     // + 99 x country + picture - 1
     SH_BORDERS = 823,

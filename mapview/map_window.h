@@ -59,6 +59,8 @@ public:
     // Each rebuild reads every picture of its group before it replaces the group: a picture that cannot be
     // read throws its framework error and leaves the previous sheets in place.
     void LoadOverlaySheet();
+    // The developer's analysis shades at the current hex size (drawn, not read: it cannot fail).
+    void LoadAnalysisSheet();
     void LoadTerrainSheets(int variant, bool force);
     void ReloadTerrainSheets(bool redraw);
     void LoadEffectSheets();

@@ -8,6 +8,7 @@
 #include "data_path.h"
 #include "error.h"
 #include "game.h"
+#include "main_window_services.h"
 #include "map_commands.h"
 #include "shadow_region.h"
 #include "skin_button.h"
@@ -110,7 +111,7 @@ int VRHCTroopCommandWindow::OnCommand(WindowMessageRecord& message, int id, int)
     }
     for (const CommandButtonPlace& place : LayoutCommandButtons(game, ~0u))
         if (place.id == id) {
-            PostToMap(UM_MAP_COMMAND, static_cast<WPARAM>(place.code));
+            game.services.mainWindow->PostMapCommand(place.code);
             message.result = 0;
             return 1;
         }
@@ -142,12 +143,12 @@ int VRHCTroopCommandWindow::OnMessage(WindowMessageRecord& message)
     case WM_CLOSE:
     case WM_NCRBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        PostToMap(UM_MAP_COMMAND, CMD_CANCEL);
+        game.services.mainWindow->PostMapCommand(CMD_CANCEL);
         message.result = 0;
         return 1;
     case WM_PARENTNOTIFY:
         if (LOWORD(message.wParam) == WM_RBUTTONDOWN)
-            PostToMap(UM_MAP_COMMAND, CMD_CANCEL);
+            game.services.mainWindow->PostMapCommand(CMD_CANCEL);
         return 0;
     case WM_DESTROY:
         SavePlacement(VRHC_TROOPCOMMANDWINDOW_CNAME);

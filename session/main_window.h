@@ -117,6 +117,10 @@ public:
     void ShowInfoPanel() override;
     void HideInfoPanel() override;
     void EnableTroopList(bool enable) override;   // main_window_children.cpp
+    // main_window_map_relays.cpp
+    void PostMapCommand(int code) override;
+    void SetMapPlacementMode(int mode) override;
+    void ShowAndCentreUnit(int country, int slot) override;
     // The country and slot of the unit the panel shows; -1 and -1 without a panel.
     void GetPanelUnit(int& country, int& slot) const;
     // The weapon detail windows (main_window_detail_windows.cpp): the weapon the window of the key shows.
@@ -186,6 +190,8 @@ public:
     // The View menu and the function keys (main_window_view_actions.cpp).
     void ToggleViewMask(uint8_t& mask, int bit, UINT panelSync);
     void SetViewScale(int hexSize);
+    // Menu commands 41000..41026: the analysis overlay the map draws.
+    void SetAnalysisMap(int command);
     void CycleMapLabels();
     void ToggleMapLabels();
     void OpenHelp();
@@ -331,6 +337,11 @@ private:
     HMENU troopLayerPopup = nullptr;
     HMENU allianceProposalPopup = nullptr;
     HMENU allianceBreakPopup = nullptr;
+    // The developer's analysis-map popup; its submenus go with it.
+    struct AnalysisMapMenu {
+        HMENU handle = nullptr;
+        HMENU submenus[4] = {};   // sight ratio, own, allied and enemy strength
+    } analysisMapMenu;
     WeaponDetailSlots weaponDetails;   // interface thread only
     std::unique_ptr<ProgramNetworkLink> networkLink;
     std::unique_ptr<RemotePlayDialogs> remotePlay;

@@ -3,6 +3,7 @@
 // delegating the turn, and the alliances (a network game's in main_window_alliances.cpp).
 #include "auto_move_set_window.h"
 #include "captioned_message_dialog.h"
+#include "developer_switch.h"
 #include "dialog_helpers.h"
 #include "game.h"
 #include "hex_grids.h"
@@ -12,6 +13,7 @@
 #include "menu_state.h"
 #include "resource.h"
 #include "rule_option.h"
+#include "setup_dialogs.h"
 #include "think_progress_window.h"
 #include "tool_window.h"
 #include <cstdio>
@@ -79,6 +81,7 @@ void VRHCMainWindow::EndActionPhase()
         return;
     const bool production = game.GetRuleOption(RO_PRODUCTION) != 0;
     bool go = true;
+    EnableTroopList(false);
     if (!production && game.settings.showTurnEnd == 1)
         go = AskYes(*this, "ターンを終了します。よろしいですか？");
     if (go && game.HasReadyAutoMoveTroop())
@@ -93,6 +96,7 @@ void VRHCMainWindow::EndActionPhase()
     } else {
         PostToToolWindow(production ? UM_TOOL_ENABLE_END_ACTION : UM_TOOL_ENABLE_END_PRODUCTION);
     }
+    EnableTroopList(true);
 }
 
 void VRHCMainWindow::EndProductionPhase()
@@ -143,7 +147,9 @@ void VRHCMainWindow::Surrender()
     if (!game.turn.gameRunning || !game.command.waitingForPhase)
         return;
     game.refresh.unchangedSinceSave = 0;
+    EnableTroopList(false);
     const bool yes = AskYes(*this, "降伏します。よろしいですか？");
+    EnableTroopList(true);
     if (!yes)
         return;
     const bool action = game.turn.state.phase == FASE_ACTION;
@@ -287,6 +293,19 @@ void VRHCMainWindow::QuitGame()
 
 void VRHCMainWindow::ShowRuleInfo()
 {
+    // The developer's way into the running game's rules: edited on a copy, written back on OK.
+    if (IsDreamsComeSet() && GetKeyState(VK_SHIFT) < 0) {
+        if (!game.turn.gameRunning)
+            return;
+        RuleSetRecord copy = game.rules;
+        const uint8_t savedMapInput = game.view.inputEnabled;
+        game.view.inputEnabled = 0;
+        const bool changed = game.services.setupDialogs->RunRuleSetting(copy, false);
+        game.view.inputEnabled = savedMapInput;
+        if (changed)
+            game.rules = copy;
+        return;
+    }
     ToggleChildWindow(CWK_RULE_INFO);
 }
 

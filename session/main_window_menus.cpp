@@ -1,4 +1,5 @@
 // VRHCMainWindow: the menu state applied to a popup as it opens, and the popups built at run time.
+#include "developer_switch.h"
 #include "game.h"
 #include "main_window.h"
 #include "map_window.h"
@@ -38,6 +39,24 @@ void SetItemState(HMENU menu, const MenuEntry& item)
         ModifyMenuA(menu, command, MF_BYCOMMAND | MF_STRING, command, item.text.c_str());
     EnableMenuItem(menu, command, MF_BYCOMMAND | (item.grey ? MF_GRAYED : MF_ENABLED));
     CheckMenuItem(menu, command, MF_BYCOMMAND | (item.checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// The analysis-map popup from its flat list: a POPUP entry opens a submenu that takes the items up to the
+// entry marked with position -2.
+void BuildAnalysisPopup(HMENU popup, HMENU (&submenus)[4], int mode)
+{
+    HMENU target = popup;
+    int next = 0;
+    for (const MenuEntry& entry : BuildAnalysisMenuEntries(mode)) {
+        if (entry.kind == MenuEntry::POPUP && next < 4) {
+            target = submenus[next++] = CreatePopupMenu();
+            AppendMenuA(popup, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(target), entry.text.c_str());
+        } else if (entry.kind == MenuEntry::SEPARATOR && entry.position == -2) {
+            target = popup;
+        } else if (entry.kind == MenuEntry::ITEM) {
+            AppendEntries(target, {entry});
+        }
+    }
 }
 
 bool AnyMailSlotFile()
@@ -90,6 +109,8 @@ MenuSnapshot VRHCMainWindow::TakeMenuSnapshot() const
     s.supplyLines = g.settings.supplyLine != 0;
     s.terrainLabels = g.settings.mapOnLabel != 0;
     s.winLabels = g.settings.mapOnWinLabel != 0;
+    s.developer = IsDreamsComeSet();
+    s.analysisMode = g.view.analysisMapMode;
     const struct {
         ChildWindowKind kind;
         int command;
@@ -169,6 +190,14 @@ void VRHCMainWindow::OnInitMenuPopup(HMENU menu, int position)
             holder = &allianceBreakPopup;
             items = BuildAllianceMenuEntries(snapshot, false);
             break;
+        case MSM_ANALYSIS:
+            DestroyHeldMenu(analysisMapMenu.handle);
+            analysisMapMenu = {};
+            analysisMapMenu.handle = CreatePopupMenu();
+            BuildAnalysisPopup(analysisMapMenu.handle, analysisMapMenu.submenus, snapshot.analysisMode);
+            AppendMenuA(menu, MF_POPUP | MF_STRING | (entry.grey ? MF_GRAYED : MF_ENABLED),
+                        reinterpret_cast<UINT_PTR>(analysisMapMenu.handle), entry.text.c_str());
+            continue;
         default:
             continue;
         }
@@ -184,7 +213,8 @@ void VRHCMainWindow::OnInitMenuPopup(HMENU menu, int position)
 void VRHCMainWindow::DestroyRunTimePopups()
 {
     // A popup still attached to the menu bar is destroyed with its item; detach it first.
-    for (HMENU* holder : {&sightLayerPopup, &troopLayerPopup, &allianceProposalPopup, &allianceBreakPopup}) {
+    for (HMENU* holder :
+         {&sightLayerPopup, &troopLayerPopup, &analysisMapMenu.handle, &allianceProposalPopup, &allianceBreakPopup}) {
         if (!*holder)
             continue;
         HMENU bar = GetMenu(handle);
@@ -196,6 +226,8 @@ void VRHCMainWindow::DestroyRunTimePopups()
         }
         DestroyHeldMenu(*holder);
     }
+    // Destroying the analysis popup destroyed its submenus.
+    analysisMapMenu = {};
 }
 
 void VRHCMainWindow::AddMenuHandlers()

@@ -108,6 +108,11 @@ public:
     virtual void HideInfoPanel() {}
     // The troop list takes no input while a dialog or question about a fight or a phase is open.
     virtual void EnableTroopList(bool) {}
+    // Relays to the map window, which the main window owns: a unit command code, the placement of a
+    // campaign pool entry by hand, and a troop shown in the panel and found on the map.
+    virtual void PostMapCommand(int /*code*/) {}
+    virtual void SetMapPlacementMode(int /*mode*/) {}
+    virtual void ShowAndCentreUnit(int /*country*/, int /*slot*/) {}
     // The combat host dialog waiting for the film; the main window closes it when the film is over.
     virtual void SetCombatHost(qfCWindow*) {}
     virtual void ForgetCombatHost(qfCWindow*) {}

@@ -65,6 +65,14 @@ void VRHCMainWindow::SetViewScale(int hexSize)
     PostToToolWindow(UM_TOOL_UPDATE_SCALE);
 }
 
+void VRHCMainWindow::SetAnalysisMap(int command)
+{
+    if (command < IDM_ANALYSIS_NONE || command > IDM_ANALYSIS_LAST)
+        return;
+    game.view.analysisMapMode = command - IDM_ANALYSIS_NONE;
+    RedrawWholeMap();
+}
+
 void VRHCMainWindow::FlipSwitch(uint8_t& value)
 {
     value = value ? 0 : 1;
@@ -180,6 +188,8 @@ void VRHCMainWindow::AddViewActionCommands()
         if (game.turn.gameRunning && game.GetRuleOption(RO_INTERCEPTION))
             NextOverlay(game.view.options.smallMasks[MVO_INTERCEPTION], UM_PANEL_SYNC_INTERCEPT_BUTTONS);
     });
+    for (int id = IDM_ANALYSIS_NONE; id <= IDM_ANALYSIS_LAST; ++id)
+        command(id, [this, id] { SetAnalysisMap(id); });
     command(IDM_HELP, [this] { OpenHelp(); });
     command(IDM_WEB_PAGE, [this] { OpenWebPage(); });
     // The tool window's requests (it has already flipped its own button).

@@ -61,7 +61,19 @@ protected:
         SendMessageA(Item(CD_LIST), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
         SendMessageA(window->GetHandle(), WM_COMMAND, MAKEWPARAM(CD_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(CD_LIST)));
     }
-    int MapPosts(UINT message) const { return mainWindow.mapWindow.PostedCount(message); }
+    // The placements handed to the map through the main window's relay.
+    int Placements() const
+    {
+        const std::vector<std::string> calls = mainWindow.Calls();
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.rfind("SetMapPlacementMode(", 0) == 0;
+        }));
+    }
+    bool PlacementHandedOver(int entry) const
+    {
+        const std::vector<std::string> calls = mainWindow.Calls();
+        return std::find(calls.begin(), calls.end(), "SetMapPlacementMode(" + std::to_string(entry) + ")") != calls.end();
+    }
     int Placed() const
     {
         int placed = 0;
@@ -128,8 +140,8 @@ TEST_F(CampaignDeployWindowTest, PlacingByHandHandsTheTroopToTheMapAndHides)
     Open();
     SelectEntry(P_TANK);
     Click(CD_MANUAL);
-    ASSERT_EQ(MapPosts(UM_MAP_BEGIN_PLACEMENT), 1);
-    EXPECT_EQ(mainWindow.mapWindow.posted.back().wParam, static_cast<WPARAM>(P_TANK));
+    ASSERT_EQ(Placements(), 1);
+    EXPECT_TRUE(PlacementHandedOver(P_TANK));
     EXPECT_FALSE(IsWindowVisible(window->GetHandle()));
     // The map placed it and asks for the window again.
     game.DeployPoolTroop(game.campaign.state.country, P_TANK, game.GetHomeHex(0).col, game.GetHomeHex(0).row, false);
@@ -147,7 +159,7 @@ TEST_F(CampaignDeployWindowTest, ABoardedReserveTroopIsNotPlacedAlone)
     EXPECT_FALSE(Enabled(CD_MANUAL));
     Click(CD_MANUAL);
     SendMessageA(window->GetHandle(), WM_COMMAND, MAKEWPARAM(CD_LIST, LBN_DBLCLK), 0);
-    EXPECT_EQ(MapPosts(UM_MAP_BEGIN_PLACEMENT), 0);
+    EXPECT_EQ(Placements(), 0);
     EXPECT_TRUE(IsWindowVisible(window->GetHandle()));
 }
 
@@ -162,7 +174,7 @@ TEST_F(CampaignDeployWindowTest, NothingLeftToPlaceIsSaidAndNothingIsHandedOver)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "これ以上部隊を配置することはできません。");
     EXPECT_EQ(boxes[0].caption, "注意");
-    EXPECT_EQ(MapPosts(UM_MAP_BEGIN_PLACEMENT), 0);
+    EXPECT_EQ(Placements(), 0);
 }
 
 TEST_F(CampaignDeployWindowTest, HeadersSortAndAGivenColumnTwiceSortsDescendingWithEmptiesLast)

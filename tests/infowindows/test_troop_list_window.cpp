@@ -1,6 +1,7 @@
 // The troop list window under Xvfb over the fixture game: its rows and count, the header sort and its
 // reversal, the display items, renumbering, and the rename dialog driven as a person would.
 #include "display_items_window.h"
+#include "fake_windows.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
@@ -10,6 +11,7 @@
 #include "troop_list_window.h"
 #include "troop_rename_dialog.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -222,6 +224,30 @@ TEST_F(TroopListWindowTest, RenameThroughTheDialogRefusesBlanks)
     }
     EXPECT_STREQ("第9機甲", tank.name);
     DestroyWindow(handle);
+}
+
+// Showing the selected troop on the map, by its button or a double click, goes through the main
+// window's relay, which shows it in the panel and finds it on the map.
+TEST_F(TroopListWindowTest, ShowOnTheMapGoesThroughTheMainWindow)
+{
+    FakeMainWindow main;
+    GameServices services = game().GetServices();
+    services.mainWindow = &main;
+    game().AttachServices(services);
+    RecordingWindow owner(900, 600);
+    auto* window = new VRHCTroopListWindow(&owner, game());
+    HWND handle = window->GetHandle();
+    Select(*window, FX_TANK.slot);
+    Click(handle, TROOP_LIST_SHOW_ID);
+    SendMessageA(handle, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window->GetList()), LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(window->GetList()));
+    const std::string relay = "ShowAndCentreUnit(0," + std::to_string(FX_TANK.slot) + ")";
+    const std::vector<std::string> calls = main.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), relay), 2);
+    EXPECT_EQ(main.mapWindow.PostedCount(UM_MAP_CENTER_HEX), 0);
+    DestroyWindow(handle);
+    services.mainWindow = nullptr;
+    game().AttachServices(services);
 }
 
 TEST_F(TroopListWindowTest, DisbandAsksThenRemovesAndRefusesDuringACommand)

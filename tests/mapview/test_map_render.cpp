@@ -1,5 +1,6 @@
 // The map renderer on a recording blitter: the blits of one hex's painter chain for a table of hex
 // situations, and the render of a scrolled view that reuses the kept pixels.
+#include "ai_map_analysis.h"
 #include "fixture_game.h"
 #include "hex_grids.h"
 #include "hex_marks.h"
@@ -321,6 +322,29 @@ TEST_F(MapRenderTest, PainterChainBlitsForHexSituations)
         f.game.ecmGrid->Clear();
         f.game.interceptGrid->Clear();
     }
+}
+
+// The analysis shade lies over the ground and the area outlines and under the troops: its cell is the
+// level's column in the family's row of the shade sheet; mode 0 draws nothing over the ground.
+TEST_F(MapRenderTest, TheAnalysisShadeLiesBetweenTheGroundAndTheTroops)
+{
+    VRHCGame& game = fixture.game;
+    ClearAround(HEX_COL, HEX_ROW);
+    game.visibilityGrid = std::make_unique<VRHCVisibilityGrid>(game, FIXTURE_WIDTH, FIXTURE_HEIGHT);
+    game.aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
+    game.aiMapAnalysis->Update(game, 0);
+    game.aiMapAnalysis->SetLayerStrength(SK_OTHERS, 0, 0, 3, 40);   // the hex's block, on the ground
+    fixture.Weapon(FW_TANK).typeIcon32 = 2;
+    fixture.PlaceTroop(0, 20, FW_TANK, HEX_COL, HEX_ROW);
+    const Blits plain = DrawOne(32);
+    game.view.analysisMapMode = 20 + 3;
+    const Blits shaded = DrawOne(32);
+    game.view.analysisMapMode = 0;
+    ASSERT_GE(plain.size(), 2u);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), "29:10,4"), 0);
+    Blits expected = plain;
+    expected.insert(expected.begin() + 1, "29:10,4");
+    EXPECT_EQ(shaded, expected);
 }
 
 TEST_F(MapRenderTest, ACleanHexIsNotPaintedAndAnOffMapHexGetsTheTile)

@@ -1,12 +1,14 @@
 // The map window over the data set under Xvfb: the idle background, the medium map at the three sizes
 // checked by pixel probes at hex centres (screenshots kept beside the executable), the resets' events,
 // a rebuild that cannot read its pictures, and animations from a worker while the interface scrolls.
+#include "ai_map_analysis.h"
 #include "data_path.h"
 #include "directdraw.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
 #include "hex_grids.h"
+#include "map_analysis_overlay.h"
 #include "map_sheets.h"
 #include "map_window.h"
 #include "master_data_load.h"
@@ -26,6 +28,11 @@ bool Near(COLORREF shown, PictureColour expected)
 {
     return std::abs(GetRValue(shown) - expected.r) <= 8 && std::abs(GetGValue(shown) - expected.g) <= 8 &&
            std::abs(GetBValue(shown) - expected.b) <= 8;
+}
+
+bool NearColour(COLORREF shown, COLORREF expected)
+{
+    return Near(shown, PictureColour{GetRValue(expected), GetGValue(expected), GetBValue(expected)});
 }
 
 std::string BmpFile(const std::string& name)
@@ -65,6 +72,16 @@ protected:
         EXPECT_EQ(game.view.options.zoomSize, zoom);
         Reset();
         return HexSizeForZoom(zoom);
+    }
+
+    // Every hex marked and the map drawn again, as the menu's commands have it.
+    void Redraw()
+    {
+        game.hexBitGrid->SetAll();
+        qfCEvent done(0, TRUE);
+        map->PostRefresh(&done);
+        EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
+        PumpMessages(50);
     }
 };
 
@@ -402,5 +419,86 @@ TEST_F(MapScreenTest, TheFirstCountrysBuildingsAndTroopsShowInItsColourAtEverySi
                 blue += GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > GetGValue(c) + 40;
             }
         EXPECT_GT(blue, d / 4);
+    }
+}
+
+// The developer's analysis overlay on the medium map, measured for the first country, at each size: in
+// each family's mode a hex whose block has a reading shows the reading's shade in its middle pixel and
+// the picture beneath in the pixel beside it, a hex without one is drawn as before; back at mode 0 the
+// map is drawn as it was (screenshots map_analysis_<mode>_<d>.bmp beside the executable).
+TEST_F(MapScreenTest, TheAnalysisOverlayShadesEachFamilyAtEverySize)
+{
+    LoadMedium();
+    if (!game.aiMapAnalysis)
+        game.aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
+    VRHCAiMapAnalysis& analysis = *game.aiMapAnalysis;
+    for (int row = 8; row < 16; ++row)
+        for (int col = 0; col < game.GetMapWidth(); ++col)
+            game.visibilityGrid->SetVisible(0, col, row, 3);
+    analysis.Update(game, 0);
+    // Known strengths: own troops on the ground of every block, allied ones at sea, others high up
+    // in the blocks of even columns only.
+    for (int by = 0; by < analysis.GetBlocksDown(); ++by)
+        for (int bx = 0; bx < analysis.GetBlocksAcross(); ++bx) {
+            analysis.SetLayerStrength(SK_OWN, bx, by, 3, 20);
+            analysis.SetLayerStrength(SK_OWN_AND_ALLIED, bx, by, 4, 40);
+            analysis.SetLayerStrength(SK_OTHERS, bx, by, 1, bx % 2 == 0 ? 60 : 0);
+        }
+    const int modes[] = {AMM_SIGHT + 3,           AMM_OCCUPATION,         AMM_OWN_STRENGTH + 3,
+                         AMM_ALLIED_STRENGTH + 4, AMM_ENEMY_STRENGTH + 1, AMM_CONTINENT};
+    map = new VRHCMapWindow(&parent);
+    for (int zoom : {0, 1, 2}) {
+        const int d = ShowAtZoom(zoom);
+        SCOPED_TRACE("d " + std::to_string(d));
+        ASSERT_TRUE(map->IsMapActive());
+        const MapViewGeometry view = map->Geometry();
+        const ViewExtent size = view.GetViewSize();
+        struct Probe {
+            int col, row;
+            POINT middle;
+            COLORREF plainMiddle, plainBeside;
+        };
+        std::vector<Probe> probes;
+        for (int row = view.r0; row < view.r0 + size.rows; ++row)
+            for (int col = view.c0; col < view.c0 + size.cols; ++col) {
+                std::vector<TroopRef> troops;
+                if (!game.IsOnMap(col, row) || game.GetHexTroops(col, row, troops) != 0 || game.GetHexMark(col, row))
+                    continue;
+                const ViewPixel at = view.HexToPoint(col, row);
+                const POINT middle{at.x + d / 2, at.y + d / 2};
+                probes.push_back({col, row, middle, ScreenPixel(map->GetHandle(), middle.x, middle.y),
+                                  ScreenPixel(map->GetHandle(), middle.x + 1, middle.y)});
+            }
+        ASSERT_GT(probes.size(), 10u);
+        for (int mode : modes) {
+            SCOPED_TRACE("mode " + std::to_string(mode));
+            game.view.analysisMapMode = mode;
+            Redraw();
+            SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "map_analysis_" + std::to_string(mode) + "_" +
+                                                    std::to_string(d) + ".bmp");
+            int shaded = 0;
+            for (const Probe& probe : probes) {
+                const AnalysisShade shade = GetAnalysisShade(analysis, mode, probe.col, probe.row);
+                const COLORREF middle = ScreenPixel(map->GetHandle(), probe.middle.x, probe.middle.y);
+                if (!shade.Drawn()) {
+                    EXPECT_EQ(middle, probe.plainMiddle) << "hex " << probe.col << "," << probe.row;
+                    continue;
+                }
+                ++shaded;
+                EXPECT_TRUE(NearColour(middle, AnalysisShadeColour(shade.family, shade.level)))
+                    << "hex " << probe.col << "," << probe.row << " shows " << std::hex << middle;
+                EXPECT_EQ(ScreenPixel(map->GetHandle(), probe.middle.x + 1, probe.middle.y), probe.plainBeside)
+                    << "hex " << probe.col << "," << probe.row;
+            }
+            EXPECT_GT(shaded, 0);
+            if (mode == AMM_ENEMY_STRENGTH + 1)
+                EXPECT_LT(shaded, static_cast<int>(probes.size()));   // the odd block columns stay plain
+        }
+        game.view.analysisMapMode = AMM_NONE;
+        Redraw();
+        for (const Probe& probe : probes) {
+            EXPECT_EQ(ScreenPixel(map->GetHandle(), probe.middle.x, probe.middle.y), probe.plainMiddle)
+                << "hex " << probe.col << "," << probe.row;
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include "ini.h"
 #include "thread.h"
 #include "tool_window_messages.h"
+#include "troop_list_window.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -100,6 +101,71 @@ TEST_F(GameActionsTest, WithProductionOnOnlyThePendingMovesAreAskedAndANoKeepsTh
               (std::vector<std::string>{"オート移動が実行されていません。\nフェイズを終了してもよろしいですか？"}));
     EXPECT_FALSE(Signalled(actionEvent));
     EXPECT_EQ(game().refresh.unchangedSinceSave, 1);
+}
+
+namespace {
+
+// The troop list's enable changes, each with the number of questions asked before it.
+struct EnableChange {
+    bool enabled;
+    size_t questionsBefore;
+    bool operator==(const EnableChange&) const = default;
+};
+std::vector<EnableChange>* enableChanges = nullptr;
+HWND watchedTroopList = nullptr;
+
+LRESULT CALLBACK WatchTroopListEnable(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && enableChanges && sent->hwnd == watchedTroopList && sent->message == WM_ENABLE)
+        enableChanges->push_back({sent->wParam != 0, MessageBoxScript::Taken().size()});
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// The questions of the action phase's end and of the surrender are asked with the troop list taking
+// no input; it takes input again whatever the answer.
+TEST_F(GameActionsTest, TheTroopListTakesNoInputWhileThePhaseEndAndTheSurrenderAsk)
+{
+    window->OpenChildWindow(CWK_TROOP_LIST);
+    watchedTroopList = FindWindowA(VRHC_TROOPLISTWINDOW_CNAME, nullptr);
+    ASSERT_TRUE(watchedTroopList);
+    std::vector<EnableChange> changes;
+    enableChanges = &changes;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchTroopListEnable, nullptr, GetCurrentThreadId());
+    game().settings.showTurnEnd = 1;
+    SetRule(RO_PRODUCTION, 0);
+    MessageBoxScript::PushAnswer(IDNO);
+    window->EndActionPhase();
+    MessageBoxScript::PushAnswer(IDNO);
+    window->Surrender();
+    UnhookWindowsHookEx(hook);
+    enableChanges = nullptr;
+    EXPECT_EQ(changes, (std::vector<EnableChange>{{false, 0}, {true, 1}, {false, 1}, {true, 2}}));
+    EXPECT_TRUE(IsWindowEnabled(watchedTroopList));
+    EXPECT_FALSE(Signalled(actionEvent));
+    window->CloseChildWindow(CWK_TROOP_LIST);
+}
+
+// The relay the troop list shows a troop through puts it into the information panel; a slot past the
+// troop table names nothing to centre on and is only handed to the panel.
+TEST_F(GameActionsTest, ShowAndCentreUnitShowsTheTroopInThePanel)
+{
+    auto shown = [this](int country, int slot) {
+        return PumpUntil(
+            [&] {
+                int c = -2, s = -2;
+                window->GetPanelUnit(c, s);
+                return c == country && s == slot;
+            },
+            WAIT_MS);
+    };
+    window->ShowAndCentreUnit(FX_TANK.country, FX_TANK.slot);
+    EXPECT_TRUE(shown(FX_TANK.country, FX_TANK.slot));
+    window->ShowAndCentreUnit(0, 100000);
+    PumpMessages(100);
+    EXPECT_TRUE(IsWindow(handle));
 }
 
 TEST_F(GameActionsTest, WithoutTheTurnEndSettingNothingIsAsked)

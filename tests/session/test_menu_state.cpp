@@ -213,6 +213,47 @@ TEST(MenuState, TheViewPopupIsRebuiltFromTheRulesAndShowsPlaceholdersWithoutAGam
     EXPECT_FALSE(layers[1].checked);
 }
 
+// The analysis-map popup ends the View popup only with the developer switch and a game; in it and its
+// four submenus exactly the item of the current mode is checked.
+TEST(MenuState, TheAnalysisMapPopupNeedsTheSwitchAndAGame)
+{
+    const struct {
+        bool developer;
+        bool game;
+        bool shown;
+    } cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        MenuSnapshot s = c.game ? Running() : NoGame();
+        s.developer = c.developer;
+        const std::vector<std::string> view = Rebuilt(ComputeMenuPopupState(MPK_VIEW, s));
+        EXPECT_EQ(view.back() == "[分析マップ]", c.shown) << c.developer << c.game;
+    }
+
+    std::vector<std::string> layout;
+    for (const MenuEntry& entry : BuildAnalysisMenuEntries(0)) {
+        if (entry.kind == MenuEntry::POPUP)
+            layout.push_back("[" + entry.text + "]");
+        else if (entry.kind == MenuEntry::SEPARATOR)
+            layout.push_back(entry.position == -2 ? "]" : "-");
+        else
+            layout.push_back(std::to_string(entry.command));
+    }
+    EXPECT_EQ(layout, (std::vector<std::string>{
+                          "41000", "[索敵率]", "41001", "41002", "41003", "41004", "41005", "41006", "]", "41007",
+                          "[自陣営戦力]", "41008", "41009", "41010", "41011", "41012", "41013", "]",
+                          "[同盟陣営戦力]", "41014", "41015", "41016", "41017", "41018", "41019", "]",
+                          "[敵陣営戦力]", "41020", "41021", "41022", "41023", "41024", "41025", "]", "41026"}));
+    for (int mode : {0, 1, 6, 7, 8, 19, 20, 25, 26}) {
+        std::vector<int> checked;
+        for (const MenuEntry& entry : BuildAnalysisMenuEntries(mode))
+            if (entry.checked)
+                checked.push_back(entry.command);
+        EXPECT_EQ(checked, std::vector<int>{IDM_ANALYSIS_NONE + mode}) << mode;
+    }
+    // The enemy-strength submenu stands where the Game popup does, and is left alone.
+    EXPECT_EQ(IdentifyMenuPopup(IDM_ANALYSIS_NONE + 20, 5), MPK_UNTOUCHED);
+}
+
 TEST(MenuState, TheGamePopupFollowsThePhaseAndWhoPlays)
 {
     EXPECT_EQ(Rebuilt(ComputeMenuPopupState(MPK_GAME, NoGame())),

@@ -319,6 +319,9 @@ void FakeMainWindow::NotifyDeploymentWindow(int value) { Record(CallText("Notify
 void FakeMainWindow::NotifyCommandModeEntered() { Record(CallText("NotifyCommandModeEntered")); }
 void FakeMainWindow::NotifyCommandModeLeft() { Record(CallText("NotifyCommandModeLeft")); }
 void FakeMainWindow::ShowUnitInPanel(int country, int slot) { Record(CallText("ShowUnitInPanel", {country, slot})); }
+void FakeMainWindow::PostMapCommand(int code) { Record(CallText("PostMapCommand", {code})); }
+void FakeMainWindow::SetMapPlacementMode(int mode) { Record(CallText("SetMapPlacementMode", {mode})); }
+void FakeMainWindow::ShowAndCentreUnit(int country, int slot) { Record(CallText("ShowAndCentreUnit", {country, slot})); }
 void FakeMainWindow::UpdatePanelDefence(int flag) { Record(CallText("UpdatePanelDefence", {flag})); }
 void FakeMainWindow::UpdateTitle() { Record(CallText("UpdateTitle")); }
 void FakeMainWindow::PlaySoundEffect(int effect) { Record(CallText("PlaySoundEffect", {effect})); }

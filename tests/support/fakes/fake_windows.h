@@ -101,6 +101,9 @@ public:
     void NotifyCommandModeEntered() override;
     void NotifyCommandModeLeft() override;
     void ShowUnitInPanel(int country, int slot) override;
+    void PostMapCommand(int code) override;
+    void SetMapPlacementMode(int mode) override;
+    void ShowAndCentreUnit(int country, int slot) override;
     void UpdatePanelDefence(int flag) override;
     void UpdateTitle() override;
     void PlaySoundEffect(int effect) override;
