@@ -310,20 +310,27 @@ TEST_F(ResultWindowTest, TheCampaignRollScrollsAndStartsOverAfterItsLastLine)
     game().settings.playBgm = 0;
     VRHCGameResultDialog dialog(nullptr, game(), Music());
     const int length = dialog.Roll().scrollLength;
-    int page = -1, restarted = -1, afterWrap = -1;
+    int page = -1, lastBeforeWrap = -1, afterWrap = -1;
+    bool wrapped = false;
     DialogDriver driver(CAPTION, [&](HWND window) {
         for (int i = 0; i < 9; ++i)
             Send(window, WM_COMMAND, RC_NEXT);
         page = dialog.Page();
         Ticks(window, RT_ROLL, 120);
         SaveWindowPicture(window, ExecutableFolder() + "result_roll.bmp");
-        restarted = 0;
-        for (int i = 0; i < length && restarted != -1; ++i) {
+        // The real timer ticks too, so a step may be passed between two readings: the wrap is where
+        // the position falls.
+        int before = dialog.RollPosition();
+        for (int i = 0; i < 2 * length && !wrapped; ++i) {
             Ticks(window, RT_ROLL, 1);
-            restarted = dialog.RollPosition();
+            const int now = dialog.RollPosition();
+            if (now < before) {
+                wrapped = true;
+                lastBeforeWrap = before;
+                afterWrap = now;
+            }
+            before = now;
         }
-        Ticks(window, RT_ROLL, 1);
-        afterWrap = dialog.RollPosition();
         Send(window, WM_COMMAND, RC_NEXT);   // the ending: its first step starts the jingle
         Ticks(window, RT_ENDING, 2);
         Send(window, WM_COMMAND, RC_CLOSE);
@@ -331,8 +338,9 @@ TEST_F(ResultWindowTest, TheCampaignRollScrollsAndStartsOverAfterItsLastLine)
     dialog.ShowModal();
     EXPECT_EQ(page, RP_ROLL);
     EXPECT_GT(length, 400);
-    EXPECT_EQ(restarted, -1);   // past the last line: the next tick starts over
-    EXPECT_GE(afterWrap, 0);
+    ASSERT_TRUE(wrapped);
+    EXPECT_GE(lastBeforeWrap, length - 10);   // only past the last line does the roll start over
+    EXPECT_GE(afterWrap, -1);
     EXPECT_LT(afterWrap, 10);
     EXPECT_EQ(fadeOuts, 0);     // with the music off there is nothing to fade
     const std::vector<std::string> calls = mainWindow.Calls();
