@@ -12,7 +12,9 @@
 #include "map_window.h"
 #include "master_data_load.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -296,4 +298,88 @@ TEST_F(InfoPanelTest, AClickOnTheUnitPictureOpensTheTroopDetailWindow)
         watcher.join();
         EXPECT_EQ(found.load(), opens) << x << "," << y;
     }
+}
+
+namespace {
+
+// The background picture of the panel as the data set holds it, selected into a memory DC.
+struct PanelPicture {
+    PanelPicture()
+    {
+        std::string path;
+        bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, "panel_bg.bmp", DF_BMP).c_str(),
+                                                 IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, bitmap);
+    }
+    ~PanelPicture()
+    {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+bool IsCaptionInk(COLORREF c)
+{
+    return c != CLR_INVALID && std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) > 110;
+}
+
+} // namespace
+
+// The captions over the jamming and interception columns sit between the third mode button and the
+// rows: every pixel of them shows on the screen, none under a button.
+TEST_F(InfoPanelTest, TheJammingAndInterceptionCaptionsShowWholeAboveTheirColumns)
+{
+    PanelPicture picture;
+    ASSERT_NE(picture.bitmap, nullptr);
+    PumpMessages(50);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_area_captions.bmp");
+    const struct {
+        int left, right;
+        const char* caption;
+    } columns[] = {{144, 176, "妨害"}, {176, 208, "迎撃"}};
+    for (const auto& column : columns) {
+        int ink = 0;
+        int covered = 0;
+        for (int y = 52; y < 80; ++y)
+            for (int x = column.left; x < column.right; ++x)
+                if (IsCaptionInk(GetPixel(picture.dc, x, y))) {
+                    ++ink;
+                    covered += ScreenPixel(panel->GetHandle(), x, y) != GetPixel(picture.dc, x, y);
+                }
+        EXPECT_GT(ink, 10) << column.caption << " is drawn above its column";
+        EXPECT_EQ(covered, 0) << column.caption << ": pixels under the buttons";
+    }
+}
+
+// A taller main window gives a taller panel that shows its picture at once, the new part included.
+TEST_F(InfoPanelTest, AfterAResizeThePanelShowsItsPictureAtOnce)
+{
+    PanelPicture picture;
+    ASSERT_NE(picture.bitmap, nullptr);
+    RECT before{};
+    GetClientRect(panel->GetHandle(), &before);
+    SetWindowPos(parent.GetHandle(), nullptr, 0, 0, 216 + 560, 760, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(parent.GetHandle(), &client);
+    panel->SetHeight(client.bottom);   // as the main window's resize does
+    PumpMessages(200);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_resized.bmp");
+    RECT after{};
+    GetClientRect(panel->GetHandle(), &after);
+    EXPECT_GT(after.bottom, before.bottom);
+    // The picture's caption "部隊" beside the unit-layer row, and the tiled part below the picture.
+    int shown = 0;
+    for (int y = 168; y < 188; ++y)
+        for (int x = 2; x < 30; ++x)
+            shown += IsCaptionInk(GetPixel(picture.dc, x, y)) && ScreenPixel(panel->GetHandle(), x, y) == GetPixel(picture.dc, x, y);
+    EXPECT_GT(shown, 10);
+    int black = 0;
+    for (int x = 0; x < 216; x += 8)
+        black += ScreenPixel(panel->GetHandle(), x, after.bottom - 2) == RGB(0, 0, 0);
+    EXPECT_EQ(black, 0) << "the tiled part below the picture";
 }
