@@ -64,4 +64,18 @@ echo "larger: ${larger[*]}"
 black=$(panel_black panel_larger)
 echo "panel black after growing: $black%"
 [ "$black" -lt 30 ] || fail "the information panel is $black% black after growing"
+# The right edge dragged in, then out again.
+for step in -200 150; do
+  read -r -a now <<<"$(frame)"
+  edge=$(( now[2] - border / 2 - 1 ))
+  xdotool mousemove "$edge" 300 sleep 0.3 mousedown 1 sleep 0.3 mousemove $(( edge + step / 2 )) 300 sleep 0.3 mousemove $(( edge + step )) 300 sleep 0.3 mouseup 1
+  sleep 2
+  shot "frame_width_$step"
+  read -r -a after <<<"$(frame)"
+  echo "width $step: ${after[*]}"
+  [ "${after[2]}" -ne "${now[2]}" ] || fail "dragging the right edge by $step did not change the width"
+  black=$(panel_black "panel_width_$step")
+  echo "panel black after the width change $step: $black%"
+  [ "$black" -lt 30 ] || fail "the information panel is $black% black after the width change $step"
+done
 stop_game
