@@ -11,6 +11,7 @@
 #include "thread.h"
 #include "map_window.h"
 #include "master_data_load.h"
+#include "picture_file.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -302,30 +303,20 @@ TEST_F(InfoPanelTest, AClickOnTheUnitPictureOpensTheTroopDetailWindow)
 
 namespace {
 
-// The background picture of the panel as the data set holds it, selected into a memory DC.
-struct PanelPicture {
-    PanelPicture()
-    {
-        std::string path;
-        bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, VRHCGame::BuildDataPath(path, "panel_bg.bmp", DF_BMP).c_str(),
-                                                 IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        dc = CreateCompatibleDC(nullptr);
-        old = SelectObject(dc, bitmap);
-    }
-    ~PanelPicture()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    HBITMAP bitmap = nullptr;
-    HDC dc = nullptr;
-    HGDIOBJ old = nullptr;
-};
-
-bool IsCaptionInk(COLORREF c)
+// The panel's background picture as the data set holds it.
+PictureFile PanelPicture()
 {
-    return c != CLR_INVALID && std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) > 110;
+    std::string path;
+    return PictureFile(VRHCGame::BuildDataPath(path, "panel_bg.bmp", DF_BMP));
+}
+
+bool IsCaptionInk(PictureColour c) { return std::min({c.r, c.g, c.b}) > 110; }
+
+// The picture's pixel is what the screen shows there.
+bool ShownAsIs(HWND window, const PictureFile& picture, int x, int y)
+{
+    const PictureColour c = picture.At(x, y);
+    return ScreenPixel(window, x, y) == RGB(c.r, c.g, c.b);
 }
 
 } // namespace
@@ -334,8 +325,8 @@ bool IsCaptionInk(COLORREF c)
 // rows: every pixel of them shows on the screen, none under a button.
 TEST_F(InfoPanelTest, TheJammingAndInterceptionCaptionsShowWholeAboveTheirColumns)
 {
-    PanelPicture picture;
-    ASSERT_NE(picture.bitmap, nullptr);
+    const PictureFile picture = PanelPicture();
+    ASSERT_EQ(picture.Error(), "");
     PumpMessages(50);
     SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_area_captions.bmp");
     const struct {
@@ -347,9 +338,9 @@ TEST_F(InfoPanelTest, TheJammingAndInterceptionCaptionsShowWholeAboveTheirColumn
         int covered = 0;
         for (int y = 52; y < 80; ++y)
             for (int x = column.left; x < column.right; ++x)
-                if (IsCaptionInk(GetPixel(picture.dc, x, y))) {
+                if (IsCaptionInk(picture.At(x, y))) {
                     ++ink;
-                    covered += ScreenPixel(panel->GetHandle(), x, y) != GetPixel(picture.dc, x, y);
+                    covered += !ShownAsIs(panel->GetHandle(), picture, x, y);
                 }
         EXPECT_GT(ink, 10) << column.caption << " is drawn above its column";
         EXPECT_EQ(covered, 0) << column.caption << ": pixels under the buttons";
@@ -359,8 +350,8 @@ TEST_F(InfoPanelTest, TheJammingAndInterceptionCaptionsShowWholeAboveTheirColumn
 // A taller main window gives a taller panel that shows its picture at once, the new part included.
 TEST_F(InfoPanelTest, AfterAResizeThePanelShowsItsPictureAtOnce)
 {
-    PanelPicture picture;
-    ASSERT_NE(picture.bitmap, nullptr);
+    const PictureFile picture = PanelPicture();
+    ASSERT_EQ(picture.Error(), "");
     RECT before{};
     GetClientRect(panel->GetHandle(), &before);
     SetWindowPos(parent.GetHandle(), nullptr, 0, 0, 216 + 560, 760, SWP_NOMOVE | SWP_NOZORDER);
@@ -376,7 +367,7 @@ TEST_F(InfoPanelTest, AfterAResizeThePanelShowsItsPictureAtOnce)
     int shown = 0;
     for (int y = 168; y < 188; ++y)
         for (int x = 2; x < 30; ++x)
-            shown += IsCaptionInk(GetPixel(picture.dc, x, y)) && ScreenPixel(panel->GetHandle(), x, y) == GetPixel(picture.dc, x, y);
+            shown += IsCaptionInk(picture.At(x, y)) && ShownAsIs(panel->GetHandle(), picture, x, y);
     EXPECT_GT(shown, 10);
     int black = 0;
     for (int x = 0; x < 216; x += 8)

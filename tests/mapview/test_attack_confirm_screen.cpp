@@ -5,6 +5,7 @@
 #include "game.h"
 #include "gui_support.h"
 #include "medium_map_screen.h"
+#include "picture_file.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -24,31 +25,6 @@ BOOL CALLBACK FindShownDialog(HWND window, LPARAM found)
     return TRUE;
 }
 
-// A picture file selected into a memory DC.
-class PictureDc {
-public:
-    explicit PictureDc(const std::string& path)
-    {
-        bitmap = static_cast<HBITMAP>(
-            LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        dc = CreateCompatibleDC(nullptr);
-        old = SelectObject(dc, bitmap);
-    }
-    ~PictureDc()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    bool Loaded() const { return bitmap != nullptr; }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-
-private:
-    HBITMAP bitmap = nullptr;
-    HDC dc = nullptr;
-    HGDIOBJ old = nullptr;
-};
-
 struct Span {
     int left = 100000, right = -1;
     bool Empty() const { return right < left; }
@@ -56,8 +32,8 @@ struct Span {
     int Centre() const { return (left + right) / 2; }
 };
 
-bool IsCaptionInk(COLORREF c) { return std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) > 110; }
-bool IsUsableFigureInk(COLORREF c) { return GetGValue(c) > 200 && GetRValue(c) < 140 && GetBValue(c) < 140; }
+bool IsCaptionInk(PictureColour c) { return std::min({c.r, c.g, c.b}) > 110; }
+bool IsUsableFigureInk(PictureColour c) { return c.g > 200 && c.r < 140 && c.b < 140; }
 
 // The weapon rows' figure columns of a side (hit rate, power, ammunition) as x ranges to sort ink into.
 const int COLUMN_EDGES[4] = {230, 255, 275, 300};
@@ -103,9 +79,10 @@ TEST_F(AttackConfirmScreenTest, TheWeaponColumnsCaptionsStandOverTheirFiguresAnd
     ASSERT_TRUE(shown);
 
     std::string path;
-    PictureDc face(VRHCGame::BuildDataPath(path, "panel_fig1.bmp", DF_BMP));
-    PictureDc screen(ExecutableFolder() + "attack_confirm.bmp");
-    ASSERT_TRUE(face.Loaded() && screen.Loaded());
+    const PictureFile face(VRHCGame::BuildDataPath(path, "panel_fig1.bmp", DF_BMP));
+    const PictureFile screen(ExecutableFolder() + "attack_confirm.bmp");
+    ASSERT_EQ(face.Error(), "");
+    ASSERT_EQ(screen.Error(), "");
     const char* const columns[3] = {"hit rate", "power", "ammunition"};
     for (int b : {0, 300}) {
         for (int k = 0; k < 3; ++k) {

@@ -56,6 +56,18 @@ protected:
         return false;
     }
 
+    // A free neighbour of the selected troop's hex inside its range; (-1, -1) when none.
+    HexPoint FreeNeighbourInRange(HexPoint start)
+    {
+        for (int direction = 0; direction < 6; ++direction) {
+            HexPoint next = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), start.col, start.row, direction);
+            std::vector<TroopRef> troops;
+            if (next.col >= 0 && game.IsHexMarkedForMove(next.col, next.row) && game.GetHexTroops(next.col, next.row, troops) == 0)
+                return next;
+        }
+        return {-1, -1};
+    }
+
     FakeMainWindow mainWindow;
 
     void StartActionPhase(int country, const TroopRecord& troop) { StartPhase(FASE_ACTION, country, {troop.col, troop.row}); }
@@ -85,13 +97,7 @@ TEST_F(MapCommandScreenTest, ClicksSelectATroopPlanARouteOpenTheCommandWindowAnd
     Click(start.col, start.row);
     ASSERT_TRUE(logic.IsActive());
     EXPECT_EQ(logic.GetState(), MS_ROUTE);
-    HexPoint goal{-1, -1};
-    for (int direction = 0; direction < 6 && goal.col < 0; ++direction) {
-        HexPoint next = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), start.col, start.row, direction);
-        std::vector<TroopRef> troops;
-        if (next.col >= 0 && game.IsHexMarkedForMove(next.col, next.row) && game.GetHexTroops(next.col, next.row, troops) == 0)
-            goal = next;
-    }
+    const HexPoint goal = FreeNeighbourInRange(start);
     ASSERT_GE(goal.col, 0) << "no free neighbour in range";
     SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_selected.bmp");
     const std::vector<COLORREF> goalMarked = HexPixels(goal.col, goal.row);
@@ -392,13 +398,7 @@ TEST_F(MapCommandScreenTest, NoHoverPopupWhileTheUnitCommandWindowIsOpen)
     MapCommandLogic& logic = map->Commands().Logic();
     Click(start.col, start.row);
     ASSERT_TRUE(logic.IsActive());
-    HexPoint goal{-1, -1};
-    for (int direction = 0; direction < 6 && goal.col < 0; ++direction) {
-        HexPoint next = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), start.col, start.row, direction);
-        std::vector<TroopRef> troops;
-        if (next.col >= 0 && game.IsHexMarkedForMove(next.col, next.row) && game.GetHexTroops(next.col, next.row, troops) == 0)
-            goal = next;
-    }
+    const HexPoint goal = FreeNeighbourInRange(start);
     ASSERT_GE(goal.col, 0) << "no free neighbour in range";
     Click(goal.col, goal.row);
     Click(goal.col, goal.row);

@@ -43,39 +43,32 @@ sleep 2
 read -r -a restored <<<"$(frame)"
 echo "restored: ${restored[*]}"
 [ "${restored[6]}" = 0 ] || fail "the second double click did not restore the window"
-edge=$(( restored[3] - border / 2 - 1 ))
-xdotool mousemove 500 "$edge" sleep 0.3 mousedown 1 sleep 0.3 mousemove 500 $(( edge - 80 )) sleep 0.3 mousemove 500 $(( edge - 150 )) sleep 0.3 mouseup 1
-sleep 2
-shot frame_smaller
-read -r -a smaller <<<"$(frame)"
-echo "smaller: ${smaller[*]}"
-[ "${smaller[3]}" -lt "${restored[3]}" ] || fail "dragging the lower edge did not make the window smaller"
-black=$(panel_black panel_smaller)
-echo "panel black after the resize: $black%"
-[ "$black" -lt 30 ] || fail "the information panel is $black% black after the resize"
-# And dragged down again, larger.
-edge=$(( smaller[3] - border / 2 - 1 ))
-xdotool mousemove 500 "$edge" sleep 0.3 mousedown 1 sleep 0.3 mousemove 500 $(( edge + 60 )) sleep 0.3 mousemove 500 $(( edge + 120 )) sleep 0.3 mouseup 1
-sleep 2
-shot frame_larger
-read -r -a larger <<<"$(frame)"
-echo "larger: ${larger[*]}"
-[ "${larger[3]}" -gt "${smaller[3]}" ] || fail "dragging the lower edge down did not make the window larger"
-black=$(panel_black panel_larger)
-echo "panel black after growing: $black%"
-[ "$black" -lt 30 ] || fail "the information panel is $black% black after growing"
-# The right edge dragged in, then out again.
-for step in -200 150; do
+# drag_edge <bottom|right> <pixels> <name>: the edge dragged by the pixels as a person drags it; the
+# frame must change that way and the panel then shows its picture.
+drag_edge() {
+  local side=$1 step=$2 name=$3 edge now after changed black
   read -r -a now <<<"$(frame)"
-  edge=$(( now[2] - border / 2 - 1 ))
-  xdotool mousemove "$edge" 300 sleep 0.3 mousedown 1 sleep 0.3 mousemove $(( edge + step / 2 )) 300 sleep 0.3 mousemove $(( edge + step )) 300 sleep 0.3 mouseup 1
+  if [ "$side" = bottom ]; then
+    edge=$(( now[3] - border / 2 - 1 ))
+    xdotool mousemove 500 "$edge" sleep 0.3 mousedown 1 sleep 0.3 mousemove 500 $(( edge + step / 2 )) sleep 0.3 \
+      mousemove 500 $(( edge + step )) sleep 0.3 mouseup 1
+  else
+    edge=$(( now[2] - border / 2 - 1 ))
+    xdotool mousemove "$edge" 300 sleep 0.3 mousedown 1 sleep 0.3 mousemove $(( edge + step / 2 )) 300 sleep 0.3 \
+      mousemove $(( edge + step )) 300 sleep 0.3 mouseup 1
+  fi
   sleep 2
-  shot "frame_width_$step"
+  shot "frame_$name"
   read -r -a after <<<"$(frame)"
-  echo "width $step: ${after[*]}"
-  [ "${after[2]}" -ne "${now[2]}" ] || fail "dragging the right edge by $step did not change the width"
-  black=$(panel_black "panel_width_$step")
-  echo "panel black after the width change $step: $black%"
-  [ "$black" -lt 30 ] || fail "the information panel is $black% black after the width change $step"
-done
+  echo "$name: ${after[*]}"
+  if [ "$side" = bottom ]; then changed=$(( after[3] - now[3] )); else changed=$(( after[2] - now[2] )); fi
+  [ $(( changed * step )) -gt 0 ] || fail "dragging the $side edge by $step did not change the window that way"
+  black=$(panel_black "panel_$name")
+  echo "panel black after $name: $black%"
+  [ "$black" -lt 30 ] || fail "the information panel is $black% black after $name"
+}
+drag_edge bottom -150 smaller
+drag_edge bottom 120 taller
+drag_edge right -200 narrower
+drag_edge right 150 wider
 stop_game
