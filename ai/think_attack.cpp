@@ -412,12 +412,11 @@ bool VRHCThinkAction::TryGroundPointAttack(int targetCountry, int targetSlot, in
         return false;
     game.BeginAiCommand(country, slot, ChooseAttackRange(col, row));
     if (game.IsOpenTargetHex(country, best.col, best.row, true)) {
-        game.MoveAndActForAI(col, row, CMD_ATTACK, BUILDING_TARGET_CODE | (best.row << 8 | best.col) << 16, armament,
-                             0);
+        game.MoveAndActForAI(col, row, CMD_ATTACK, PackTroopId({BUILDING_TARGET_CODE, PackHexWord(best)}), armament, 0);
     } else {
         TroopRef occupant{-1, -1, -1};
         game.GetOccupant(best.col, best.row, AL_GROUND, occupant);
-        game.MoveAndActForAI(col, row, CMD_ATTACK, occupant.slot << 16 | occupant.code, armament, 0);
+        game.MoveAndActForAI(col, row, CMD_ATTACK, PackTroopId({occupant.code, occupant.slot}), armament, 0);
     }
     game.FinishAiCommand();
     game.StepThinkProgress();
@@ -457,7 +456,7 @@ bool VRHCThinkAction::ExecuteAttack(int targetCountry, int targetSlot, int col, 
         second = armament - SELF_DESTRUCT_BASE;
     }
     game.BeginAiCommand(country, slot, ChooseAttackRange(col, row));
-    game.MoveAndActForAI(col, row, command, targetSlot << 16 | targetCountry, second, 0);
+    game.MoveAndActForAI(col, row, command, PackTroopId({targetCountry, targetSlot}), second, 0);
     game.FinishAiCommand();
     game.StepThinkProgress();
     return false;

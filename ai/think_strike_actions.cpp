@@ -15,17 +15,12 @@
 
 namespace {
 
-constexpr int POINT_TARGET = BUILDING_TARGET_CODE;   // a hex, packed col | row << 8
+constexpr int POINT_TARGET = BUILDING_TARGET_CODE;   // a hex, in its hex-word form
 constexpr int FLAG_POINT_TARGET = 0x04;
 constexpr int FLAG_AFTER_MOVE = 0x80;
 constexpr int GROUND_CLASS = 3;
 constexpr int STRUCTURE_CLASS = 6;
 constexpr int DEAR_SUPPLY = 10;   // under paid supply a dearer slot is not spent on a bridge
-
-int PackPoint(HexPoint hex)
-{
-    return hex.col | hex.row << 8;
-}
 
 // The cheapest stop within the move from which the hex is in range; (-1, -1) when none.
 HexPoint FindFiringHex(VRHCGame& game, const VRHCMoveRange& range, HexPoint at, int radius, int movePoints,
@@ -126,18 +121,17 @@ bool VRHCThinkJamAction::FindTarget(int radius, int& targetCountry, int& targetS
     int widest = 0;
     for (int i = 0; i < search.GetHits().GetCount(); ++i) {
         const HexSearchHit& hit = search.GetHits()[i];
-        int code = hit.extra & 0xFFFF;
-        int slotOfTarget = hit.extra >> 16;
-        const TroopRecord* target = code < COUNTRY_COUNT ? game.GetTroop(code, slotOfTarget) : nullptr;
+        const TroopId seen = UnpackTroopId(hit.extra);
+        const TroopRecord* target = seen.IsCountryTroop() ? game.GetTroop(seen.code, seen.slot) : nullptr;
         if (!target || !IsTroopActive(*target) || (target->jammedByMask >> country & 1))
             continue;
         int sight = 0;
         for (int layer = 0; layer < 6; ++layer)
             sight = std::max(sight, target->GetSearchRange(layer));
-        if (sight > widest && !IsJamTargetTaken(code, slotOfTarget)) {
+        if (sight > widest && !IsJamTargetTaken(seen.code, seen.slot)) {
             widest = sight;
-            targetCountry = code;
-            targetSlot = slotOfTarget;
+            targetCountry = seen.code;
+            targetSlot = seen.slot;
         }
     }
     return widest > 0;
@@ -209,7 +203,7 @@ int VRHCThinkShellMinefieldAction::Execute()
 {
     const TroopRecord* troop = Troop();
     if (troop && armament >= 0 && !target.IsNone())
-        ExecuteAttack(POINT_TARGET, PackPoint(target), troop->col, troop->row, armament);
+        ExecuteAttack(POINT_TARGET, PackHexWord(target), troop->col, troop->row, armament);
     return 0;
 }
 
@@ -276,7 +270,7 @@ bool VRHCThinkPointFireAction::PlanB()
 int VRHCThinkPointFireAction::Execute()
 {
     if (armament >= 0 && !firing.IsNone())
-        ExecuteAttack(POINT_TARGET, PackPoint(target), firing.col, firing.row, armament);
+        ExecuteAttack(POINT_TARGET, PackHexWord(target), firing.col, firing.row, armament);
     return 0;
 }
 

@@ -425,7 +425,7 @@ bool VRHCInfoPanelWindow::OnMouse(UINT msg, int x, int y)
         if (dragging) {
             dragging = false;
             if (HWND map = VRHCMapWindow::Current() ? VRHCMapWindow::Current()->GetHandle() : nullptr)
-                PostMessageA(map, UM_MAP_SCROLL_TO, static_cast<WPARAM>(dragCol | dragRow << 16), 0);
+                PostMessageA(map, UM_MAP_SCROLL_TO, static_cast<WPARAM>(PackHexLong({dragCol, dragRow})), 0);
             ReleaseCapture();
         }
         return true;

@@ -298,12 +298,14 @@ void VRHCAttackConfirmDialog::DrawPanel()
                 }
                 DrawPictureText(Name(armament->name, sizeof armament->name).c_str(), RECT{b + 36, y, b + 228, y + 14},
                                 font, colour, DT_LEFT | DT_SINGLELINE);
+                // Each figure starts at its column: "%2d" keeps the digits under the column's caption
+                // and the last column inside the row highlight.
                 snprintf(text, sizeof text, "%2d", troop->GetHitRate(slot, targetClass));
-                DrawPictureText(text, RECT{b + 236, y, b + 254, y + 14}, font, colour, DT_RIGHT | DT_SINGLELINE);
+                DrawPictureText(text, RECT{b + 236, y, b + 254, y + 14}, font, colour, DT_LEFT | DT_SINGLELINE);
                 snprintf(text, sizeof text, "%2d", weapon->GetSlotPower(slot));
-                DrawPictureText(text, RECT{b + 256, y, b + 274, y + 14}, font, colour, DT_RIGHT | DT_SINGLELINE);
+                DrawPictureText(text, RECT{b + 256, y, b + 274, y + 14}, font, colour, DT_LEFT | DT_SINGLELINE);
                 snprintf(text, sizeof text, "%2d", troop->ammunition[slot]);
-                DrawPictureText(text, RECT{b + 276, y, b + 294, y + 14}, font, colour, DT_RIGHT | DT_SINGLELINE);
+                DrawPictureText(text, RECT{b + 276, y, b + 292, y + 14}, font, colour, DT_LEFT | DT_SINGLELINE);
             }
         }
         if (side.country >= 0 && side.country < COUNTRY_COUNT)

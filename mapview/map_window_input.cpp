@@ -9,6 +9,7 @@
 #include "game.h"
 #include "hex_grids.h"
 #include "main_window_services.h"
+#include "map_command_ui.h"
 #include "map_sheets.h"
 #include "map_window.h"
 #include "names.h"
@@ -222,8 +223,11 @@ void VRHCMapWindow::HideQuickInfo(bool keepScreen)
 bool VRHCMapWindow::QuickInfoAllowed() const
 {
     const VRHCGame* game = GetGame();
+    // The popup is drawn on the map: with the unit command window open it would lie under it.
+    const HWND commandWindow = commands ? commands->GetCommandWindow() : nullptr;
     return game && game->turn.gameRunning && game->command.waitingForPhase && game->view.inputEnabled &&
-           !HasWeaponPopup() && game->IsPlayerCountry(game->turn.state.currentCountry);
+           !HasWeaponPopup() && !(commandWindow && IsWindowVisible(commandWindow)) &&
+           game->IsPlayerCountry(game->turn.state.currentCountry);
 }
 
 void VRHCMapWindow::DrawQuickInfoPopup()

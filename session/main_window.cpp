@@ -358,6 +358,20 @@ int VRHCMainWindow::OnMinMaxInfo(WindowMessageRecord& message)
     auto* info = reinterpret_cast<MINMAXINFO*>(message.lParam);
     info->ptMinTrackSize.x = MAIN_WINDOW_MIN_WIDTH;
     info->ptMinTrackSize.y = MAIN_WINDOW_MIN_HEIGHT;
+    // A popup window with a menu is by default maximised with the menu bar's height too above the
+    // screen, which puts the caption off it: only the frame goes outside the work area.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        LONG style = GetWindowLongA(handle, GWL_STYLE);
+        if ((style & WS_CAPTION) == WS_CAPTION)
+            style &= ~WS_BORDER;   // the caption's own line is inside the window, not a frame
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(GetWindowLongA(handle, GWL_EXSTYLE)));
+        const RECT& work = monitor.rcWork;
+        info->ptMaxPosition = {work.left - monitor.rcMonitor.left + frame.left, work.top - monitor.rcMonitor.top + frame.top};
+        info->ptMaxSize = {work.right - work.left + frame.right - frame.left, work.bottom - work.top + frame.bottom - frame.top};
+    }
     message.result = 0;
     return 1;
 }

@@ -166,8 +166,10 @@ void VRHCMainWindow::OpenInfoWindowsFromSettings()
     }
     if (ReadShowKey(CWK_RULE_INFO) && !children.Post(CWK_RULE_INFO, UM_CHILD_REBUILD))
         OpenChildWindow(CWK_RULE_INFO);
+    // Only opened when closed: raising an open one at a round's start put the tool window over the
+    // computer's progress window.
     for (ChildWindowKind kind : {CWK_TOOL, CWK_HISTORY, CWK_VICTORY_CONDITIONS}) {
-        if (ReadShowKey(kind))
+        if (ReadShowKey(kind) && !children.IsOpen(kind))
             OpenChildWindow(kind);
     }
     children.Post(CWK_WEAPON_LIST, 1131);

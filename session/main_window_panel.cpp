@@ -19,6 +19,7 @@ void VRHCMainWindow::ResizeInfoPanel(int height)
 {
     if (VRHCInfoPanelWindow* panel = VRHCInfoPanelWindow::Current())
         panel->SetHeight(height);
+    children.Post(CWK_INFO_PANEL, UM_CHILD_REDRAW);
 }
 
 void VRHCMainWindow::StartInfoPanel() { children.Post(CWK_INFO_PANEL, UM_PANEL_START); }

@@ -11,8 +11,11 @@
 #include "thread.h"
 #include "map_window.h"
 #include "master_data_load.h"
+#include "picture_file.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -296,4 +299,78 @@ TEST_F(InfoPanelTest, AClickOnTheUnitPictureOpensTheTroopDetailWindow)
         watcher.join();
         EXPECT_EQ(found.load(), opens) << x << "," << y;
     }
+}
+
+namespace {
+
+// The panel's background picture as the data set holds it.
+PictureFile PanelPicture()
+{
+    std::string path;
+    return PictureFile(VRHCGame::BuildDataPath(path, "panel_bg.bmp", DF_BMP));
+}
+
+bool IsCaptionInk(PictureColour c) { return std::min({c.r, c.g, c.b}) > 110; }
+
+// The picture's pixel is what the screen shows there.
+bool ShownAsIs(HWND window, const PictureFile& picture, int x, int y)
+{
+    const PictureColour c = picture.At(x, y);
+    return ScreenPixel(window, x, y) == RGB(c.r, c.g, c.b);
+}
+
+} // namespace
+
+// The captions over the jamming and interception columns sit between the third mode button and the
+// rows: every pixel of them shows on the screen, none under a button.
+TEST_F(InfoPanelTest, TheJammingAndInterceptionCaptionsShowWholeAboveTheirColumns)
+{
+    const PictureFile picture = PanelPicture();
+    ASSERT_EQ(picture.Error(), "");
+    PumpMessages(50);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_area_captions.bmp");
+    const struct {
+        int left, right;
+        const char* caption;
+    } columns[] = {{144, 176, "妨害"}, {176, 208, "迎撃"}};
+    for (const auto& column : columns) {
+        int ink = 0;
+        int covered = 0;
+        for (int y = 52; y < 80; ++y)
+            for (int x = column.left; x < column.right; ++x)
+                if (IsCaptionInk(picture.At(x, y))) {
+                    ++ink;
+                    covered += !ShownAsIs(panel->GetHandle(), picture, x, y);
+                }
+        EXPECT_GT(ink, 10) << column.caption << " is drawn above its column";
+        EXPECT_EQ(covered, 0) << column.caption << ": pixels under the buttons";
+    }
+}
+
+// A taller main window gives a taller panel that shows its picture at once, the new part included.
+TEST_F(InfoPanelTest, AfterAResizeThePanelShowsItsPictureAtOnce)
+{
+    const PictureFile picture = PanelPicture();
+    ASSERT_EQ(picture.Error(), "");
+    RECT before{};
+    GetClientRect(panel->GetHandle(), &before);
+    SetWindowPos(parent.GetHandle(), nullptr, 0, 0, 216 + 560, 760, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(parent.GetHandle(), &client);
+    panel->SetHeight(client.bottom);   // as the main window's resize does
+    PumpMessages(200);
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_resized.bmp");
+    RECT after{};
+    GetClientRect(panel->GetHandle(), &after);
+    EXPECT_GT(after.bottom, before.bottom);
+    // The picture's caption "部隊" beside the unit-layer row, and the tiled part below the picture.
+    int shown = 0;
+    for (int y = 168; y < 188; ++y)
+        for (int x = 2; x < 30; ++x)
+            shown += IsCaptionInk(picture.At(x, y)) && ShownAsIs(panel->GetHandle(), picture, x, y);
+    EXPECT_GT(shown, 10);
+    int black = 0;
+    for (int x = 0; x < 216; x += 8)
+        black += ScreenPixel(panel->GetHandle(), x, after.bottom - 2) == RGB(0, 0, 0);
+    EXPECT_EQ(black, 0) << "the tiled part below the picture";
 }

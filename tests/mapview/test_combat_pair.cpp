@@ -161,7 +161,7 @@ TEST_F(CombatResultTest, TheResultReachesTheTroop)
 
     // A ground point takes nothing, not even from the troops on its hex (3,4), whatever its side holds.
     CombatPairRecord ground{};
-    ground.SetDefender(fixture.game, GROUND_POINT_TARGET, 3 | 4 << 8);
+    ground.SetDefender(fixture.game, GROUND_POINT_TARGET, PackHexWord({3, 4}));
     ground.sides[1].armamentSlot = 0;
     ground.sides[1].experienceAfter = 999;
     std::vector<TroopRecord> before;

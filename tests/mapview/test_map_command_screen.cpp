@@ -17,6 +17,7 @@
 #include "unit_command_window.h"
 #include "unit_pick_dialog.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -55,6 +56,18 @@ protected:
         return false;
     }
 
+    // A free neighbour of the selected troop's hex inside its range; (-1, -1) when none.
+    HexPoint FreeNeighbourInRange(HexPoint start)
+    {
+        for (int direction = 0; direction < 6; ++direction) {
+            HexPoint next = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), start.col, start.row, direction);
+            std::vector<TroopRef> troops;
+            if (next.col >= 0 && game.IsHexMarkedForMove(next.col, next.row) && game.GetHexTroops(next.col, next.row, troops) == 0)
+                return next;
+        }
+        return {-1, -1};
+    }
+
     FakeMainWindow mainWindow;
 
     void StartActionPhase(int country, const TroopRecord& troop) { StartPhase(FASE_ACTION, country, {troop.col, troop.row}); }
@@ -84,13 +97,7 @@ TEST_F(MapCommandScreenTest, ClicksSelectATroopPlanARouteOpenTheCommandWindowAnd
     Click(start.col, start.row);
     ASSERT_TRUE(logic.IsActive());
     EXPECT_EQ(logic.GetState(), MS_ROUTE);
-    HexPoint goal{-1, -1};
-    for (int direction = 0; direction < 6 && goal.col < 0; ++direction) {
-        HexPoint next = GetAdjacentHexIn(game.GetMapWidth(), game.GetMapHeight(), start.col, start.row, direction);
-        std::vector<TroopRef> troops;
-        if (next.col >= 0 && game.IsHexMarkedForMove(next.col, next.row) && game.GetHexTroops(next.col, next.row, troops) == 0)
-            goal = next;
-    }
+    const HexPoint goal = FreeNeighbourInRange(start);
     ASSERT_GE(goal.col, 0) << "no free neighbour in range";
     SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_selected.bmp");
     const std::vector<COLORREF> goalMarked = HexPixels(goal.col, goal.row);
@@ -373,4 +380,61 @@ TEST_F(MapCommandScreenTest, TheSelectionListChoosesARowAndARightClickOnTheMapCl
         EXPECT_TRUE(driver.FoundDialog());
     }
     EXPECT_EQ(chosen, 0);
+}
+
+// The hover popup is drawn on the map, under any window over it: while the unit command window is open
+// none is shown; once the window is gone the same pointer rest shows it.
+TEST_F(MapCommandScreenTest, NoHoverPopupWhileTheUnitCommandWindowIsOpen)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(FindActingTroop(country, slot));
+    TroopRecord& troop = *game.GetTroop(country, slot);
+    const HexPoint start{troop.col, troop.row};
+    game.settings.showQuickTroop = 1;
+    game.settings.showQuickLand = 1;
+    game.settings.showTimeQuickInfo = 5;
+    StartActionPhase(country, troop);
+    MapCommandLogic& logic = map->Commands().Logic();
+    Click(start.col, start.row);
+    ASSERT_TRUE(logic.IsActive());
+    const HexPoint goal = FreeNeighbourInRange(start);
+    ASSERT_GE(goal.col, 0) << "no free neighbour in range";
+    Click(goal.col, goal.row);
+    Click(goal.col, goal.row);
+    ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+    HWND window = map->Commands().GetCommandWindow();
+    ASSERT_TRUE(window && IsWindowVisible(window));
+
+    // A hex whose centre the command window leaves free, and whose popup would lie under it.
+    auto restOn = [&](HexPoint hex) {
+        const POINT centre = HexCentre(hex.col, hex.row);
+        POINT screen = centre;
+        ClientToScreen(map->GetHandle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        PumpMessages(20);
+        return PumpUntil([&] { return map->IsQuickInfoShown(); }, 1500);
+    };
+    RECT covered{};
+    GetWindowRect(window, &covered);
+    HexPoint rest{-1, -1};
+    for (int col = std::min(start.col, goal.col) - 3; col <= start.col && rest.col < 0; ++col) {
+        const HexPoint hex{col, start.row};
+        POINT screen = HexCentre(hex.col, hex.row);
+        ClientToScreen(map->GetHandle(), &screen);
+        if (game.IsOnMap(hex.col, hex.row) && WindowFromPoint(screen) == map->GetHandle() && screen.x < covered.left)
+            rest = hex;
+    }
+    ASSERT_GE(rest.col, 0) << "no hex left of the command window";
+    EXPECT_FALSE(restOn(rest)) << "a popup was drawn while the command window is open";
+    SaveWindowPicture(map->GetHandle(), ExecutableFolder() + "command_window_no_popup.bmp");
+
+    Click(start.col, start.row, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    PumpUntil([&] { return map->Commands().GetCommandWindow() == nullptr; }, 2000);
+    ASSERT_EQ(map->Commands().GetCommandWindow(), nullptr);
+    const POINT beside = HexCentre(rest.col, rest.row + 1);   // off the hex, so the rest counts anew
+    PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(beside.x, beside.y));
+    PumpMessages(50);
+    EXPECT_TRUE(restOn(rest)) << "the same rest shows the popup without the command window";
 }

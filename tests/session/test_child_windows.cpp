@@ -10,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "message_box.h"
 #include "resource.h"
+#include "think_progress_window.h"
 #include "title_window.h"
 #include "tool_window.h"
 #include <gtest/gtest.h>
@@ -215,10 +216,25 @@ TEST_F(ChildWindowsOfMainWindowTest, TheToolWindowOpensAtEachRoundUnlessItsKeyIs
     EXPECT_EQ(ShowTool(), "1");
     PumpMessages(100);
     EXPECT_TRUE(SaveWindowPicture(handle, ExecutableFolder() + "main_window_tool.bmp"));
-    // A second start raises the open one.
+    // A second start keeps the open one where it lies: under the computer's progress window over it.
+    SendMessageA(handle, UM_MAIN_SHOW_AI_PROGRESS, 1, 0);
+    HWND progress = FindWindowExA(handle, nullptr, VRHC_THINKPROGRESSWINDOW_CNAME, nullptr);
+    ASSERT_NE(progress, nullptr);
+    auto above = [&](HWND upper, HWND lower) {
+        for (HWND child = GetWindow(upper, GW_HWNDNEXT); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (child == lower)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(above(progress, tool));
     Send(UM_MAIN_OPEN_INFO_WINDOWS);
     EXPECT_EQ(Tool(), tool);
     EXPECT_EQ(FindWindowExA(handle, tool, VRHC_TOOLWINDOW_CNAME, nullptr), nullptr);
+    EXPECT_TRUE(above(progress, tool)) << "the round's start raised the tool window over the progress window";
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowPicture(handle, ExecutableFolder() + "main_window_tool_under_progress.bmp"));
+    SendMessageA(handle, UM_MAIN_HIDE_AI_PROGRESS, 0, 0);
+    PumpMessages(50);
     // The tool window's close box: closed, the key 0, and the next round leaves it closed.
     SendMessageA(tool, WM_CLOSE, 0, 0);
     PumpMessages(50);

@@ -7,16 +7,18 @@ namespace {
 
 void Half(Image& image, int b, const char* title) {
     DrawSunkenBox(image, {b + 6, 6, 288, 64});
-    DrawSunkenBox(image, {b + 6, 70, 288, 66});
+    // The member box ends above the weapon captions, which stand over the figure columns (x + 236,
+    // 256, 276, two digits each) clear of the weapon box and its row highlights from y 147.
+    DrawSunkenBox(image, {b + 6, 70, 288, 54});
     DrawSunkenBox(image, {b + 6, 142, 288, 116});
     DrawSunkenBox(image, {b + 6, 266, 288, 96});
     TextStyle s;
     s.px = 10;
     s.colour = ui::kTextDim;
     DrawTextBox(image, title, {b + 230, 8, 60, 12}, s, Align::Right);
-    DrawTextBox(image, "命中", {b + 228, 140, 24, 10}, s, Align::Right);
-    DrawTextBox(image, "威力", {b + 250, 140, 22, 10}, s, Align::Right);
-    DrawTextBox(image, "弾", {b + 272, 140, 18, 10}, s, Align::Right);
+    DrawTextBox(image, "命中", {b + 232, 127, 20, 12}, s, Align::Centre);
+    DrawTextBox(image, "威力", {b + 252, 127, 20, 12}, s, Align::Centre);
+    DrawTextBox(image, "弾", {b + 272, 127, 20, 12}, s, Align::Centre);
     const int x0 = b + 8;
     DrawCaption(image, "威力", {x0, 276, 42, 12}, Align::Left, 11);
     DrawCaption(image, "回数", {b + 100, 276, 42, 12}, Align::Left, 11);

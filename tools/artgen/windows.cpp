@@ -83,7 +83,9 @@ Image InfoPanel(bool simple) {
     MinimapArea(image);
     if (!simple) Captions(image, {{2, 144, 28, 20, "索敵"}}, 11);
     Captions(image, {{2, simple ? 144 : 168, 28, 20, "部隊"}}, 11);
-    Captions(image, {{146, 64, 28, 12, "妨害", Align::Centre}, {178, 64, 28, 12, "迎撃", Align::Centre}}, 10);
+    // The column captions of the jamming and interception rows fill the 8 pixels between the third
+    // map-mode button (y 48..68) and the rows (from y 76).
+    Captions(image, {{144, 68, 32, 8, "妨害", Align::Centre}, {176, 68, 32, 8, "迎撃", Align::Centre}}, 8);
     const int t = simple ? 26 : 0;  // simple mode lifts texts by 26
     const int headerTop = simple ? 172 : 196, headerBottom = simple ? 240 : 260;
     DrawSunkenBox(image, {4, headerTop, 208, headerBottom - headerTop});

@@ -245,6 +245,18 @@ int main()
         Print(text);
         return 0;
     }
+    if (std::wcscmp(arguments[3], L"frame") == 0) {
+        // The window's screen rectangle, its client origin on the screen and whether it is maximised.
+        RECT outer{};
+        GetWindowRect(item, &outer);
+        POINT origin{0, 0};
+        ClientToScreen(item, &origin);
+        char text[128];
+        std::snprintf(text, sizeof text, "%ld %ld %ld %ld %ld %ld %d\n", outer.left, outer.top, outer.right, outer.bottom,
+                      origin.x, origin.y, IsZoomed(item) ? 1 : 0);
+        Print(text);
+        return 0;
+    }
     if (std::wcscmp(arguments[3], L"checked") == 0) {
         Print(SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1\n" : "0\n");
         return 0;
