@@ -922,6 +922,8 @@ public:
     bool CheckOpponentMasterData();
     // adrinfo.dat appended to out; a missing file adds nothing. Throws qfCFileError.
     void LoadMailAddressBook(std::vector<MailAddressEntry>& out);
+    // Writes every entry; the incoming-mail password goes to the credential store, its field empty.
+    void SaveMailAddressBook(const std::vector<MailAddressEntry>& book);
     // Turn files (remote/mail_turn_files.cpp). The writers throw qfCFileError; an import that fails has
     // shown why and answers false.
     void SaveMailTurn(int final, int post, int roundEnded);

@@ -1,6 +1,7 @@
 // Mail turn files: the local side's end of turn (slot, data file, turn and conversion files), the
 // import of a received file, and the tests the load flows make on one.
 #include "mail_turn_files.h"
+#include "mail_address_book.h"
 #include "atomic_write.h"
 #include "developer_switch.h"
 #include "error.h"
@@ -175,6 +176,7 @@ void VRHCGame::LoadMailAddressBook(std::vector<MailAddressEntry>& out)
     if (!FileExists(BuildDataPath(path, "adrinfo.dat", DF_MSLOT).c_str()))
         return;
     std::vector<uint8_t> bytes = ReadWholeMailFile(path.c_str());
+    bool fresh = out.empty();
     size_t count = std::min(bytes.size() / sizeof(MailAddressEntry), ADDRESS_BOOK_LIMIT);
     for (size_t i = 0; i < count; ++i) {
         MailAddressEntry entry;
@@ -183,6 +185,8 @@ void VRHCGame::LoadMailAddressBook(std::vector<MailAddressEntry>& out)
         entry.second[sizeof entry.second - 1] = 0;
         out.push_back(entry);
     }
+    if (fresh)
+        RecallMailAccountPassword(out);
 }
 
 // ---- the end of the local side's turn ----

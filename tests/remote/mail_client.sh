@@ -265,5 +265,22 @@ peer send "$(wpath "$WORK/noserver.cfg")" >"$WORK/noserver.out"
 grep -q '^BOX サーバーがみつかりませんでした。' "$WORK/noserver.out" && grep -q '^ERROR 1' "$WORK/noserver.out" \
   || fail "an unknown server: $(tr '\n' '|' <"$WORK/noserver.out")"
 
+# ---- the account password in the credential store, in a Wine prefix of this test's own ----
+(
+  export WINE_PREFIX_DIR="$WORK/prefix"
+  source "$HERE/../../tools/wine-env.sh"
+  wine_prefix_ready >"$WORK/prefix.log" 2>&1
+  BOOK="$WORK/book"; mkdir -p "$BOOK"
+  timeout 60 wine "$PEER" book "$(wpath "$BOOK")\\" alice 'Pw-store-81' </dev/null 2>/dev/null | tr -d '\r' >"$WORK/book.out"
+  # A store that cannot encrypt refuses every write.
+  timeout 30 wine reg add 'HKCU\Software\Wine\Credential Manager' /v EncryptionKey /t REG_SZ /d broken /f >/dev/null 2>&1
+  timeout 60 wine "$PEER" book "$(wpath "$BOOK")\\" bob 'Pw-lost-82' </dev/null 2>/dev/null | tr -d '\r' >"$WORK/book-failed.out"
+  timeout 30 wineserver -k 2>/dev/null
+)
+[ "$(cat "$WORK/book.out")" = "$(printf 'STORED yes\nFILE 246 clean\nLOADED [Pw-store-81]')" ] \
+  || fail "the password was not kept in the store: $(tr '\n' '|' <"$WORK/book.out")"
+[ "$(cat "$WORK/book-failed.out")" = "$(printf 'STORED no\nFILE 246 clean\nLOADED []')" ] \
+  || fail "a refusing store: $(tr '\n' '|' <"$WORK/book-failed.out")"
+
 [ $failed -eq 0 ] && echo "mail client: all checks passed"
 exit $failed

@@ -1,14 +1,19 @@
 // The mail client against real servers on loopback, driven by tests/remote/mail_client.sh.
 //   codec <in> <out>   each input line is hex Shift-JIS; writes "jis-hex base64-lines-hex" per line
 //   send <config>      one POP3 login and one mail as the send dialog makes them; prints the outcome
+//   book <folder> <account> <password>   saves an address book in the program folder and reads it back
 // The config file holds key=value lines in Shift-JIS: name, address, pop, smtp, account, password,
 // popport, smtpport, timeout, to, subject, body (\n for a line break), files.
+#include "data_path.h"
+#include "fixture_game.h"
+#include "mail_address_book.h"
 #include "mail_client.h"
 #include "mail_codec.h"
 #include "message_box.h"
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -116,6 +121,33 @@ int Send(const char* configPath)
     return 0;
 }
 
+// Saves a book with the password, then tells whether the store kept it, whether a file of the folder
+// holds it, and what a fresh read of the book yields.
+int Book(const char* folder, const char* account, const char* password)
+{
+    OverrideProgramFolder(folder);
+    CreateDirectoryA((std::string(folder) + "mslot").c_str(), nullptr);
+    FixtureGame fx;
+    std::vector<MailAddressEntry> book(3);
+    memset(book.data(), 0, book.size() * sizeof book[0]);
+    strcpy(book[0].first, "me");
+    strcpy(book[1].first, "pop.example.test");
+    strncpy(book[2].first, account, 40);
+    strncpy(book[2].second, password, 40);
+    fx.game.SaveMailAddressBook(book);
+    std::string kept;
+    printf("STORED %s\n", ReadMailAccountPassword("pop.example.test", account, kept) ? "yes" : "no");
+    std::ifstream file(std::string(folder) + "mslot\\adrinfo.dat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    printf("FILE %u %s\n", static_cast<unsigned>(bytes.size()), bytes.find(password) != std::string::npos ? "holds" : "clean");
+    std::vector<MailAddressEntry> read;
+    fx.game.LoadMailAddressBook(read);
+    printf("LOADED [%s]\n", read.size() >= 3 ? read[2].second : "");
+    ForgetMailAccountPassword("pop.example.test", account);
+    fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +156,8 @@ int main(int argc, char** argv)
         return Codec(argv[2], argv[3]);
     if (argc == 3 && strcmp(argv[1], "send") == 0)
         return Send(argv[2]);
-    fprintf(stderr, "usage: codec <in> <out> | send <config>\n");
+    if (argc == 5 && strcmp(argv[1], "book") == 0)
+        return Book(argv[2], argv[3], argv[4]);
+    fprintf(stderr, "usage: codec <in> <out> | send <config> | book <folder> <account> <password>\n");
     return 2;
 }
