@@ -173,3 +173,25 @@
 
 // The production-type list's copy-source chooser.
 #define IDD_PRODUCT_COPY_SOURCE 146
+
+// The mail settings, address input, mail server and automatic-send dialogs, and the mail slot dialog.
+#define IDD_MAIL_ADDRESS 140
+#define IDD_MAIL_ADDRESS_INPUT 141
+#define IDD_MAIL_SEND 142
+#define IDD_MAIL_SERVER 143
+#define IDC_MAIL_NAME 1002
+#define IDC_MAIL_OWN_ADDRESS 1041
+#define IDC_MAIL_LIST 1042
+#define IDC_MAIL_ADD 1043
+#define IDC_MAIL_EDIT 1044
+#define IDC_MAIL_REMOVE 1045
+#define IDC_MAIL_LABEL1 1046
+#define IDC_MAIL_LABEL2 1047
+#define IDC_MAIL_LABEL3 1048
+#define IDC_MAIL_MESSAGE 1051
+#define IDC_MAIL_SETTINGS 1052
+#define IDC_MAIL_SERVER_BUTTON 1054
+#define IDC_MAIL_SMTP_SERVER 1055
+#define IDC_MAIL_ACCOUNT 1056
+#define IDC_MAIL_LABEL4 1057
+#define IDC_MAIL_PASSWORD 1058
