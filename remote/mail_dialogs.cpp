@@ -94,11 +94,35 @@ std::string TrimmedItemText(HWND dialog, int id)
     return value;
 }
 
+// ---- the small forms ----
+
+int VRHCMailFormDialog::OnCommand(WindowMessageRecord&, int id, int)
+{
+    if (id == IDCANCEL) {
+        End(0);
+        return 1;
+    }
+    if (id != IDOK)
+        return 0;
+    if (Accept())
+        End(1);
+    return 1;
+}
+
+int VRHCMailFormDialog::OnMessage(WindowMessageRecord& message)
+{
+    if (message.msg == WM_RBUTTONUP) {
+        End(0);
+        return 1;
+    }
+    return 0;
+}
+
 // ---- address input ----
 
 VRHCMailAddressInputDialog::VRHCMailAddressInputDialog(qfCWindow* parent, const std::string& name,
                                                        const std::string& address)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_MAIL_ADDRESS_INPUT), parent, nullptr), name(name), address(address)
+    : VRHCMailFormDialog(MAKEINTRESOURCEA(IDD_MAIL_ADDRESS_INPUT), parent, nullptr), name(name), address(address)
 {
 }
 
@@ -115,38 +139,22 @@ int VRHCMailAddressInputDialog::OnInitDialog()
     return 1;
 }
 
-int VRHCMailAddressInputDialog::OnCommand(WindowMessageRecord&, int id, int)
+bool VRHCMailAddressInputDialog::Accept()
 {
-    if (id == IDCANCEL) {
-        End(0);
-        return 1;
-    }
-    if (id != IDOK)
-        return 0;
     std::string typedName = TrimmedItemText(handle, IDC_MAIL_NAME);
     std::string typedAddress = TrimmedItemText(handle, IDC_MAIL_OWN_ADDRESS);
     if (typedName.empty()) {
         Notice(handle, "[名前]を入力してください。");
-        return 1;
+        return false;
     }
     // An address goes into the mail commands: nothing that could end or change them.
     if (!IsSafeMailText(typedAddress, MTK_ADDRESS)) {
         Notice(handle, "[メールアドレス]を入力してください。");
-        return 1;
+        return false;
     }
     name = typedName;
     address = typedAddress;
-    End(1);
-    return 1;
-}
-
-int VRHCMailAddressInputDialog::OnMessage(WindowMessageRecord& message)
-{
-    if (message.msg == WM_RBUTTONUP) {
-        End(0);
-        return 1;
-    }
-    return 0;
+    return true;
 }
 
 // ---- mail server ----
@@ -154,7 +162,7 @@ int VRHCMailAddressInputDialog::OnMessage(WindowMessageRecord& message)
 VRHCMailServerDialog::VRHCMailServerDialog(qfCWindow* parent, const std::string& popServer,
                                            const std::string& smtpServer, const std::string& account,
                                            const std::string& password)
-    : qfCModalDialog(MAKEINTRESOURCEA(IDD_MAIL_SERVER), parent, nullptr), texts{popServer, smtpServer, account, password}
+    : VRHCMailFormDialog(MAKEINTRESOURCEA(IDD_MAIL_SERVER), parent, nullptr), texts{popServer, smtpServer, account, password}
 {
 }
 
@@ -180,14 +188,8 @@ int VRHCMailServerDialog::OnInitDialog()
     return 1;
 }
 
-int VRHCMailServerDialog::OnCommand(WindowMessageRecord&, int id, int)
+bool VRHCMailServerDialog::Accept()
 {
-    if (id == IDCANCEL) {
-        End(0);
-        return 1;
-    }
-    if (id != IDOK)
-        return 0;
     static const char* const missing[4] = {
         "[受信ﾒｰﾙｻｰﾊﾞｰ]を入力してください。", "[送信ﾒｰﾙｻｰﾊﾞｰ]を入力してください。",
         "[受信ﾒｰﾙｱｶｳﾝﾄ]を入力してください。", "[受信ﾒｰﾙﾊﾟｽﾜｰﾄﾞ]を入力してください。"};
@@ -198,22 +200,12 @@ int VRHCMailServerDialog::OnCommand(WindowMessageRecord&, int id, int)
         // These texts go into the mail commands: a line break or NUL would add a command of its own.
         if (!IsSafeMailText(typed[i], kinds[i])) {
             Notice(handle, missing[i]);
-            return 1;
+            return false;
         }
     }
     for (int i = 0; i < 4; ++i)
         texts[i] = typed[i];
-    End(1);
-    return 1;
-}
-
-int VRHCMailServerDialog::OnMessage(WindowMessageRecord& message)
-{
-    if (message.msg == WM_RBUTTONUP) {
-        End(0);
-        return 1;
-    }
-    return 0;
+    return true;
 }
 
 // ---- mail settings ----

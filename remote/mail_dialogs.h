@@ -21,31 +21,41 @@ void PlaceMailDialog(HWND dialog, int x, int y, int clientWidth, int clientHeigh
 // The window text without trailing blanks.
 std::string TrimmedItemText(HWND dialog, int id);
 
-class VRHCMailAddressInputDialog : public qfCModalDialog {
+// A small form: OK closes with 1 when Accept takes the texts; cancel, the close box and a right click
+// close it with 0.
+class VRHCMailFormDialog : public qfCModalDialog {
+public:
+    using qfCModalDialog::qfCModalDialog;
+    int OnCommand(WindowMessageRecord& message, int id, int code) override;
+    int OnMessage(WindowMessageRecord& message) override;
+
+protected:
+    // Checks the texts (showing why one is refused) and takes them.
+    virtual bool Accept() = 0;
+    qfCFont font;
+};
+
+class VRHCMailAddressInputDialog : public VRHCMailFormDialog {
 public:
     VRHCMailAddressInputDialog(qfCWindow* parent, const std::string& name, const std::string& address);
     int OnInitDialog() override;
-    int OnCommand(WindowMessageRecord& message, int id, int code) override;
-    int OnMessage(WindowMessageRecord& message) override;
 
     std::string name, address;
 
 private:
-    qfCFont font;
+    bool Accept() override;
 };
 
-class VRHCMailServerDialog : public qfCModalDialog {
+class VRHCMailServerDialog : public VRHCMailFormDialog {
 public:
     VRHCMailServerDialog(qfCWindow* parent, const std::string& popServer, const std::string& smtpServer,
                          const std::string& account, const std::string& password);
     int OnInitDialog() override;
-    int OnCommand(WindowMessageRecord& message, int id, int code) override;
-    int OnMessage(WindowMessageRecord& message) override;
 
     std::string texts[4];   // POP3 server, SMTP server, account, password
 
 private:
-    qfCFont font;
+    bool Accept() override;
 };
 
 // Saves the address book when it closes, however it is closed.

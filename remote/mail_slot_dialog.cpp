@@ -2,7 +2,6 @@
 #include "mail_slot_dialog.h"
 #include "data_path.h"
 #include "error.h"
-#include "file.h"
 #include "game.h"
 #include "mail_dialogs.h"
 #include "mail_files.h"
@@ -25,30 +24,6 @@ constexpr int CLIENT_WIDTH = 672;
 constexpr int CLIENT_HEIGHT = 480;
 constexpr int ACT_ID = 1020;
 constexpr int CLOSE_ID = 1026;
-
-void CopyFrom(const qfCBitmap& picture, HDC target, int x, int y, int sourceX, int sourceY, int width, int height)
-{
-    if (picture.IsEmpty())
-        return;
-    HDC memory = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(memory, picture.GetHandle());
-    BitBlt(target, x, y, width, height, memory, sourceX, sourceY, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-}
-
-void LoadPicture(qfCBitmap& picture, const char* name)
-{
-    std::string path;
-    VRHCGame::BuildDataPath(path, name, DF_BMP);
-    if (!FileExists(path.c_str()))
-        return;   // the dialog works without its pictures, and says nothing of them
-    try {
-        picture.LoadFromFile(path.c_str(), 0);
-    } catch (qfCError* error) {
-        delete error;   // the dialog works without its pictures
-    }
-}
 
 std::string Field(const char* text, size_t size)
 {
@@ -92,10 +67,11 @@ void VRHCMailSlotRow::OnDrawItem(DRAWITEMSTRUCT* item)
     RECT whole = {0, 0, ROW_WIDTH, ROW_HEIGHT};
     FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (slot == dialog->selected || (item->itemState & ODS_SELECTED))
-        CopyFrom(dialog->buttons, dc, 0, 0, 0, 300, ROW_WIDTH, ROW_HEIGHT);
+        CopyPictureRect(dialog->buttons, dc, 0, 0, 0, 300, ROW_WIDTH, ROW_HEIGHT);
     else
-        CopyFrom(dialog->background, dc, 0, 0, 8, 36 + ROW_HEIGHT * slot, ROW_WIDTH, ROW_HEIGHT);
-    HGDIOBJ oldFont = SelectObject(dc, dialog->font.GetHandle() ? dialog->font.GetHandle() : GetStockObject(DEFAULT_GUI_FONT));
+        CopyPictureRect(dialog->background, dc, 0, 0, 8, 36 + ROW_HEIGHT * slot, ROW_WIDTH, ROW_HEIGHT);
+    HFONT listFont = dialog->game.GetFont(6);   // the game's list font
+    HGDIOBJ oldFont = SelectObject(dc, listFont ? static_cast<HGDIOBJ>(listFont) : GetStockObject(DEFAULT_GUI_FONT));
     SetTextColor(dc, (item->itemState & ODS_DISABLED) ? RGB(128, 128, 128) : RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
     auto text = [dc](const std::string& value, int left, int right, UINT format) {
@@ -129,8 +105,8 @@ void VRHCMailSlotRow::OnDrawItem(DRAWITEMSTRUCT* item)
 VRHCMailSlotDialog::VRHCMailSlotDialog(qfCWindow* parent, VRHCGame& game, int mode, bool network)
     : qfCModalDialog(MAKEINTRESOURCEA(IDD_THINK_RULE_LIST), parent, nullptr), game(game), mode(mode), network(network)
 {
-    LoadPicture(background, "slot_mail.bmp");
-    LoadPicture(buttons, "edit_btn.bmp");
+    LoadFolderPicture(background, "slot_mail.bmp");
+    LoadFolderPicture(buttons, "edit_btn.bmp");
     for (int slot = 0; slot < MAIL_SLOT_COUNT; ++slot) {
         try {
             game.ReadMailSlot(slot, records[slot]);
@@ -183,7 +159,6 @@ int VRHCMailSlotDialog::OnInitDialog()
     ClampRectToWorkArea(placed);
     SetWindowPos(handle, nullptr, placed.left, placed.top, width, height, SWP_NOZORDER);
     RestorePlacement("MailVsSlot", false, false);
-    font.Create(12, FW_NORMAL, "ＭＳ ゴシック");
     for (int slot = 0; slot < MAIL_SLOT_COUNT; ++slot) {
         rows[slot] = new VRHCMailSlotRow(this, slot);
         EnableWindow(rows[slot]->GetHandle(), Choosable(slot));
@@ -262,7 +237,7 @@ int VRHCMailSlotDialog::OnMessage(WindowMessageRecord& message)
         GetClientRect(handle, &area);
         HDC dc = reinterpret_cast<HDC>(message.wParam);
         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        CopyFrom(background, dc, 0, 0, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT);
+        CopyPictureRect(background, dc, 0, 0, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT);
         message.result = 1;
         return 1;
     }

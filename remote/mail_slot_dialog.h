@@ -43,7 +43,6 @@ public:
     int selected = -1;
     qfCBitmap background;   // slot_mail.bmp
     qfCBitmap buttons;      // edit_btn.bmp
-    qfCFont font;
 
 private:
     void Act();

@@ -97,6 +97,28 @@ bool IsSafeMailMatchName(const char* name, size_t fieldSize)
     return strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
 }
 
+bool IsValidMailMatchName(const char* name, size_t fieldSize)
+{
+    if (!name)
+        return false;
+    size_t length = strnlen(name, fieldSize);
+    if (length == 0 || length > MAIL_MATCH_NAME_LIMIT || length == fieldSize)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char byte = static_cast<unsigned char>(name[i]);
+        if (IsShiftJisLeadByte(byte)) {
+            unsigned char trail = i + 1 < length ? static_cast<unsigned char>(name[i + 1]) : 0;
+            if (trail < 0x40 || trail == 0x7F || trail > 0xFC)
+                return false;
+            ++i;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F || byte == 0x80 || byte == 0xA0 || byte >= 0xFD || strchr(".\\/:;*?\"<>|", byte))
+            return false;
+    }
+    return true;
+}
+
 // ---- slots, roles and master data ----
 
 void VRHCGame::ReadMailSlot(int slot, MailSlotRecord& out)
@@ -476,7 +498,7 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
             return false;
         }
         const MailTurnHeader& header = opened.header;
-        if (!IsSide(header.nextSide) || !IsSafeMailMatchName(header.matchName, MAIL_MATCH_NAME_SIZE)) {
+        if (!IsSide(header.nextSide) || !IsValidMailMatchName(header.matchName, MAIL_MATCH_NAME_SIZE)) {
             Warn(*this, DAMAGED_TURN_FILE);
             return false;
         }

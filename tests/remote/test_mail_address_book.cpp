@@ -3,6 +3,8 @@
 #include "data_path.h"
 #include "fixture_game.h"
 #include "mail_address_book.h"
+#include "mail_dialog_support.h"
+#include "mail_test_support.h"
 #include "mail_turn_files.h"
 #include "temp_dir.h"
 #include <windows.h>
@@ -10,14 +12,6 @@
 #include <cstring>
 
 namespace {
-
-MailAddressEntry Entry(const char* first, const char* second)
-{
-    MailAddressEntry entry{};
-    strncpy(entry.first, first, sizeof entry.first - 1);
-    strncpy(entry.second, second, sizeof entry.second - 1);
-    return entry;
-}
 
 // Whether any file under folder (its subfolders included) holds the bytes.
 bool FolderHolds(const std::string& folder, const std::string& bytes)
@@ -51,8 +45,7 @@ class MailAddressBookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OverrideProgramFolder(dir.Path());
-        CreateDirectoryA(dir.File("mslot").c_str(), nullptr);
+        PrepareMailFolders(dir);
         // A server of this run's own, so that parallel runs in one prefix never share a stored password.
         snprintf(server, sizeof server, "pop%lu.example.test", GetCurrentProcessId());
     }
@@ -63,8 +56,8 @@ protected:
     }
     std::vector<MailAddressEntry> Book(const char* password)
     {
-        return {Entry("私", "me@example.test"), Entry(server, "smtp.example.test"), Entry("alice", password),
-                Entry("相手", "you@example.test")};
+        return {MailEntry("私", "me@example.test"), MailEntry(server, "smtp.example.test"), MailEntry("alice", password),
+                MailEntry("相手", "you@example.test")};
     }
     std::vector<MailAddressEntry> Load()
     {
@@ -95,7 +88,7 @@ TEST_F(MailAddressBookTest, EntriesAreReadWholeAndWrittenInOrder)
     // a 40-character name is kept whole, followed by its NUL
     std::string forty(40, 'n');
     std::vector<MailAddressEntry> saved = Book("");
-    saved[3] = Entry(forty.c_str(), "you@example.test");
+    saved[3] = MailEntry(forty.c_str(), "you@example.test");
     fx.game.SaveMailAddressBook(saved);
     std::string file = dir.Read("mslot\\adrinfo.dat");
     ASSERT_EQ(file.size(), 4 * sizeof(MailAddressEntry));
@@ -116,7 +109,7 @@ TEST_F(MailAddressBookTest, ThePasswordIsKeptInTheCredentialStoreNotInAFile)
     ASSERT_EQ(book.size(), 4u);
     EXPECT_STREQ(book[2].second, "pw-Zq81x");
     // another account of the same server has no password
-    fx.game.SaveMailAddressBook({Book("")[0], Book("")[1], Entry("bob", "")});
+    fx.game.SaveMailAddressBook({Book("")[0], Book("")[1], MailEntry("bob", "")});
     EXPECT_STREQ(Load()[2].second, "");
 }
 

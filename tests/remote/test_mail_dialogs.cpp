@@ -4,7 +4,9 @@
 #include "fixture_game.h"
 #include "gui_support.h"
 #include "mail_address_book.h"
+#include "mail_dialog_support.h"
 #include "mail_dialogs.h"
+#include "mail_test_support.h"
 #include "message_box.h"
 #include "resource.h"
 #include "temp_dir.h"
@@ -16,29 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Presses a button and waits until the dialog has handled it.
-void Press(HWND dialog, int id)
-{
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-std::vector<std::string> BoxTexts()
-{
-    std::vector<std::string> texts;
-    for (const MessageBoxRecord& box : MessageBoxScript::Taken())
-        texts.push_back(box.text);
-    MessageBoxScript::ClearTaken();
-    return texts;
-}
-
-MailAddressEntry Entry(const char* first, const char* second)
-{
-    MailAddressEntry entry{};
-    strncpy(entry.first, first, 40);
-    strncpy(entry.second, second, 40);
-    return entry;
-}
 
 // A mail server on loopback that answers one connection from its script: the greeting, then one reply
 // per command line (after DATA, one reply for the whole message). It keeps the lines it read.
@@ -114,8 +93,7 @@ class MailDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OverrideProgramFolder(dir.Path());
-        CreateDirectoryA(dir.File("mslot").c_str(), nullptr);
+        PrepareMailFolders(dir);
         snprintf(server, sizeof server, "127.0.0.%lu", GetCurrentProcessId() % 200 + 1);
         MessageBoxScript::Begin(IDOK);
     }
@@ -167,7 +145,7 @@ TEST_F(MailDialogTest, TheServerDialogRefusesAMissingOrBrokenText)
         VRHCMailServerDialog dialog(nullptr, "", "", "", "");
         dialog.ShowModal();
         ASSERT_TRUE(driver.FoundDialog());
-        std::vector<std::string> boxes = BoxTexts();
+        std::vector<std::string> boxes = TakeBoxTexts();
         if (c.message) {
             EXPECT_TRUE(openAfterOk) << c.message;
             EXPECT_EQ(dialog.GetResult(), 0);
@@ -205,7 +183,7 @@ TEST_F(MailDialogTest, TheAddressInputRefusesAnAddressThatCouldChangeTheMail)
         VRHCMailAddressInputDialog dialog(nullptr, "", "");
         dialog.ShowModal();
         ASSERT_TRUE(driver.FoundDialog());
-        std::vector<std::string> boxes = BoxTexts();
+        std::vector<std::string> boxes = TakeBoxTexts();
         if (c.message) {
             EXPECT_EQ(dialog.GetResult(), 0) << c.address;
             EXPECT_EQ(boxes, std::vector<std::string>{c.message}) << c.address;
@@ -221,8 +199,8 @@ TEST_F(MailDialogTest, TheAddressInputRefusesAnAddressThatCouldChangeTheMail)
 // the servers from the server dialog, and save the whole book when they close.
 TEST_F(MailDialogTest, TheSettingsEditTheBookAndSaveItWhenClosed)
 {
-    fx.game.SaveMailAddressBook({Entry("私", "me@example.test"), Entry(server, "smtp.example.test"),
-                                 Entry("alice", "old-pw"), Entry("甲", "ko@example.test"), Entry("乙", "otsu@example.test")});
+    fx.game.SaveMailAddressBook({MailEntry("私", "me@example.test"), MailEntry(server, "smtp.example.test"),
+                                 MailEntry("alice", "old-pw"), MailEntry("甲", "ko@example.test"), MailEntry("乙", "otsu@example.test")});
     std::string shownName;
     int rowsAtStart = 0;
     bool editEnabledAtStart = true;
@@ -263,7 +241,7 @@ TEST_F(MailDialogTest, TheSettingsEditTheBookAndSaveItWhenClosed)
     EXPECT_EQ(shownName, "私");
     EXPECT_EQ(rowsAtStart, 2);
     EXPECT_FALSE(editEnabledAtStart);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"甲 : ko@example.test\n削除します。よろしいですか？"});
+    EXPECT_EQ(TakeBoxTexts(), std::vector<std::string>{"甲 : ko@example.test\n削除します。よろしいですか？"});
 
     std::vector<MailAddressEntry> book = Load();
     ASSERT_EQ(book.size(), 5u);
@@ -288,10 +266,10 @@ TEST_F(MailDialogTest, TheSendDialogReportsARefusalAndSendsOnTheRetry)
     });
     incomplete.ShowModal();
     EXPECT_EQ(incomplete.GetResult(), 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"メールサーバー情報が設定されていません。\n[メール送信設定]の[ﾒｰﾙｻｰﾊﾞｰ]よりサーバー情報を設定してください。"});
+    EXPECT_EQ(TakeBoxTexts(), std::vector<std::string>{"メールサーバー情報が設定されていません。\n[メール送信設定]の[ﾒｰﾙｻｰﾊﾞｰ]よりサーバー情報を設定してください。"});
 
-    fx.game.SaveMailAddressBook({Entry("私", "me@example.test"), Entry("127.0.0.1", "127.0.0.1"),
-                                 Entry("alice", "pw-9"), Entry("甲", "ko@example.test")});
+    fx.game.SaveMailAddressBook({MailEntry("私", "me@example.test"), MailEntry("127.0.0.1", "127.0.0.1"),
+                                 MailEntry("alice", "pw-9"), MailEntry("甲", "ko@example.test")});
     const std::vector<std::string> pop = {"+OK\r\n", "+OK\r\n", "+OK\r\n", "+OK 0 0\r\n", "+OK\r\n"};
     ScriptedServer pop1(pop), pop2(pop);
     ScriptedServer refusing({"220 hi\r\n", "250 hi\r\n", "250 hi\r\n", "250 ok\r\n", "550 no such user\r\n"});
@@ -306,7 +284,7 @@ TEST_F(MailDialogTest, TheSendDialogReportsARefusalAndSendsOnTheRetry)
     DialogDriver driver("ﾒｰﾙ対戦自動送信", [&](HWND dialog_) {
         recipientShown = DialogItemText(dialog_, IDC_MAIL_LIST);
         Press(dialog_, IDOK);
-        afterRefusal = BoxTexts();
+        afterRefusal = TakeBoxTexts();
         openAfterRefusal = IsWindowVisible(dialog_) && IsWindowEnabled(GetDlgItem(dialog_, IDOK));
         dialog.popPort = pop2.port;
         dialog.smtpPort = accepting.port;
@@ -318,7 +296,7 @@ TEST_F(MailDialogTest, TheSendDialogReportsARefusalAndSendsOnTheRetry)
     EXPECT_EQ(afterRefusal, std::vector<std::string>{"メール送信中にエラーが発生しました。"});
     EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(dialog.GetResult(), 1);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"メールを送信しました。"});
+    EXPECT_EQ(TakeBoxTexts(), std::vector<std::string>{"メールを送信しました。"});
     const std::vector<std::string> popLines = {"USER alice", "PASS pw-9", "STAT", "QUIT"};
     EXPECT_EQ(pop2.lines, popLines);
     ASSERT_GE(accepting.lines.size(), 6u);

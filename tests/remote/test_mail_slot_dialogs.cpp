@@ -3,10 +3,12 @@
 #include "data_path.h"
 #include "fixture_game.h"
 #include "gui_support.h"
+#include "mail_dialog_support.h"
 #include "mail_files.h"
 #include "mail_slot_dialog.h"
 #include "mail_slots.h"
 #include "names.h"
+#include "mail_test_support.h"
 #include "message_box.h"
 #include "resource.h"
 #include "temp_dir.h"
@@ -16,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-void Press(HWND dialog, int id)
-{
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
 
 // The texts of the dialogs' own boxes (not the notices of button pictures missing from the test folder).
 std::vector<std::string> BoxTexts()
@@ -37,9 +34,7 @@ class MailSlotDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OverrideProgramFolder(dir.Path());
-        CreateDirectoryA(dir.File("mslot").c_str(), nullptr);
-        CreateDirectoryA(dir.File("mail").c_str(), nullptr);
+        PrepareMailFolders(dir);
         MessageBoxScript::Begin(IDOK);
         // slot 1 plays turn 5, slot 2 is over, slot 3 lost; the others are free
         const uint16_t turns[] = {0, 5, 1000, 1001};
