@@ -916,6 +916,9 @@ public:
     bool IsMatchNameFree(const char* name);
     // Deletes the slot's files and its match's files in the mail folder, each only when present.
     void DeleteMailSlot(int slot);
+    // The summary of the game kept in the slot's data file; false when it has none or it is not one.
+    // A read error throws qfCFileError.
+    bool ReadMailMatchSummary(int slot, SaveSummaryRecord& summary);
     bool HasMailMatchRoles() const;
     void ClearMailTurnPending();
     // Warns and answers false when weapon, land or armament type data differ from the match creator's.

@@ -9,6 +9,7 @@
 #include "message_box.h"
 #include "names.h"
 #include "resource.h"
+#include "save_game.h"
 #include "skin_button.h"
 #include "work_area.h"
 #include <cstdio>
@@ -203,6 +204,22 @@ void VRHCMailSlotDialog::Act()
     if (selected < 0 || selected >= MAIL_SLOT_COUNT)
         return;
     if (mode != MSD_DELETE) {
+        if (network) {
+            // A match for the session must give every participant a country.
+            SaveSummaryRecord summary;
+            bool read = false;
+            try {
+                read = game.ReadMailMatchSummary(selected, summary);
+            } catch (qfCError* error) {
+                error->Show(handle, nullptr);
+                delete error;
+                return;
+            }
+            if (read && summary.countriesAlive < game.remotePlay.participants.CountParticipants()) {
+                ShowMessageBox(handle, "参加人数が多すぎます。\nマップを選択しなおしてください。", "注意", MB_OK | MB_ICONWARNING);
+                return;
+            }
+        }
         End(1);
         return;
     }

@@ -4,13 +4,16 @@
 #include "fixture_game.h"
 #include "gui_support.h"
 #include "mail_dialog_support.h"
+#include "mail_file_io.h"
 #include "mail_files.h"
 #include "mail_slot_dialog.h"
 #include "mail_slots.h"
 #include "names.h"
 #include "mail_test_support.h"
 #include "message_box.h"
+#include "remote_play.h"
 #include "resource.h"
+#include "save_game.h"
 #include "temp_dir.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -198,4 +201,40 @@ TEST_F(MailSlotDialogTest, ThePasswordIsSetAndChecked)
     EXPECT_EQ(prefilled, "4711");
     EXPECT_TRUE(ticked);
     EXPECT_EQ(again.GetResult(), 0);
+}
+
+// For a network session the chosen match must have a country for every participant.
+TEST_F(MailSlotDialogTest, ANetworkSessionNeedsACountryForEachParticipant)
+{
+    std::string dataPath;
+    VRHCGame::BuildMailSlotDataPath(1, dataPath);
+    WriteMailFileWithTrailer(fx.game, dataPath, [this](qfCFile& file) { fx.game.WriteMailMatchGame(file); });
+    SaveSummaryRecord summary;
+    ASSERT_TRUE(fx.game.ReadMailMatchSummary(1, summary));
+    ASSERT_GT(summary.countriesAlive, 0);
+    NetParticipantTable& table = fx.game.remotePlay.participants;
+    table.hostPlayerId = 100;
+    for (int count = 1; count <= summary.countriesAlive + 1; ++count) {
+        ParticipantRecord record;
+        record.playerId = 100 + count - 1;
+        table.AddParticipant(record, "peer", 100);
+        if (count < summary.countriesAlive)
+            continue;
+        bool stayed = false;
+        DialogDriver driver("メール対戦", [&](HWND dialog) {
+            Press(dialog, 1001);
+            Press(dialog, 1020);
+            stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+            if (stayed)
+                Press(dialog, 1026);
+        });
+        VRHCMailSlotDialog dialog(nullptr, fx.game, MSD_LOAD, true);
+        dialog.ShowModal();
+        ASSERT_TRUE(driver.FoundDialog());
+        const bool tooMany = count > summary.countriesAlive;
+        EXPECT_EQ(stayed, tooMany) << count;
+        EXPECT_EQ(dialog.GetResult(), tooMany ? 0 : 1) << count;
+        EXPECT_EQ(BoxTexts(), tooMany ? std::vector<std::string>{"参加人数が多すぎます。\nマップを選択しなおしてください。"}
+                                      : std::vector<std::string>{});
+    }
 }
