@@ -2,6 +2,7 @@
 #include "dialog_pictures.h"
 #include "data_path.h"
 #include "error.h"
+#include "skin_button.h"
 #include <string>
 
 void CopyPicture(HBITMAP picture, HDC target, int x, int y, int sourceX, int sourceY, int width, int height)
@@ -23,13 +24,7 @@ void CopyPicture(const qfCBitmap& picture, HDC target, int x, int y, int sourceX
 
 void LoadDialogPicture(qfCBitmap& picture, const char* name)
 {
-    std::string path;
-    BuildDataPath(path, name, DF_BMP);
-    try {
-        picture.LoadFromFile(path.c_str(), 0);
-    } catch (qfCError* error) {
-        delete error;   // the dialog works without its pictures
-    }
+    LoadFolderPicture(picture, name);   // the dialog works without its pictures
 }
 
 int PaintFromPicture(HWND dialog, const qfCBitmap& background, WindowMessageRecord& message)

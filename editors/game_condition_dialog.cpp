@@ -5,6 +5,7 @@
 #include "game.h"
 #include "ini.h"
 #include "map_preview_controls.h"
+#include "mail_turn_files.h"
 #include "map_view_switch.h"
 #include "message_box.h"
 #include "names.h"
@@ -624,10 +625,11 @@ bool VRHCGameConditionDialog::Accept()
         int people = 0;
         for (const CountryRecord& country : game.countryTables.countries)
             people += country.control == CC_PERSON ? 1 : 0;
-        if (matchName.empty())
+        // Scanned by character: a trail byte such as the one of "ソ" is no backslash.
+        if (!IsValidMailMatchName(matchName.c_str(), matchName.size() + 1))
             problem = "ファイル名を指定してください。";
-        else if (matchName.find_first_of(".\\/:;*?\"<>|") != std::string::npos)
-            problem = "ファイル名を指定してください。";
+        else if (!game.IsMatchNameFree(matchName.c_str()))
+            problem = "他のスロットの対戦データとファイル名が重複しています。";
         else if (people < 2)
             problem = "メール対戦では人間陣営が２つ以上必要です。";
     }

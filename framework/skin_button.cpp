@@ -3,6 +3,7 @@
 #include "skin_button.h"
 #include "data_path.h"
 #include "dc.h"
+#include "error.h"
 #include "game.h"
 #include <cstdio>
 #include <cstring>
@@ -137,4 +138,27 @@ VRHCTileImageButton::VRHCTileImageButton(qfCWindow* parentWindow, int controlId,
     SelectObject(tile.GetHandle(), previous);
     faceRect = {0, 0, TILE, TILE};
     EnableWindow(handle, FALSE);
+}
+
+void LoadFolderPicture(qfCBitmap& picture, const char* name)
+{
+    std::string path;
+    BuildDataPath(path, name, DF_BMP);
+    try {
+        picture.LoadFromFile(path.c_str(), 0);
+    } catch (qfCError* error) {
+        delete error;
+    }
+}
+
+void CopyPictureRect(const qfCBitmap& picture, HDC target, int x, int y, int sourceX, int sourceY, int width,
+                     int height)
+{
+    if (picture.IsEmpty())
+        return;
+    HDC memory = CreateCompatibleDC(target);
+    HGDIOBJ old = SelectObject(memory, picture.GetHandle());
+    BitBlt(target, x, y, width, height, memory, sourceX, sourceY, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
 }

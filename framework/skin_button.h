@@ -102,3 +102,10 @@ public:
 
     BYTE pressedMarker = 0;
 };
+
+// The picture helpers of the slot lists: a picture of the bmp folder that a missing or broken file leaves
+// empty (the lists work without their pictures), and a rectangle of one copied to a DC (nothing when the
+// picture is empty).
+void LoadFolderPicture(qfCBitmap& picture, const char* name);
+void CopyPictureRect(const qfCBitmap& picture, HDC target, int x, int y, int sourceX, int sourceY, int width,
+                     int height);

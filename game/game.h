@@ -916,12 +916,17 @@ public:
     bool IsMatchNameFree(const char* name);
     // Deletes the slot's files and its match's files in the mail folder, each only when present.
     void DeleteMailSlot(int slot);
+    // The summary of the game kept in the slot's data file; false when it has none or it is not one.
+    // A read error throws qfCFileError.
+    bool ReadMailMatchSummary(int slot, SaveSummaryRecord& summary);
     bool HasMailMatchRoles() const;
     void ClearMailTurnPending();
     // Warns and answers false when weapon, land or armament type data differ from the match creator's.
     bool CheckOpponentMasterData();
     // adrinfo.dat appended to out; a missing file adds nothing. Throws qfCFileError.
     void LoadMailAddressBook(std::vector<MailAddressEntry>& out);
+    // Writes every entry; the incoming-mail password goes to the credential store, its field empty.
+    void SaveMailAddressBook(const std::vector<MailAddressEntry>& book);
     // Turn files (remote/mail_turn_files.cpp). The writers throw qfCFileError; an import that fails has
     // shown why and answers false.
     void SaveMailTurn(int final, int post, int roundEnded);

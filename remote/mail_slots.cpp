@@ -9,6 +9,7 @@
 #include "mail_file_io.h"
 #include "mail_files.h"
 #include "mail_turn_files.h"
+#include "save_game.h"
 #include <windows.h>
 #include <wincred.h>
 #include <cstdio>
@@ -182,6 +183,17 @@ bool VRHCGame::IsMatchNameFree(const char* name)
             return false;
     }
     return true;
+}
+
+bool VRHCGame::ReadMailMatchSummary(int slot, SaveSummaryRecord& summary)
+{
+    std::string path;
+    if (!IsSlot(slot) || !FileExists(BuildMailSlotDataPath(slot, path).c_str()))
+        return false;
+    std::vector<uint8_t> bytes = ReadWholeMailFile(path.c_str());
+    if (bytes.size() < 16 + sizeof(FileChecksumRecord) || memcmp(bytes.data(), MAIL_DATA_SIGNATURE, 16) != 0)
+        return false;
+    return ReadSaveSummary(bytes.data() + 16, bytes.size() - 16 - sizeof(FileChecksumRecord), summary, false);
 }
 
 void VRHCGame::DeleteMailSlot(int slot)

@@ -1,6 +1,7 @@
 // Mail turn files: the local side's end of turn (slot, data file, turn and conversion files), the
 // import of a received file, and the tests the load flows make on one.
 #include "mail_turn_files.h"
+#include "mail_address_book.h"
 #include "atomic_write.h"
 #include "developer_switch.h"
 #include "error.h"
@@ -96,6 +97,28 @@ bool IsSafeMailMatchName(const char* name, size_t fieldSize)
     return strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
 }
 
+bool IsValidMailMatchName(const char* name, size_t fieldSize)
+{
+    if (!name)
+        return false;
+    size_t length = strnlen(name, fieldSize);
+    if (length == 0 || length > MAIL_MATCH_NAME_LIMIT || length == fieldSize)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char byte = static_cast<unsigned char>(name[i]);
+        if (IsShiftJisLeadByte(byte)) {
+            unsigned char trail = i + 1 < length ? static_cast<unsigned char>(name[i + 1]) : 0;
+            if (trail < 0x40 || trail == 0x7F || trail > 0xFC)
+                return false;
+            ++i;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F || byte == 0x80 || byte == 0xA0 || byte >= 0xFD || strchr(".\\/:;*?\"<>|", byte))
+            return false;
+    }
+    return true;
+}
+
 // ---- slots, roles and master data ----
 
 void VRHCGame::ReadMailSlot(int slot, MailSlotRecord& out)
@@ -175,6 +198,7 @@ void VRHCGame::LoadMailAddressBook(std::vector<MailAddressEntry>& out)
     if (!FileExists(BuildDataPath(path, "adrinfo.dat", DF_MSLOT).c_str()))
         return;
     std::vector<uint8_t> bytes = ReadWholeMailFile(path.c_str());
+    bool fresh = out.empty();
     size_t count = std::min(bytes.size() / sizeof(MailAddressEntry), ADDRESS_BOOK_LIMIT);
     for (size_t i = 0; i < count; ++i) {
         MailAddressEntry entry;
@@ -183,6 +207,8 @@ void VRHCGame::LoadMailAddressBook(std::vector<MailAddressEntry>& out)
         entry.second[sizeof entry.second - 1] = 0;
         out.push_back(entry);
     }
+    if (fresh)
+        RecallMailAccountPassword(out);
 }
 
 // ---- the end of the local side's turn ----
@@ -472,7 +498,7 @@ bool VRHCGame::ImportMailMatch(int slot, const char* path, int32_t password, boo
             return false;
         }
         const MailTurnHeader& header = opened.header;
-        if (!IsSide(header.nextSide) || !IsSafeMailMatchName(header.matchName, MAIL_MATCH_NAME_SIZE)) {
+        if (!IsSide(header.nextSide) || !IsValidMailMatchName(header.matchName, MAIL_MATCH_NAME_SIZE)) {
             Warn(*this, DAMAGED_TURN_FILE);
             return false;
         }

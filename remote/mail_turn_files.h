@@ -47,6 +47,10 @@ enum MailTurnFileMode : int32_t {
 // A match name that can stand in a file name of the mail folder: not empty, NUL-terminated within the
 // field, no path separator, drive colon or wildcard (Shift-JIS trail bytes are not mistaken for them).
 bool IsSafeMailMatchName(const char* name, size_t fieldSize);
+// A match name as it may enter a slot (typed in the conditions or read from a received file): 1 to 12
+// bytes of valid Shift-JIS, no control character and none of .\/:;*?"<>| outside double-byte characters.
+inline constexpr size_t MAIL_MATCH_NAME_LIMIT = 12;
+bool IsValidMailMatchName(const char* name, size_t fieldSize);
 
 // Fills the 18-byte name of a turn file (NUL at index 18; cleared first). False when the file has no
 // valid trailer; else whether the file opens a new slot (modes 1, 3, 5).

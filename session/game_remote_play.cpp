@@ -3,6 +3,9 @@
 #include "directplay.h"   // winsock2.h before windows.h
 #include "error.h"
 #include "game.h"
+#include "data_path.h"
+#include "mail_dialogs.h"
+#include "mail_slot_dialog.h"
 #include "mail_turn_files.h"
 #include "main_window.h"
 #include "main_window_services.h"
@@ -13,6 +16,7 @@
 #include "net_session.h"
 #include "new_game_preview.h"
 #include "save_game.h"
+#include <cstring>
 
 namespace {
 
@@ -175,4 +179,55 @@ void GameRemotePlay::StopSession()
 {
     if (VRHCNetSession* session = Session())
         session->Stop();
+namespace {
+
+qfCWindow* DialogOwner(VRHCGame& game)
+{
+    return qfCWindow::FromHandle(game.services.mainWindow->GetOwnerWindow());
+}
+
+} // namespace
+
+MailSlotChoice GameRemotePlay::RunMailSlotDialog(int mode, int flag)
+{
+    VRHCMailSlotDialog dialog(DialogOwner(game), game, mode, flag != 0);
+    dialog.ShowModal();
+    MailSlotChoice choice;
+    if (dialog.GetResult() != 1 || dialog.GetSelected() < 0)
+        return choice;
+    const MailSlotRecord& record = dialog.GetRecord(dialog.GetSelected());
+    choice.slot = dialog.GetSelected();
+    choice.inUse = record.inUse != 0;
+    if (choice.inUse) {
+        std::string name(record.matchName, strnlen(record.matchName, sizeof record.matchName));
+        VRHCGame::BuildDataPath(choice.dataFile, (name + ".mxs").c_str(), DF_MAIL);
+    }
+    choice.side = record.sideInCharge;
+    choice.lastTurn = record.lastImportSaved;
+    choice.keepPassword = record.keepPassword != 0;
+    return choice;
+}
+
+bool GameRemotePlay::RunMailPasswordDialog(int mode, MailSlotChoice& choice)
+{
+    VRHCMailPasswordDialog dialog(DialogOwner(game), game, mode, choice.slot);
+    dialog.ShowModal();
+    if (dialog.GetResult() != 1)
+        return false;
+    choice.password = dialog.password;
+    choice.keepPassword = dialog.keepPassword;
+    return true;
+}
+
+int GameRemotePlay::RunMailSendDialog(const char* path, const char* address)
+{
+    VRHCMailSendDialog dialog(DialogOwner(game), game, path, address);
+    dialog.ShowModal();
+    return dialog.GetResult() == 1 ? 1 : 0;
+}
+
+void GameRemotePlay::RunMailAddressDialog()
+{
+    VRHCMailAddressDialog dialog(DialogOwner(game), game);
+    dialog.ShowModal();
 }

@@ -1,6 +1,5 @@
 // The program's remote play behind the game-file commands' seam: the mail-match files through the
-// game object, the network connection dialogs and the session. The mail dialogs whose windows do not
-// exist yet answer as cancelled.
+// game object, the network connection dialogs, the mail dialogs and the session.
 #pragma once
 #include "remote_play_dialogs.h"
 
@@ -20,6 +19,10 @@ public:
     bool ImportMailMatch(int slot, const char* path, int32_t password, bool keep, bool writeTemporary) override;
     bool BeginMailGame(int slot, const char* matchName, int32_t password, bool keep) override;
     int GetMailReadSlot() override;
+    MailSlotChoice RunMailSlotDialog(int mode, int flag) override;
+    bool RunMailPasswordDialog(int mode, MailSlotChoice& choice) override;
+    int RunMailSendDialog(const char* path, const char* address) override;
+    void RunMailAddressDialog() override;
 
     // The gathering of a network game: when one of the two gathering dialogs ends with 1 the host goes
     // on to the game choice and the clients to the game conditions, where the setup turns begin.

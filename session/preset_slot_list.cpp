@@ -15,29 +15,6 @@ constexpr int SLOT_HEIGHT = 20;
 constexpr int LIST_WIDTH = 248;
 constexpr int LIST_HEIGHT = 480;
 
-// Copies a rectangle of the picture to the DC at (x, y); nothing when the picture is missing.
-void CopyFrom(const qfCBitmap& picture, HDC target, int x, int y, int sourceX, int sourceY, int width, int height)
-{
-    if (picture.IsEmpty())
-        return;
-    HDC memory = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(memory, picture.GetHandle());
-    BitBlt(target, x, y, width, height, memory, sourceX, sourceY, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-}
-
-void LoadPicture(qfCBitmap& picture, const char* name)
-{
-    std::string path;
-    BuildDataPath(path, name, DF_BMP);
-    try {
-        picture.LoadFromFile(path.c_str(), 0);
-    } catch (qfCError* error) {
-        delete error;   // the dialog works without its pictures
-    }
-}
-
 } // namespace
 
 VRHCPresetSlotButton::VRHCPresetSlotButton(qfCWindow* parent, int controlId, int x, int y,
@@ -61,9 +38,9 @@ void VRHCPresetSlotButton::OnDrawItem(DRAWITEMSTRUCT* item)
 {
     HDC dc = item->hDC;
     if (selected)
-        CopyFrom(buttons, dc, 0, 0, 0, 320, SLOT_WIDTH, SLOT_HEIGHT);
+        CopyPictureRect(buttons, dc, 0, 0, 0, 320, SLOT_WIDTH, SLOT_HEIGHT);
     else
-        CopyFrom(background, dc, 0, 0, x, y, SLOT_WIDTH, SLOT_HEIGHT);
+        CopyPictureRect(background, dc, 0, 0, x, y, SLOT_WIDTH, SLOT_HEIGHT);
     const PresetHeader* shown = preset();
     HFONT textFont = font ? font : reinterpret_cast<HFONT>(SendMessageA(GetParent(handle), WM_GETFONT, 0, 0));
     HGDIOBJ oldFont = SelectObject(dc, textFont);
@@ -87,8 +64,8 @@ VRHCPresetSlotListDialog::VRHCPresetSlotListDialog(qfCWindow* parent, int templa
     : qfCModalDialog(MAKEINTRESOURCEA(templateId), parent, nullptr), title(title), placementName(placementName),
       font(font)
 {
-    LoadPicture(background, backgroundName);
-    LoadPicture(buttons, "edit_btn.bmp");
+    LoadFolderPicture(background, backgroundName);
+    LoadFolderPicture(buttons, "edit_btn.bmp");
 }
 
 int VRHCPresetSlotListDialog::OnInitDialog()
@@ -162,7 +139,7 @@ int VRHCPresetSlotListDialog::OnCommand(WindowMessageRecord&, int id, int code)
 
 void VRHCPresetSlotListDialog::PaintFromBackground(HDC dc, const RECT& area)
 {
-    CopyFrom(background, dc, area.left, area.top, area.left, area.top, area.right - area.left,
+    CopyPictureRect(background, dc, area.left, area.top, area.left, area.top, area.right - area.left,
              area.bottom - area.top);
 }
 

@@ -6,7 +6,8 @@ export DEBIAN_FRONTEND=noninteractive
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 pkgs=(cmake make g++ googletest wine wine32:i386 g++-mingw-w64-i686 xvfb xauth xdotool imagemagick
-      fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho locales)
+      fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho locales
+      python3-aiosmtpd dovecot-pop3d mpack)
 for p in "${pkgs[@]}"; do have "$p" || need+=("$p"); done
 
 if [ ${#need[@]} -gt 0 ]; then

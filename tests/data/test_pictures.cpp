@@ -129,7 +129,7 @@ std::vector<FaceSet> SkinFaces()
     row("tool_btn.bmp", 12, 80, 24, [](int i) { return i < 2 ? 80 * i : 120 + 80 * i; }, 0, 24, 48);
     row("tool_btn.bmp", 2, 160, 24, step(1080, 160), 0, 24, 48);
     row("change_btn.bmp", 6, 144, 40, step(0, 144), 480, 520, 520);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const int b = 72 * (i / 3);
         f.push_back({Bmp("edit_btn.bmp"), 424 + 72 * (i % 3), 72, 24, b, b + 24, b + 48});
     }

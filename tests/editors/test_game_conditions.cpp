@@ -1,16 +1,20 @@
 // The game-conditions dialog: its alliance, pact and value rules, and the dialog driven like a user.
+#include "data_path.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "game_condition_dialog.h"
 #include "game_condition_rules.h"
 #include "gui_support.h"
+#include "mail_slots.h"
 #include "message_box.h"
 #include "rule_option.h"
 #include "setup_dialogs.h"
+#include "temp_dir.h"
 #include "two_countries.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -286,3 +290,55 @@ TEST_F(ConditionRulesTest, FiveCountriesGiveTwoTabsAndABadTabIsNotLeft)
 }
 
 } // namespace
+
+// A mail match's name is read by character (a trail byte like the one of "ソ" is no backslash), at
+// most 12 bytes, and never the name of another slot's match.
+TEST_F(ConditionRulesTest, AMailMatchNameIsCheckedByCharacterAndAgainstTheSlots)
+{
+    TempDir folder;
+    OverrideProgramFolder(folder.Path());
+    CreateDirectoryA(folder.File("mslot").c_str(), nullptr);
+    MailSlotRecord used{};
+    used.inUse = 1;
+    strcpy(used.matchName, "決戦");
+    game().WriteMailSlot(4, used);
+    game().countryTables.countries[1].control = CC_PERSON;
+    MessageBoxScript::Begin(IDOK);
+    struct Case {
+        const char* name;
+        const char* message;   // nullptr: accepted
+    } cases[] = {
+        {"abcdefghijklm", "ファイル名を指定してください。"},
+        {"a;b", "ファイル名を指定してください。"},
+        {"決戦", "他のスロットの対戦データとファイル名が重複しています。"},
+        {"ソ連表示ab", nullptr},
+    };
+    for (const Case& c : cases) {
+        VRHCGameConditionDialog dialog(nullptr, game(), GCK_MAIL);
+        bool stayed = false;
+        DialogDriver driver("マップ設定変更", [&](HWND window) {
+            SetDlgItemTextA(window, GC_TURN_LIMIT, "45");
+            SetDlgItemTextA(window, GC_MATCH_NAME, c.name);
+            Press(window, GC_OK);
+            stayed = IsWindow(window) && IsWindowVisible(window);
+            if (stayed)
+                ClickDialogButton(window, GC_CANCEL);
+        });
+        dialog.ShowModal();
+        ASSERT_TRUE(driver.FoundDialog()) << c.name;
+        std::vector<std::string> texts;
+        for (const MessageBoxRecord& box : MessageBoxScript::Taken())
+            texts.push_back(box.text);
+        MessageBoxScript::ClearTaken();
+        if (c.message) {
+            EXPECT_EQ(texts, std::vector<std::string>{c.message}) << c.name;
+            EXPECT_EQ(dialog.GetResult(), 0) << c.name;
+        } else {
+            EXPECT_TRUE(texts.empty()) << (texts.empty() ? "" : texts[0]);
+            EXPECT_EQ(dialog.GetResult(), 1);
+            EXPECT_EQ(dialog.GetMatchName(), c.name);
+        }
+    }
+    MessageBoxScript::End();
+    OverrideProgramFolder("");
+}

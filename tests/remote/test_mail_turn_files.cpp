@@ -170,6 +170,10 @@ TEST_F(MailTurnFileTest, DamagedAndForeignFilesAreRefused)
     farSide.replace(370, 4, Int32Bytes(9));
     std::string escaping = body;
     escaping.replace(16, 18, std::string("..\\..\\evil\0\0\0\0\0\0\0\0", 18));
+    std::string thirteen = body;
+    thirteen.replace(16, 18, std::string("abcdefghijklm\0\0\0\0\0", 18));
+    std::string semicolon = body;
+    semicolon.replace(16, 18, std::string("a;b\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 18));
     std::string shortBody = body.substr(0, 390);
     struct Case {
         const char* name;
@@ -181,6 +185,8 @@ TEST_F(MailTurnFileTest, DamagedAndForeignFilesAreRefused)
         {"another version", WithTrailer(otherSignature), version},
         {"next side 9", WithTrailer(farSide), damaged},
         {"a name that leaves the folder", WithTrailer(escaping), damaged},
+        {"a name of 13 bytes", WithTrailer(thirteen), damaged},
+        {"a name with a semicolon", WithTrailer(semicolon), damaged},
         {"the game cut short", WithTrailer(shortBody), nullptr},
         {"empty", "", damaged},
     };
@@ -238,6 +244,27 @@ TEST(MailTurnFileNames, TheLoadFlowsTestsOnAFile)
         bool opens = ReadMailMatchName(path.c_str(), name);
         EXPECT_EQ(opens, c.valid && c.mode % 2 == 1 && c.mode <= 5);
         EXPECT_STREQ(name, c.valid ? "北の島" : "");
+    }
+}
+
+// Where a name enters a slot: 1 to 12 bytes of valid Shift-JIS without control or file-name characters.
+TEST(MailTurnFileNames, ANewMatchNameIsCheckedByCharacter)
+{
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"abcdefghijkl", true},  {"abcdefghijklm", false},   // the last length taken beside the first refused
+        {"決戦決戦決戦", true},  {"決戦決戦決戦a", false},
+        {"ソ連", true},          {"表示", true},              // trail bytes of a backslash and a bar
+        {"ｶﾀｶﾅ", true},          {"", false},
+        {"a.b", false},          {"a;b", false},   {"a\\b", false}, {"a|b", false}, {"a\tb", false},
+        {"\x81", false},        {"\x81\x20", false},  {"a\x80", false},  {"\xFDx", false},
+    };
+    for (const Case& c : cases) {
+        char field[MAIL_MATCH_NAME_SIZE] = {};
+        strncpy(field, c.name, sizeof field - 1);
+        EXPECT_EQ(IsValidMailMatchName(field, sizeof field), c.valid) << c.name;
     }
 }
 

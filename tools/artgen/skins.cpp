@@ -134,8 +134,8 @@ Image EditButtons() {
                                 {500, 388, "部隊詳細"}};
     for (const Command& c : commands) Strip(sheet, c.x, 96, 32, c.y, c.y + 32, c.y + 64, {c.caption});
     // The slot dialogs' 72 x 24 buttons: three per band, bands 72 apart.
-    const Faces slotCaptions{"編集", "削除", "閉じる", "読み込み", "書き出し"};
-    for (int i = 0; i < 5; ++i) {
+    const Faces slotCaptions{"編集", "削除", "閉じる", "読み込み", "書き出し", "決定"};
+    for (int i = 0; i < 6; ++i) {
         const int band = 72 * (i / 3);
         Strip(sheet, 424 + 72 * (i % 3), 72, 24, band, band + 24, band + 48, {slotCaptions[static_cast<size_t>(i)]});
     }
