@@ -179,6 +179,8 @@ void GameRemotePlay::StopSession()
 {
     if (VRHCNetSession* session = Session())
         session->Stop();
+}
+
 namespace {
 
 qfCWindow* DialogOwner(VRHCGame& game)
