@@ -243,6 +243,16 @@ void VRHCMapWindow::AnimateLevelIcon(const LevelChangeRecord& record, qfCEvent* 
     SignalRequestEvent(event);
 }
 
+void VRHCMapWindow::BlinkTroop(int code, int slot)
+{
+    const VRHCGame* game = GetGame();
+    const TroopRecord* troop = game ? game->GetTroop(code, slot) : nullptr;
+    // The troop list names a troop by its table place: a free record or one carried off the map has no hex.
+    if (!troop || !troop->IsUsed() || !troop->IsOnMap())
+        return;
+    CenterAndBlinkHex(troop->col, troop->row);
+}
+
 void VRHCMapWindow::CenterAndBlinkHex(int col, int row)
 {
     VRHCGame* game = GetGame();

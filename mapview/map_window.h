@@ -21,6 +21,7 @@ class MapCommandController;
 // Private messages of the map window beside those the model posts (map_window_services.h).
 enum MapWindowPrivateMessage : UINT {
     UM_MAP_SCROLL_TO = 1133,            // wParam: c0 | r0 << 16
+    UM_MAP_BLINK_TROOP = 1134,          // wParam: troop code, lParam: slot
     UM_MAP_SHOT = 1135,                 // wParam: col | row << 16, lParam: a | b << 16
     UM_MAP_EXPLOSION = 1136,            // wParam: col | row << 16, lParam: sound | large << 16
     UM_MAP_TWO_HEX_EFFECT = 1137,       // wParam, lParam: the two hexes as col | row << 16
@@ -136,6 +137,8 @@ public:
     void AnimateTwoHexEffect(int col, int row, int col2, int row2) override;
     void AnimateAreaEffect(int col, int row) override;
     void CenterAndBlinkHex(int col, int row) override;
+    // Blinks the hex of a troop on the map; anything else is ignored.
+    void BlinkTroop(int code, int slot);
     void GetView(POINT& origin, SIZE& size) override;
     void PostRefresh(qfCEvent* event) override;
     void RedrawHex(int col, int row) override;
@@ -175,6 +178,9 @@ private:
     bool CanScroll() const;
     void SetScrolledOrigin(int bar, int position);
     void OnMouseMove(WindowMessageRecord& message);
+    void FollowPanelEdge(VRHCGame& game, int x);
+    // Forgets the popup of the game shown before, its picture and the hover that armed it.
+    void DropQuickInfo();
     void BeginDrag(int x, int y);
     void EndDrag();
     int OnPaint(WindowMessageRecord& message);

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "hex_grids.h"
 #include "map_surface_blitter.h"
+#include "map_command_ui.h"
 #include "map_window.h"
 #include "main_window_services.h"
 
@@ -118,6 +119,7 @@ void VRHCMapWindow::Refresh()
 
 void VRHCMapWindow::ScrollTo(int col, int row)
 {
+    HideQuickInfo(true);
     DrawingLockScope scope(drawingLock, false);
     c0 = col;
     r0 = row;
@@ -132,6 +134,9 @@ void VRHCMapWindow::ResetForGame()
 {
     VRHCGame* game = GetGame();
     EndDrag();
+    // The first click of the new game goes to no command of the old one.
+    commands->Reset();
+    DropQuickInfo();
     if (surfaces && game) {
         DrawingLockScope scope(drawingLock, false);
         RebuildSheets([this] {
@@ -154,6 +159,8 @@ void VRHCMapWindow::ResetForGame()
 void VRHCMapWindow::EndGameView()
 {
     EndDrag();
+    commands->Reset();
+    DropQuickInfo();
     {
         DrawingLockScope scope(drawingLock, false);
         FillBackground();
