@@ -267,12 +267,12 @@ void VRHCMapWindow::CenterAndBlinkHex(int col, int row)
         game->SetHexMark(col, row, HM_BLINK);
         game->hexBitGrid->Set(col, row);
         RenderHex(col, row);
-        Present();
+        PresentArea(HexRowBand(col, row));
         Sleep(FRAME_DELAY);
         game->ClearHexMark(col, row, HM_BLINK);
         game->hexBitGrid->Set(col, row);
         RenderHex(col, row);
-        Present();
+        PresentArea(HexRowBand(col, row));
     }
     drawingEnabled = 1;
 }

@@ -88,6 +88,10 @@ public:
     void DrawHex(int x, int y, int col, int row);
     void DrawTroop(int x, int y, int code, int slot, bool fromUnitsPainter);
     void Present(bool lockHeld = false);
+    // Presents only a part of the client area: a one-hex change does not copy the whole view.
+    void PresentArea(const RECT& area, bool lockHeld = false);
+    // The pixels a hex's repaint may change: its row's band across the view.
+    RECT HexRowBand(int col, int row) const;
     void Refresh();
     void ScrollTo(int col, int row);
     void ResetForGame();

@@ -90,19 +90,35 @@ void VRHCMapWindow::DrawTroop(int x, int y, int code, int slot, bool fromUnitsPa
 
 void VRHCMapWindow::Present(bool lockHeld)
 {
+    PresentArea(client, lockHeld);
+}
+
+void VRHCMapWindow::PresentArea(const RECT& area, bool lockHeld)
+{
     if (!surfaces)
         return;
     HWND top = GetParent(handle);
     if (top && (!IsWindowVisible(top) || IsIconic(top)))
         return;
+    RECT part{};
+    if (!IntersectRect(&part, &area, &client))
+        return;
     DrawingLockScope scope(drawingLock, lockHeld);
     try {
-        surfaces->PresentRect(0, &client);
+        surfaces->PresentPart(0, part);
     } catch (qfCError* error) {
         // A lost surface comes back on the next blit.
         delete error;
     }
     DrawQuickInfoPopup();
+}
+
+RECT VRHCMapWindow::HexRowBand(int col, int row) const
+{
+    // A hex's repaint also redraws the labels of its row, which may reach half a hex above and below.
+    const MapViewGeometry view = Geometry();
+    const ViewPixel at = view.HexToPoint(col, row);
+    return {client.left, at.y - view.d / 2, client.right, at.y + view.d + view.d / 2};
 }
 
 void VRHCMapWindow::Refresh()
