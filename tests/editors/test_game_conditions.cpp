@@ -286,3 +286,81 @@ TEST_F(ConditionRulesTest, FiveCountriesGiveTwoTabsAndABadTabIsNotLeft)
 }
 
 } // namespace
+
+// "不参戦" is refused with its notice for a country that has an ally, and taken for one without.
+TEST_F(ConditionRulesTest, OutOfPlayIsRefusedForACountryWithAnAlly)
+{
+    MessageBoxScript::Begin(IDOK);
+    for (bool allied : {true, false}) {
+        SCOPED_TRACE(allied ? "allied" : "alone");
+        SetUpTwoCountries(game());
+        CountryRecord& third = game().countryTables.countries[2];
+        third = game().countryTables.countries[1];
+        third.allianceMask = static_cast<uint8_t>(allied ? 0x05 : 0x04);
+        game().countryTables.countries[0].allianceMask = static_cast<uint8_t>(allied ? 0x05 : 0x01);
+        const int controlBefore = game().countryTables.countries[0].control;
+        ASSERT_NE(controlBefore, CC_OUT_OF_PLAY);
+        MessageBoxScript::ClearTaken();
+        VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+        int controlAfter = -1;
+        int shownData = -1;
+        DialogDriver driver("マップ設定変更", [&](HWND window) {
+            HWND combo = GetDlgItem(window, GC_CONTROL);
+            SendMessageA(combo, CB_SETCURSEL, 0, 0);   // 不参戦
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_CONTROL, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            controlAfter = game().countryTables.countries[0].control;
+            const LRESULT shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+            shownData = static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(shown), 0));
+            ClickDialogButton(window, GC_CANCEL);
+        });
+        dialog.ShowModal();
+        ASSERT_TRUE(driver.FoundDialog());
+        const auto boxes = MessageBoxScript::Taken();
+        if (allied) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "同盟を結んでいる陣営は不参戦に設定できません。");
+            EXPECT_EQ(controlAfter, controlBefore);
+            EXPECT_NE(shownData, 0) << "the combo box still shows 不参戦";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(controlAfter, CC_OUT_OF_PLAY);
+        }
+    }
+    MessageBoxScript::End();
+}
+
+// A mail match needs two people: one person is refused with the notice and the dialog stays; with a
+// second person OK is taken.
+TEST_F(ConditionRulesTest, AMailMatchNeedsTwoPeople)
+{
+    MessageBoxScript::Begin(IDOK);
+    game().countryTables.countries[0].control = CC_PERSON;
+    game().countryTables.countries[1].control = CC_COMPUTER;
+    VRHCGameConditionDialog dialog(nullptr, game(), GCK_MAIL);
+    int controlOfSecond = -1;
+    DialogDriver driver("マップ設定変更", [&](HWND window) {
+        SetDlgItemTextA(window, GC_MATCH_NAME, "match");
+        SetDlgItemTextA(window, GC_TURN_LIMIT, "30");
+        Press(window, GC_OK);   // refused: the dialog stays
+        HWND combo = GetDlgItem(window, GC_CONTROL + 1);
+        const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i)
+            if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == 0x100)
+                SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_CONTROL + 1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        controlOfSecond = game().countryTables.countries[1].control;
+        Press(window, GC_OK);
+        Sleep(200);
+        if (IsWindow(window))
+            ClickDialogButton(window, GC_CANCEL);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    EXPECT_EQ(controlOfSecond, CC_PERSON);
+    EXPECT_EQ(dialog.GetResult(), 1);
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "メール対戦では人間陣営が２つ以上必要です。");
+    EXPECT_EQ(boxes.size(), 1u) << boxes.back().text;
+    MessageBoxScript::End();
+}
