@@ -364,3 +364,57 @@ TEST_F(ConditionRulesTest, AMailMatchNeedsTwoPeople)
     EXPECT_EQ(boxes.size(), 1u) << boxes.back().text;
     MessageBoxScript::End();
 }
+
+// A composition preset fills the three shares and locks them; "カスタム" opens them again.
+TEST_F(ConditionRulesTest, APresetLocksTheSharesAndCustomFreesThem)
+{
+    MessageBoxScript::Begin(IDOK);
+    CompositionPresetRecord made;
+    made.name = "陸重視";
+    made.number = 1;
+    made.airShare = 20;
+    made.landShare = 70;
+    made.seaShare = 10;
+    game().catalogue.compositionPresets[1] = made;
+    VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+    int presetNumber = -1;
+    bool lockedByPreset = false;
+    bool freedByCustom = false;
+    int shares[3] = {-1, -1, -1};
+    DialogDriver driver("マップ設定変更", [&](HWND window) {
+        HWND combo = GetDlgItem(window, GC_PRESET);
+        auto choose = [&](int index) {
+            SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_PRESET, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        };
+        auto anyEnabled = [&] {
+            bool enabled = false;
+            for (int id : {GC_AIR, GC_LAND, GC_SEA})
+                enabled = enabled || IsWindowEnabled(GetDlgItem(window, id));
+            return enabled;
+        };
+        if (SendMessageA(combo, CB_GETCOUNT, 0, 0) >= 2) {
+            choose(1);
+            presetNumber = static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, 1, 0));
+            lockedByPreset = !anyEnabled();
+            int i = 0;
+            for (int id : {GC_AIR, GC_LAND, GC_SEA})
+                shares[i++] = static_cast<int>(GetDlgItemInt(window, id, nullptr, FALSE));
+            for (LRESULT k = 0; k < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++k)
+                if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(k), 0) == 200)
+                    choose(static_cast<int>(k));
+            freedByCustom = anyEnabled();
+        }
+        ClickDialogButton(window, GC_CANCEL);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    const CompositionPresetRecord* preset = game().FindCompositionPreset(presetNumber);
+    ASSERT_NE(preset, nullptr) << "the fixture offers no composition preset";
+    EXPECT_TRUE(lockedByPreset);
+    EXPECT_EQ(shares[0], preset->airShare);
+    EXPECT_EQ(shares[1], preset->landShare);
+    EXPECT_EQ(shares[2], preset->seaShare);
+    EXPECT_TRUE(freedByCustom);
+    MessageBoxScript::End();
+}
