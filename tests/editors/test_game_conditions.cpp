@@ -7,6 +7,7 @@
 #include "message_box.h"
 #include "rule_option.h"
 #include "setup_dialogs.h"
+#include "text.h"
 #include "two_countries.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -174,6 +175,15 @@ TEST_F(ConditionRulesTest, UserWeaponsBecomeCarriedWeapons)
 void Press(HWND window, int id)
 {
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+// OK, and cancel when OK was refused, so that a refusal fails the test instead of leaving it waiting.
+void PressOkOrCancel(HWND window)
+{
+    Press(window, GC_OK);
+    Sleep(200);
+    if (IsWindow(window))
+        ClickDialogButton(window, GC_CANCEL);
 }
 
 // Chooses a tab the way a click on it arrives: the selection changes, then the dialog is told.
@@ -349,10 +359,7 @@ TEST_F(ConditionRulesTest, AMailMatchNeedsTwoPeople)
                 SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_CONTROL + 1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
         controlOfSecond = game().countryTables.countries[1].control;
-        Press(window, GC_OK);
-        Sleep(200);
-        if (IsWindow(window))
-            ClickDialogButton(window, GC_CANCEL);
+        PressOkOrCancel(window);
     });
     dialog.ShowModal();
     ASSERT_TRUE(driver.FoundDialog());
@@ -416,5 +423,32 @@ TEST_F(ConditionRulesTest, APresetLocksTheSharesAndCustomFreesThem)
     EXPECT_EQ(shares[1], preset->landShare);
     EXPECT_EQ(shares[2], preset->seaShare);
     EXPECT_TRUE(freedByCustom);
+    MessageBoxScript::End();
+}
+
+// A country's own production type, whose user entry the catalogue no longer holds, is offered under its
+// own name and kept by OK.
+TEST_F(ConditionRulesTest, TheCountrysOwnProductionTypeIsOfferedAndKept)
+{
+    MessageBoxScript::Begin(IDOK);
+    game().catalogue.userProductionTypes.clear();
+    CountryRecord& country = game().countryTables.countries[0];
+    country.productionType = 150;
+    CopyTextField(game().countryTables.productionTypes[0].name, sizeof game().countryTables.productionTypes[0].name, "自作型");
+    const ProductionTypeRecord before = game().countryTables.productionTypes[0];
+    VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+    char shown[64] = "";
+    DialogDriver driver("マップ設定変更", [&](HWND window) {
+        GetDlgItemTextA(window, GC_PRODUCTION_TYPE, shown, sizeof shown);
+        SetDlgItemTextA(window, GC_TURN_LIMIT, "30");
+        PressOkOrCancel(window);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    EXPECT_STREQ(shown, "自作型");
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_EQ(+game().countryTables.countries[0].productionType, 150);
+    EXPECT_EQ(std::memcmp(&game().countryTables.productionTypes[0], &before, sizeof before), 0);
+    EXPECT_TRUE(MessageBoxScript::Taken().empty());
     MessageBoxScript::End();
 }

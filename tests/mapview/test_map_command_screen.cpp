@@ -59,6 +59,14 @@ protected:
     FakeMainWindow mainWindow;
 
     void StartActionPhase(int country, const TroopRecord& troop) { StartPhase(FASE_ACTION, country, {troop.col, troop.row}); }
+    // The action phase of the first troop that may act, with the view around it.
+    bool StartWithActingTroop(int& country, int& slot)
+    {
+        if (!FindActingTroop(country, slot))
+            return false;
+        StartActionPhase(country, *game.GetTroop(country, slot));
+        return !HasFatalFailure();
+    }
 
     void Click(int col, int row, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP)
     {
@@ -395,9 +403,8 @@ TEST_F(MapCommandScreenTest, EndingOrResettingTheViewForgetsTheCommand)
 {
     int country = 0;
     int slot = 0;
-    ASSERT_TRUE(FindActingTroop(country, slot));
+    ASSERT_TRUE(StartWithActingTroop(country, slot));
     const TroopRecord& troop = *game.GetTroop(country, slot);
-    StartActionPhase(country, troop);
     MapCommandLogic& logic = map->Commands().Logic();
     auto click = [this](int col, int row) { Click(col, row); };
     for (UINT message : {static_cast<UINT>(UM_MAP_END_GAME), static_cast<UINT>(UM_MAP_RESET)}) {
@@ -496,9 +503,8 @@ TEST_F(MapCommandScreenTest, BlinkingATroopCentresTheViewOnItsHex)
 {
     int country = 0;
     int slot = 0;
-    ASSERT_TRUE(FindActingTroop(country, slot));
+    ASSERT_TRUE(StartWithActingTroop(country, slot));
     const TroopRecord& troop = *game.GetTroop(country, slot);
-    StartActionPhase(country, troop);
     ASSERT_TRUE(map->IsHexInView(troop.col, troop.row));
     // The view away from the troop.
     const int farCol = troop.col < game.GetMapWidth() / 2 ? game.GetMapWidth() - 1 : 0;
@@ -525,8 +531,7 @@ TEST_F(MapCommandScreenTest, ThePointerAtThePanelsEdgeOfTheMapShowsTheFloatingPa
 {
     int country = 0;
     int slot = 0;
-    ASSERT_TRUE(FindActingTroop(country, slot));
-    StartActionPhase(country, *game.GetTroop(country, slot));
+    ASSERT_TRUE(StartWithActingTroop(country, slot));
     RECT client{};
     GetClientRect(map->GetHandle(), &client);
     const int d = map->Geometry().d;

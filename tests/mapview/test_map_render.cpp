@@ -99,6 +99,23 @@ protected:
         fixture.SetRule(38, 0);
     }
 
+    // Plain empty ground everywhere, each hex with its own terrain picture column, so that a painted
+    // hex is known by its picture.
+    void NumberEveryHex()
+    {
+        VRHCGame& game = fixture.game;
+        game.map.buildings.clear();
+        game.map.bridges.clear();
+        for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
+            for (int col = 0; col < FIXTURE_WIDTH; ++col) {
+                MapCellRecord& cell = fixture.Cell(col, row);
+                cell = MapCellRecord{};
+                cell.variant = static_cast<uint16_t>(col + row * FIXTURE_WIDTH);
+                *game.GetOccupancyCell(col, row) = OccupancyCell{};
+            }
+        }
+    }
+
     // The hex and its neighbours as plain, empty, ownerless ground.
     void ClearAround(int col, int row)
     {
@@ -358,16 +375,7 @@ TEST_F(MapRenderTest, BlitsAreCutToTheClientArea)
 TEST_F(MapRenderTest, ScrollingOneColumnReusesTheKeptPixels)
 {
     VRHCGame& game = fixture.game;
-    game.map.buildings.clear();
-    game.map.bridges.clear();
-    for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
-        for (int col = 0; col < FIXTURE_WIDTH; ++col) {
-            MapCellRecord& cell = fixture.Cell(col, row);
-            cell = MapCellRecord{};
-            cell.variant = static_cast<uint16_t>(col + row * FIXTURE_WIDTH);
-            *game.GetOccupancyCell(col, row) = OccupancyCell{};
-        }
-    }
+    NumberEveryHex();
     const int W = 10 * 32 + 16;
     const int H = 7 * 24 + 8;
     LastRender last;
@@ -414,16 +422,7 @@ TEST_F(MapRenderTest, ScrollingOneColumnReusesTheKeptPixels)
 TEST_F(MapRenderTest, HexesThatComeIntoViewArePaintedWithoutMarks)
 {
     VRHCGame& game = fixture.game;
-    game.map.buildings.clear();
-    game.map.bridges.clear();
-    for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
-        for (int col = 0; col < FIXTURE_WIDTH; ++col) {
-            MapCellRecord& cell = fixture.Cell(col, row);
-            cell = MapCellRecord{};
-            cell.variant = static_cast<uint16_t>(col + row * FIXTURE_WIDTH);
-            *game.GetOccupancyCell(col, row) = OccupancyCell{};
-        }
-    }
+    NumberEveryHex();
     const int W = 10 * 32 + 16;
     const int H = 7 * 24 + 8;
     struct Case { const char* name; MapViewGeometry next; std::set<std::pair<int, int>> expected; };
