@@ -10,7 +10,9 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.c
       -DCMAKE_BUILD_TYPE=Release -DHARDENED=OFF -DBUILD_TESTS=ON >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_moverange bench_combat bench_maprender bench_clash_view gamerunner data_master data_maps
 source tools/wine-env.sh
-# The map renders need a display of their own unless the caller gives one.
+# The map renders need a display of their own unless the caller gives one, larger than their 1024 x 768
+# client area.
+export XVFB_SIZE=${XVFB_SIZE:-1280x1024}
 start_xvfb_if_needed
 wine_prefix_ready
 cleanup() {

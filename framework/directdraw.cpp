@@ -577,6 +577,26 @@ void qfCDirectDraw::PresentRect(int, const RECT* source)
     Recover(call, true, nullptr, nullptr, false);
 }
 
+void qfCDirectDraw::PresentPart(int, const RECT& area)
+{
+    qfCDDScreen* screen = Screen();
+    if (!screen || area.right <= area.left || area.bottom <= area.top)
+        return;
+    if (!directDraw) {
+        if (!screen->gdiBack)
+            return;
+        qfCClientDC dc(screen->window ? screen->window->GetHandle() : nullptr);
+        dc.StretchBitmap(area, screen->gdiBack->GetHandle(), area);
+        return;
+    }
+    RECT target = area;
+    OffsetRect(&target, screen->destination.left, screen->destination.top);
+    const DirectDrawCall call = [&] {
+        return screen->primary->Blt(&target, screen->back, const_cast<RECT*>(&area), 0, nullptr);
+    };
+    Recover(call, true, nullptr, nullptr, false);
+}
+
 SIZE qfCDirectDraw::GetScreenSize(int) const
 {
     qfCDDScreen* screen = Screen();

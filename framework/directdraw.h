@@ -90,6 +90,8 @@ public:
     HRESULT BltScreenToSurface(int screen, const POINT* destination, int id, const RECT* backRect, DWORD flags);
     void Present(int screen);
     void PresentRect(int screen, const RECT* source);
+    // Copies one part of the back buffer to the same place of the window (client pixels), unscaled.
+    void PresentPart(int screen, const RECT& area);
     SIZE GetScreenSize(int screen) const;
     void SetScreenPosition(int x, int y);
     // Puts the screen where the window's client area starts, after the window was made or moved.

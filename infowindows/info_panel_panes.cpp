@@ -7,6 +7,7 @@
 #include "game.h"
 #include "interface_graphics.h"
 #include "names.h"
+#include "rule_option.h"
 #include <cstdio>
 #include <cstring>
 
@@ -121,6 +122,15 @@ void VRHCInfoPanelWindow::DrawHeader()
                                        country->funds < static_cast<uint32_t>(game->settings.moneyAlarm) &&
                                        game->IsPlayerCountry(p);
                     text.Draw(line, 52, 226 + dy, 112, 238 + dy, DT_RIGHT, alarm ? RGB(255, 0, 0) : RGB(255, 255, 255));
+                    if (!simple) {
+                        if (!game->GetRuleOption(RO_MARKET))
+                            std::snprintf(line, sizeof line, "--");
+                        else if (open)
+                            std::snprintf(line, sizeof line, "%d%%", static_cast<int>(country->marketRate));
+                        else
+                            std::snprintf(line, sizeof line, "???%%");
+                        text.Draw(line, 168, 226, 192, 238, DT_RIGHT);
+                    }
                 }
             }
             for (int i = 0; i < 8; ++i) {

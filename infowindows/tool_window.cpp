@@ -167,6 +167,8 @@ void VRHCToolWindow::UpdateInfoButtons()
         const int current = game->turn.state.currentCountry;
         const CountryRecord* country = current < 8 ? game->GetCountry(current) : nullptr;
         inputs.currentCountryIsPerson = country && country->control == CC_PERSON;
+        // The host runs the computer's sides, so an abort request waits for its answer there.
+        inputs.participantFlag = game->remotePlay.participants.isHost != 0;
     }
     const bool enabled = ComputeToolInfoButtonsEnabled(inputs);
     for (int id : INFO_BUTTONS)
@@ -223,7 +225,7 @@ int VRHCToolWindow::OnCommand(WindowMessageRecord& message, int id, int code)
     }
     if (id == TB_END_ACTION || id == TB_END_PRODUCTION) {
         // Not while a unit command is being set up.
-        if (game && game->command.commandMode)
+        if (game && game->command.inProgress)
             return 1;
         Enable(id, false);
         ClickSound();

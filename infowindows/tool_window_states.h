@@ -19,7 +19,7 @@ struct ToolInfoInputs {
     bool abortPending = false;           // a remote game's abort request waits for an answer
     bool networkGame = false;
     bool currentCountryIsPerson = false; // current country 0..7 controlled by a person
-    bool participantFlag = false;        // the network participant table's flag
+    bool participantFlag = false;        // the network participant table's flag: this machine hosts
 };
 bool ComputeToolInfoButtonsEnabled(const ToolInfoInputs& inputs);
 

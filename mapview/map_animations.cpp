@@ -243,6 +243,16 @@ void VRHCMapWindow::AnimateLevelIcon(const LevelChangeRecord& record, qfCEvent* 
     SignalRequestEvent(event);
 }
 
+void VRHCMapWindow::BlinkTroop(int code, int slot)
+{
+    const VRHCGame* game = GetGame();
+    const TroopRecord* troop = game ? game->GetTroop(code, slot) : nullptr;
+    // The troop list names a troop by its table place: a free record or one carried off the map has no hex.
+    if (!troop || !troop->IsUsed() || !troop->IsOnMap())
+        return;
+    CenterAndBlinkHex(troop->col, troop->row);
+}
+
 void VRHCMapWindow::CenterAndBlinkHex(int col, int row)
 {
     VRHCGame* game = GetGame();
@@ -257,12 +267,12 @@ void VRHCMapWindow::CenterAndBlinkHex(int col, int row)
         game->SetHexMark(col, row, HM_BLINK);
         game->hexBitGrid->Set(col, row);
         RenderHex(col, row);
-        Present();
+        PresentArea(HexRowBand(col, row));
         Sleep(FRAME_DELAY);
         game->ClearHexMark(col, row, HM_BLINK);
         game->hexBitGrid->Set(col, row);
         RenderHex(col, row);
-        Present();
+        PresentArea(HexRowBand(col, row));
     }
     drawingEnabled = 1;
 }

@@ -543,6 +543,8 @@ void MapCommandLogic::ExecuteCommand(VRHCGame& game, int code, int32_t target1, 
         // Nothing is carried out; the person sees why and chooses again.
         lastRefusal = refusal;
         ui.Notify(refusal, COMMAND_REFUSED_CAPTION);
+        // The dispatch hid the window; the command mode stays, so the window comes back to choose from.
+        ui.ShowCommandWindow(true);
         return;
     }
     lastRefusal = nullptr;
@@ -554,6 +556,23 @@ void MapCommandLogic::ExecuteCommand(VRHCGame& game, int code, int32_t target1, 
     ui.RunCommand(game, request);
     game.command.inProgress = 0;
     ui.CommandModeLeft();
+}
+
+void MapCommandLogic::Reset()
+{
+    active = false;
+    state = MS_NONE;
+    commandHex = {-1, -1};
+    airDrop = false;
+    savedCommandHex = {-1, -1};
+    fireWeapon = 0;
+    fireSlot = 0;
+    selfDestructCode = 0;
+    selfDestructSlot = 0;
+    bridgeFirst = {-1, -1};
+    pactCrossings = 0;
+    pickKind = PK_SELECT;
+    lastRefusal = nullptr;
 }
 
 void MapCommandLogic::ExecuteMoveOnly(VRHCGame& game)

@@ -15,36 +15,37 @@
 
 namespace {
 
-bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
+// A click of the person whose turn it is, on a map in play.
+bool AcceptsPersonClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
     return game && game->turn.gameRunning && game->view.inputEnabled && map.IsMapActive() &&
-           game->turn.state.phase == FASE_ACTION;
+           game->IsPlayerCountry(game->turn.state.currentCountry) && !game->turnPlay.delegated;
 }
 
-// A person's production phase while the game waits for input; a remote game only for the local player.
-bool AcceptsProductionClicks(const VRHCGame* game, const VRHCMapWindow& map)
+// A person's click that may play the turn: in a remote game only the local player's.
+bool AcceptsTurnClicks(const VRHCGame* game, const VRHCMapWindow& map)
 {
-    if (!game || !game->turn.gameRunning || !game->view.inputEnabled || !map.IsMapActive() ||
-        game->turn.state.phase != FASE_PRODUCT || !game->command.waitingForPhase)
-        return false;
-    const int country = game->turn.state.currentCountry;
-    if (!game->IsPlayerCountry(country) || game->turnPlay.delegated)
+    if (!AcceptsPersonClicks(game, map))
         return false;
     const bool remote = game->IsNetworkGame() || game->remotePlay.mailGame;
-    return !remote || country == game->GetLocalPlayerCountry();
+    return !remote || game->turn.state.currentCountry == game->GetLocalPlayerCountry();
+}
+
+bool AcceptsActionClicks(const VRHCGame* game, const VRHCMapWindow& map)
+{
+    return AcceptsTurnClicks(game, map) && game->turn.state.phase == FASE_ACTION;
+}
+
+// The production phase while the game waits for input.
+bool AcceptsProductionClicks(const VRHCGame* game, const VRHCMapWindow& map)
+{
+    return AcceptsTurnClicks(game, map) && game->turn.state.phase == FASE_PRODUCT && game->command.waitingForPhase;
 }
 
 // The weapon menu's title: the shot's weapon for a missile shot, the weapon used otherwise.
 int WeaponMenuTitleKind(int pickKind)
 {
     return pickKind == PK_FIRE_SLOT ? 0 : pickKind == PK_DESTROY_ARMAMENT ? 1 : 2;
-}
-
-// A click of the person whose turn it is, on a map in play.
-bool AcceptsPersonClicks(const VRHCGame* game, const VRHCMapWindow& map)
-{
-    return game && game->turn.gameRunning && game->view.inputEnabled && map.IsMapActive() &&
-           game->IsPlayerCountry(game->turn.state.currentCountry) && !game->turnPlay.delegated;
 }
 
 } // namespace
@@ -126,6 +127,13 @@ void MapCommandController::AddHandlers()
         message.result = 0;
         return 1;
     });
+}
+
+void MapCommandController::Reset()
+{
+    CloseCommandWindow();
+    logic.Reset();
+    panelTroop = {-1, -1, -1};
 }
 
 HWND MapCommandController::GetCommandWindow() const

@@ -15,6 +15,8 @@ public:
     // Fills the map window's handler tables with the clicks and the command messages.
     void AddHandlers();
     MapCommandLogic& Logic() { return logic; }
+    // Closes the unit command window and forgets the command, as a game's view starts or ends.
+    void Reset();
     // The open unit command window, or null.
     HWND GetCommandWindow() const;
 

@@ -168,6 +168,10 @@ public:
     bool BeginBuildingLaunch(VRHCGame& game, int building);
     void LaunchFromBuilding(VRHCGame& game, int code, int col, int row);
 
+    // Forgets every step of a command, as at the start of a game; the game's own command state is the
+    // game's to reset.
+    void Reset();
+
     bool IsActive() const { return active; }
     int GetState() const { return state; }
     HexPoint GetCommandHex() const { return commandHex; }

@@ -85,12 +85,17 @@ bool MapRenderer::RenderView(LastRender& last)
         }
     }
 
-    // Hexes outside the painted range lose their pixels: they are painted when they come back.
+    // Only what scrolls in needs painting besides the marked hexes: the rest of the range kept its pixels.
+    // Without a render at this size to keep from, the whole range is painted.
     if (game.hexBitGrid) {
-        for (int row = 0; row < game.GetMapHeight(); ++row) {
-            const bool paintedRow = row >= view.r0 - 1 && row < view.r0 + M;
-            for (int col = 0; col < game.GetMapWidth(); ++col) {
-                if (!paintedRow || col < view.c0 - 1 || col >= view.c0 + N)
+        const bool kept = last.Exists() && last.d == d;
+        for (int i = -1; i < M; ++i) {
+            for (int j = -1; j < N; ++j) {
+                const int col = view.c0 + j;
+                const int row = view.r0 + i;
+                const bool wasPainted = kept && row >= last.r0 - 1 && row < last.r0 - 1 + last.rows &&
+                                        col >= last.c0 - 1 && col < last.c0 - 1 + last.cols;
+                if (!wasPainted && game.IsOnMap(col, row))
                     game.hexBitGrid->Set(col, row);
             }
         }
@@ -120,7 +125,7 @@ bool MapRenderer::RenderView(LastRender& last)
     blitter.EndText();
 
     const bool moved = last.c0 != view.c0 || last.r0 != view.r0 || last.d != d;
-    last = {view.c0, view.r0, d};
+    last = {view.c0, view.r0, d, N + 1, M + 1};
     return moved;
 }
 

@@ -32,6 +32,8 @@ struct LastRender {
     int c0 = -1;
     int r0 = -1;
     int d = -1;
+    int cols = 0;   // the painted range: columns c0 - 1 .. c0 + cols - 2, rows likewise
+    int rows = 0;
     bool Exists() const { return d != -1; }
 };
 

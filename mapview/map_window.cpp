@@ -138,6 +138,7 @@ void VRHCMapWindow::OnParentResize(int parentWidth, int parentHeight)
         RenderView(true);
         LeaveCriticalSection(&drawingLock);
     }
+    HideQuickInfo(true);
     Present();
 }
 

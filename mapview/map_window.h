@@ -21,6 +21,7 @@ class MapCommandController;
 // Private messages of the map window beside those the model posts (map_window_services.h).
 enum MapWindowPrivateMessage : UINT {
     UM_MAP_SCROLL_TO = 1133,            // wParam: c0 | r0 << 16
+    UM_MAP_BLINK_TROOP = 1134,          // wParam: troop code, lParam: slot
     UM_MAP_SHOT = 1135,                 // wParam: col | row << 16, lParam: a | b << 16
     UM_MAP_EXPLOSION = 1136,            // wParam: col | row << 16, lParam: sound | large << 16
     UM_MAP_TWO_HEX_EFFECT = 1137,       // wParam, lParam: the two hexes as col | row << 16
@@ -89,6 +90,10 @@ public:
     void DrawHex(int x, int y, int col, int row);
     void DrawTroop(int x, int y, int code, int slot, bool fromUnitsPainter);
     void Present(bool lockHeld = false);
+    // Presents only a part of the client area: a one-hex change does not copy the whole view.
+    void PresentArea(const RECT& area, bool lockHeld = false);
+    // The pixels a hex's repaint may change: its row's band across the view.
+    RECT HexRowBand(int col, int row) const;
     void Refresh();
     void ScrollTo(int col, int row);
     void ResetForGame();
@@ -138,6 +143,8 @@ public:
     void AnimateTwoHexEffect(int col, int row, int col2, int row2) override;
     void AnimateAreaEffect(int col, int row) override;
     void CenterAndBlinkHex(int col, int row) override;
+    // Blinks the hex of a troop on the map; anything else is ignored.
+    void BlinkTroop(int code, int slot);
     void GetView(POINT& origin, SIZE& size) override;
     void PostRefresh(qfCEvent* event) override;
     void RedrawHex(int col, int row) override;
@@ -177,6 +184,9 @@ private:
     bool CanScroll() const;
     void SetScrolledOrigin(int bar, int position);
     void OnMouseMove(WindowMessageRecord& message);
+    void FollowPanelEdge(VRHCGame& game, int x);
+    // Forgets the popup of the game shown before, its picture and the hover that armed it.
+    void DropQuickInfo();
     void BeginDrag(int x, int y);
     void EndDrag();
     int OnPaint(WindowMessageRecord& message);

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "hex_grids.h"
 #include "map_surface_blitter.h"
+#include "map_command_ui.h"
 #include "map_window.h"
 #include "main_window_services.h"
 
@@ -89,19 +90,35 @@ void VRHCMapWindow::DrawTroop(int x, int y, int code, int slot, bool fromUnitsPa
 
 void VRHCMapWindow::Present(bool lockHeld)
 {
+    PresentArea(client, lockHeld);
+}
+
+void VRHCMapWindow::PresentArea(const RECT& area, bool lockHeld)
+{
     if (!surfaces)
         return;
     HWND top = GetParent(handle);
     if (top && (!IsWindowVisible(top) || IsIconic(top)))
         return;
+    RECT part{};
+    if (!IntersectRect(&part, &area, &client))
+        return;
     DrawingLockScope scope(drawingLock, lockHeld);
     try {
-        surfaces->PresentRect(0, &client);
+        surfaces->PresentPart(0, part);
     } catch (qfCError* error) {
         // A lost surface comes back on the next blit.
         delete error;
     }
     DrawQuickInfoPopup();
+}
+
+RECT VRHCMapWindow::HexRowBand(int col, int row) const
+{
+    // A hex's repaint also redraws the labels of its row, which may reach half a hex above and below.
+    const MapViewGeometry view = Geometry();
+    const ViewPixel at = view.HexToPoint(col, row);
+    return {client.left, at.y - view.d / 2, client.right, at.y + view.d + view.d / 2};
 }
 
 void VRHCMapWindow::Refresh()
@@ -118,6 +135,7 @@ void VRHCMapWindow::Refresh()
 
 void VRHCMapWindow::ScrollTo(int col, int row)
 {
+    HideQuickInfo(true);
     DrawingLockScope scope(drawingLock, false);
     c0 = col;
     r0 = row;
@@ -132,6 +150,9 @@ void VRHCMapWindow::ResetForGame()
 {
     VRHCGame* game = GetGame();
     EndDrag();
+    // The first click of the new game goes to no command of the old one.
+    commands->Reset();
+    DropQuickInfo();
     if (surfaces && game) {
         DrawingLockScope scope(drawingLock, false);
         RebuildSheets([this] {
@@ -154,6 +175,8 @@ void VRHCMapWindow::ResetForGame()
 void VRHCMapWindow::EndGameView()
 {
     EndDrag();
+    commands->Reset();
+    DropQuickInfo();
     {
         DrawingLockScope scope(drawingLock, false);
         FillBackground();

@@ -172,7 +172,9 @@ void VRHCMapWindow::BuildQuickInfo(int col, int row)
     VRHCGame* game = GetGame();
     int mode = game ? game->GetQuickInfoMode() : 0;
     if (mode == 0) {
+        EnterCriticalSection(&drawingLock);
         quickInfoPicture.reset();
+        LeaveCriticalSection(&drawingLock);
         return;
     }
     const int viewer = game->turn.state.viewpointCountry;
@@ -185,7 +187,9 @@ void VRHCMapWindow::BuildQuickInfo(int col, int row)
         picture->LoadFromFile(BuildDataPath(path, files[mode & 3], DF_BMP).c_str(), 0);
     } catch (qfCError* error) {
         delete error;
+        EnterCriticalSection(&drawingLock);
         quickInfoPicture.reset();
+        LeaveCriticalSection(&drawingLock);
         return;
     }
     HDC screen = GetDC(handle);
@@ -201,7 +205,23 @@ void VRHCMapWindow::BuildQuickInfo(int col, int row)
     SelectObject(dc, oldBitmap);
     DeleteDC(dc);
     ReleaseDC(handle, screen);
+    // Presenting from the turn thread's animations draws the picture under this lock.
+    EnterCriticalSection(&drawingLock);
     quickInfoPicture = std::move(picture);
+    LeaveCriticalSection(&drawingLock);
+}
+
+void VRHCMapWindow::DropQuickInfo()
+{
+    if (hoverTimerRunning) {
+        KillTimer(handle, HOVER_TIMER);
+        hoverTimerRunning = false;
+    }
+    hoverHex = {-1, -1};
+    EnterCriticalSection(&drawingLock);
+    quickInfoShown = false;
+    quickInfoPicture.reset();
+    LeaveCriticalSection(&drawingLock);
 }
 
 void VRHCMapWindow::HideQuickInfo(bool keepScreen)
@@ -227,7 +247,7 @@ bool VRHCMapWindow::QuickInfoAllowed() const
     const HWND commandWindow = commands ? commands->GetCommandWindow() : nullptr;
     return game && game->turn.gameRunning && game->command.waitingForPhase && game->view.inputEnabled &&
            !HasWeaponPopup() && !(commandWindow && IsWindowVisible(commandWindow)) &&
-           game->IsPlayerCountry(game->turn.state.currentCountry);
+           !!game->IsPlayerCountry(game->turn.state.currentCountry);
 }
 
 void VRHCMapWindow::DrawQuickInfoPopup()

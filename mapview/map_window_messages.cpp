@@ -2,6 +2,7 @@
 // messages ask for.
 #include "directdraw.h"
 #include "game.h"
+#include "main_window_services.h"
 #include "map_window.h"
 #include "references.h"
 #include "weapon_menu.h"
@@ -42,6 +43,8 @@ void VRHCMapWindow::SetScrolledOrigin(int bar, int request)
     }
     position = std::max(static_cast<int>(info.nMin), std::min(position, info.nMax - page + 1));
     if (position != info.nPos) {
+        // The popup belongs to the hex it was opened beside; the render below repaints its place.
+        HideQuickInfo(true);
         if (bar == SB_HORZ)
             c0 = position;
         else
@@ -71,6 +74,7 @@ void VRHCMapWindow::ScrollByKey(int key)
     VRHCGame* game = GetGame();
     if (!mapActive || !game || !game->view.inputEnabled || game->combat.running)
         return;
+    HideQuickInfo(false);
     switch (key) {
     case VK_LEFT: SetScrolledOrigin(SB_HORZ, SB_LINEUP); break;
     case VK_RIGHT: SetScrolledOrigin(SB_HORZ, SB_LINEDOWN); break;
@@ -78,6 +82,19 @@ void VRHCMapWindow::ScrollByKey(int key)
     case VK_DOWN: SetScrolledOrigin(SB_VERT, SB_LINEDOWN); break;
     default: break;
     }
+}
+
+void VRHCMapWindow::FollowPanelEdge(VRHCGame& game, int x)
+{
+    // The floating panel pops up while the pointer is near the map's edge on the panel's side.
+    if (game.settings.fixedInfoPanel)
+        return;
+    const int margin = Geometry().d / 2;
+    const bool atEdge = game.settings.leftInfoPanel ? x < margin : x >= client.right - margin;
+    if (atEdge)
+        game.services.mainWindow->ShowInfoPanel();
+    else
+        game.services.mainWindow->HideInfoPanel();
 }
 
 void VRHCMapWindow::BeginDrag(int x, int y)
@@ -103,6 +120,8 @@ void VRHCMapWindow::EndDrag()
 void VRHCMapWindow::OnMouseMove(WindowMessageRecord& message)
 {
     VRHCGame* game = GetGame();
+    if (game)
+        FollowPanelEdge(*game, static_cast<short>(LOWORD(message.lParam)));
     if (mapActive && game && !dragging)
         OnHoverMove(static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam)));
     if (!mapActive || !game || !dragging)
@@ -122,6 +141,7 @@ void VRHCMapWindow::OnMouseMove(WindowMessageRecord& message)
     };
     const int col = limit(dragOrigin.x - (x - dragStart.x) / view.d, game->GetMapWidth(), size.cols);
     const int row = limit(dragOrigin.y - (y - dragStart.y) / (3 * view.d / 4), game->GetMapHeight(), size.rows);
+    HideQuickInfo(false);
     if (col == c0 && row == r0)
         return;
     EnterCriticalSection(&drawingLock);
@@ -236,6 +256,9 @@ int VRHCMapWindow::OnPrivateMessage(WindowMessageRecord& message)
     }
     case UM_MAP_SCROLL_TO:
         ScrollTo(static_cast<short>(LOWORD(w)), static_cast<short>(HIWORD(w)));
+        return 1;
+    case UM_MAP_BLINK_TROOP:
+        BlinkTroop(static_cast<int>(w), static_cast<int>(l));
         return 1;
     case UM_MAP_SHOT: {
         const HexPoint hex = UnpackHexParameter(w);

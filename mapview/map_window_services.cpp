@@ -28,7 +28,7 @@ void VRHCMapWindow::RedrawHex(int col, int row)
 {
     drawingEnabled = 0;
     RenderHex(col, row);
-    Present();
+    PresentArea(HexRowBand(col, row));
     drawingEnabled = 1;
 }
 

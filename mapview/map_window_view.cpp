@@ -43,6 +43,7 @@ void VRHCMapWindow::ClampOrigin()
 
 void VRHCMapWindow::CenterOnHex(int col, int row, bool lockHeld)
 {
+    HideQuickInfo(true);
     if (!lockHeld)
         EnterCriticalSection(&drawingLock);
     const HexPoint centred = CenteredViewOrigin(col, row, GetViewSize());

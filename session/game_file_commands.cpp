@@ -144,6 +144,9 @@ bool VRHCGameFileCommands::EndRunningGame(bool skipConfirmation)
         if (!ConfirmEndGame())
             return false;
         game.ClearGame();
+        // The ended game's windows and views go before the next game's are made.
+        if (auto* main = dynamic_cast<VRHCMainWindow*>(owner))
+            main->CloseEndedGameViews();
     }
     game.ClearCampaignState();
     return true;

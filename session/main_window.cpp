@@ -5,6 +5,7 @@
 #include "app.h"
 #include "error.h"
 #include "game.h"
+#include "hex_grids.h"
 #include "map_window.h"
 #include "network_link.h"
 #include "null_services.h"
@@ -182,13 +183,14 @@ void VRHCMainWindow::CloseGameWindow()
         // The computer stops at its next pause while the person is asked.
         bool stopRequestedHere = closeStopsAfterFight;
         closeStopsAfterFight = false;
-        if (aiProgressWindow && !game.turn.abortRequested) {
+        // A mail match is parked rather than saved, and asked about before the computer is stopped.
+        const bool mail = game.remotePlay.mailGame != 0;
+        if (!mail && aiProgressWindow && !game.turn.abortRequested) {
             PostMessageA(aiProgressWindow->GetHandle(), UM_THINK_SHOW_RESUME, 0, 0);
             game.RequestAbort();
             stopRequestedHere = true;
         }
-        // A mail match is parked rather than saved.
-        const bool ends = game.remotePlay.mailGame ? InterruptMailGame() == 1 : ConfirmEndGame();
+        const bool ends = mail ? InterruptMailGame() == 1 : ConfirmEndGame();
         if (!ends) {
             // Kept playing: the computer goes on where it paused.
             if (stopRequestedHere && game.turn.abortRequested) {
@@ -338,6 +340,9 @@ int VRHCMainWindow::OnDisplayChange(WindowMessageRecord& message)
 {
     if (VRHCMapWindow* map = VRHCMapWindow::Current()) {
         map->CreateSurfaces(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        // The new surfaces hold nothing of the map yet.
+        if (game.turn.gameRunning && game.hexBitGrid)
+            game.hexBitGrid->SetAll();
         RECT client{};
         GetClientRect(handle, &client);
         OnSize(client.right, client.bottom);

@@ -234,6 +234,8 @@ public:
 
     // The AI progress window while it is open, else null.
     class VRHCThinkProgressWindow* GetAiProgressWindow() const { return aiProgressWindow; }
+    // Closes the windows of a game that was cleared and resets the map and the panel for the next one.
+    void CloseEndedGameViews() { CloseGameViews(true, false); }
 
 private:
     // Each source file fills the handler tables for its own messages.

@@ -71,9 +71,12 @@ void VRHCMainWindow::ResumeInterruptedMailGame()
 {
     if (game.remotePlay.mailGame || !game.HasInterruptedMailMatch())
         return;
-    if (game.turn.gameRunning && !ConfirmEndGame())
+    const bool replacing = game.turn.gameRunning != 0;
+    if (replacing && !ConfirmEndGame())
         return;
     game.ClearGame();
+    if (replacing)
+        CloseGameViews(true, false);
     if (!game.LoadInterruptedMailMatch())
         return;
     game.PrepareForPlay();

@@ -110,7 +110,14 @@ void VRHCMainWindow::OpenHelp()
 {
     std::string path;
     VRHCGame::BuildDataPath(path, "help\\index.html", DF_ROOT);
-    ShellExecuteA(handle, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // A page that is not there, or that nothing can show, is said so rather than silently not opened.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool present = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!present ||
+        reinterpret_cast<INT_PTR>(ShellExecuteA(handle, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32) {
+        const std::string text = path + "\nヘルプを開けませんでした。";
+        MessageBoxWithMapInputOff(game, handle, text.c_str(), "注意", MB_OK);
+    }
 }
 
 void VRHCMainWindow::OpenWebPage()

@@ -1,8 +1,10 @@
 // bench_maprender: the map window's renders of the largest map (256 x 256, terrain, territory, borders,
 // shores and troops over the fixture catalogue, drawn from the data set's sheets) on the real DirectDraw
-// sheets in a window: a one-hex scroll (kept pixels copied, the new column painted) against a full
-// redraw (every hex dirty), interleaved. Prints both per second, the blits of each, and the median of
-// the per-pair ratios scroll / full with its spread. Needs a display (run-benchmarks.sh starts Xvfb).
+// sheets in a window with a 1024 x 768 client area, each with its present: a one-hex change (the hex
+// repainted, its row's band presented) and a one-hex scroll (kept pixels copied, the new column
+// painted) each against a full redraw (every hex dirty, the whole view presented), interleaved. Prints
+// the rates, the blits of each, and the median of the per-pair ratios with their spread. Needs a
+// display larger than the client area (run-benchmarks.sh starts Xvfb at 1280 x 1024).
 #include "data_path.h"
 #include "directdraw.h"
 #include "fixture_game.h"
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr int SIDE = 256;
+constexpr int CLIENT_WIDTH = 1024;
+constexpr int CLIENT_HEIGHT = 768;
 
 class BenchParent : public qfCWindow {
 public:
@@ -27,8 +31,9 @@ public:
         style = WS_POPUP | WS_VISIBLE;
         x = 0;
         y = 0;
-        width = 1024;
-        height = 768;
+        // The map window's client area is 1024 x 768 beside its two scroll bars.
+        width = CLIENT_WIDTH + GetSystemMetrics(SM_CXVSCROLL);
+        height = CLIENT_HEIGHT + GetSystemMetrics(SM_CYHSCROLL);
         Create();
     }
 };
@@ -82,8 +87,8 @@ int main()
     FixtureGame fx;
     BuildMap(fx);
     VRHCGame& game = fx.game;
+    game.settings.fixedInfoPanel = 0;
     BenchParent parent;
-    printf("map window renders of a %d x %d map, 800 x 600 client area (DirectDraw sheets under Wine)\n", SIDE, SIDE);
     for (int zoom : {1, 2, 0}) {
         game.view.options.zoomSize = zoom;
         VRHCMapWindow* map = new VRHCMapWindow(&parent);
@@ -91,37 +96,61 @@ int main()
             printf("the data set's pictures are missing beside the benchmark\n");
             return 1;
         }
+        RECT client{};
+        GetClientRect(map->GetHandle(), &client);
+        if (zoom == 1)
+            printf("map window renders with their presents, %d x %d map, %ld x %ld client area (DirectDraw under Wine)\n",
+                   SIDE, SIDE, client.right, client.bottom);
         const int d = HexSizeForZoom(zoom);
-        MapViewGeometry view{d, 100, 100, 800, 600};
+        map->SetOrigin(100, 100);
         CountingBlitter blitter(*map->GetSurfaces(), game);
         LastRender last;
         long fullBlits = 0;
         long scrollBlits = 0;
+        long hexBlits = 0;
         int direction = 1;
+        // The hex in the middle of the view, whose troop and terrain change.
+        const ViewExtent size = map->GetViewSize();
         auto full = [&] {
             game.hexBitGrid->SetAll();
-            last = {};
             const long before = blitter.blits;
-            MapRenderer(game, blitter, view, false).RenderView(last);
+            MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
+            map->Present();
             fullBlits = blitter.blits - before;
         };
         auto scroll = [&] {
-            if (!last.Exists())
-                MapRenderer(game, blitter, view, false).RenderView(last);
-            view.c0 += direction;
+            const MapViewGeometry view = map->Geometry();
+            map->SetOrigin(view.c0 + direction, view.r0);
             direction = -direction;
             const long before = blitter.blits;
-            MapRenderer(game, blitter, view, false).RenderView(last);
+            MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
+            map->Present();
             scrollBlits = blitter.blits - before;
+        };
+        auto oneHex = [&] {
+            const MapViewGeometry view = map->Geometry();
+            const int col = view.c0 + size.cols / 2;
+            const int row = view.r0 + size.rows / 2;
+            game.hexBitGrid->Set(col, row);
+            const long before = blitter.blits;
+            MapRenderer(game, blitter, view, false).RenderHex(col, row);
+            map->PresentArea(map->HexRowBand(col, row));
+            hexBlits = blitter.blits - before;
         };
         full();
         scroll();
-        const PairedTiming timing = TimeInPairs(60, scroll, full);
+        oneHex();
         char name[64];
+        snprintf(name, sizeof name, "d %d: one-hex change / full redraw", d);
+        const PairedTiming change = TimeInPairs(60, oneHex, full);
+        ReportPairs(name, "change", "full", change);
         snprintf(name, sizeof name, "d %d: one-hex scroll / full redraw", d);
-        ReportPairs(name, "scroll", "full", timing);
-        printf("    %.0f full redraws/s (%ld blits each), %.0f one-hex scrolls/s (%ld blits each)\n",
-               1.0 / timing.baselineMedian, fullBlits, 1.0 / timing.measuredMedian, scrollBlits);
+        const PairedTiming scrolled = TimeInPairs(60, scroll, full);
+        ReportPairs(name, "scroll", "full", scrolled);
+        printf("    %.0f full redraws/s (%ld blits each), %.0f one-hex changes/s (%ld blits), %.0f one-hex scrolls/s "
+               "(%ld blits)\n",
+               1.0 / change.baselineMedian, fullBlits, 1.0 / change.measuredMedian, hexBlits,
+               1.0 / scrolled.measuredMedian, scrollBlits);
         DestroyWindow(map->GetHandle());
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "rule_option.h"
 #include "setup_dialogs.h"
 #include "temp_dir.h"
+#include "text.h"
 #include "two_countries.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -180,6 +181,15 @@ void Press(HWND window, int id)
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
+// OK, and cancel when OK was refused, so that a refusal fails the test instead of leaving it waiting.
+void PressOkOrCancel(HWND window)
+{
+    Press(window, GC_OK);
+    Sleep(200);
+    if (IsWindow(window))
+        ClickDialogButton(window, GC_CANCEL);
+}
+
 // Chooses a tab the way a click on it arrives: the selection changes, then the dialog is told.
 void ChooseTab(HWND window, int tab)
 {
@@ -290,6 +300,162 @@ TEST_F(ConditionRulesTest, FiveCountriesGiveTwoTabsAndABadTabIsNotLeft)
 }
 
 } // namespace
+
+// "不参戦" is refused with its notice for a country that has an ally, and taken for one without.
+TEST_F(ConditionRulesTest, OutOfPlayIsRefusedForACountryWithAnAlly)
+{
+    MessageBoxScript::Begin(IDOK);
+    for (bool allied : {true, false}) {
+        SCOPED_TRACE(allied ? "allied" : "alone");
+        SetUpTwoCountries(game());
+        CountryRecord& third = game().countryTables.countries[2];
+        third = game().countryTables.countries[1];
+        third.allianceMask = static_cast<uint8_t>(allied ? 0x05 : 0x04);
+        game().countryTables.countries[0].allianceMask = static_cast<uint8_t>(allied ? 0x05 : 0x01);
+        const int controlBefore = game().countryTables.countries[0].control;
+        ASSERT_NE(controlBefore, CC_OUT_OF_PLAY);
+        MessageBoxScript::ClearTaken();
+        VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+        int controlAfter = -1;
+        int shownData = -1;
+        DialogDriver driver("マップ設定変更", [&](HWND window) {
+            HWND combo = GetDlgItem(window, GC_CONTROL);
+            SendMessageA(combo, CB_SETCURSEL, 0, 0);   // 不参戦
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_CONTROL, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            controlAfter = game().countryTables.countries[0].control;
+            const LRESULT shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+            shownData = static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(shown), 0));
+            ClickDialogButton(window, GC_CANCEL);
+        });
+        dialog.ShowModal();
+        ASSERT_TRUE(driver.FoundDialog());
+        const auto boxes = MessageBoxScript::Taken();
+        if (allied) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "同盟を結んでいる陣営は不参戦に設定できません。");
+            EXPECT_EQ(controlAfter, controlBefore);
+            EXPECT_NE(shownData, 0) << "the combo box still shows 不参戦";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(controlAfter, CC_OUT_OF_PLAY);
+        }
+    }
+    MessageBoxScript::End();
+}
+
+// A mail match needs two people: one person is refused with the notice and the dialog stays; with a
+// second person OK is taken.
+TEST_F(ConditionRulesTest, AMailMatchNeedsTwoPeople)
+{
+    MessageBoxScript::Begin(IDOK);
+    game().countryTables.countries[0].control = CC_PERSON;
+    game().countryTables.countries[1].control = CC_COMPUTER;
+    VRHCGameConditionDialog dialog(nullptr, game(), GCK_MAIL);
+    int controlOfSecond = -1;
+    DialogDriver driver("マップ設定変更", [&](HWND window) {
+        SetDlgItemTextA(window, GC_MATCH_NAME, "match");
+        SetDlgItemTextA(window, GC_TURN_LIMIT, "30");
+        Press(window, GC_OK);   // refused: the dialog stays
+        HWND combo = GetDlgItem(window, GC_CONTROL + 1);
+        const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i)
+            if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == 0x100)
+                SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_CONTROL + 1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        controlOfSecond = game().countryTables.countries[1].control;
+        PressOkOrCancel(window);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    EXPECT_EQ(controlOfSecond, CC_PERSON);
+    EXPECT_EQ(dialog.GetResult(), 1);
+    const auto boxes = MessageBoxScript::Taken();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "メール対戦では人間陣営が２つ以上必要です。");
+    EXPECT_EQ(boxes.size(), 1u) << boxes.back().text;
+    MessageBoxScript::End();
+}
+
+// A composition preset fills the three shares and locks them; "カスタム" opens them again.
+TEST_F(ConditionRulesTest, APresetLocksTheSharesAndCustomFreesThem)
+{
+    MessageBoxScript::Begin(IDOK);
+    CompositionPresetRecord made;
+    made.name = "陸重視";
+    made.number = 1;
+    made.airShare = 20;
+    made.landShare = 70;
+    made.seaShare = 10;
+    game().catalogue.compositionPresets[1] = made;
+    VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+    int presetNumber = -1;
+    bool lockedByPreset = false;
+    bool freedByCustom = false;
+    int shares[3] = {-1, -1, -1};
+    DialogDriver driver("マップ設定変更", [&](HWND window) {
+        HWND combo = GetDlgItem(window, GC_PRESET);
+        auto choose = [&](int index) {
+            SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GC_PRESET, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        };
+        auto anyEnabled = [&] {
+            bool enabled = false;
+            for (int id : {GC_AIR, GC_LAND, GC_SEA})
+                enabled = enabled || IsWindowEnabled(GetDlgItem(window, id));
+            return enabled;
+        };
+        if (SendMessageA(combo, CB_GETCOUNT, 0, 0) >= 2) {
+            choose(1);
+            presetNumber = static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, 1, 0));
+            lockedByPreset = !anyEnabled();
+            int i = 0;
+            for (int id : {GC_AIR, GC_LAND, GC_SEA})
+                shares[i++] = static_cast<int>(GetDlgItemInt(window, id, nullptr, FALSE));
+            for (LRESULT k = 0; k < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++k)
+                if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(k), 0) == 200)
+                    choose(static_cast<int>(k));
+            freedByCustom = anyEnabled();
+        }
+        ClickDialogButton(window, GC_CANCEL);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    const CompositionPresetRecord* preset = game().FindCompositionPreset(presetNumber);
+    ASSERT_NE(preset, nullptr) << "the fixture offers no composition preset";
+    EXPECT_TRUE(lockedByPreset);
+    EXPECT_EQ(shares[0], preset->airShare);
+    EXPECT_EQ(shares[1], preset->landShare);
+    EXPECT_EQ(shares[2], preset->seaShare);
+    EXPECT_TRUE(freedByCustom);
+    MessageBoxScript::End();
+}
+
+// A country's own production type, whose user entry the catalogue no longer holds, is offered under its
+// own name and kept by OK.
+TEST_F(ConditionRulesTest, TheCountrysOwnProductionTypeIsOfferedAndKept)
+{
+    MessageBoxScript::Begin(IDOK);
+    game().catalogue.userProductionTypes.clear();
+    CountryRecord& country = game().countryTables.countries[0];
+    country.productionType = 150;
+    CopyTextField(game().countryTables.productionTypes[0].name, sizeof game().countryTables.productionTypes[0].name, "自作型");
+    const ProductionTypeRecord before = game().countryTables.productionTypes[0];
+    VRHCGameConditionDialog dialog(nullptr, game(), GCK_NEW_GAME);
+    char shown[64] = "";
+    DialogDriver driver("マップ設定変更", [&](HWND window) {
+        GetDlgItemTextA(window, GC_PRODUCTION_TYPE, shown, sizeof shown);
+        SetDlgItemTextA(window, GC_TURN_LIMIT, "30");
+        PressOkOrCancel(window);
+    });
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.FoundDialog());
+    EXPECT_STREQ(shown, "自作型");
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_EQ(+game().countryTables.countries[0].productionType, 150);
+    EXPECT_EQ(std::memcmp(&game().countryTables.productionTypes[0], &before, sizeof before), 0);
+    EXPECT_TRUE(MessageBoxScript::Taken().empty());
+    MessageBoxScript::End();
+}
 
 // A mail match's name is read by character (a trail byte like the one of "ソ" is no backslash), at
 // most 12 bytes, and never the name of another slot's match.

@@ -12,6 +12,7 @@
 #include "map_window.h"
 #include "master_data_load.h"
 #include "picture_file.h"
+#include "rule_option.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -299,6 +300,44 @@ TEST_F(InfoPanelTest, AClickOnTheUnitPictureOpensTheTroopDetailWindow)
         watcher.join();
         EXPECT_EQ(found.load(), opens) << x << "," << y;
     }
+}
+
+// The header's market rate beside the funds: the rate with the market rule, hidden from another side's
+// viewpoint without open information, and "--" without the rule.
+TEST_F(InfoPanelTest, TheHeaderShowsTheMarketRateByTheRules)
+{
+    game.turn.state.currentCountry = 0;
+    game.countryTables.countries[0].marketRate = 100;
+    auto whiteInRateBox = [&] {
+        SendMessageA(panel->GetHandle(), UM_PANEL_HEADER, 0, 0);
+        PumpMessages(50);
+        int white = 0;
+        for (int y = 226; y < 238; ++y)
+            for (int x = 168; x < 192; ++x)
+                white += IsWhite(ScreenPixel(panel->GetHandle(), x, y)) ? 1 : 0;
+        return white;
+    };
+    struct Case { const char* shown; int market, open, viewer; };
+    const Case cases[] = {
+        {"--", 0, 1, 0},
+        {"100%", 1, 1, 0},
+        {"???%", 1, 0, 1},
+    };
+    int counts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].shown);
+        game.rules.options[RO_MARKET] = static_cast<uint8_t>(cases[i].market);
+        game.rules.options[32] = static_cast<uint8_t>(cases[i].open);
+        game.turn.state.viewpointCountry = static_cast<int8_t>(cases[i].viewer);
+        counts[i] = whiteInRateBox();
+        EXPECT_GT(counts[i], 0);
+    }
+    SaveWindowPicture(panel->GetHandle(), ExecutableFolder() + "info_panel_market_rate.bmp");
+    // The dashes are the narrowest text; the rate and its hidden form differ.
+    EXPECT_LT(counts[0], counts[1]);
+    EXPECT_LT(counts[0], counts[2]);
+    EXPECT_NE(counts[1], counts[2]);
+    game.turn.state.viewpointCountry = 0;
 }
 
 namespace {

@@ -85,12 +85,13 @@ TEST_F(ToolWindowTest, EndOfPhaseClicks)
     Open();
     ASSERT_TRUE(IsWindowVisible(Button(TB_END_ACTION)));
     ASSERT_FALSE(IsWindowVisible(Button(TB_END_PRODUCTION)));
-    // While a unit command is being set up the click does nothing.
-    game.command.commandMode = 1;
+    // While a unit command is being set up (the map's selection sets the command running) the click does
+    // nothing.
+    game.command.inProgress = 1;
     Click(TB_END_ACTION);
     EXPECT_EQ(parent.Count(UM_MAIN_END_ACTION_PHASE), 0);
     EXPECT_TRUE(IsWindowEnabled(Button(TB_END_ACTION)));
-    game.command.commandMode = 0;
+    game.command.inProgress = 0;
     Click(TB_END_ACTION);
     EXPECT_EQ(parent.Count(UM_MAIN_END_ACTION_PHASE), 1);
     EXPECT_FALSE(IsWindowEnabled(Button(TB_END_ACTION)));
@@ -103,6 +104,29 @@ TEST_F(ToolWindowTest, EndOfPhaseClicks)
     Click(TB_END_PRODUCTION);
     EXPECT_EQ(parent.Count(UM_MAIN_END_ACTION_PHASE), 1);
     EXPECT_EQ(parent.Count(UM_MAIN_END_PRODUCTION_PHASE), 0);
+}
+
+// In a network game the computer's turn leaves the information buttons off, except on the host while a
+// peer's abort request waits for its answer.
+TEST_F(ToolWindowTest, TheInformationButtonsOfANetworkGameFollowTheHostFlag)
+{
+    game.turn.gameRunning = 1;
+    game.remotePlay.participants.sessionActive = 1;
+    game.turn.state.currentCountry = 1;
+    game.countryTables.countries[1].control = CC_COMPUTER;
+    game.turn.abortRequested = 1;
+    Open();
+    struct Case { bool host; bool abortPending; bool enabled; };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        game.remotePlay.participants.isHost = c.host;
+        game.turn.abortRequested = c.abortPending;
+        SendMessageA(tool->GetHandle(), UM_TOOL_UPDATE_INFO_BUTTONS, 0, 0);
+        EXPECT_EQ(IsWindowEnabled(Button(TB_TROOP_LIST)) != FALSE, c.enabled) << c.host << c.abortPending;
+    }
+    game.remotePlay.participants.sessionActive = 0;
+    game.remotePlay.participants.isHost = 0;
+    game.turn.abortRequested = 0;
+    game.turn.gameRunning = 0;
 }
 
 TEST_F(ToolWindowTest, ClicksAskTheMainWindowAndItsMessagesSetTheButtons)

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,14 @@ protected:
     FakeMainWindow mainWindow;
 
     void StartActionPhase(int country, const TroopRecord& troop) { StartPhase(FASE_ACTION, country, {troop.col, troop.row}); }
+    // The action phase of the first troop that may act, with the view around it.
+    bool StartWithActingTroop(int& country, int& slot)
+    {
+        if (!FindActingTroop(country, slot))
+            return false;
+        StartActionPhase(country, *game.GetTroop(country, slot));
+        return !HasFatalFailure();
+    }
 
     void Click(int col, int row, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP)
     {
@@ -380,6 +389,178 @@ TEST_F(MapCommandScreenTest, TheSelectionListChoosesARowAndARightClickOnTheMapCl
         EXPECT_TRUE(driver.FoundDialog());
     }
     EXPECT_EQ(chosen, 0);
+}
+
+namespace {
+
+// Selects the troop and opens the unit command window on its own hex.
+void OpenCommandWindowOnTroop(MapCommandLogic& logic, const std::function<void(int, int)>& click, const TroopRecord& troop)
+{
+    click(troop.col, troop.row);
+    ASSERT_TRUE(logic.IsActive());
+    click(troop.col, troop.row);
+    ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+}
+
+} // namespace
+
+// Ending a game's view and resetting it for the next game each close the command window and forget the
+// command, so that the next click selects afresh.
+TEST_F(MapCommandScreenTest, EndingOrResettingTheViewForgetsTheCommand)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(StartWithActingTroop(country, slot));
+    const TroopRecord& troop = *game.GetTroop(country, slot);
+    MapCommandLogic& logic = map->Commands().Logic();
+    auto click = [this](int col, int row) { Click(col, row); };
+    for (UINT message : {static_cast<UINT>(UM_MAP_END_GAME), static_cast<UINT>(UM_MAP_RESET)}) {
+        SCOPED_TRACE(message);
+        OpenCommandWindowOnTroop(logic, click, troop);
+        ASSERT_NE(map->Commands().GetCommandWindow(), nullptr);
+        qfCEvent done(0, TRUE);
+        map->SetResetDoneEvent(&done);
+        PostMessageA(map->GetHandle(), message, 0, 0);
+        PumpMessages(200);
+        EXPECT_EQ(map->Commands().GetCommandWindow(), nullptr);
+        EXPECT_FALSE(logic.IsActive());
+        EXPECT_EQ(logic.GetState(), MS_NONE);
+        if (message == UM_MAP_END_GAME) {
+            // The next game's view.
+            PostMessageA(map->GetHandle(), UM_MAP_RESET, 0, 0);
+            ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.handle, 0) == WAIT_OBJECT_0; }, 10000));
+            PumpMessages(100);
+        }
+        game.FinishTroopCommand(0);
+        game.command.inProgress = 0;
+        // The first click selects the troop again instead of going into the old command.
+        Click(troop.col, troop.row);
+        EXPECT_TRUE(logic.IsActive());
+        EXPECT_EQ(logic.GetState(), MS_ROUTE);
+        Click(troop.col, troop.row, WM_RBUTTONDOWN, WM_RBUTTONUP);
+        ASSERT_FALSE(logic.IsActive());
+    }
+}
+
+// A command the rules refuse is reported and the command window comes back for another choice.
+TEST_F(MapCommandScreenTest, ARefusedCommandShowsTheCommandWindowAgainAfterTheNotice)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(FindActingTroop(country, slot));
+    const TroopRecord& troop = *game.GetTroop(country, slot);
+    ASSERT_EQ(GetCommandWindowMask(game, country, slot, troop.col, troop.row, false, false) & (1u << CMD_TRANSFORM), 0u)
+        << "the troop may transform";
+    StartActionPhase(country, troop);
+    MapCommandLogic& logic = map->Commands().Logic();
+    OpenCommandWindowOnTroop(logic, [this](int col, int row) { Click(col, row); }, troop);
+    HWND window = map->Commands().GetCommandWindow();
+    ASSERT_NE(window, nullptr);
+    MessageBoxScript::ClearTaken();
+    // A transformation is carried out at once, and the rules refuse it for this troop.
+    PostMessageA(map->GetHandle(), UM_MAP_COMMAND, CMD_TRANSFORM, 0);
+    PumpMessages(200);
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, logic.GetLastRefusal());
+    EXPECT_TRUE(logic.IsActive());
+    EXPECT_EQ(map->Commands().GetCommandWindow(), window);
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+// An action-phase click selects only for the person whose turn it is, not delegated, and in a mail game
+// only for the local player.
+TEST_F(MapCommandScreenTest, ActionClicksSelectOnlyForTheLocalPersonsOwnTurn)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(FindActingTroop(country, slot));
+    const TroopRecord& troop = *game.GetTroop(country, slot);
+    game.countryTables.countries[country].control = CC_PERSON;
+    StartActionPhase(country, troop);
+    MapCommandLogic& logic = map->Commands().Logic();
+    struct Case { const char* name; bool person, delegated, mail; int localMailCountry; bool selects; };
+    const Case cases[] = {
+        {"the person here", true, false, false, 0, true},
+        {"a computer's country", false, false, false, 0, false},
+        {"delegated to the computer", true, true, false, 0, false},
+        {"the mail game's local side", true, false, true, country, true},
+        {"another side of the mail game", true, false, true, (country + 1) % 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.countryTables.countries[country].control = c.person ? CC_PERSON : CC_COMPUTER;
+        game.turnPlay.delegated = c.delegated;
+        game.remotePlay.mailGame = c.mail;
+        game.turn.state.localMailCountry = static_cast<uint16_t>(c.localMailCountry);
+        Click(troop.col, troop.row);
+        EXPECT_EQ(logic.IsActive(), c.selects);
+        if (logic.IsActive()) {
+            Click(troop.col, troop.row, WM_RBUTTONDOWN, WM_RBUTTONUP);
+            ASSERT_FALSE(logic.IsActive());
+        }
+    }
+    game.remotePlay.mailGame = 0;
+    game.turnPlay.delegated = 0;
+}
+
+// Message 1134 blinks a troop's hex, centring the view on it when it is out of view; a troop code or
+// slot that names no troop on the map changes nothing.
+TEST_F(MapCommandScreenTest, BlinkingATroopCentresTheViewOnItsHex)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(StartWithActingTroop(country, slot));
+    const TroopRecord& troop = *game.GetTroop(country, slot);
+    ASSERT_TRUE(map->IsHexInView(troop.col, troop.row));
+    // The view away from the troop.
+    const int farCol = troop.col < game.GetMapWidth() / 2 ? game.GetMapWidth() - 1 : 0;
+    const int farRow = troop.row < game.GetMapHeight() / 2 ? game.GetMapHeight() - 1 : 0;
+    PostMessageA(map->GetHandle(), UM_MAP_SCROLL_TO, MAKEWPARAM(farCol, farRow), 0);
+    PumpMessages(100);
+    ASSERT_FALSE(map->IsHexInView(troop.col, troop.row)) << "the medium map fits the view";
+    const MapViewGeometry away = map->Geometry();
+    for (POINT bad : {POINT{99, slot}, POINT{country, -1}, POINT{country, 100000}}) {
+        PostMessageA(map->GetHandle(), UM_MAP_BLINK_TROOP, static_cast<WPARAM>(bad.x), bad.y);
+        PumpMessages(100);
+        EXPECT_EQ(map->Geometry().c0, away.c0);
+        EXPECT_EQ(map->Geometry().r0, away.r0);
+    }
+    PostMessageA(map->GetHandle(), UM_MAP_BLINK_TROOP, static_cast<WPARAM>(country), slot);
+    PumpMessages(600);
+    EXPECT_TRUE(map->IsHexInView(troop.col, troop.row));
+    EXPECT_EQ(game.GetHexMark(troop.col, troop.row) & HM_BLINK, 0) << "the blink mark stays";
+}
+
+// With the floating panel, the pointer within half a hex of the map's panel side shows the panel and
+// anywhere else hides it; a docked panel is left alone.
+TEST_F(MapCommandScreenTest, ThePointerAtThePanelsEdgeOfTheMapShowsTheFloatingPanel)
+{
+    int country = 0;
+    int slot = 0;
+    ASSERT_TRUE(StartWithActingTroop(country, slot));
+    RECT client{};
+    GetClientRect(map->GetHandle(), &client);
+    const int d = map->Geometry().d;
+    struct Case { bool fixed, left; int x; int shown; };
+    const Case cases[] = {
+        {false, false, client.right - d / 2, 1},
+        {false, false, client.right - d / 2 - 1, 0},
+        {false, true, d / 2 - 1, 1},
+        {false, true, d / 2, 0},
+        {true, false, client.right - 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + (c.left ? " left" : " right") + (c.fixed ? " fixed" : ""));
+        game.settings.fixedInfoPanel = c.fixed;
+        game.settings.leftInfoPanel = c.left;
+        mainWindow.infoPanelShown = -1;
+        PostMessageA(map->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(c.x, client.bottom / 2));
+        PumpMessages(50);
+        EXPECT_EQ(mainWindow.infoPanelShown.load(), c.shown);
+    }
+    game.settings.fixedInfoPanel = 0;
+    game.settings.leftInfoPanel = 0;
 }
 
 // The hover popup is drawn on the map, under any window over it: while the unit command window is open

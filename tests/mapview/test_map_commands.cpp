@@ -5,6 +5,7 @@
 #include "hex_marks.h"
 #include "map_commands.h"
 #include "rule_option.h"
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <tuple>
@@ -55,7 +56,14 @@ public:
         return attackAnswer;
     }
     bool RunMemberDialog(int, HexPoint, int, int&) override { return false; }
-    bool RunRearmDialog(int&) override { return false; }
+    // The pack the person chooses in the armament dialog; -1 cancels it.
+    bool RunRearmDialog(int& pack) override
+    {
+        if (rearmPack < 0)
+            return false;
+        pack = rearmPack;
+        return true;
+    }
     const char* RunCommand(VRHCGame& game, const CommandRequest& request) override
     {
         runs.push_back(request);
@@ -70,6 +78,7 @@ public:
     std::vector<int> pickModes;
     std::vector<int32_t> lastList;
     int pickChoice = -1;
+    int rearmPack = -1;
     int attackAnswer = 0;
     bool windowOpen = false;
     bool windowShown = true;
@@ -527,4 +536,36 @@ TEST_F(MapCommandTest, TheSelectionListEnablesRowsByModeAndOffersCargoOnlyWhereI
     EXPECT_EQ(ListCargoEntries(game, PK_SELECT, carrier), std::vector<int32_t>{MakePickEntry(0, 0)});
     EXPECT_TRUE(ListCargoEntries(game, PK_CARRIER, carrier).empty());
     EXPECT_FALSE(HasPickArrow(game, PK_SELECT, own));
+}
+
+// A rearm from a hex is paid for: funds equal to the cost carry it to the rules, one less gives the
+// notice and the command window back.
+TEST_F(MapCommandTest, ARearmRunsWithFundsEqualToItsCostAndOneLessGivesTheNotice)
+{
+    fx.SetRule(RO_PAID_SUPPLY, 1);
+    const HexPoint hex{2, ROW};
+    fx.PlaceTroop(0, 0, FW_TANK, hex.col, hex.row);
+    const int cost = game.ComputeRearmCost(0, 0, 1);
+    ASSERT_GT(cost, 0);
+    ui.rearmPack = 1;
+    struct Case { int funds; bool runs; };
+    for (const Case& c : {Case{cost, true}, Case{cost - 1, false}}) {
+        SCOPED_TRACE(c.funds);
+        game.countryTables.countries[0].funds = static_cast<uint32_t>(c.funds);
+        ui.notices.clear();
+        ui.runs.clear();
+        PlanRoute(hex, {hex});
+        ASSERT_EQ(logic.GetState(), MS_COMMAND_WINDOW);
+        ui.windowShown = false;
+        logic.RunRearm(game, PICK_HEX, PackHexWord(hex));
+        const bool fundsNotice = std::count(ui.notices.begin(), ui.notices.end(), "軍資金が不足しています。|警告") == 1;
+        EXPECT_EQ(fundsNotice, !c.runs);
+        // Carried to the rules: run, or refused by them with their own notice.
+        const bool refused = ui.notices.size() > (fundsNotice ? 1u : 0u);
+        EXPECT_EQ(!ui.runs.empty() || refused, c.runs);
+        if (!c.runs)
+            EXPECT_TRUE(ui.windowShown);
+        if (logic.IsActive())
+            logic.CancelCommand(game);
+    }
 }

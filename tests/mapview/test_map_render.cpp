@@ -100,6 +100,23 @@ protected:
         fixture.SetRule(38, 0);
     }
 
+    // Plain empty ground everywhere, each hex with its own terrain picture column, so that a painted
+    // hex is known by its picture.
+    void NumberEveryHex()
+    {
+        VRHCGame& game = fixture.game;
+        game.map.buildings.clear();
+        game.map.bridges.clear();
+        for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
+            for (int col = 0; col < FIXTURE_WIDTH; ++col) {
+                MapCellRecord& cell = fixture.Cell(col, row);
+                cell = MapCellRecord{};
+                cell.variant = static_cast<uint16_t>(col + row * FIXTURE_WIDTH);
+                *game.GetOccupancyCell(col, row) = OccupancyCell{};
+            }
+        }
+    }
+
     // The hex and its neighbours as plain, empty, ownerless ground.
     void ClearAround(int col, int row)
     {
@@ -382,16 +399,7 @@ TEST_F(MapRenderTest, BlitsAreCutToTheClientArea)
 TEST_F(MapRenderTest, ScrollingOneColumnReusesTheKeptPixels)
 {
     VRHCGame& game = fixture.game;
-    game.map.buildings.clear();
-    game.map.bridges.clear();
-    for (int row = 0; row < FIXTURE_HEIGHT; ++row) {
-        for (int col = 0; col < FIXTURE_WIDTH; ++col) {
-            MapCellRecord& cell = fixture.Cell(col, row);
-            cell = MapCellRecord{};
-            cell.variant = static_cast<uint16_t>(col + row * FIXTURE_WIDTH);
-            *game.GetOccupancyCell(col, row) = OccupancyCell{};
-        }
-    }
+    NumberEveryHex();
     const int W = 10 * 32 + 16;
     const int H = 7 * 24 + 8;
     LastRender last;
@@ -431,6 +439,46 @@ TEST_F(MapRenderTest, ScrollingOneColumnReusesTheKeptPixels)
     RecordingBlitter again(32);
     EXPECT_FALSE(MapRenderer(game, again, MapViewGeometry{32, 1, 0, W, H}, false).RenderView(last));
     EXPECT_EQ(std::count(again.log.begin(), again.log.end(), "remove 30"), 0);
+}
+
+// What scrolls in or is uncovered by a wider view is painted though nothing marked it before: the
+// render marks it, and no hex beyond the view is touched.
+TEST_F(MapRenderTest, HexesThatComeIntoViewArePaintedWithoutMarks)
+{
+    VRHCGame& game = fixture.game;
+    NumberEveryHex();
+    const int W = 10 * 32 + 16;
+    const int H = 7 * 24 + 8;
+    struct Case { const char* name; MapViewGeometry next; std::set<std::pair<int, int>> expected; };
+    const Case cases[] = {
+        {"one column scrolled in", {32, 1, 0, W, H}, {{11, 0}, {11, 2}, {11, 4}, {11, 6}}},
+        {"a wider view", {32, 0, 0, W + 32, H}, {{11, 0}, {11, 2}, {11, 4}, {11, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LastRender last;
+        game.hexBitGrid->SetAll();
+        RecordingBlitter first(32);
+        MapRenderer(game, first, MapViewGeometry{32, 0, 0, W, H}, false).RenderView(last);
+        // Beyond the painted range (columns -1..10, rows -1..7) nothing is marked now.
+        for (int row = 0; row < FIXTURE_HEIGHT; ++row)
+            for (int col = 0; col < FIXTURE_WIDTH; ++col)
+                if (col > 10 || row > 7)
+                    game.hexBitGrid->Clear(col, row);
+        RecordingBlitter next(32);
+        MapRenderer(game, next, c.next, false).RenderView(last);
+        std::set<std::pair<int, int>> painted;
+        for (const auto& blit : next.blits)
+            if (blit.sheet == SH_TERRAIN) {
+                const int v = blit.source.left / 32;
+                painted.insert({v % FIXTURE_WIDTH, v / FIXTURE_WIDTH});
+            }
+        for (const auto& hex : c.expected)
+            EXPECT_EQ(painted.count(hex), 1u) << hex.first << "," << hex.second;
+        // Beyond the painted range nothing was marked.
+        for (int row = 0; row < FIXTURE_HEIGHT; ++row)
+            EXPECT_FALSE(game.hexBitGrid->Test(FIXTURE_WIDTH - 1, row)) << row;
+    }
 }
 
 // A place name is centred on its hex but starts at the map's left edge when it would pass it; a troop

@@ -18,6 +18,7 @@
 #include "rule_option.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -463,4 +464,41 @@ TEST_F(ProductionScreenTest, WithHousingTheQueueIsMadeInsideTheBuildingOnOk)
         housedFlags += game.GetTroop(ref.code, ref.slot)->HasFlag(TF_HOUSED) ? 1 : 0;
     EXPECT_EQ(housedFlags, housed + 1);
     EXPECT_TRUE(MessageBoxScript::Taken().empty());
+}
+
+// The popup stands beside its hex: every way the view moves or changes size takes it away.
+TEST_F(ProductionScreenTest, ScrollingOrResizingTheViewHidesTheQuickInfoPopup)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    ASSERT_TRUE(RestPointerUntilPopup(country, hex, "quick_info_before_scroll.bmp"));
+    HWND window = map->GetHandle();
+    const POINT centre = HexCentre(hex.col, hex.row);
+    const MapViewGeometry view = map->Geometry();
+    struct Case { const char* name; std::function<void()> act; };
+    const Case cases[] = {
+        {"scroll bar", [&] { PostMessageA(window, WM_VSCROLL, SB_LINEDOWN, 0); }},
+        {"arrow key", [&] { PostMessageA(window, UM_MAP_KEY_SCROLL, VK_RIGHT, 0); }},
+        {"scroll to", [&] { PostMessageA(window, UM_MAP_SCROLL_TO, MAKEWPARAM(view.c0 + 1, view.r0), 0); }},
+        {"centre on a hex", [&] { PostMessageA(window, UM_MAP_CENTER_HEX, hex.col + 3, hex.row); }},
+        {"drag", [&] {
+             PostMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(centre.x, centre.y));
+             PostMessageA(window, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(centre.x - 3 * view.d, centre.y));
+             PostMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(centre.x - 3 * view.d, centre.y));
+         }},
+        {"resize", [&] { map->OnParentResize(780, 580); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The view back where the popup was armed, and the pointer resting there again.
+        map->ScrollTo(view.c0, view.r0);
+        map->OnParentResize(800, 600);
+        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        ASSERT_TRUE(PumpUntil([&] { return map->IsQuickInfoShown(); }, 5000));
+        c.act();
+        PumpMessages(150);
+        EXPECT_FALSE(map->IsQuickInfoShown());
+    }
 }

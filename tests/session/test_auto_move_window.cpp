@@ -10,6 +10,18 @@ namespace {
 
 constexpr DWORD WAIT_MS = 5000;
 
+// Counts the run requests the main window takes from its queue, as they are posted to it.
+HWND countedWindow = nullptr;
+LONG runRequests = 0;
+LRESULT CALLBACK CountRunRequests(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message && message->hwnd == countedWindow &&
+        message->message == UM_MAIN_RUN_AUTO_MOVE)
+        ++runRequests;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class AutoMoveWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -120,10 +132,16 @@ TEST_F(AutoMoveWindowTest, RunPostsOneRequestAndWaitsForTheNextEvaluation)
     VRHCAutoMoveSetWindow* autoMove = Window();
     ASSERT_TRUE(autoMove);
     EXPECT_TRUE(autoMove->IsEnabled(AMB_RUN));
+    countedWindow = handle;
+    runRequests = 0;
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, CountRunRequests, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     Click(AMB_RUN);
     EXPECT_FALSE(autoMove->IsEnabled(AMB_RUN));
     // The main window runs the moves and has the window evaluate itself again.
     PumpMessages(300);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(runRequests, 1);
     // The production phase turns every button off.
     PostMessageA(AutoMoveWindow(), UM_AUTOMOVE_PRODUCTION_PHASE, 0, 0);
     PumpMessages(100);

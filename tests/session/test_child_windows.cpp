@@ -2,6 +2,8 @@
 // them, records carried by posts that cannot be delivered are freed, the weapon detail slots, and the
 // tool window opened, closed and toggled through the main window with its Show key.
 #include "child_window_table.h"
+#include "game_file_commands.h"
+#include "hex_grids.h"
 #include "fixture_game.h"
 #include "game.h"
 #include "gui_support.h"
@@ -13,6 +15,7 @@
 #include "think_progress_window.h"
 #include "title_window.h"
 #include "tool_window.h"
+#include "tool_window_messages.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <string>
@@ -300,4 +303,52 @@ TEST_F(ChildWindowsOfMainWindowTest, TheTurnThreadsNotificationsMeetTheToolWindo
     EXPECT_GT(rounds.load(), 0);
     EXPECT_TRUE(IsWindow(handle));
     EXPECT_EQ(Tool(), nullptr);   // an even number of toggles
+}
+
+namespace {
+
+bool NoFileChosen(qfCWindow*, VRHCGame&, RemotePlayDialogs&, bool, bool, int, VRHCGameFileCommands::FileChoice&)
+{
+    return false;
+}
+
+} // namespace
+
+// A new game started over a running one ends it with its views: its windows close and the map shows
+// the idle background, even when the new game's dialog is then cancelled.
+TEST_F(ChildWindowsOfMainWindowTest, StartingANewGameOverARunningOneClosesTheOldGamesWindows)
+{
+    fixture.game.turn.gameRunning = 1;
+    fixture.game.refresh.unchangedSinceSave = 1;   // saved: no question
+    Send(UM_MAIN_OPEN_TOOL);
+    ASSERT_NE(Tool(), nullptr);
+    VRHCGameFileCommands::SetFileChooser(NoFileChosen);
+    SendMessageA(handle, WM_COMMAND, IDM_NEW_GAME, 0);
+    VRHCGameFileCommands::SetFileChooser(nullptr);
+    PumpMessages(100);
+    EXPECT_EQ(fixture.game.turn.gameRunning, 0);
+    EXPECT_EQ(Tool(), nullptr);
+    EXPECT_FALSE(window->IsChildWindowOpen(CWK_TOOL));
+}
+
+// A change of the display mode makes the surfaces again and marks every hex of a running game for
+// redrawing.
+TEST_F(ChildWindowsOfMainWindowTest, ADisplayChangeMarksEveryHexForRedrawing)
+{
+    VRHCGame& game = fixture.game;
+    game.hexBitGrid = std::make_unique<HexBitGrid>(game.GetMapWidth(), game.GetMapHeight());
+    for (bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        game.turn.gameRunning = running;
+        for (int row = 0; row < game.GetMapHeight(); ++row)
+            for (int col = 0; col < game.GetMapWidth(); ++col)
+                game.hexBitGrid->Clear(col, row);
+        SendMessageA(handle, WM_DISPLAYCHANGE, 32, MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+        int marked = 0;
+        for (int row = 0; row < game.GetMapHeight(); ++row)
+            for (int col = 0; col < game.GetMapWidth(); ++col)
+                marked += game.hexBitGrid->Test(col, row) ? 1 : 0;
+        EXPECT_EQ(marked, running ? game.GetMapWidth() * game.GetMapHeight() : 0);
+    }
+    game.turn.gameRunning = 0;
 }

@@ -17,7 +17,9 @@
 #include "save_game.h"
 #include "setup_dialogs.h"
 #include "temp_dir.h"
+#include "map_text.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -254,6 +256,72 @@ TEST(NewGameDialog, OpensCentredAndSaysWhyAFileCannotBeChosen)
         EXPECT_STRNE(reason, "") << "no reason for the unreadable file";
     }
     EXPECT_TRUE(MessageBoxScript::Taken().empty());
+    MessageBoxScript::End();
+}
+
+namespace {
+
+// A 3 x 2 map file of the map tool with the given number of sides in play.
+std::string WriteSidesMap(const TempDir& dir, const char* name, int sides)
+{
+    std::string description = "[map]\nname sides\nsize 3 2\nturn-limit 10\n";
+    for (int country = 0; country < sides; ++country)
+        description += "[country " + std::to_string(country) + "]\ncontrol person\n";
+    description += "[terrain]\n1 1 1\n1 1 1\n";
+    ScenarioImage image;
+    std::string error;
+    EXPECT_TRUE(ParseMapDescription(description, "", image, error)) << error;
+    EXPECT_TRUE(WriteBytesToFile(dir.File(name).c_str(), WriteScenarioImage(image), error)) << error;
+    return dir.File(name);
+}
+
+class ThreeParticipants : public RemotePlayDialogs {
+public:
+    int CountParticipants() override { return 3; }
+};
+
+} // namespace
+
+// A network host's map must hold a side for every participant: three on three sides start, three on two
+// are refused with the notice and the dialog stays open.
+TEST(NewGameDialog, TheHostsMapMustHoldEveryParticipant)
+{
+    FixtureGame fixture;
+    MessageBoxScript::Begin(IDOK);
+    struct Case { int sides; bool starts; };
+    for (const Case& c : {Case{3, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.sides);
+        TempDir dir;
+        WriteSidesMap(dir, "sides.dxm", c.sides);
+        std::string folder = dir.Path();
+        folder.pop_back();
+        const NewGameUse use{true, false, NGF_NORMAL};
+        qfCIniEntry(INI_ENVIRONMENT, NewGameFolderKey(use)).WriteString(folder.c_str());
+        ThreeParticipants remote;
+        VRHCNewGameDialog dialog(nullptr, fixture.game, true, false, NGF_NORMAL, GFK_MAP, remote);
+        std::atomic<bool> stayedOpen{false};
+        DialogDriver driver("新規ゲーム", [&](HWND window) {
+            HWND list = GetDlgItem(window, NG_LIST);
+            SendMessageA(list, LB_SETCURSEL, 0, 0);
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(NG_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            ClickDialogButton(window, NG_START);
+            Sleep(200);
+            if (IsWindow(window)) {
+                stayedOpen = true;
+                ClickDialogButton(window, NG_CANCEL);
+            }
+        });
+        MessageBoxScript::ClearTaken();
+        dialog.ShowModal();
+        ASSERT_TRUE(driver.FoundDialog());
+        EXPECT_EQ(dialog.GetPreview().sides, c.sides);
+        EXPECT_EQ(dialog.GetResult() == 1, c.starts);
+        EXPECT_EQ(stayedOpen.load(), !c.starts);
+        const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+        ASSERT_EQ(boxes.size(), c.starts ? 0u : 1u);
+        if (!c.starts)
+            EXPECT_EQ(boxes[0].text, "参加人数が多すぎます。\nマップを選択しなおしてください。");
+    }
     MessageBoxScript::End();
 }
 

@@ -8,6 +8,9 @@
 #include "main_window_fixture.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "resource.h"
+#include "temp_dir.h"
+#include "data_path.h"
 #include "think_progress_window.h"
 #include "thread.h"
 #include "title_window.h"
@@ -472,4 +475,43 @@ TEST(MainWindowScreenSaver, IsOffWhileTheWindowLivesAndRestoredAfter)
         EXPECT_FALSE(during) << before;
         EXPECT_EQ(after, before);
     }
+}
+
+// Closing the window in a mail game asks whether to park the match before anything stops the computer:
+// a No leaves the computer's wait alone.
+TEST_F(MainWindowTest, ClosingAMailGameAsksTheInterruptQuestionBeforeStoppingTheComputer)
+{
+    SendMessageA(handle, UM_MAIN_SHOW_AI_PROGRESS, 1, 0);
+    fixture.game.turn.gameRunning = 1;
+    fixture.game.remotePlay.mailGame = 1;
+    qfCEvent aiWait(-1, FALSE);
+    fixture.game.turnEvents.aiWait = &aiWait;
+    fixture.game.command.aiAnswer = 5;
+    MessageBoxScript::ClearTaken();
+    MessageBoxScript::PushAnswer(IDNO);
+    SendMessageA(handle, WM_CLOSE, 0, 0);
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "このゲームを中断しますか？");
+    EXPECT_TRUE(IsWindow(handle));
+    EXPECT_EQ(fixture.game.turn.abortRequested, 0);
+    EXPECT_EQ(WaitForSingleObject(aiWait.handle, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the computer was stopped";
+    EXPECT_EQ(fixture.game.command.aiAnswer, 5);
+    fixture.game.turnEvents.aiWait = nullptr;
+    fixture.game.remotePlay.mailGame = 0;
+    fixture.game.turn.gameRunning = 0;
+}
+
+// The Help menu reports a help page that is not there instead of doing nothing.
+TEST_F(MainWindowTest, AMissingHelpPageIsReported)
+{
+    TempDir folder;
+    OverrideProgramFolder(folder.Path());
+    MessageBoxScript::ClearTaken();
+    SendMessageA(handle, WM_COMMAND, IDM_HELP, 0);
+    OverrideProgramFolder("");
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("index.html"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("ヘルプを開けませんでした。"), std::string::npos);
 }

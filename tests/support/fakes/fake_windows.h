@@ -9,6 +9,7 @@
 #include "null_services.h"
 #include <condition_variable>
 #include <deque>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -97,6 +98,10 @@ public:
     void ReshowHexInPanel() override;
     void ReshowUnitInPanel() override;
     void ShowHexInPanel(int col, int row) override;
+    // The floating panel's last state asked for: -1 never, 0 hidden, 1 shown (asked at every move).
+    void ShowInfoPanel() override { infoPanelShown = 1; }
+    void HideInfoPanel() override { infoPanelShown = 0; }
+    std::atomic<int> infoPanelShown{-1};
     void NotifyDeploymentWindow(int value) override;
     void NotifyCommandModeEntered() override;
     void NotifyCommandModeLeft() override;
