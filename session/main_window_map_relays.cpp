@@ -20,9 +20,6 @@ void VRHCMainWindow::SetMapPlacementMode(int mode)
 void VRHCMainWindow::ShowAndCentreUnit(int country, int slot)
 {
     ShowUnitInPanel(country, slot);
-    // Until the map can blink a troop it is given, it is centred on the troop's hex.
-    VRHCMapWindow* map = VRHCMapWindow::Current();
-    const TroopRecord* troop = game.GetTroop(country, slot);
-    if (map && troop)
-        map->PostRequest(UM_MAP_CENTER_HEX, static_cast<WPARAM>(troop->col), troop->row);
+    if (VRHCMapWindow* map = VRHCMapWindow::Current())
+        map->PostRequest(UM_MAP_BLINK_TROOP, static_cast<WPARAM>(country), slot);
 }
