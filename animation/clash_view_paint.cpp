@@ -107,6 +107,11 @@ void DrawBackground(const ClashPaintContext& context, int side, int frame, const
     CopyWhole(*background, 0, surface);
 }
 
+const ClashBitmap* SceneBackground(const ClashPaintContext& context, int side)
+{
+    return context.cache.Background(context.slots[side].backgrounds[0]);
+}
+
 // Frame k of an explosion set t frames after its start, from the side's effect picture of the index.
 void DrawExplosion(const ClashPaintContext& context, int side, ClashExplosionSet set, int index, int t, int x, int y,
                    const ClashSurface& surface)
@@ -248,7 +253,7 @@ void PaintMembers(ClashPaintContext& context, int side, const Frame& at, const C
     const bool formation = IsFormationKind(own.kind);
     const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
     DrawBackground(context, side, frame, surface, formation ? BG_SCROLLING : BG_STILL,
-                   context.cache.Background(context.slots[side].backgrounds[0]));
+                   SceneBackground(context, side));
     // The blinding shot's attacker has left once its window is white.
     if (formation && side == 0 && own.effectType == 33 && frame > 74)
         return;
@@ -293,7 +298,7 @@ void PaintGroup(ClashPaintContext& context, int side, const Frame& at, const Cla
     ClashViewSideRecord& own = film.sides[side];
     const ClashViewSideRecord& opponent = film.sides[1 - side];
     const int frame = at.frame;
-    DrawBackground(context, side, frame, surface, BG_SCROLLING, context.cache.Background(context.slots[side].backgrounds[0]));
+    DrawBackground(context, side, frame, surface, BG_SCROLLING, SceneBackground(context, side));
     const bool fliesOut = own.effectType == 83;
     if (!own.present[0] || (fliesOut && at.action != CVA_FIRE))
         return;
@@ -428,7 +433,7 @@ void PaintMissiles(ClashPaintContext& context, int side, const Frame& at, const 
     ClashViewSideRecord& own = film.sides[side];
     const ClashViewSideRecord& opponent = film.sides[1 - side];
     const int frame = at.frame;
-    DrawBackground(context, side, frame, surface, BG_SCROLLING, context.cache.Background(context.slots[side].backgrounds[0]));
+    DrawBackground(context, side, frame, surface, BG_SCROLLING, SceneBackground(context, side));
     const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
     const bool flying = at.action == CVA_FIRE || at.action == CVA_STRUCK;
     for (int i = 0; i < CLASH_MEMBERS; ++i) {
@@ -469,7 +474,7 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
         PaintMissiles(context, side, at, surface);
     else
         // Kinds without a painter show their background only.
-        DrawBackground(context, side, frame, surface, BG_STILL, context.cache.Background(context.slots[side].backgrounds[0]));
+        DrawBackground(context, side, frame, surface, BG_STILL, SceneBackground(context, side));
 }
 
 void DrawText(HDC dc, int x, int y, const char* text)

@@ -2,6 +2,7 @@
 // places, aims and motion as tables, and whole films in which their shots land, their warnings sound
 // and their members are destroyed.
 #include "clash_view_film.h"
+#include "film_records.h"
 #include "clash_view_paint.h"
 #include "clash_view_sound.h"
 #include "clash_view_vessels.h"
@@ -58,17 +59,8 @@ struct Fight {
     {
         ClashRandom random(seed);
         ClashViewFilm film = PrepareClashFilm(records, [](int) { return 0; }, random);
-        ClashPictureCache cache;
-        ClashSideSlots slots[2];
-        ClashPaintContext context{film, slots, cache, Hear};
         heard.clear();
-        std::vector<uint16_t> memory(static_cast<size_t>(CLASH_WIDE_WIDTH) * CLASH_HEIGHT);
-        for (int frame = 0; frame < film.totalFrames; ++frame)
-            for (int side = 0; side < 2; ++side) {
-                const int width = film.wide[side] ? CLASH_WIDE_WIDTH : CLASH_WIDTH;
-                ClashSurface surface{memory.data(), width, CLASH_HEIGHT, width, side == 0};
-                ClashPaintSide(context, side, frame, surface, nullptr);
-            }
+        PaintWholeFilm(film, Hear);
         return film;
     }
 };
