@@ -1,6 +1,7 @@
 // One side's frame: hidden picture, or background, members, shots, hits and names.
 #include "clash_view_paint.h"
 #include "clash_view_effects.h"
+#include "clash_view_fire.h"
 #include "clash_view_formation.h"
 #include "clash_view_ground.h"
 #include "clash_view_rotor.h"
@@ -134,8 +135,8 @@ void DrawLargeBlast(const ClashPaintContext& context, int side, int t, int x, in
                       y + own.randomC[i] - 50, surface);
 }
 
-// The shot leaving a member: the weapon picture's first cell flying toward the opponent.
-void DrawShot(const ClashPaintContext& context, int side, int t, int x, int y, const ClashSurface& surface)
+// A shot without a renderer of its own: the weapon picture's first cell flying toward the opponent.
+void DrawPlainShot(const ClashPaintContext& context, int side, int t, int x, int y, const ClashSurface& surface)
 {
     if (t < 0 || t >= FADE_FRAMES)
         return;
@@ -147,6 +148,83 @@ void DrawShot(const ClashPaintContext& context, int side, int t, int x, int y, c
     } else {
         FillRect(surface, x, y, 12, 4, Rgb555(31, 28, 8));
     }
+}
+
+// The air missile: it flies off its origin faster and faster, its trail behind it.
+void DrawAirMissile(const ClashPaintContext& context, int side, int t, ClashPoint origin, int size,
+                    const ClashSurface& surface)
+{
+    const ClashViewSideRecord& own = context.film.sides[side];
+    const ClashViewSprite* weapon = context.cache.Image(context.slots[side].weapon);
+    const int s = std::clamp(size, 0, 3), scale = ClashFireScale(s);
+    // Type 3 is dropped first: it falls 5/8 pixel a frame for eight frames, then flies.
+    if (own.effectType == 3) {
+        if (t <= 7) {
+            if (weapon)
+                DrawSprite(surface, *weapon, 60 * s, 16 * ((3 * t + 12) / 8), 60, 16, origin.x, origin.y + 5 * t / 8);
+            return;
+        }
+        origin.y += 5;
+        t -= 8;
+    }
+    const int d = ClashAirMissileDistance(t, context.film.wide[side]);
+    if (d > 2 * CLASH_WIDE_WIDTH)
+        return;
+    if (const ClashViewSprite* trail = context.cache.Image(context.slots[side].further[0])) {
+        const int length = std::min(own.kind == CLASH_ROTOR_KIND ? d : 2 * d, 800);
+        if (length > 0 && trail->width >= 800)
+            DrawSprite(surface, *trail, 800 - length, 0, length, 13, origin.x - d + (42 * scale + 50) / 100,
+                       origin.y + (50 - scale) / 100, ClashTrailOpacity(t));
+    }
+    if (weapon)
+        DrawSprite(surface, *weapon, 60 * s, 16 * (4 + t % 2), 60, 16, origin.x - d, origin.y);
+}
+
+// Guns and cannon: the muzzle flash at the origin, and a cannon's shell flying off.
+void DrawGunFire(const ClashPaintContext& context, int side, int t, ClashPoint origin, int size,
+                 const ClashSurface& surface)
+{
+    const int e = context.film.sides[side].effectType;
+    const ClashViewSprite* weapon = context.cache.Image(context.slots[side].weapon);
+    if (!weapon)
+        return;
+    const bool cannon = e == 19 || e == 21 || e == 22 || e == 27 || e == 61 || e == 63;
+    if (cannon) {
+        const int k = t / 2;
+        const bool large = size == 0;
+        const int w = large ? 64 : 54, h = large ? 50 : 42;
+        if (k < 8)
+            DrawSprite(surface, *weapon, large ? 0 : 64, k * h, w, h, origin.x - w / 2, origin.y - h / 2);
+        if (e == 21 && t < 30)
+            if (const ClashViewSprite* shell = context.cache.Image(context.slots[side].further[0]))
+                DrawSprite(surface, *shell, 0, 0, 4, 4, origin.x - 364 * t / 10, origin.y);
+        return;
+    }
+    // Gun fire: a 12 x 12 flash of two frames, every 2 frames for 16 (type 26: every 3 for 6).
+    const int period = e == 26 ? 3 : 2, length = e == 26 ? 6 : 16;
+    if (t < length)
+        DrawSprite(surface, *weapon, 12 * std::clamp(size, 0, 3), 12 * (t / period % 2), 12, 12, origin.x - 6,
+                   origin.y - 6);
+}
+
+// The shot leaving a member at (x, y) of the size, t frames after it fired.
+void DrawShot(const ClashPaintContext& context, int side, int t, int x, int y, int size, const ClashSurface& surface)
+{
+    const ClashViewSideRecord& own = context.film.sides[side];
+    const int e = own.effectType;
+    if (t < 0)
+        return;
+    if (!ClashHasFireRenderer(e)) {
+        DrawPlainShot(context, side, t, x, y, surface);
+        return;
+    }
+    const bool corrected = e == 17 || e == 25;
+    const ClashPoint origin = ClashFireOrigin(e, own.effectX, own.effectY, context.film.sides[1 - side].backgroundIndex, x,
+                                              y, size, corrected);
+    if (e >= 1 && e <= 3)
+        DrawAirMissile(context, side, t, origin, size, surface);
+    else
+        DrawGunFire(context, side, t, origin, size, surface);
 }
 
 // A flying impact on its way: a shell or missile from the front edge, or something falling from the top.
@@ -174,8 +252,8 @@ bool LaunchWarns(int effectType, int t)
 
 // One member's shot: its firing sound once per phase at its first fire frame, the launch warning, and
 // the shot itself when drawn is set.
-void Fire(ClashPaintContext& context, int side, int shooter, int t, int phase, int x, int y, const ClashSurface& surface,
-          bool drawn = true)
+void Fire(ClashPaintContext& context, int side, int shooter, int t, int phase, int x, int y, int size,
+          const ClashSurface& surface, bool drawn = true)
 {
     ClashViewSideRecord& own = context.film.sides[side];
     if (t >= 0 && own.fireSoundPhase[shooter] != phase + 1) {
@@ -188,7 +266,7 @@ void Fire(ClashPaintContext& context, int side, int shooter, int t, int phase, i
         Sound(context, side, CSS_WARNING);
     }
     if (drawn)
-        DrawShot(context, side, t, x, y, surface);
+        DrawShot(context, side, t, x, y, size, surface);
 }
 
 // The opposing shots aimed at member i: each starts after its shooter's delay (and the extra delay),
@@ -286,8 +364,7 @@ void PaintMembers(ClashPaintContext& context, int side, const Frame& at, const C
             DrawExplosion(context, side, set, index, frame - own.memberFrame[i], place.x + dx, place.y + dy, surface);
         }
         if (at.action == CVA_FIRE && own.effectType != 0 && own.alive[i] > 0)
-            Fire(context, side, i, at.phaseTime - own.randomA[i] % 30, at.phase, place.x, place.y + place.height / 3,
-                 surface);
+            Fire(context, side, i, at.phaseTime - own.randomA[i] % 30, at.phase, place.x, place.y, place.size, surface);
     }
 }
 
@@ -333,7 +410,7 @@ void PaintGroup(ClashPaintContext& context, int side, const Frame& at, const Cla
     if (at.action == CVA_FIRE && own.effectType != 0 && alive)
         for (int j = 0; j < CLASH_MEMBERS; ++j) {
             const ClashPoint from = ClashGroupShotOrigin(x, y, own.effectType, own.randomB[j], own.randomC[j]);
-            Fire(context, side, j, at.phaseTime - own.randomA[j] % 30, at.phase, from.x, from.y, surface);
+            Fire(context, side, j, at.phaseTime - own.randomA[j] % 30, at.phase, from.x, from.y, 0, surface);
         }
 }
 
@@ -381,7 +458,7 @@ void PaintVessel(ClashPaintContext& context, int side, const Frame& at, const Cl
     // While the launch's further background shows, the troop is under it and only its shot is drawn.
     if (shown > 0) {
         if (own.alive[0] > 0)
-            Fire(context, side, 0, at.phaseTime, at.phase, x, y, surface);
+            Fire(context, side, 0, at.phaseTime, at.phase, x, y, 0, surface);
         return;
     }
     if (at.action == CVA_STRUCK && opponent.effectType != 0)
@@ -422,7 +499,7 @@ void PaintVessel(ClashPaintContext& context, int side, const Frame& at, const Cl
         }
     }
     if (at.action == CVA_FIRE && own.effectType != 0 && own.alive[0] > 0)
-        Fire(context, side, 0, at.phaseTime, at.phase, x, y, surface);
+        Fire(context, side, 0, at.phaseTime, at.phase, x, y, 0, surface);
 }
 
 // Ten cruise missiles: each flies its diagonal when firing, comes in along it when struck and, when
@@ -456,7 +533,7 @@ void PaintMissiles(ClashPaintContext& context, int side, const Frame& at, const 
         if (troop && opacity > 0)
             DrawSprite(surface, *troop, 0, 0, CLASH_MISSILE_SIZE, CLASH_MISSILE_SIZE, place.x, place.y, opacity);
         if (at.action == CVA_FIRE && own.effectType != 0 && own.alive[i] > 0)
-            Fire(context, side, i, at.phaseTime - delay, at.phase, place.x, place.y, surface, false);
+            Fire(context, side, i, at.phaseTime - delay, at.phase, place.x, place.y, 0, surface, false);
     }
 }
 

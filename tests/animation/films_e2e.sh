@@ -2,8 +2,8 @@
 # Fights of a real game shown as films under Xvfb, played by clicks only on the data set's small map:
 # the person's fighter attacks the computer's infantry from the map and the attack plays its film in
 # the two fight windows; then the person ends its turns until a fight of the computer's turn plays its
-# film too. Each film's two windows must open at their places, stay while it plays and close by
-# themselves at its end; three frames of the screen and of each window are kept.
+# film too. Each film's two windows must open at their places and close by themselves at its end,
+# with no click; three frames of the screen and of each window are kept.
 #   films_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 source "$(dirname "$0")/../session/e2e/e2e_play.sh"

@@ -1,7 +1,8 @@
 // The one-picture painters (groups, ships, submarines, emplacements) and the missile painter: their
 // places, aims and motion as tables, and whole films in which their shots land, their warnings sound
-// and their members are destroyed.
+// and their members are destroyed; and where a shot leaves its member and how an air missile flies.
 #include "clash_view_film.h"
+#include "clash_view_fire.h"
 #include "film_records.h"
 #include "clash_view_paint.h"
 #include "clash_view_sound.h"
@@ -263,4 +264,37 @@ TEST(ClashPaintersTest, InterceptedMissilesAreDestroyedOneByOne)
     // Each of the ten missiles fires once (its firing sound), and each landing is heard.
     EXPECT_EQ(Heard(0, CSS_FIRE), 10);
     EXPECT_EQ(Heard(0, CSS_HIT), Landed(missiles));
+}
+
+TEST(ClashFireTest, OriginsFlightsAndTrails)
+{
+    struct Origin {
+        int effect, effectX, effectY, opponentBackground, size;
+        bool corrected;
+        ClashPoint expected;
+    } origins[] = {
+        {1, 20, 40, 5, 0, false, {120, 90}},
+        {1, 20, 40, 5, 1, false, {117, 84}},      // 85 percent, rounded
+        {17, 20, 40, 5, 3, true, {103, 65}},      // 55 percent and the size's correction
+        {23, 30 << 16 | 10, 50 << 16 | 5, 60, 0, false, {110, 55}},   // aiming at a sky: the low halves
+        {23, 30 << 16 | 10, 50 << 16 | 5, 5, 0, false, {130, 100}},   // otherwise the high halves
+    };
+    for (const Origin& o : origins)
+        EXPECT_EQ(Xy(ClashFireOrigin(o.effect, o.effectX, o.effectY, o.opponentBackground, 100, 50, o.size, o.corrected)),
+                  Xy(o.expected))
+            << o.effect << " size " << o.size;
+    struct Flight {
+        int t;
+        bool wide;
+        int distance;
+    } flights[] = {{0, false, 0}, {1, false, 1}, {10, false, 256}, {10, true, 625}, {20, false, 1089}, {-3, false, 0}};
+    for (const Flight& f : flights)
+        EXPECT_EQ(ClashAirMissileDistance(f.t, f.wide), f.distance) << f.t << (f.wide ? " wide" : "");
+    struct Trail {
+        int t, opacity;
+    } trails[] = {{-1, 0}, {0, 16}, {15, 16}, {16, 12}, {17, 11}, {32, 1}, {33, 0}, {90, 0}};
+    for (const Trail& tr : trails)
+        EXPECT_EQ(ClashTrailOpacity(tr.t), tr.opacity) << tr.t;
+    EXPECT_TRUE(ClashHasFireRenderer(1) && ClashHasFireRenderer(19) && ClashHasFireRenderer(26));
+    EXPECT_FALSE(ClashHasFireRenderer(0) || ClashHasFireRenderer(20) || ClashHasFireRenderer(51));
 }
