@@ -298,3 +298,17 @@ TEST(ClashFireTest, OriginsFlightsAndTrails)
     EXPECT_TRUE(ClashHasFireRenderer(1) && ClashHasFireRenderer(19) && ClashHasFireRenderer(26));
     EXPECT_FALSE(ClashHasFireRenderer(0) || ClashHasFireRenderer(20) || ClashHasFireRenderer(51));
 }
+
+TEST(ClashPaintersTest, ABomberGroupUnderTheBeamIsStruckWhileItFires)
+{
+    // Kind 8 against the interception beam: a film of one phase in which both sides fire, and the
+    // group takes each landed shot with an explosion of its own.
+    Fight fight(8, 12, 13, 82);
+    fight.records[0].membersAfter = 6;
+    const ClashViewFilm film = fight.Play();
+    ASSERT_EQ(film.totalFrames, CLASH_PHASE_FRAMES);
+    const ClashViewSideRecord& group = film.sides[0];
+    EXPECT_EQ(Landed(group), 4);
+    EXPECT_EQ(group.alive[0], 6);
+    EXPECT_EQ(Heard(0, CSS_HIT), 4);
+}
