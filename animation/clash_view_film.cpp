@@ -59,6 +59,7 @@ void FillSide(const ClashViewFightRecord& record, int opponentEffect, int oppone
     CopyName(side.troopName, record.troopName);
     for (int i = 0; i < CLASH_MEMBERS; ++i) {
         side.memberFrame[i] = -1;
+        side.landedFrame[i] = -1;
         side.target[i] = -1;
         side.randomA[i] = static_cast<int32_t>(random.Next() % 100);
         side.randomB[i] = static_cast<int32_t>(random.Next() % 100);

@@ -49,6 +49,7 @@ struct ClashViewSideRecord {
     int32_t memberState[CLASH_MEMBERS];
     const ClashViewUnitRecord* unit;
     int32_t fireSoundPhase[CLASH_MEMBERS];   // 1 + the phase whose firing sound the member played
+    int32_t landedFrame[CLASH_MEMBERS];      // the frame each opposing shooter's shot landed here (-1: not yet)
 };
 
 struct ClashViewFilm {

@@ -1,23 +1,21 @@
 // One side's frame: hidden picture, or background, members, shots, hits and names.
 #include "clash_view_paint.h"
 #include "clash_view_effects.h"
+#include "clash_view_fire.h"
 #include "clash_view_formation.h"
 #include "clash_view_ground.h"
 #include "clash_view_rotor.h"
 #include "clash_view_sound.h"
+#include "clash_view_vessels.h"
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Member places of the shared painter (x, y of members 0..9, back rows higher and smaller).
-const int memberPlaces[CLASH_MEMBERS][2] = {{16, 186}, {320, 186}, {176, 180}, {304, 168}, {48, 162},
-                                            {184, 152}, {330, 138}, {24, 135}, {136, 127}, {280, 120}};
-const int memberSizes[CLASH_MEMBERS] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
-// The first two cells of a sheet: the troop at 100 and 85 percent.
-const int cellWidths[2] = {160, 136};
-const int cellHeights[2] = {80, 68};
-constexpr int INCOMING_SOUNDED = 4;   // memberState bit: the shooter's incoming sound played
+constexpr int FIRE_SOUNDED = 1;        // memberState bit: the member's firing sound played
+constexpr int INCOMING_SOUNDED = 4;    // memberState bit: the shooter's incoming sound played
+constexpr int LAUNCH_WARNED = 8;       // memberState bit: the member's launch warning played
+constexpr int INCOMING_WARNED = 16;    // memberState bit of member 0: the incoming weapon's warning played
 constexpr int FADE_FRAMES = 16;
 
 struct Member {
@@ -25,27 +23,6 @@ struct Member {
     int cellY = 0;
     int size = 0;
 };
-
-Member PlaceOf(const ClashViewSideRecord& side, const ClashViewSprite* troop, int index, bool wide)
-{
-    int shift = wide ? (CLASH_WIDE_WIDTH - CLASH_WIDTH) / 2 : 0;
-    if (IsCountedKind(side.kind)) {
-        int w = troop ? std::min(troop->width, 360) : 160;
-        int h = troop ? std::min(troop->PictureHeight(), 160) : 80;
-        return {shift + 70, 100, w, h, 0};
-    }
-    int size = memberSizes[index];
-    int w = cellWidths[size], h = cellHeights[size];
-    int cellX = size == 0 ? 0 : cellWidths[0];
-    if (troop && troop->width < cellWidths[0] + cellWidths[1]) {
-        // A sheet without the smaller cell: the first cell for every size.
-        cellX = 0;
-        w = std::min(w, troop->width);
-    }
-    if (troop)
-        h = std::min(h, troop->PictureHeight());
-    return {shift + memberPlaces[index][0], memberPlaces[index][1], w, h, cellX};
-}
 
 // A sheet without the row or cell asked for (the smaller sizes, a second row, rotor frames) shows its
 // first cell, cut to the sheet.
@@ -92,19 +69,26 @@ Member RotorMember(const ClashViewFilm& film, int side, const ClashViewSprite* t
     return ClipToSheet(Member{shift + at.x, at.y, at.cellWidth, at.cellHeight, at.cellX, at.cellY, at.size}, troop);
 }
 
-void DrawBackground(const ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
+void CopyWhole(const ClashBitmap& picture, int sx, const ClashSurface& surface)
 {
-    const ClashBitmap* background = context.cache.Background(context.slots[side].backgrounds[0]);
+    CopyPicture(surface, picture.pixels.data(), picture.width, picture.height, sx, 0, surface.width, surface.height, 0, 0);
+}
+
+enum BackgroundMotion { BG_STILL, BG_SCROLLING, BG_SEA };
+
+void DrawBackground(const ClashPaintContext& context, int side, int frame, const ClashSurface& surface,
+                    BackgroundMotion motion, const ClashBitmap* background)
+{
     if (!background) {
         FillRect(surface, 0, 0, surface.width, surface.height, 0);
         return;
     }
-    int index = context.film.sides[side].backgroundIndex;
-    int sx = 0;
-    if ((index == 59 || index == 60) && background->width >= CLASH_WIDE_WIDTH) {
+    const ClashViewSideRecord& own = context.film.sides[side];
+    const int index = own.backgroundIndex;
+    if (motion == BG_SCROLLING && (index == 59 || index == 60) && background->width >= CLASH_WIDE_WIDTH) {
         int step = context.film.wide[side] ? 5 : 20;
         int offset = (frame * step) % CLASH_WIDE_WIDTH;
-        sx = side == 0 ? offset : (CLASH_WIDE_WIDTH - offset) % CLASH_WIDE_WIDTH;
+        int sx = side == 0 ? offset : (CLASH_WIDE_WIDTH - offset) % CLASH_WIDE_WIDTH;
         // The picture wraps: the part from sx, then the start again.
         int first = std::min(surface.width, background->width - sx);
         CopyPicture(surface, background->pixels.data(), background->width, background->height, sx, 0, first,
@@ -114,34 +98,133 @@ void DrawBackground(const ClashPaintContext& context, int side, int frame, const
                         surface.width - first, surface.height, first, 0);
         return;
     }
-    CopyPicture(surface, background->pixels.data(), background->width, background->height, 0, 0, surface.width,
-                surface.height, 0, 0);
-}
-
-// The 8-frame explosion of a destroyed member, stacked downward in the effect picture.
-void DrawExplosion(const ClashPaintContext& context, int side, int t, int x, int y, const ClashSurface& surface)
-{
-    const ClashViewSprite* blast = context.cache.Image(context.slots[side].effects[0]);
-    int k = t / 3;
-    if (!blast || k < 0 || k >= 8)
+    const bool sea = (index >= 53 && index <= 57) || index == 63;
+    if (motion == BG_SEA && sea && background->width >= 3 * CLASH_WIDTH) {
+        static const int frames[4] = {0, 1, 2, 1};
+        const int k = frames[(frame + own.randomA[0] % 15 + 12 * side) / 12 % 4];
+        CopyWhole(*background, k * CLASH_WIDTH, surface);
         return;
-    int h = blast->PictureHeight() / 8;
-    DrawSprite(surface, *blast, 0, k * h, blast->width, h, x, y);
+    }
+    CopyWhole(*background, 0, surface);
 }
 
-void DrawShot(const ClashPaintContext& context, int side, int t, const Member& place, const ClashSurface& surface)
+const ClashBitmap* SceneBackground(const ClashPaintContext& context, int side)
+{
+    return context.cache.Background(context.slots[side].backgrounds[0]);
+}
+
+// Frame k of an explosion set t frames after its start, from the side's effect picture of the index.
+void DrawExplosion(const ClashPaintContext& context, int side, ClashExplosionSet set, int index, int t, int x, int y,
+                   const ClashSurface& surface)
+{
+    const ClashViewSprite* blast = context.cache.Image(context.slots[side].effects[index ? 1 : 0]);
+    const int k = ClashExplosionFrame(set, t);
+    if (!blast || k < 0)
+        return;
+    int w = 0, h = 0;
+    ClashExplosionCell(set, index, w, h);
+    DrawSprite(surface, *blast, 0, k * h, w, h, x, y);
+}
+
+// The large blast of a destroyed submarine: ten copies around (x, y), each a little ahead of the last.
+void DrawLargeBlast(const ClashPaintContext& context, int side, int t, int x, int y, const ClashSurface& surface)
+{
+    const ClashViewSideRecord& own = context.film.sides[side];
+    for (int i = 0; i < CLASH_MEMBERS; ++i)
+        DrawExplosion(context, side, CES_LARGE_BLAST, 0, t + i + own.randomA[i] % 15, x + 2 * own.randomB[i] - 100,
+                      y + own.randomC[i] - 50, surface);
+}
+
+// A shot without a renderer of its own: the weapon picture's first cell flying toward the opponent.
+void DrawPlainShot(const ClashPaintContext& context, int side, int t, int x, int y, const ClashSurface& surface)
 {
     if (t < 0 || t >= FADE_FRAMES)
         return;
     const ClashViewSprite* weapon = context.cache.Image(context.slots[side].weapon);
-    // The flash leaves the member's front (toward the opponent, on the left before mirroring).
-    int x = place.x - 12 - t * 6, y = place.y + place.height / 3;
+    x -= 12 + t * 6;
     if (weapon) {
         int w = std::min(weapon->width, 60), h = std::min(weapon->PictureHeight(), 16);
         DrawSprite(surface, *weapon, 0, 0, w, h, x, y);
     } else {
         FillRect(surface, x, y, 12, 4, Rgb555(31, 28, 8));
     }
+}
+
+// The air missile: it flies off its origin faster and faster, its trail behind it.
+void DrawAirMissile(const ClashPaintContext& context, int side, int t, ClashPoint origin, int size,
+                    const ClashSurface& surface)
+{
+    const ClashViewSideRecord& own = context.film.sides[side];
+    const ClashViewSprite* weapon = context.cache.Image(context.slots[side].weapon);
+    const int s = std::clamp(size, 0, 3), scale = ClashFireScale(s);
+    // Type 3 is dropped first: it falls 5/8 pixel a frame for eight frames, then flies.
+    if (own.effectType == 3) {
+        if (t <= 7) {
+            if (weapon)
+                DrawSprite(surface, *weapon, 60 * s, 16 * ((3 * t + 12) / 8), 60, 16, origin.x, origin.y + 5 * t / 8);
+            return;
+        }
+        origin.y += 5;
+        t -= 8;
+    }
+    const int d = ClashAirMissileDistance(t, context.film.wide[side]);
+    if (d > 2 * CLASH_WIDE_WIDTH)
+        return;
+    if (const ClashViewSprite* trail = context.cache.Image(context.slots[side].further[0])) {
+        const int length = std::min(own.kind == CLASH_ROTOR_KIND ? d : 2 * d, 800);
+        if (length > 0 && trail->width >= 800)
+            DrawSprite(surface, *trail, 800 - length, 0, length, 13, origin.x - d + (42 * scale + 50) / 100,
+                       origin.y + (50 - scale) / 100, ClashTrailOpacity(t));
+    }
+    if (weapon)
+        DrawSprite(surface, *weapon, 60 * s, 16 * (4 + t % 2), 60, 16, origin.x - d, origin.y);
+}
+
+// Guns and cannon: the muzzle flash at the origin, and a cannon's shell flying off.
+void DrawGunFire(const ClashPaintContext& context, int side, int t, ClashPoint origin, int size,
+                 const ClashSurface& surface)
+{
+    const int e = context.film.sides[side].effectType;
+    const ClashViewSprite* weapon = context.cache.Image(context.slots[side].weapon);
+    if (!weapon)
+        return;
+    const bool cannon = e == 19 || e == 21 || e == 22 || e == 27 || e == 61 || e == 63;
+    if (cannon) {
+        const int k = t / 2;
+        const bool large = size == 0;
+        const int w = large ? 64 : 54, h = large ? 50 : 42;
+        if (k < 8)
+            DrawSprite(surface, *weapon, large ? 0 : 64, k * h, w, h, origin.x - w / 2, origin.y - h / 2);
+        if (e == 21 && t < 30)
+            if (const ClashViewSprite* shell = context.cache.Image(context.slots[side].further[0]))
+                DrawSprite(surface, *shell, 0, 0, 4, 4, origin.x - 364 * t / 10, origin.y);
+        return;
+    }
+    // Gun fire: a 12 x 12 flash of two frames, every 2 frames for 16 (type 26: every 3 for 6).
+    const int period = e == 26 ? 3 : 2, length = e == 26 ? 6 : 16;
+    if (t < length)
+        DrawSprite(surface, *weapon, 12 * std::clamp(size, 0, 3), 12 * (t / period % 2), 12, 12, origin.x - 6,
+                   origin.y - 6);
+}
+
+// The shot leaving a member at (x, y) of the size, t frames after it fired.
+void DrawShot(const ClashPaintContext& context, int side, int t, int x, int y, int size, const ClashSurface& surface)
+{
+    const ClashViewSideRecord& own = context.film.sides[side];
+    const int e = own.effectType;
+    if (t < 0)
+        return;
+    if (!ClashHasFireRenderer(e)) {
+        DrawPlainShot(context, side, t, x, y, surface);
+        return;
+    }
+    const bool corrected = e == 17 || e == 25;
+    const ClashPoint origin = ClashFireOrigin(e, own.effectX, own.effectY, context.film.sides[1 - side].backgroundIndex, x,
+                                              y, size, corrected);
+    if (e >= 1 && e <= 3)
+        DrawAirMissile(context, side, t, origin, size, surface);
+    else
+        DrawGunFire(context, side, t, origin, size, surface);
 }
 
 // A flying impact on its way: a shell or missile from the front edge, or something falling from the top.
@@ -155,74 +238,120 @@ void DrawIncoming(const ClashImpact& impact, int travel, int aimX, int aimY, con
         FillRect(surface, aimX - 2, travel - 8, 4, 8, Rgb555(20, 20, 20));
 }
 
-void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
+void Sound(const ClashPaintContext& context, int side, int slot)
+{
+    if (context.sound)
+        context.sound(side, slot);
+}
+
+// The submarine weapons' launch warning: once per member, when the missile leaves the water.
+bool LaunchWarns(int effectType, int t)
+{
+    return ((effectType == 74 || (effectType >= 78 && effectType <= 80)) && t >= 40) || (effectType == 75 && t >= 22);
+}
+
+// One member's shot: its firing sound once per phase at its first fire frame, the launch warning, and
+// the shot itself when drawn is set.
+void Fire(ClashPaintContext& context, int side, int shooter, int t, int phase, int x, int y, int size,
+          const ClashSurface& surface, bool drawn = true)
+{
+    ClashViewSideRecord& own = context.film.sides[side];
+    if (t >= 0 && own.fireSoundPhase[shooter] != phase + 1) {
+        own.fireSoundPhase[shooter] = phase + 1;
+        own.memberState[shooter] |= FIRE_SOUNDED;
+        Sound(context, side, CSS_FIRE);
+    }
+    if (LaunchWarns(own.effectType, t) && !(own.memberState[shooter] & LAUNCH_WARNED)) {
+        own.memberState[shooter] |= LAUNCH_WARNED;
+        Sound(context, side, CSS_WARNING);
+    }
+    if (drawn)
+        DrawShot(context, side, t, x, y, size, surface);
+}
+
+// The opposing shots aimed at member i: each starts after its shooter's delay (and the extra delay),
+// lands by the opponent's effect type once and only when it counts, and a miss flies on past. A landed
+// shot lowers the member's hit points and is remembered in landedFrame.
+template <typename Aim>
+void Strike(ClashPaintContext& context, int side, int i, int frame, int phaseTime, int extraDelay, Aim aimOf,
+            const ClashSurface& surface)
+{
+    ClashViewSideRecord& own = context.film.sides[side];
+    ClashViewSideRecord& opponent = context.film.sides[1 - side];
+    const ClashImpact impact = ClashImpactOf(opponent.effectType, own.backgroundIndex);
+    for (int j = 0; j < CLASH_MEMBERS; ++j) {
+        if (opponent.target[j] != i)
+            continue;
+        const ClashPoint aim = aimOf(j);
+        const int travel = impact.rule == CIR_REACHES_Y ? aim.y : aim.x;
+        const int t = phaseTime - own.randomA[j] % 30 - extraDelay;
+        if (t >= 0 && !(opponent.memberState[j] & INCOMING_SOUNDED)) {
+            opponent.memberState[j] |= INCOMING_SOUNDED;
+            Sound(context, 1 - side, CSS_INCOMING);
+        }
+        if (!opponent.memberFlag[j] && ClashImpactLanded(impact, t, travel, opponent.fires[j] != 0)) {
+            if (own.criticalFrame == 0)
+                own.criticalFrame = frame + 1;
+            opponent.memberFlag[j] = 1;
+            own.landedFrame[j] = frame;
+            if (own.alive[i] > 0) {
+                own.alive[i] -= opponent.fires[j];
+                own.memberFrame[i] = frame;
+            }
+            Sound(context, side, CSS_HIT);
+        }
+        if (!opponent.memberFlag[j])
+            DrawIncoming(impact, ClashImpactTravel(impact, t), aim.x, aim.y, surface);
+    }
+}
+
+struct Frame {
+    int frame, phase, phaseTime, action;
+};
+
+Frame FrameOf(const ClashViewFilm& film, int side, int frame)
+{
+    const int phase = frame / CLASH_PHASE_FRAMES;
+    return {frame, phase, frame - phase * CLASH_PHASE_FRAMES, film.script[side][std::min(phase, CLASH_PHASES - 1)]};
+}
+
+// The opacity of a picture destroyed at its last hit h: fading over 16 frames.
+int FadeOpacity(int alive, int hitFrame, int frame)
+{
+    return alive <= 0 && hitFrame >= 0 ? FADE_FRAMES - (frame - hitFrame) : FADE_FRAMES;
+}
+
+// Formations, ground troops and helicopters: ten members, each with its own place, size and cell.
+void PaintMembers(ClashPaintContext& context, int side, const Frame& at, const ClashSurface& surface)
 {
     ClashViewFilm& film = context.film;
     ClashViewSideRecord& own = film.sides[side];
-    ClashViewSideRecord& opponent = film.sides[1 - side];
-    int phase = frame / CLASH_PHASE_FRAMES;
-    int phaseTime = frame - phase * CLASH_PHASE_FRAMES;
-    int action = film.script[side][std::min(phase, CLASH_PHASES - 1)];
-    DrawBackground(context, side, frame, surface);
-    if (own.kind > CLASH_LAST_KIND)
-        return;
-    const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
-    bool counted = IsCountedKind(own.kind);
-    int members = counted ? 1 : CLASH_MEMBERS;
+    const ClashViewSideRecord& opponent = film.sides[1 - side];
+    const int frame = at.frame;
     const bool formation = IsFormationKind(own.kind);
+    const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
+    DrawBackground(context, side, frame, surface, formation ? BG_SCROLLING : BG_STILL,
+                   SceneBackground(context, side));
     // The blinding shot's attacker has left once its window is white.
     if (formation && side == 0 && own.effectType == 33 && frame > 74)
-        members = 0;
+        return;
     const bool opponentPrelude = film.script[1 - side][0] == CVA_PRELUDE;
-    for (int n = 0; n < members; ++n) {
+    for (int n = 0; n < CLASH_MEMBERS; ++n) {
         // A formation is drawn from its back row forward.
         const int i = formation ? CLASH_MEMBERS - 1 - n : n;
         if (!own.present[i])
             continue;
-        Member place = formation               ? FormationMember(own, troop, i, frame, film.wide[side], opponentPrelude)
-                       : IsGroundKind(own.kind) ? GroundMember(film, side, troop, i, frame, action)
-                       : own.kind == CLASH_ROTOR_KIND ? RotorMember(film, side, troop, i, frame)
-                                                : PlaceOf(own, troop, i, film.wide[side]);
-        // Hits: every opposing shooter aimed at this member starts after its delay; its impact lands by
-        // the opponent's effect type, once, and only when the shot counts. A miss flies on past.
-        if (action == CVA_STRUCK && opponent.effectType != 0) {
-            const ClashImpact impact = ClashImpactOf(opponent.effectType, own.backgroundIndex);
-            const int aimX = place.x + place.width / 2, aimY = place.y + place.height / 2;
-            const int travel = impact.rule == CIR_REACHES_Y ? aimY : aimX;
-            for (int j = 0; j < CLASH_MEMBERS; ++j) {
-                if (opponent.target[j] != i)
-                    continue;
-                int t = phaseTime - own.randomA[j] % 30;
-                if (t >= 0 && !(opponent.memberState[j] & INCOMING_SOUNDED)) {
-                    opponent.memberState[j] |= INCOMING_SOUNDED;
-                    if (context.sound)
-                        context.sound(1 - side, CSS_INCOMING);
-                }
-                if (!opponent.memberFlag[j] && ClashImpactLanded(impact, t, travel, opponent.fires[j] != 0)) {
-                    if (own.criticalFrame == 0)
-                        own.criticalFrame = frame + 1;
-                    opponent.memberFlag[j] = 1;
-                    if (context.sound)
-                        context.sound(side, CSS_HIT);
-                    if (own.alive[i] > 0) {
-                        own.alive[i] -= opponent.fires[j];
-                        own.memberFrame[i] = frame;
-                    }
-                }
-                if (!opponent.memberFlag[j])
-                    DrawIncoming(impact, ClashImpactTravel(impact, t), aimX, aimY, surface);
-            }
+        const Member place = formation ? FormationMember(own, troop, i, frame, film.wide[side], opponentPrelude)
+                             : IsGroundKind(own.kind) ? GroundMember(film, side, troop, i, frame, at.action)
+                                                      : RotorMember(film, side, troop, i, frame);
+        if (at.action == CVA_STRUCK && opponent.effectType != 0) {
+            const ClashPoint centre{place.x + place.width / 2, place.y + place.height / 2};
+            Strike(context, side, i, frame, at.phaseTime, 0, [&](int) { return centre; }, surface);
         }
-        int opacity = 16;
-        bool destroyed = own.alive[i] <= 0 && own.memberFrame[i] >= 0;
-        if (destroyed)
-            opacity = FADE_FRAMES - (frame - own.memberFrame[i]);
+        const int opacity = FadeOpacity(own.alive[i], own.memberFrame[i], frame);
         if (troop && opacity > 0)
             DrawSprite(surface, *troop, place.cellX, place.cellY, place.width, place.height, place.x, place.y, opacity);
-        else if (!troop && opacity > 0)
-            FillRect(surface, place.x + place.width / 4, place.y + place.height / 2, place.width / 2, place.height / 3,
-                     Rgb555(12, 14, 10));
-        if (destroyed && (formation || IsGroundKind(own.kind) || own.kind == CLASH_ROTOR_KIND)) {
+        if (own.memberFrame[i] >= 0) {
             int dx = 0, dy = 0;
             if (formation)
                 ClashFormationExplosionOffset(place.size, dx, dy);
@@ -230,22 +359,199 @@ void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurf
                 ClashRotorExplosionOffset(place.size, dx, dy);
             else
                 ClashGroundExplosionOffset(own.kind, place.size, dx, dy);
-            DrawExplosion(context, side, frame - own.memberFrame[i], place.x + dx, place.y + dy, surface);
-        } else if (destroyed) {
-            DrawExplosion(context, side, frame - own.memberFrame[i], place.x, place.y - place.height / 2, surface);
+            const ClashExplosionSet set = formation ? CES_FIRST : own.kind == CLASH_ROTOR_KIND ? CES_SECOND : CES_THIRD;
+            const int index = formation ? place.size / 3 : own.kind == CLASH_ROTOR_KIND ? place.size / 2 : place.size;
+            DrawExplosion(context, side, set, index, frame - own.memberFrame[i], place.x + dx, place.y + dy, surface);
         }
-        if (action == CVA_FIRE && own.effectType != 0 && (counted || own.alive[i] > 0))
-            for (int shooter = counted ? 0 : i; shooter < (counted ? CLASH_MEMBERS : i + 1); ++shooter) {
-                const int t = phaseTime - own.randomA[shooter] % 30;
-                // Once per firing member and phase, at its first fire frame drawn.
-                if (t >= 0 && own.fireSoundPhase[shooter] != phase + 1 && (!counted || own.present[shooter])) {
-                    own.fireSoundPhase[shooter] = phase + 1;
-                    if (context.sound)
-                        context.sound(side, CSS_FIRE);
-                }
-                DrawShot(context, side, t, place, surface);
-            }
+        if (at.action == CVA_FIRE && own.effectType != 0 && own.alive[i] > 0)
+            Fire(context, side, i, at.phaseTime - own.randomA[i] % 30, at.phase, place.x, place.y, place.size, surface);
     }
+}
+
+// The group of aircraft: one picture for the whole group, ten shots from around its nose.
+void PaintGroup(ClashPaintContext& context, int side, const Frame& at, const ClashSurface& surface)
+{
+    ClashViewFilm& film = context.film;
+    ClashViewSideRecord& own = film.sides[side];
+    const ClashViewSideRecord& opponent = film.sides[1 - side];
+    const int frame = at.frame;
+    DrawBackground(context, side, frame, surface, BG_SCROLLING, SceneBackground(context, side));
+    const bool fliesOut = own.effectType == 83;
+    if (!own.present[0] || (fliesOut && at.action != CVA_FIRE))
+        return;
+    const bool alive = own.alive[0] > 0;
+    const int g = film.script[1 - side][0] == CVA_PRELUDE ? frame - 75 : frame;
+    int x = fliesOut ? ClashGroupFlyOutX(at.phaseTime) : ClashGroupX(g, film.wide[side]);
+    int y = 75 + ClashBobbing(frame, alive, own.memberFrame[0], own.randomB[0], own.randomC[0]);
+    const bool intercepted = own.kind == 8 && opponent.effectType == 82;
+    if (intercepted || (at.action == CVA_STRUCK && opponent.effectType != 0))
+        Strike(context, side, 0, frame, at.phaseTime, 0,
+               [&](int j) {
+                   return intercepted ? ClashGroupInterceptAim(x, y, own.randomB[j], own.randomC[j])
+                                      : ClashGroupAim(x, y, own.randomB[j], own.randomC[j]);
+               },
+               surface);
+    const ClashPoint drift = alive ? ClashPoint{0, 0} : ClashGroupDrift(frame, own.memberFrame[0]);
+    const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
+    const Member picture = ClipToSheet({x + drift.x, y + drift.y, CLASH_GROUP_WIDTH, CLASH_GROUP_HEIGHT, 0}, troop);
+    const int opacity = FadeOpacity(own.alive[0], own.memberFrame[0], frame);
+    if (troop && opacity > 0)
+        DrawSprite(surface, *troop, 0, 0, picture.width, picture.height, picture.x, picture.y, opacity);
+    if (intercepted) {
+        for (int j = 0; j < CLASH_MEMBERS; ++j)
+            if (own.landedFrame[j] >= 0) {
+                const ClashPoint blast = ClashGroupInterceptBlast(x, y, own.randomB[j], own.randomC[j]);
+                DrawExplosion(context, side, CES_FIRST, 0, frame - own.landedFrame[j], blast.x + drift.x, blast.y + drift.y,
+                              surface);
+            }
+    } else if (own.memberFrame[0] >= 0) {
+        DrawExplosion(context, side, CES_FIRST, 0, frame - own.memberFrame[0], x + 105 + drift.x, y + drift.y, surface);
+    }
+    if (at.action == CVA_FIRE && own.effectType != 0 && alive)
+        for (int j = 0; j < CLASH_MEMBERS; ++j) {
+            const ClashPoint from = ClashGroupShotOrigin(x, y, own.effectType, own.randomB[j], own.randomC[j]);
+            Fire(context, side, j, at.phaseTime - own.randomA[j] % 30, at.phase, from.x, from.y, 0, surface);
+        }
+}
+
+// Ships, submarines and emplacements: one picture that fires one effect at the phase's start and
+// shows a splash or blast for every shot that lands.
+void PaintVessel(ClashPaintContext& context, int side, const Frame& at, const ClashSurface& surface)
+{
+    ClashViewFilm& film = context.film;
+    ClashViewSideRecord& own = film.sides[side];
+    ClashViewSideRecord& opponent = film.sides[1 - side];
+    const int frame = at.frame;
+    const bool ship = IsShipKind(own.kind), submarine = IsSubmarineKind(own.kind);
+    const int x = ship || submarine ? ClashVesselX(own.kind, frame, film.totalFrames) : CLASH_EMPLACEMENT_PLACE.x;
+    const int y = ship ? 100 : submarine ? 80 : CLASH_EMPLACEMENT_PLACE.y;
+
+    // The background, or the scene of the submarine's own launch, or of the weapon coming down at it.
+    int shown = 0;
+    if (submarine && at.action == CVA_FIRE)
+        shown = ClashSubmarineLaunchBackground(own.effectType, at.phaseTime);
+    const bool incoming = submarine && ClashSubmarineIncomingEffect(opponent.effectType) &&
+                          (at.action == CVA_STRUCK || at.action == CVA_FOLLOWUP);
+    const ClashBitmap* background = context.cache.Background(context.slots[side].backgrounds[shown]);
+    if (incoming && at.phaseTime < CLASH_SUBMARINE_INCOMING_FRAMES)
+        background = context.cache.Background(context.slots[1 - side].backgrounds[1]);
+    DrawBackground(context, side, frame, surface, ship ? BG_SEA : BG_STILL, background);
+    if (incoming && at.phaseTime < CLASH_SUBMARINE_INCOMING_FRAMES + 16) {
+        if (!(own.memberState[0] & INCOMING_WARNED)) {
+            own.memberState[0] |= INCOMING_WARNED;
+            Sound(context, 1 - side, CSS_WARNING);
+        }
+        const ClashSideSlots& theirs = context.slots[1 - side];
+        if (at.phaseTime < CLASH_SUBMARINE_INCOMING_FRAMES) {
+            const ClashIncomingWeapon weapon = ClashSubmarineIncoming(opponent.effectType, at.phaseTime);
+            if (const ClashViewSprite* picture = context.cache.Image(theirs.further[2])) {
+                const int h = picture->PictureHeight() / 8;
+                DrawSprite(surface, *picture, 0, weapon.frame * h, 40, h, 220, weapon.y);
+            }
+        } else if (const ClashViewSprite* burst = context.cache.Image(theirs.further[3])) {
+            const int k = (at.phaseTime - CLASH_SUBMARINE_INCOMING_FRAMES) / 2;
+            DrawSprite(surface, *burst, 0, k * 28, 28, 28, 229, 252);
+        }
+    }
+    if (!own.present[0])
+        return;
+    // While the launch's further background shows, the troop is under it and only its shot is drawn.
+    if (shown > 0) {
+        if (own.alive[0] > 0)
+            Fire(context, side, 0, at.phaseTime, at.phase, x, y, 0, surface);
+        return;
+    }
+    if (at.action == CVA_STRUCK && opponent.effectType != 0)
+        Strike(context, side, 0, frame, at.phaseTime, incoming ? CLASH_SUBMARINE_INCOMING_FRAMES : 0,
+               [&](int j) {
+                   return ship        ? ClashShipAim(x, own.randomB[j])
+                          : submarine ? ClashSubmarineAim(x, opponent.randomB[j], opponent.randomC[j])
+                                      : ClashEmplacementAim(own.randomB[j]);
+               },
+               surface);
+    const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
+    const int cellY = submarine && own.effectType == 63 ? CLASH_VESSEL_HEIGHT : 0;
+    const Member picture = ClipToSheet({x, y, CLASH_VESSEL_WIDTH, CLASH_VESSEL_HEIGHT, 0, cellY}, troop);
+    const int opacity = FadeOpacity(own.alive[0], own.memberFrame[0], frame);
+    if (troop && opacity > 0) {
+        // Kind 23 is stored facing the other way: on the attacker's side it is placed mirrored but drawn as stored.
+        if (own.kind == 23 && surface.mirrored) {
+            ClashSurface plain = surface;
+            plain.mirrored = false;
+            DrawSprite(plain, *troop, picture.cellX, picture.cellY, picture.width, picture.height,
+                       surface.width - picture.x - picture.width, picture.y, opacity);
+        } else {
+            DrawSprite(surface, *troop, picture.cellX, picture.cellY, picture.width, picture.height, picture.x, picture.y,
+                       opacity);
+        }
+    }
+    if (submarine) {
+        if (own.alive[0] <= 0 && own.memberFrame[0] >= 0)
+            DrawLargeBlast(context, side, frame - own.memberFrame[0], x + 112, 180, surface);
+    } else {
+        const bool tall = ship && ClashShipTallSplash(own.kind, opponent.effectType);
+        for (int j = 0; j < CLASH_MEMBERS; ++j) {
+            if (own.landedFrame[j] < 0)
+                continue;
+            const ClashPoint splash = ship ? ClashShipSplash(x, own.randomB[j], tall) : ClashEmplacementSplash(own.randomB[j]);
+            DrawExplosion(context, side, tall ? CES_TALL_SPLASH : CES_WIDE, 0, frame - own.landedFrame[j], splash.x,
+                          splash.y, surface);
+        }
+    }
+    if (at.action == CVA_FIRE && own.effectType != 0 && own.alive[0] > 0)
+        Fire(context, side, 0, at.phaseTime, at.phase, x, y, 0, surface);
+}
+
+// Ten cruise missiles: each flies its diagonal when firing, comes in along it when struck and, when
+// intercepted, drifts away fading with its explosion.
+void PaintMissiles(ClashPaintContext& context, int side, const Frame& at, const ClashSurface& surface)
+{
+    ClashViewFilm& film = context.film;
+    ClashViewSideRecord& own = film.sides[side];
+    const ClashViewSideRecord& opponent = film.sides[1 - side];
+    const int frame = at.frame;
+    DrawBackground(context, side, frame, surface, BG_SCROLLING, SceneBackground(context, side));
+    const ClashViewSprite* troop = context.cache.Image(context.slots[side].troop);
+    const bool flying = at.action == CVA_FIRE || at.action == CVA_STRUCK;
+    for (int i = 0; i < CLASH_MEMBERS; ++i) {
+        if (!own.present[i])
+            continue;
+        const int delay = own.randomA[i] % 30;
+        ClashPoint place = ClashMissileAt(i, flying ? at.phaseTime - delay : -1);
+        if (at.action == CVA_STRUCK && opponent.effectType != 0) {
+            const ClashPoint centre{place.x + CLASH_MISSILE_SIZE / 2, place.y + CLASH_MISSILE_SIZE / 2};
+            Strike(context, side, i, frame, at.phaseTime, 0, [&](int) { return centre; }, surface);
+        }
+        const int hit = own.memberFrame[i];
+        if (own.alive[i] <= 0 && hit >= 0) {
+            const int hitPhase = hit / CLASH_PHASE_FRAMES;
+            const ClashPoint from = ClashMissileAt(i, hit - hitPhase * CLASH_PHASE_FRAMES - delay);
+            place = ClashMissileDrift(from, frame, hit, own.randomB[i], own.randomC[i]);
+            DrawExplosion(context, side, CES_FIRST, 0, frame - hit, place.x - 61, place.y - 71, surface);
+        }
+        const int opacity = FadeOpacity(own.alive[i], hit, frame);
+        if (troop && opacity > 0)
+            DrawSprite(surface, *troop, 0, 0, CLASH_MISSILE_SIZE, CLASH_MISSILE_SIZE, place.x, place.y, opacity);
+        if (at.action == CVA_FIRE && own.effectType != 0 && own.alive[i] > 0)
+            Fire(context, side, i, at.phaseTime - delay, at.phase, place.x, place.y, 0, surface, false);
+    }
+}
+
+void PaintScene(ClashPaintContext& context, int side, int frame, const ClashSurface& surface)
+{
+    const int kind = context.film.sides[side].kind;
+    const Frame at = FrameOf(context.film, side, frame);
+    if (IsFormationKind(kind) || IsGroundKind(kind) || kind == CLASH_ROTOR_KIND)
+        PaintMembers(context, side, at, surface);
+    else if (IsGroupKind(kind))
+        PaintGroup(context, side, at, surface);
+    else if (IsShipKind(kind) || IsSubmarineKind(kind) || IsEmplacementKind(kind))
+        PaintVessel(context, side, at, surface);
+    else if (kind == CLASH_MISSILE_KIND)
+        PaintMissiles(context, side, at, surface);
+    else
+        // Kinds without a painter show their background only.
+        DrawBackground(context, side, frame, surface, BG_STILL, SceneBackground(context, side));
 }
 
 void DrawText(HDC dc, int x, int y, const char* text)

@@ -1,6 +1,7 @@
 // The composition of one side's frame: the hidden picture, or the side's scene drawn by its painter,
-// then the names and the category icon. Until every painter family is drawn, all kinds share one
-// painter: the background, the members, their shots, the hits and the destroyed members fading.
+// then the names and the category icon. Each family of kinds has its own painter: formations, ground
+// troops and helicopters member by member; groups, ships, submarines and emplacements as one picture;
+// cruise missiles as ten small ones.
 #pragma once
 #include "clash_view_cache.h"
 #include "clash_view_film.h"

@@ -1,7 +1,10 @@
-// Two sides of a small ground fight for the film tests: ten members each, two lost, three hits.
+// Two sides of a small ground fight for the film tests: ten members each, two lost, three hits; and a
+// whole film painted as the draw thread paints it.
 #pragma once
+#include "clash_view_paint.h"
 #include "clash_view_units.h"
 #include "fight_record.h"
+#include <vector>
 
 inline void FillFilmRecords(ClashViewUnitRecord (&units)[2], ClashViewFightRecord (&records)[2])
 {
@@ -21,4 +24,20 @@ inline void FillFilmRecords(ClashViewUnitRecord (&units)[2], ClashViewFightRecor
         records[s].hits = 3;
         records[s].unit = &units[s];
     }
+}
+
+// Paints every frame of the film on both sides in the draw thread's order, without pictures; the
+// sounds asked for go to sound.
+inline void PaintWholeFilm(ClashViewFilm& film, void (*sound)(int side, int slot))
+{
+    ClashPictureCache cache;
+    ClashSideSlots slots[2];
+    ClashPaintContext context{film, slots, cache, sound};
+    std::vector<uint16_t> memory(static_cast<size_t>(CLASH_WIDE_WIDTH) * CLASH_HEIGHT);
+    for (int frame = 0; frame < film.totalFrames; ++frame)
+        for (int side = 0; side < 2; ++side) {
+            const int width = film.wide[side] ? CLASH_WIDE_WIDTH : CLASH_WIDTH;
+            ClashSurface surface{memory.data(), width, CLASH_HEIGHT, width, side == 0};
+            ClashPaintSide(context, side, frame, surface, nullptr);
+        }
 }

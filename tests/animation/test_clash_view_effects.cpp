@@ -3,6 +3,7 @@
 // painter's places, bobbing and drift; the ground and rotor painters' places.
 #include "clash_view_effects.h"
 #include "clash_view_film.h"
+#include "film_records.h"
 #include "clash_view_formation.h"
 #include "clash_view_ground.h"
 #include "clash_view_rotor.h"
@@ -50,17 +51,8 @@ struct Films {
     {
         ClashRandom random(11);
         ClashViewFilm film = PrepareClashFilm(records, [](int) { return 0; }, random);
-        ClashPictureCache cache;
-        ClashSideSlots slots[2];
-        ClashPaintContext context{film, slots, cache, Record};
         sounds.clear();
-        std::vector<uint16_t> memory(static_cast<size_t>(CLASH_WIDE_WIDTH) * CLASH_HEIGHT);
-        for (int frame = 0; frame < film.totalFrames; ++frame)
-            for (int side = 0; side < 2; ++side) {
-                const int width = film.wide[side] ? CLASH_WIDE_WIDTH : CLASH_WIDTH;
-                ClashSurface surface{memory.data(), width, CLASH_HEIGHT, width, side == 0};
-                ClashPaintSide(context, side, frame, surface, nullptr);
-            }
+        PaintWholeFilm(film, Record);
         return film;
     }
 };

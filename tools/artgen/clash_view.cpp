@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "clash_view_sprites.h"
 #include "paint.h"
 #include "raster.h"
 
@@ -15,30 +16,11 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void Put16(Bytes& b, int v) {
-    b.push_back(static_cast<unsigned char>(v & 0xFF));
-    b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
-}
+void Put16(Bytes& b, int v) { ClashPut16(b, v); }
 
 void Put32(Bytes& b, int v) {
     Put16(b, v & 0xFFFF);
     Put16(b, (v >> 16) & 0xFFFF);
-}
-
-// A sprite file of the new form: the picture in 5-5-5 pixels, then its mask (all ones on the key).
-Bytes Sprite(const Image& image) {
-    Bytes b = {'V', 'H', 'C', 'V', '1', 0, 0, 0, 0, 0, 0, 0};
-    Put16(b, image.Width());
-    Put16(b, image.Height() * 2);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int y = 0; y < image.Height(); ++y)
-            for (int x = 0; x < image.Width(); ++x) {
-                const Rgb c = image.Get(x, y);
-                const bool key = c == kKey;
-                if (pass == 0) Put16(b, key ? 0 : (c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3);
-                else Put16(b, key ? 0xFFFF : 0);
-            }
-    return b;
 }
 
 // The window shape: a rectangle with cut corners, one rectangle per row of the cut, one for the middle.
@@ -191,29 +173,6 @@ Image Submarine() {
     return image;
 }
 
-// A shot: a short flash or a missile body on the key.
-Image Shot(int width, int height, Rgb core, Rgb rim) {
-    Image image(width, height);
-    FillPath(image, Ellipse(width / 2.0, height / 2.0, width / 2.0 - 1, height / 2.0 - 1), rim, Edge::Hard);
-    FillPath(image, Ellipse(width / 2.0, height / 2.0, width / 4.0, height / 4.0), core, Edge::Hard);
-    return image;
-}
-
-// Eight explosion frames of cw × ch stacked downward: a fireball that grows, then smoke that fades.
-Image Explosion(int cw, int ch) {
-    Image image(cw, ch * 8);
-    for (int k = 0; k < 8; ++k) {
-        const double grow = 0.3 + 0.1 * k, cx = cw / 2.0, cy = k * ch + ch * 0.6;
-        const Rgb smoke = Mix(Rgb(90, 84, 80), Rgb(150, 146, 140), k / 8.0);
-        FillPath(image, Ellipse(cx, cy, cw * 0.45 * grow, ch * 0.4 * grow), smoke, Edge::Hard);
-        if (k < 6) {
-            FillPath(image, Ellipse(cx, cy, cw * 0.32 * grow, ch * 0.3 * grow), Rgb(240, 140, 40), Edge::Hard);
-            FillPath(image, Ellipse(cx, cy, cw * 0.16 * grow, ch * 0.15 * grow), Rgb(255, 236, 140), Edge::Hard);
-        }
-    }
-    return image;
-}
-
 Image Trail() {
     Image image(800, 16);
     for (int x = 0; x < 800; ++x) image.VLine(x, 5, 10, Mix(Rgb(200, 200, 200), Rgb(250, 250, 250), x / 800.0));
@@ -232,25 +191,58 @@ void AddClashViewFiles(Catalogue& c) {
     c.Add("cv", "frame2.dat", BmpDepth::Rgb24, HiddenSide);
     c.Add("cv", "category.dat", BmpDepth::Rgb24, CategoryIcons);
     // Troop pictures: 1 ground, 2 aircraft, 3 ship, 4 submarine (the unit data names them).
-    c.Raw("cv", "0001.dat", [] { return Sprite(Tank()); });
-    c.Raw("cv", "0002.dat", [] { return Sprite(Aircraft()); });
-    c.Raw("cv", "0003.dat", [] { return Sprite(Ship()); });
-    c.Raw("cv", "0004.dat", [] { return Sprite(Submarine()); });
-    // Shots: the cannon (effect 19), the air missile (1), the naval gun (22), the torpedo (76).
-    c.Raw("cv", "wp29.dat", [] { return Sprite(Shot(64, 50, Rgb(255, 240, 160), Rgb(250, 150, 50))); });
-    c.Raw("cv", "wp01.dat", [] { return Sprite(Shot(60, 16, Rgb(250, 250, 250), Rgb(160, 160, 170))); });
-    c.Raw("cv", "wp24.dat", [] { return Sprite(Shot(54, 42, Rgb(255, 240, 160), Rgb(250, 150, 50))); });
-    c.Raw("cv", "wp15.dat", [] { return Sprite(Shot(40, 16, Rgb(200, 200, 190), Rgb(80, 84, 90))); });
-    c.Raw("cv", "ef02a.dat", [] { return Sprite(Trail()); });
+    c.Raw("cv", "0001.dat", [] { return ClashSprite(Tank()); });
+    c.Raw("cv", "0002.dat", [] { return ClashSprite(Aircraft()); });
+    c.Raw("cv", "0003.dat", [] { return ClashSprite(Ship()); });
+    c.Raw("cv", "0004.dat", [] { return ClashSprite(Submarine()); });
+    // The air missiles' trail; the other shots and effects are drawn by clash_view_shots.cpp.
+    c.Raw("cv", "ef02a.dat", [] { return ClashSprite(Trail()); });
     // Explosions of the aircraft (13, 14), the ground troops (20, 21), ships (16) and submarines (19).
-    c.Raw("cv", "ef04a.dat", [] { return Sprite(Explosion(140, 160)); });
-    c.Raw("cv", "ef04b.dat", [] { return Sprite(Explosion(110, 120)); });
-    c.Raw("cv", "ef08a.dat", [] { return Sprite(Explosion(200, 120)); });
-    c.Raw("cv", "ef08b.dat", [] { return Sprite(Explosion(152, 95)); });
-    c.Raw("cv", "ef05a.dat", [] { return Sprite(Explosion(156, 88)); });
-    c.Raw("cv", "ef07.dat", [] { return Sprite(Explosion(136, 110)); });
+    c.Raw("cv", "ef04a.dat", [] { return ClashSprite(ClashExplosion(140, 160)); });
+    c.Raw("cv", "ef04b.dat", [] { return ClashSprite(ClashExplosion(110, 120)); });
+    c.Raw("cv", "ef08a.dat", [] { return ClashSprite(ClashExplosion(200, 120)); });
+    c.Raw("cv", "ef08b.dat", [] { return ClashSprite(ClashExplosion(152, 95)); });
+    c.Raw("cv", "ef05a.dat", [] { return ClashSprite(ClashExplosion(156, 88)); });
+    c.Raw("cv", "ef07.dat", [] { return ClashSprite(ClashExplosion(136, 110)); });
 }
 
 const PictureFamily family("clash_view", AddClashViewFiles);
 
 }  // namespace
+
+// A sprite file of the new form: the picture in 5-5-5 pixels, then its mask (all ones on the key).
+std::vector<unsigned char> ClashSprite(const Image& image) {
+    using Bytes = std::vector<unsigned char>;
+    Bytes b = {'V', 'H', 'C', 'V', '1', 0, 0, 0, 0, 0, 0, 0};
+    ClashPut16(b, image.Width());
+    ClashPut16(b, image.Height() * 2);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const Rgb c = image.Get(x, y);
+                const bool key = c == kKey;
+                if (pass == 0) ClashPut16(b, key ? 0 : (c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3);
+                else ClashPut16(b, key ? 0xFFFF : 0);
+            }
+    return b;
+}
+
+// Eight explosion frames of cw × ch stacked downward: a fireball that grows, then smoke that fades.
+Image ClashExplosion(int cw, int ch) {
+    Image image(cw, ch * 8);
+    for (int k = 0; k < 8; ++k) {
+        const double grow = 0.3 + 0.1 * k, cx = cw / 2.0, cy = k * ch + ch * 0.6;
+        const Rgb smoke = Mix(Rgb(90, 84, 80), Rgb(150, 146, 140), k / 8.0);
+        FillPath(image, Ellipse(cx, cy, cw * 0.45 * grow, ch * 0.4 * grow), smoke, Edge::Hard);
+        if (k < 6) {
+            FillPath(image, Ellipse(cx, cy, cw * 0.32 * grow, ch * 0.3 * grow), Rgb(240, 140, 40), Edge::Hard);
+            FillPath(image, Ellipse(cx, cy, cw * 0.16 * grow, ch * 0.15 * grow), Rgb(255, 236, 140), Edge::Hard);
+        }
+    }
+    return image;
+}
+
+void ClashPut16(std::vector<unsigned char>& b, int v) {
+    b.push_back(static_cast<unsigned char>(v & 0xFF));
+    b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+}
