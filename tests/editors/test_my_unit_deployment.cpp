@@ -1,9 +1,11 @@
 // The my-unit deployment at a production hex over the fixture game: the lines and which of them fit,
 // the orders, the price at the country's rate and the refusal without funds, placing until nothing
-// fits or the troop limit is reached, and the roster file written only after a placement.
+// fits or the troop limit is reached, the roster file written only after a placement, and the dialog.
 #include "data_path.h"
 #include "fixture_game.h"
 #include "game.h"
+#include "gui_support.h"
+#include "my_unit_deploy_dialog.h"
 #include "my_unit.h"
 #include "my_unit_deployment.h"
 #include "rule_option.h"
@@ -208,4 +210,53 @@ TEST_F(MyUnitDeploymentTest, TheRosterFileIsWrittenOnlyAfterAPlacement)
     EXPECT_NE(after, before);
     game.LoadMyUnits();
     EXPECT_EQ(+game.GetMyUnit(0)->state, 0);
+}
+
+// The dialog under Xvfb: ten lines for three units, the counters, the place button by the selection
+// and the funds, the dialog ending by itself with 1 once the hex is full, and a right click closing it.
+TEST_F(MyUnitDeploymentTest, TheDialogPlacesTheChosenUnitAndEndsWhenTheHexIsFull)
+{
+    Store(0, "一", 1);
+    Store(3, "二", 2);
+    Store(5, "海", 2, FW_SUBMARINE);
+    game.GetCountry(0)->funds = 123456;
+    const int64_t price = MyUnitDeployment(game, CITY_COL, CITY_ROW).PriceOf(3);
+    bool checked = false;
+    DialogDriver driver("マイ部隊配置", [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, MUD_LIST);
+        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), MY_UNIT_DEPLOY_MIN_LINES);
+        EXPECT_EQ(DialogItemText(dialog, MUD_COUNT), "部隊数  3/50");
+        EXPECT_EQ(DialogItemText(dialog, MUD_FUNDS), "軍資金    123456");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, MUD_PLACE)));
+        auto select = [&](int line) {
+            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(MUD_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        };
+        select(2);   // the submarine does not fit a city's ground layer
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, MUD_PLACE)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, MUD_DETAILS)));
+        select(5);   // a dashed filler line
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, MUD_PLACE)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, MUD_DETAILS)));
+        select(1);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, MUD_PLACE)));
+        SaveWindowPicture(dialog, ExecutableFolder() + "my_unit_deploy.bmp");
+        checked = true;
+        ClickDialogButton(dialog, MUD_PLACE);
+    });
+    const int result = RunMyUnitDeployDialog(nullptr, game, CITY_COL, CITY_ROW);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(+game.GetMyUnit(3)->state, 0);
+    EXPECT_EQ(+game.GetCountry(0)->funds, static_cast<uint32_t>(123456 - price));
+    EXPECT_TRUE(std::filesystem::exists(RosterFile()));
+
+    // Nothing placed: a right click on the list closes it with 0 and writes nothing.
+    std::filesystem::remove(RosterFile());
+    DialogDriver closer("マイ部隊配置", [](HWND dialog) {
+        SendMessageA(dialog, WM_PARENTNOTIFY, MAKEWPARAM(WM_RBUTTONDOWN, MUD_LIST), MAKELPARAM(10, 30));
+    });
+    EXPECT_EQ(RunMyUnitDeployDialog(nullptr, game, CITY_COL, CITY_ROW), 0);
+    EXPECT_TRUE(closer.FoundDialog());
+    EXPECT_FALSE(std::filesystem::exists(RosterFile()));
 }
