@@ -6,6 +6,7 @@
 #include "game_condition_dialog.h"
 #include "map_setting_list_dialog.h"
 #include "my_unit_deploy_dialog.h"
+#include "my_unit_regist_dialog.h"
 #include "product_list_dialog.h"
 #include "rule_list_dialog.h"
 #include "rule_setting_dialog.h"
@@ -103,4 +104,10 @@ int EditorSetupDialogs::RunMyUnitDeploy(qfCWindow* mapWindow, int col, int row)
 {
     VRHCGame* game = GetGame();
     return game ? RunMyUnitDeployDialog(mapWindow, *game, col, row) : 0;
+}
+
+void EditorSetupDialogs::RunMyUnitRoster(qfCWindow* owner, int mode)
+{
+    if (VRHCGame* game = GetGame())
+        RunMyUnitRegistDialog(owner, *game, mode);
 }

@@ -14,4 +14,5 @@ public:
     HWND OpenCampaignDeployment(qfCWindow* owner) override;
     void RunProductList(qfCWindow* owner, int mode) override;
     int RunMyUnitDeploy(qfCWindow* mapWindow, int col, int row) override;
+    void RunMyUnitRoster(qfCWindow* owner, int mode) override;
 };
