@@ -4,6 +4,7 @@
 #include "app.h"
 #include "catalogue_records.h"
 #include "dialog_helpers.h"
+#include "dc.h"
 #include "dialog_pictures.h"
 #include "game.h"
 #include "interface_graphics.h"
@@ -121,27 +122,6 @@ std::string Format(const char* format, long long value)
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
-
-// A DC with the bitmap selected, released with it.
-class BitmapDC {
-public:
-    explicit BitmapDC(const qfCBitmap& bitmap) : dc(CreateCompatibleDC(nullptr))
-    {
-        old = SelectObject(dc, bitmap.GetHandle());
-    }
-    ~BitmapDC()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-    }
-    BitmapDC(const BitmapDC&) = delete;
-    BitmapDC& operator=(const BitmapDC&) = delete;
-    HDC Get() const { return dc; }
-
-private:
-    HDC dc;
-    HGDIOBJ old;
-};
 
 } // namespace
 
@@ -475,13 +455,15 @@ void VRHCMyUnitRegistDialog::PaintSummary()
     const RECT panel = confirming ? RECT{68, 57, 460, 103} : RECT{344, 37, 736, 83};
     if (background.IsEmpty())
         return;
-    BitmapDC dc(background);
+    qfCMemoryDC memory(nullptr);
+    const HDC dc = memory.GetHandle();
+    HGDIOBJ oldBitmap = SelectObject(dc, background.GetHandle());
     if (!clean.IsEmpty())
-        CopyPicture(clean, dc.Get(), panel.left, panel.top, panel.left, panel.top, panel.right - panel.left,
+        CopyPicture(clean, dc, panel.left, panel.top, panel.left, panel.top, panel.right - panel.left,
                     panel.bottom - panel.top);
-    HGDIOBJ oldFont = SelectObject(dc.Get(), game.GetFont(FONT_12));
-    SetBkMode(dc.Get(), TRANSPARENT);
-    SetTextColor(dc.Get(), WHITE);
+    HGDIOBJ oldFont = SelectObject(dc, game.GetFont(FONT_12));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, WHITE);
     const int y0 = confirming ? 32 : 0;
     for (int k = 0; k < 7; ++k) {
         const int x = (confirming ? 102 : 378) + 56 * k;
@@ -490,11 +472,12 @@ void VRHCMyUnitRegistDialog::PaintSummary()
             std::snprintf(text, sizeof text, "%3d/%d", count, game.GetMyUnitCapacity());
         else
             std::snprintf(text, sizeof text, "%3d", byLayer[k - 1]);
-        Text(dc.Get(), text, k == 0 ? RECT{x - 18, y0 + 42, x + 18, y0 + 54} : RECT{x, y0 + 42, x + 18, y0 + 54}, DT_RIGHT);
-        Text(dc.Get(), Format("%8lld", static_cast<long long>(k == 0 ? value : valueByLayer[k - 1])),
+        Text(dc, text, k == 0 ? RECT{x - 18, y0 + 42, x + 18, y0 + 54} : RECT{x, y0 + 42, x + 18, y0 + 54}, DT_RIGHT);
+        Text(dc, Format("%8lld", static_cast<long long>(k == 0 ? value : valueByLayer[k - 1])),
              RECT{x - 30, y0 + 66, x + 18, y0 + 78}, DT_RIGHT);
     }
-    SelectObject(dc.Get(), oldFont);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
     InvalidateRect(handle, &panel, FALSE);
 }
 
@@ -660,9 +643,11 @@ int VRHCMyUnitOverwriteDialog::OnInitDialog()
     new VRHCMergeButton(this, 2, OVERWRITE, 244, 96);
     new VRHCMergeButton(this, 3, KEEP, 342, 96);
     if (!background.IsEmpty()) {
-        BitmapDC dc(background);
-        PaintSide(dc.Get(), false);
-        PaintSide(dc.Get(), true);
+        qfCMemoryDC memory(nullptr);
+        HGDIOBJ old = SelectObject(memory.GetHandle(), background.GetHandle());
+        PaintSide(memory.GetHandle(), false);
+        PaintSide(memory.GetHandle(), true);
+        SelectObject(memory.GetHandle(), old);
     }
     return 1;
 }
