@@ -260,7 +260,10 @@ void VRHCMyUnitDeployDialog::ShowDetails()
 
 void VRHCMyUnitDeployDialog::Finish()
 {
-    End(deployment.Close());
+    const int result = deployment.Close();
+    if (deployment.SaveFailed())
+        ShowMessageBox(handle, "マイ部隊を保存できませんでした。", "エラー", MB_OK);
+    End(result);
 }
 
 int VRHCMyUnitDeployDialog::OnCommand(WindowMessageRecord& message, int id, int code)

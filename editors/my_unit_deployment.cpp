@@ -184,8 +184,7 @@ MyUnitPlaceResult MyUnitDeployment::Place(int position)
 
 int MyUnitDeployment::Close()
 {
-    if (placed)
-        game.SaveMyUnits();
+    saveFailed = placed && !game.SaveMyUnits();
     return placed ? 1 : 0;
 }
 

@@ -39,6 +39,8 @@ public:
     bool HasPlaced() const { return placed; }
     // The dialog's end: the roster is written when something was placed; the result is the placed flag.
     int Close();
+    // The roster could not be written at the end: the file still holds the placed units.
+    bool SaveFailed() const { return saveFailed; }
 
     // The stored entries in shown order (the details window pages through them).
     std::vector<int> ShownEntries() const;
@@ -57,4 +59,5 @@ private:
     std::vector<uint32_t> lines;
     int pushed = 0;
     bool placed = false;
+    bool saveFailed = false;
 };

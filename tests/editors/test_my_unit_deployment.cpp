@@ -208,8 +208,20 @@ TEST_F(MyUnitDeploymentTest, TheRosterFileIsWrittenOnlyAfterAPlacement)
     const std::string after = ReadBytes(RosterFile());
     ASSERT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
+    EXPECT_FALSE(deployment.SaveFailed());
     game.LoadMyUnits();
     EXPECT_EQ(+game.GetMyUnit(0)->state, 0);
+
+    // A roster file that cannot be replaced: the failure is reported, not taken as written.
+    Store(0, "一", 1);
+    game.GetOccupancyCell(CITY_COL, CITY_ROW)->occupantCode[3] = 0;   // the city's ground free again
+    std::filesystem::remove(RosterFile());
+    std::filesystem::create_directory(RosterFile());
+    MyUnitDeployment blocked(game, CITY_COL, CITY_ROW);
+    ASSERT_EQ(blocked.Place(0), MyUnitPlaceResult::FINISHED);
+    EXPECT_EQ(blocked.Close(), 1);
+    EXPECT_TRUE(blocked.SaveFailed());
+    std::filesystem::remove(RosterFile());
 }
 
 // The dialog under Xvfb: ten lines for three units, the counters, the place button by the selection
