@@ -29,31 +29,6 @@ sed 's/^map scenario.txt$/map short_crossing.txt/' "$MAPS/campaign.txt" > "$SOUR
 timeout 60 wine "$BIN/mapwrite.exe" "$(winepath -w "$SOURCE/short_campaign.txt")" \
   "$(winepath -w "$GAME/map/short_campaign.dxc")" >>"$OUT/game.log" 2>&1 || fail "the short campaign was not written"
 
-# read_pages <title> <next id> <close id>: the pages of a paged window in turn, its close clicked once.
-read_pages() {
-  local until=$((SECONDS + 60))
-  until [ "$(visible "$1" "$3")" = 1 ]; do
-    [ "$SECONDS" -lt "$until" ] || fail "'$1' showed no last page"
-    [ "$(visible "$1" "$2")" = 1 ] && click "$1" "$2"
-    sleep 0.5
-  done
-  click "$1" "$3"
-  wait_window "$1" gone
-}
-# read_briefing: the briefing's pages until its start button.
-read_briefing() {
-  wait_window "ブリーフィング"
-  local until=$((SECONDS + 60))
-  while [ "$(visible "ブリーフィング" 0)" = 1 ]; do
-    if [ "$(visible "ブリーフィング" 1002)" = 1 ]; then
-      click "ブリーフィング" 1002           # start
-    else
-      click "ブリーフィング" 1001           # next page
-    fi
-    [ "$SECONDS" -lt "$until" ] || fail "the briefing did not lead on"
-    sleep 0.5
-  done
-}
 # The counter "保有部隊数   n  配置部隊数   p/l": p.
 placed() { text_of "$DEPLOY" 1015 | sed -n 's/.*配置部隊数 *\([0-9]*\)\/.*/\1/p'; }
 

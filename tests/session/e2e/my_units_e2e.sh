@@ -64,15 +64,7 @@ until timeout 20 wine "$GEOM" "$RESULT" 0 >/dev/null 2>&1; do
   sleep 0.5
 done
 shot result
-until=$((SECONDS + 60))
-# Its pages come in turn: 次へ, then 閉じる on the last, clicked once (the next window opens under it).
-until [ "$(visible "$RESULT" 1003)" = 1 ]; do
-  [ "$SECONDS" -lt "$until" ] || fail "the result window showed no last page"
-  [ "$(visible "$RESULT" 1001)" = 1 ] && click "$RESULT" 1001
-  sleep 0.5
-done
-click "$RESULT" 1003
-wait_window "$RESULT" gone
+read_pages "$RESULT" 1001 1003
 
 # ---- the registration: every returning troop into the roster, saved ----
 wait_window "$REGIST"
