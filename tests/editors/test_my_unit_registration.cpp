@@ -11,6 +11,7 @@
 #include "my_unit_registration.h"
 #include "temp_dir.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -76,9 +77,16 @@ protected:
     void CopyDialogPictures()
     {
         CreateDirectoryA(folder.File("bmp").c_str(), nullptr);
-        for (const char* name : {"edit_btn.bmp", "regist_bg.bmp", "regist_bg2.bmp", "merge.bmp", "btn_merge.bmp"}) {
+        for (const char* name : {"edit_btn.bmp", "regist_bg.bmp", "regist_bg2.bmp", "merge.bmp", "btn_merge.bmp",
+                                 "unit32.bmp"}) {
             const std::string from = ExecutableFolder() + "bmp\\" + name;
             CopyFileA(from.c_str(), (folder.File("bmp\\") + name).c_str(), FALSE);
+        }
+        // The unit pictures the overwrite question draws.
+        CreateDirectoryA(folder.File("munit").c_str(), nullptr);
+        for (const char* name : {"unit01_1.bmp", "unit01_2.bmp"}) {
+            const std::string from = ExecutableFolder() + "munit\\" + name;
+            CopyFileA(from.c_str(), (folder.File("munit\\") + name).c_str(), FALSE);
         }
     }
 
@@ -344,4 +352,56 @@ TEST_F(MyUnitRegistrationTest, TheConfirmationShowsTheRosterByLayer)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "マイ部隊確認を終了します。\nよろしいですか？");
     EXPECT_EQ(Stored(), 4);
+}
+
+// A troop that came from the roster: the register button asks through the overwrite question, whose
+// "上書き" copies it over its entry.
+TEST_F(MyUnitRegistrationTest, TheDialogAsksBeforeATroopOverwritesItsEntry)
+{
+    CopyDialogPictures();
+    StoreEntries(2);
+    TroopRecord& tank = fx.Troop(FX_TANK);
+    MyUnitRecord& entry = *game.GetMyUnit(1);
+    entry.weaponId = tank.weaponId;
+    tank.myUnitId = entry.uniqueId;
+    std::snprintf(tank.name, sizeof tank.name, "%s", "戦車隊改");
+    MessageBoxScript::Begin(IDYES);
+    MessageBoxScript::PushAnswer(IDYES);   // end the registration
+    MessageBoxScript::PushAnswer(IDNO);    // without saving
+    std::atomic<bool> asked{false};
+    std::string storedName;
+    VRHCMyUnitRegistDialog dialog(nullptr, game, MUR_REGISTRATION, clock);
+    DialogDriver driver("マイ部隊登録", [&](HWND handle) {
+        Sleep(100);
+        const std::vector<int>& shown = dialog.ShownReturning();
+        int row = -1;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (dialog.Registration().Returning(0)[static_cast<size_t>(shown[i])].slot == FX_TANK.slot)
+                row = static_cast<int>(i);
+        if (row < 0) {
+            ADD_FAILURE() << "the tank is not listed";
+            ClickDialogButton(handle, MUR_CLOSE);
+            return;
+        }
+        HWND troops = GetDlgItem(handle, MUR_RETURNING);
+        SendMessageA(troops, LB_SETSEL, TRUE, row);
+        SendMessageA(handle, WM_COMMAND, MAKEWPARAM(MUR_RETURNING, LBN_SELCHANGE), reinterpret_cast<LPARAM>(troops));
+        {
+            DialogDriver question("上書き確認", [&](HWND overwrite) {
+                Sleep(100);
+                asked = true;
+                SaveWindowPicture(overwrite, ExecutableFolder() + "my_unit_overwrite.bmp");
+                ClickDialogButton(overwrite, 1021);   // 上書き
+            });
+            ClickDialogButton(handle, MUR_REGISTER);
+        }
+        Sleep(300);
+        storedName = entry.name;
+        EXPECT_EQ(SendMessageA(GetDlgItem(handle, MUR_ROSTER), LB_GETCOUNT, 0, 0), 2);   // no new entry
+        ClickDialogButton(handle, MUR_CLOSE);
+    });
+    dialog.ShowModal();
+    MessageBoxScript::End();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(storedName, "戦車隊改");
 }
