@@ -11,6 +11,7 @@
 #include "message_box.h"
 #include "names.h"
 #include "skin_button.h"
+#include "troop_list_window.h"
 #include "troop_ordering.h"
 #include "work_area.h"
 #include <algorithm>
@@ -29,12 +30,6 @@ int Border() { return GetSystemMetrics(SM_CYBORDER); }
 
 bool IsPlacedStatus(int status) { return status != 0 && status != POOL_RESERVE; }
 
-void RowText(HDC dc, const char* text, int left, int right, const RECT& item, UINT align = DT_LEFT)
-{
-    RECT box{item.left + left, item.top + 3, item.left + right, item.top + 15};
-    DrawTextA(dc, text, -1, &box, align | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-}
-
 HWND MakeButton(qfCWindow& window, HFONT font, const char* text, int id, int x, int y)
 {
     HWND button = CreateWindowExA(0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x, y, 80, 20,
@@ -51,59 +46,6 @@ std::string DeployCounterText(int owned, int placed, int limit)
     char text[64];
     std::snprintf(text, sizeof text, "保有部隊数%4d  配置部隊数%4d/%d", owned, placed, limit);
     return text;
-}
-
-VRHCPoolListBox::VRHCPoolListBox(qfCWindow* parent, VRHCGame& game, const std::vector<int32_t>& order)
-    : qfCControl("ListBox", parent, CD_LIST,
-                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
-                     LBS_OWNERDRAWFIXED | LBS_DISABLENOSCROLL),
-      game(game), order(order)
-{
-}
-
-void VRHCPoolListBox::OnDrawItem(DRAWITEMSTRUCT* item)
-{
-    const int position = static_cast<int>(item->itemData);
-    if (item->itemID == static_cast<UINT>(-1) || position < 0 || position >= static_cast<int>(order.size()))
-        return;
-    HDC dc = item->hDC;
-    const RECT& box = item->rcItem;
-    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    const TroopRecord* troop = game.GetCampaignPoolTroop(order[static_cast<size_t>(position)]);
-    if (troop && troop->GetStatus() != 0) {
-        HGDIOBJ oldFont = SelectObject(dc, game.GetFont(6));
-        const int oldMode = SetBkMode(dc, TRANSPARENT);
-        const int status = troop->GetStatus();
-        const COLORREF oldColour = SetTextColor(dc, IsPlacedStatus(status) ? RGB(0, 0, 160) : RGB(0, 0, 0));
-        char text[48];
-        std::snprintf(text, sizeof text, "%d", troop->troopNumber);
-        RowText(dc, text, 2, 46, box, DT_RIGHT);
-        RowText(dc, IsPlacedStatus(status) ? "配置" : troop->HasFlag(TF_BOARDED) ? "搭載" : "待機", 52, 94, box);
-        if (IsPlacedStatus(status)) {
-            std::snprintf(text, sizeof text, "%d,%d", troop->col, troop->row);
-            RowText(dc, text, 98, 142, box);
-        }
-        std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof troop->name), troop->name);
-        RowText(dc, text, 146, 370, box);
-        if (const WeaponRecord* weapon = game.GetWeapon(troop->weaponId)) {
-            std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof weapon->name), weapon->name);
-            RowText(dc, text, 374, 598, box);
-        }
-        int members = 0;
-        for (uint8_t m : troop->members)
-            members += m != 0;
-        std::snprintf(text, sizeof text, "%d", members);
-        RowText(dc, text, 602, 630, box, DT_RIGHT);
-        std::snprintf(text, sizeof text, "%d", troop->fatigue);
-        RowText(dc, text, 662, 690, box, DT_RIGHT);
-        std::snprintf(text, sizeof text, "%d", troop->fuel);
-        RowText(dc, text, 694, 738, box, DT_RIGHT);
-        SetTextColor(dc, oldColour);
-        SetBkMode(dc, oldMode);
-        SelectObject(dc, oldFont);
-    }
-    if (item->itemState & ODS_SELECTED)
-        InvertRect(dc, &box);
 }
 
 VRHCCampaignDeployWindow::VRHCCampaignDeployWindow(qfCWindow* owner, VRHCGame& game)
@@ -146,7 +88,7 @@ bool VRHCCampaignDeployWindow::Create()
     MoveInWorkArea(left, top, frameWidth + LIST_WIDTH, windowHeight, TRUE, WAF_WHOLE);
 
     const int h = std::min(windowHeight - frameHeight - BELOW_LIST, 2 * b + ROW_HEIGHT * PoolCount());
-    list = new VRHCPoolListBox(this, game, order);
+    list = new VRHCTroopListBox(this, CD_LIST, game, order);
     list->CreateAt({0, LIST_TOP, LIST_WIDTH, std::max(h, 0)});
     SendMessageA(list->GetHandle(), LB_SETITEMHEIGHT, 0, ROW_HEIGHT);
     new VRHCButton24x20(this, 0, 1001, 0, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class VRHCGame;
+class VRHCTroopListBox;
 
 inline constexpr const char* VRHC_CAMPAIGNTROOPDEPLOYWINDOW_CNAME = "VRHC_CAMPAIGNTROOPDEPLOYWINDOW_CNAME";
 
@@ -22,17 +23,6 @@ enum CampaignDeployControl {
     CD_RECALL = 1018,
     CD_RECALL_ALL = 1019,
     CD_START = 1020,
-};
-
-// The rows: pool entries by the window's order list.
-class VRHCPoolListBox : public qfCControl {
-public:
-    VRHCPoolListBox(qfCWindow* parent, VRHCGame& game, const std::vector<int32_t>& order);
-    void OnDrawItem(DRAWITEMSTRUCT* item) override;
-
-private:
-    VRHCGame& game;
-    const std::vector<int32_t>& order;
 };
 
 class VRHCCampaignDeployWindow : public qfCWindow {
@@ -67,7 +57,7 @@ private:
     int heldKey = -1;
     int frameWidth = 0;
     int frameHeight = 0;
-    VRHCPoolListBox* list = nullptr;
+    VRHCTroopListBox* list = nullptr;
 };
 
 // The counter's text: "保有部隊数%4d  配置部隊数%4d/%d".

@@ -7,6 +7,7 @@
 #include "error.h"
 #include "app.h"
 #include "game.h"
+#include "list_scrolling.h"
 #include "message_box.h"
 #include "dialog_pictures.h"
 #include "names.h"
@@ -48,12 +49,7 @@ public:
     void OnDrawItem(DRAWITEMSTRUCT* item) override { draw(item); }
     int OnMessage(WindowMessageRecord& message) override
     {
-        static const UINT wheel = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
-        const bool scrolls = message.msg == wheel || message.msg == WM_MOUSEWHEEL || message.msg == LB_SETTOPINDEX ||
-                             (message.msg == WM_KEYDOWN && message.wParam >= 33 && message.wParam <= 40) ||
-                             ((message.msg == WM_VSCROLL || message.msg == WM_HSCROLL) &&
-                              LOWORD(message.wParam) != SB_ENDSCROLL);
-        if (scrolls)
+        if (ScrollsListLines(message))
             InvalidateRect(handle, nullptr, FALSE);
         return qfCListBox::OnMessage(message);
     }

@@ -5,6 +5,8 @@
 #include "game.h"
 #include "game_condition_dialog.h"
 #include "map_setting_list_dialog.h"
+#include "my_unit_deploy_dialog.h"
+#include "my_unit_regist_dialog.h"
 #include "product_list_dialog.h"
 #include "rule_list_dialog.h"
 #include "rule_setting_dialog.h"
@@ -96,4 +98,16 @@ void EditorSetupDialogs::RunProductList(qfCWindow* owner, int mode)
 {
     if (VRHCGame* game = GetGame())
         ::RunProductList(owner, *game, mode);
+}
+
+int EditorSetupDialogs::RunMyUnitDeploy(qfCWindow* mapWindow, int col, int row)
+{
+    VRHCGame* game = GetGame();
+    return game ? RunMyUnitDeployDialog(mapWindow, *game, col, row) : 0;
+}
+
+void EditorSetupDialogs::RunMyUnitRoster(qfCWindow* owner, int mode)
+{
+    if (VRHCGame* game = GetGame())
+        RunMyUnitRegistDialog(owner, *game, mode);
 }

@@ -13,4 +13,6 @@ public:
     HWND OpenRuleWindow(qfCWindow* owner) override;
     HWND OpenCampaignDeployment(qfCWindow* owner) override;
     void RunProductList(qfCWindow* owner, int mode) override;
+    int RunMyUnitDeploy(qfCWindow* mapWindow, int col, int row) override;
+    void RunMyUnitRoster(qfCWindow* owner, int mode) override;
 };

@@ -51,4 +51,8 @@ public:
     virtual HWND OpenCampaignDeployment(qfCWindow* /*owner*/) { return nullptr; }
     // The production-type list in mode 0 (edit), 1 (read a .upd file) or 2 (write one), modal.
     virtual void RunProductList(qfCWindow* /*owner*/, int /*mode*/) {}
+    // The my-unit deployment at a production hex, modal over the map window: 1 when a unit was placed.
+    virtual int RunMyUnitDeploy(qfCWindow* /*mapWindow*/, int /*col*/, int /*row*/) { return 0; }
+    // The my-unit roster, modal: registration at the end of a game (mode 0), or confirmation (mode 1).
+    virtual void RunMyUnitRoster(qfCWindow* /*owner*/, int /*mode*/) {}
 };

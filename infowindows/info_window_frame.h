@@ -30,7 +30,7 @@ protected:
     bool CreateFixedFrame(const char* caption, int clientWidth, int clientHeight);
     // A captioned tool window with a sizing border and a light grey class brush, at its remembered
     // place and size or the default place with frame + client size, kept wholly in the work area; not
-    // yet shown. frame receives the size the frame adds to the client area.
+    // yet shown. frame receives the size the frame adds to the client area before the window is made.
     bool CreateSizableFrame(const char* caption, SIZE client, SIZE& frame);
 
     VRHCGame& game;

@@ -99,14 +99,15 @@ int TroopListVisibleWidth(uint32_t effectiveOption)
     return width;
 }
 
-TroopListRow ComposeTroopListRow(const VRHCGame& game, int country, int slot)
+namespace {
+
+enum class RowState { OTHER, IN_PLAY, RESERVE };
+
+// One row of a troop; the icon takes its colours from iconCountry.
+TroopListRow ComposeRowOf(const VRHCGame& game, const TroopRecord* troop, RowState state, int iconCountry)
 {
     TroopListRow row;
-    const TroopRecord* troop =
-        country >= 0 && country < COUNTRY_COUNT && slot >= 0 && slot < game.GetTroopCount(country)
-            ? game.GetTroop(country, slot) : nullptr;
-    int status = troop ? troop->GetStatus() : 0;
-    if (status != STATUS_IN_PLAY && status != STATUS_RESERVE) {
+    if (!troop || state == RowState::OTHER) {
         row.cells[0].text = "---";
         row.cells[2].text = "------";
         row.cells[3].text = "---";
@@ -117,14 +118,14 @@ TroopListRow ComposeTroopListRow(const VRHCGame& game, int country, int slot)
         row.cells[9].text = "---";
         return row;
     }
-    bool inPlay = status == STATUS_IN_PLAY;
+    bool inPlay = state == RowState::IN_PLAY;
     row.kind = inPlay ? TLR_IN_PLAY : TLR_RESERVE;
     const WeaponRecord* weapon = game.GetWeapon(troop->weaponId);
     row.cells[0].text = Format("%3d", troop->troopNumber);
     if (weapon) {
         row.hasIcon = true;
         row.iconX = 16 * weapon->GetWeaponTypeWithForm(true);
-        row.iconY = 16 * (country + 1);
+        row.iconY = 16 * (iconCountry + 1);
     }
     row.cells[4].text = BoundedName(troop->name, sizeof troop->name);
     row.cells[5].text = weapon ? BoundedName(weapon->name, sizeof weapon->name) : "";
@@ -151,6 +152,35 @@ TroopListRow ComposeTroopListRow(const VRHCGame& game, int country, int slot)
     row.cells[8].colour = troop->fatigue > 36 ? TLC_RED : troop->fatigue > 24 ? TLC_ORANGE : TLC_BLACK;
     if (weapon && troop->armamentPack < ARMAMENT_PACKS)
         row.cells[9].colour = ShareColour(troop->fuel, weapon->packs[troop->armamentPack].fuel);
+    return row;
+}
+
+} // namespace
+
+TroopListRow ComposeTroopListRow(const VRHCGame& game, int country, int slot)
+{
+    const TroopRecord* troop =
+        country >= 0 && country < COUNTRY_COUNT && slot >= 0 && slot < game.GetTroopCount(country)
+            ? game.GetTroop(country, slot) : nullptr;
+    const int status = troop ? troop->GetStatus() : 0;
+    const RowState state = status == STATUS_IN_PLAY ? RowState::IN_PLAY
+                           : status == STATUS_RESERVE ? RowState::RESERVE : RowState::OTHER;
+    return ComposeRowOf(game, troop, state, country);
+}
+
+TroopListRow ComposePoolRow(const VRHCGame& game, int poolIndex)
+{
+    const TroopRecord* troop = game.GetCampaignPoolTroop(poolIndex);
+    const int status = troop ? troop->GetStatus() : 0;
+    const RowState state = status == 0 ? RowState::OTHER
+                           : status == STATUS_RESERVE ? RowState::RESERVE : RowState::IN_PLAY;
+    TroopListRow row = ComposeRowOf(game, troop, state, game.campaign.state.country);
+    if (state != RowState::RESERVE)
+        return row;
+    const uint32_t colour = !game.IsPoolTroopTypeDeployable(poolIndex) ? TLC_LIGHT_GREY
+                            : !game.CanDeployPoolTroop(poolIndex) ? TLC_GREY : TLC_BLACK;
+    for (TroopListCell& cell : row.cells)
+        cell.colour = colour;
     return row;
 }
 

@@ -26,6 +26,7 @@ inline constexpr uint32_t TLC_RED = 0x0000FF;
 inline constexpr uint32_t TLC_ORANGE = 0x40A0FF;
 inline constexpr uint32_t TLC_BLUE = 0xFF0000;
 inline constexpr uint32_t TLC_GREY = 0x808080;
+inline constexpr uint32_t TLC_LIGHT_GREY = 0xC8C8C8;
 
 enum TroopListRowKind { TLR_OTHER, TLR_IN_PLAY, TLR_RESERVE };
 
@@ -45,6 +46,10 @@ struct TroopListRow {
     int iconY = 0;
 };
 TroopListRow ComposeTroopListRow(const VRHCGame& game, int country, int slot);
+// A row of the campaign pool for the deployment window, icons in the campaign player's colours: an
+// entry waiting in reserve is light grey when its type cannot be placed on this map, grey when it
+// cannot be placed now (boarded), else black; a placed entry is a troop in play.
+TroopListRow ComposePoolRow(const VRHCGame& game, int poolIndex);
 
 // "部隊数" without a country (-1), else "部隊数 %3d/%3d" of the deployed troops and the slot count.
 std::string TroopListCountLabel(const VRHCGame& game, int country);

@@ -62,6 +62,13 @@ VRHCTroopListBox::VRHCTroopListBox(qfCWindow* parent, int controlId, VRHCGame& g
 {
 }
 
+VRHCTroopListBox::VRHCTroopListBox(qfCWindow* parent, int controlId, VRHCGame& game,
+                                   const std::vector<int32_t>& poolOrder)
+    : VRHCTroopListBox(parent, controlId, game)
+{
+    this->poolOrder = &poolOrder;
+}
+
 VRHCTroopListBox::~VRHCTroopListBox()
 {
     if (rowBitmap)
@@ -96,10 +103,15 @@ void VRHCTroopListBox::OnDrawItem(DRAWITEMSTRUCT* item)
 
     int32_t reference = -1;
     const int index = static_cast<int>(item->itemID);
-    if (country >= 0 && country < COUNTRY_COUNT && index < static_cast<int>(game.lists.troops[country].size()))
-        reference = game.lists.troops[country][static_cast<size_t>(index)];
-    const TroopListRow row = ComposeTroopListRow(game, reference < 0 ? -1 : reference & 0xFFFF,
-                                                 reference < 0 ? -1 : reference >> 16);
+    TroopListRow row;
+    if (poolOrder) {
+        row = ComposePoolRow(game, index < static_cast<int>(poolOrder->size()) ? (*poolOrder)[static_cast<size_t>(index)] : -1);
+    } else {
+        if (country >= 0 && country < COUNTRY_COUNT && index < static_cast<int>(game.lists.troops[country].size()))
+            reference = game.lists.troops[country][static_cast<size_t>(index)];
+        row = ComposeTroopListRow(game, reference < 0 ? -1 : reference & 0xFFFF, reference < 0 ? -1 : reference >> 16);
+    }
+    const uint32_t option = poolOrder ? 0xFFFFFFFFu : this->option;
     const qfCBitmap* icons = game.GetInterfaceBitmap(IB_CATEGORY);
     int x = 0;
     std::vector<int> lines;
@@ -130,7 +142,7 @@ void VRHCTroopListBox::OnDrawItem(DRAWITEMSTRUCT* item)
         x += width;
         lines.push_back(x - 1);
     }
-    if ((item->itemState & ODS_SELECTED) && row.kind == TLR_IN_PLAY)
+    if ((item->itemState & ODS_SELECTED) && (row.kind == TLR_IN_PLAY || poolOrder))
         PatBlt(dc, 0, 0, rowWidth, ROW_HEIGHT, DSTINVERT);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     for (int line : lines) {
@@ -162,16 +174,16 @@ HWND VRHCTroopListWindow::GetList() const { return list ? list->GetHandle() : nu
 int VRHCTroopListWindow::WindowWidth() const
 {
     const uint32_t option = EffectiveTroopListOption(game, static_cast<uint32_t>(game.settings.troopListOption));
-    return frameWidth + std::max(TroopListVisibleWidth(option), MIN_VISIBLE_WIDTH) + SCROLL_WIDTH;
+    return frame.cx + std::max(TroopListVisibleWidth(option), MIN_VISIBLE_WIDTH) + SCROLL_WIDTH;
 }
 
 bool VRHCTroopListWindow::Create()
 {
-    SIZE frame{};
+    // The frame is known before the window is made: the size limits asked while it is made and its
+    // place restored follow it, or the width is cut by the frame and the right-anchored column layout
+    // then moves the window left of its place.
     if (!CreateSizableFrame("部隊表", SIZE{742, 2 * GetSystemMetrics(SM_CYBORDER) + 360}, frame))
         return false;
-    frameWidth = frame.cx;
-    frameHeight = frame.cy;
 
     RECT client{};
     GetClientRect(handle, &client);
@@ -504,7 +516,7 @@ void VRHCTroopListWindow::LimitSize(MINMAXINFO& info) const
 {
     const int border = GetSystemMetrics(SM_CYBORDER);
     const int fixed = WindowWidth();
-    const int base = frameHeight + 2 * border + 36;
+    const int base = frame.cy + 2 * border + 36;
     info.ptMaxSize.x = info.ptMinTrackSize.x = info.ptMaxTrackSize.x = fixed;
     info.ptMinTrackSize.y = base;
     info.ptMaxTrackSize.y = base + ROW_HEIGHT * game.GetTroopSlotCount(country);
@@ -512,7 +524,7 @@ void VRHCTroopListWindow::LimitSize(MINMAXINFO& info) const
 
 void VRHCTroopListWindow::SnapHeight(WindowMessageRecord& message) const
 {
-    SnapSizingToRows(message, frameHeight + 2 * GetSystemMetrics(SM_CYBORDER) + 36, ROW_HEIGHT);
+    SnapSizingToRows(message, frame.cy + 2 * GetSystemMetrics(SM_CYBORDER) + 36, ROW_HEIGHT);
 }
 
 int VRHCTroopListWindow::OnMessage(WindowMessageRecord& message)

@@ -28,9 +28,11 @@ inline constexpr int TROOP_LIST_FIRST_OPTION_ID = 1022;
 inline constexpr int TROOP_LIST_RENUMBER_ID = 1033;
 
 // The owner-drawn rows of a country's sorted troop list; forwards its renumber drop-down's close-up.
+// In campaign mode the rows are campaign pool entries by the owner's order list, every column shown.
 class VRHCTroopListBox : public qfCControl {
 public:
     VRHCTroopListBox(qfCWindow* parent, int controlId, VRHCGame& game);
+    VRHCTroopListBox(qfCWindow* parent, int controlId, VRHCGame& game, const std::vector<int32_t>& poolOrder);
     ~VRHCTroopListBox() override;
     int OnCommand(WindowMessageRecord& message, int id, int code) override;
     void OnDrawItem(DRAWITEMSTRUCT* item) override;
@@ -40,6 +42,7 @@ public:
 
 private:
     VRHCGame& game;
+    const std::vector<int32_t>* poolOrder = nullptr;
     HBITMAP rowBitmap = nullptr;
 };
 
@@ -89,6 +92,5 @@ private:
     int country = -1;
     bool descending = false;
     int renumberSlot = -1;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    SIZE frame{};   // window size minus client size
 };

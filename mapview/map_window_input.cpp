@@ -13,9 +13,11 @@
 #include "map_sheets.h"
 #include "map_window.h"
 #include "names.h"
+#include "produce_or_deploy_chooser.h"
 #include "production_dialog.h"
 #include "quick_info_layout.h"
 #include "rule_option.h"
+#include "setup_dialogs.h"
 #include "type_icon.h"
 #include <algorithm>
 #include <cstdio>
@@ -282,8 +284,15 @@ bool VRHCMapWindow::OnProductionClick(int col, int row)
     const int country = game->turn.state.currentCountry;
     if (game->GetProductionLayers(col, row, country, 1) == 0)
         return false;
-    // My-unit deployment is not part of the program yet: a click offers production only.
-    const bool made = RunProductionDialog(this, *game, col, row);
+    // Where a roster unit may be placed too, the player chooses beside the hex.
+    ProduceOrDeploy choice = ProduceOrDeploy::PRODUCE;
+    if (game->CanDeployAnyMyUnitAt(col, row, country))
+        choice = ChooseProduceOrDeploy(this, *game, PlacePopupBeside(col, row));
+    if (choice == ProduceOrDeploy::NEITHER)
+        return false;
+    const bool produced = choice == ProduceOrDeploy::PRODUCE;
+    const bool made = produced ? RunProductionDialog(this, *game, col, row)
+                               : game->services.setupDialogs->RunMyUnitDeploy(this, col, row) == 1;
     if (!made || !game->turn.gameRunning)
         return made;
     if (game->GetRuleOption(RO_HOUSING)) {
@@ -305,7 +314,7 @@ bool VRHCMapWindow::OnProductionClick(int col, int row)
     Present();
     game->refresh.unchangedSinceSave = 0;
     const CountryRecord& record = game->countryTables.countries[country & 7];
-    if (game->GetRuleOption(RO_PRODUCTION_LIMIT) && record.troopsProduced >= record.productionLimit)
+    if (produced && game->GetRuleOption(RO_PRODUCTION_LIMIT) && record.troopsProduced >= record.productionLimit)
         MessageBoxWithMapInputOff(*game, GetParent(handle), "生産制限数に達しました。\n以降生産フェイズはスキップされます。",
                                   "報告", MB_OK);
     return true;

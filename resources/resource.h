@@ -46,6 +46,8 @@
 #define IDD_MERGE 118
 #define IDD_ARM_CHANGE 115
 #define IDD_PLACE_OR_STORE 144
+// The my-unit deployment and registration dialogs (controls made in code).
+#define IDD_MY_UNIT 154
 #define IDC_PLACE_OR_STORE_TEXT 1000
 
 // Menu commands of the main window.

@@ -265,6 +265,10 @@ void VRHCMainWindow::AddChildWindowHandlers()
         game.services.setupDialogs->RunRuleList(this);
         return 1;
     });
+    SetCommandHandler(IDM_MY_UNITS, [this](WindowMessageRecord&, int) {
+        game.services.setupDialogs->RunMyUnitRoster(this, 1);
+        return 1;
+    });
     // One program at a time edits production types: the game and the map editor share the mutex.
     const int productCommands[] = {IDM_PRODUCTION_TYPE_EDIT, IDM_PRODUCTION_TYPE_READ, IDM_PRODUCTION_TYPE_WRITE};
     for (int mode = 0; mode < 3; ++mode) {

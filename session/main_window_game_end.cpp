@@ -9,6 +9,7 @@
 #include "info_panel_window.h"
 #include "map_window_services.h"
 #include "result_window.h"
+#include "setup_dialogs.h"
 #include <windows.h>
 
 namespace {
@@ -49,7 +50,8 @@ int VRHCMainWindow::OnGameEnd(WindowMessageRecord&)
             sound->FadeOutMusic();
     };
     RunGameResultDialog(this, game, music);
-    // The my-unit registration has no window in this version: that step of the plan is left out.
+    if (plan.registerMyUnits)
+        game.services.setupDialogs->RunMyUnitRoster(this, 0);
     if (plan.saveMailTurn)
         EndMailMatch();
     CloseGameViews(true, true);

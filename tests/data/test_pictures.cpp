@@ -78,6 +78,7 @@ std::vector<Expected> ExpectedPictures()
         {Bmp("tool_btn.bmp"), 1400, 72, 24},      {Bmp("env_btn.bmp"), 320, 48, 24},        {Bmp("btn100x26.bmp"), 600, 104, 24},
         {Bmp("edit_btn.bmp"), 692, 484, 24},      {Bmp("list_weap.bmp"), 472, 66, 24},      {Bmp("income.bmp"), 392, 168, 24},
         {Bmp("filltroop.bmp"), 496, 264, 24},     {Bmp("supplytroop.bmp"), 496, 228, 24},   {Bmp("end_btn.bmp"), 264, 96, 24},
+        {Bmp("regist_bg.bmp"), 744, 544, 24},     {Bmp("regist_bg2.bmp"), 472, 572, 24},
         {Bmp("automove_sub.bmp"), 368, 48, 24},   {Bmp("btn_merge.bmp"), 216, 48, 24},      {Bmp("change_btn.bmp"), 1056, 560, 24},
         {Bmp("bg.bmp"), 64, 48, 24},              {Bmp("quicktroop.bmp"), 226, 118, 24},    {Bmp("quickland.bmp"), 226, 118, 24},
         {Bmp("quicktroopland.bmp"), 226, 150, 24}, {Bmp("panel_bg.bmp"), 216, 676, 24},     {Bmp("panel_bg_e.bmp"), 216, 640, 24},

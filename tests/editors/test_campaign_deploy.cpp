@@ -11,8 +11,10 @@
 #include "map_window.h"
 #include "message_box.h"
 #include "troop.h"
+#include "troop_list_model.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,4 +241,43 @@ TEST_F(CampaignDeployWindowTest, ResizingKeepsTheWidthAndWholeRows)
     EXPECT_EQ(info.ptMinTrackSize.x, width);
     EXPECT_EQ(info.ptMaxTrackSize.x, width);
     EXPECT_EQ(info.ptMaxTrackSize.y - info.ptMinTrackSize.y, 18 * P_COUNT);
+}
+
+// The rows the deployment window's list draws: a waiting entry's colour tells whether it can be placed
+// on this map, now, or not at all; a placed entry reads as a troop in play with its hex.
+TEST_F(CampaignDeployWindowTest, PoolRowsShowWhetherAnEntryCanBePlaced)
+{
+    const TroopRecord& tank = *game.GetCampaignPoolTroop(P_TANK);
+    const int tankLayer = game.GetWeapon(tank.weaponId)->GetLayer();
+    game.campaign.pool[P_TRANSPORT].SetStatus(0);
+    game.deployment.layerMask = 0x3F;   // every layer may be placed on this map
+
+    TroopListRow row = ComposePoolRow(game, P_TANK);
+    EXPECT_EQ(row.kind, TLR_RESERVE);
+    EXPECT_EQ(row.cells[2].text, "未登場");
+    EXPECT_EQ(row.cells[4].colour, TLC_BLACK);
+    EXPECT_EQ(row.iconY, 16 * (game.campaign.state.country + 1));
+
+    row = ComposePoolRow(game, P_CARRIED_FIGHTER);   // boarded: only with its carrier
+    EXPECT_EQ(row.kind, TLR_RESERVE);
+    EXPECT_EQ(row.cells[4].colour, TLC_GREY);
+
+    game.deployment.layerMask = 0x3F & ~(1 << tankLayer);   // this map takes no troop of that layer
+    EXPECT_EQ(ComposePoolRow(game, P_TANK).cells[4].colour, TLC_LIGHT_GREY);
+    game.deployment.layerMask = 0x3F;
+
+    const HexPoint home = game.GetHomeHex(0);
+    game.DeployPoolTroop(game.campaign.state.country, P_TANK, home.col, home.row, false);
+    ASSERT_EQ(game.GetCampaignPoolTroop(P_TANK)->GetStatus(), POOL_PLACED);
+    row = ComposePoolRow(game, P_TANK);
+    EXPECT_EQ(row.kind, TLR_IN_PLAY);
+    char column[8];
+    std::snprintf(column, sizeof column, "%3d", home.col);
+    EXPECT_EQ(row.cells[3].text, column);
+
+    for (int empty : {static_cast<int>(P_TRANSPORT), game.GetCampaignPoolCount(), -1}) {
+        row = ComposePoolRow(game, empty);
+        EXPECT_EQ(row.kind, TLR_OTHER) << empty;
+        EXPECT_EQ(row.cells[0].text, "---") << empty;
+    }
 }

@@ -1,13 +1,17 @@
 // The my-unit registration over the fixture's person country: what fits in the roster, the overwrite
 // question for a troop that came from the roster, taking back and deleting, ids stamped from the clock,
-// and closing without saving, which leaves the roster file as it was.
+// and closing without saving, which leaves the roster file as it was; the dialog in both modes.
 #include "data_path.h"
 #include "fixture_game.h"
 #include "game.h"
+#include "gui_support.h"
+#include "message_box.h"
 #include "my_unit.h"
+#include "my_unit_regist_dialog.h"
 #include "my_unit_registration.h"
 #include "temp_dir.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -69,6 +73,22 @@ protected:
         return stored;
     }
     std::string RosterFile() const { return folder.File("mytroop.dat"); }
+    // The dialog's pictures beside the test's own program folder.
+    void CopyDialogPictures()
+    {
+        CreateDirectoryA(folder.File("bmp").c_str(), nullptr);
+        for (const char* name : {"edit_btn.bmp", "regist_bg.bmp", "regist_bg2.bmp", "merge.bmp", "btn_merge.bmp",
+                                 "unit32.bmp"}) {
+            const std::string from = ExecutableFolder() + "bmp\\" + name;
+            CopyFileA(from.c_str(), (folder.File("bmp\\") + name).c_str(), FALSE);
+        }
+        // The unit pictures the overwrite question draws.
+        CreateDirectoryA(folder.File("munit").c_str(), nullptr);
+        for (const char* name : {"unit01_1.bmp", "unit01_2.bmp"}) {
+            const std::string from = ExecutableFolder() + "munit\\" + name;
+            CopyFileA(from.c_str(), (folder.File("munit\\") + name).c_str(), FALSE);
+        }
+    }
 
     TempDir folder;
     FixtureGame fx;
@@ -248,4 +268,140 @@ TEST_F(MyUnitRegistrationTest, ClosingWithoutSavingLeavesTheFileAndTheStoreAsThe
     EXPECT_NE(ReadBytes(RosterFile()), before);
     EXPECT_EQ(Stored(), 4);
     EXPECT_FALSE(saved.IsDirty());
+}
+
+// The registration dialog under Xvfb: the person's troops listed, two registered through the button and
+// shown in the roster, and closing without saving, which leaves the roster file as it was.
+TEST_F(MyUnitRegistrationTest, TheDialogRegistersTheChosenTroopsAndClosingUnsavedKeepsTheFile)
+{
+    CopyDialogPictures();
+    StoreEntries(2);
+    ASSERT_TRUE(game.SaveMyUnits());
+    const std::string before = ReadBytes(RosterFile());
+    MessageBoxScript::Begin(IDYES);
+    MessageBoxScript::PushAnswer(IDYES);   // end the registration
+    MessageBoxScript::PushAnswer(IDNO);    // without saving
+    bool checked = false;
+    size_t returning = 0;
+    VRHCMyUnitRegistDialog dialog(nullptr, game, MUR_REGISTRATION, clock);
+    DialogDriver driver("マイ部隊登録", [&](HWND handle) {
+        Sleep(100);
+        HWND troops = GetDlgItem(handle, MUR_RETURNING);
+        HWND roster = GetDlgItem(handle, MUR_ROSTER);
+        returning = static_cast<size_t>(SendMessageA(troops, LB_GETCOUNT, 0, 0));
+        EXPECT_EQ(SendMessageA(roster, LB_GETCOUNT, 0, 0), 2);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(handle, MUR_REGISTER)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(handle, MUR_SAVE)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(handle, MUR_COUNTRY_FIRST + 1)));   // not a person's country
+        SendMessageA(troops, LB_SETSEL, TRUE, 0);
+        SendMessageA(troops, LB_SETSEL, TRUE, 1);
+        SendMessageA(handle, WM_COMMAND, MAKEWPARAM(MUR_RETURNING, LBN_SELCHANGE), reinterpret_cast<LPARAM>(troops));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(handle, MUR_REGISTER)));
+        ClickDialogButton(handle, MUR_REGISTER);
+        Sleep(100);
+        EXPECT_EQ(SendMessageA(roster, LB_GETCOUNT, 0, 0), 4);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(handle, MUR_SAVE)));
+        SaveWindowPicture(handle, ExecutableFolder() + "my_unit_regist.bmp");
+        checked = true;
+        ClickDialogButton(handle, MUR_CLOSE);
+    });
+    dialog.ShowModal();
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    MessageBoxScript::End();
+    ASSERT_TRUE(checked);
+    EXPECT_GE(returning, 3u);
+    EXPECT_EQ(dialog.GetResult(), 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "マイ部隊登録を終了します。\nよろしいですか？");
+    EXPECT_EQ(boxes[1].text, "マイ部隊を保存しないで終了しようとしています。\n保存しますか？");
+    EXPECT_EQ(ReadBytes(RosterFile()), before);
+    EXPECT_EQ(Stored(), 2);
+}
+
+// Confirmation from the menu: only the roster, the layer toggles filtering it, and no change possible.
+TEST_F(MyUnitRegistrationTest, TheConfirmationShowsTheRosterByLayer)
+{
+    StoreEntries(3);
+    MyUnitRecord tank = *game.GetMyUnit(0);
+    tank.weaponId = FW_FIGHTER;
+    tank.lastField = 4;
+    ASSERT_EQ(game.StoreMyUnit(tank), 3);
+    ASSERT_TRUE(game.SaveMyUnits());
+    const int fighterLayer = fx.Weapon(FW_FIGHTER).GetLayer();
+    CopyDialogPictures();
+    MessageBoxScript::Begin(IDYES);
+    bool checked = false;
+    VRHCMyUnitRegistDialog dialog(nullptr, game, MUR_CONFIRMATION, clock);
+    DialogDriver driver("マイ部隊確認", [&](HWND handle) {
+        Sleep(100);
+        HWND roster = GetDlgItem(handle, MUR_ROSTER);
+        EXPECT_EQ(GetDlgItem(handle, MUR_RETURNING), nullptr);
+        EXPECT_EQ(GetDlgItem(handle, MUR_REGISTER), nullptr);
+        EXPECT_EQ(SendMessageA(roster, LB_GETCOUNT, 0, 0), 4);
+        ClickDialogButton(handle, MUR_LAYER_FIRST + fighterLayer);   // that layer off
+        Sleep(100);
+        EXPECT_EQ(SendMessageA(roster, LB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(dialog.ShownRoster().size(), 3u);
+        checked = true;
+        ClickDialogButton(handle, MUR_CLOSE);
+    });
+    dialog.ShowModal();
+    const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Taken();
+    MessageBoxScript::End();
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "マイ部隊確認を終了します。\nよろしいですか？");
+    EXPECT_EQ(Stored(), 4);
+}
+
+// A troop that came from the roster: the register button asks through the overwrite question, whose
+// "上書き" copies it over its entry.
+TEST_F(MyUnitRegistrationTest, TheDialogAsksBeforeATroopOverwritesItsEntry)
+{
+    CopyDialogPictures();
+    StoreEntries(2);
+    TroopRecord& tank = fx.Troop(FX_TANK);
+    MyUnitRecord& entry = *game.GetMyUnit(1);
+    entry.weaponId = tank.weaponId;
+    tank.myUnitId = entry.uniqueId;
+    std::snprintf(tank.name, sizeof tank.name, "%s", "戦車隊改");
+    MessageBoxScript::Begin(IDYES);
+    MessageBoxScript::PushAnswer(IDYES);   // end the registration
+    MessageBoxScript::PushAnswer(IDNO);    // without saving
+    std::atomic<bool> asked{false};
+    std::string storedName;
+    VRHCMyUnitRegistDialog dialog(nullptr, game, MUR_REGISTRATION, clock);
+    DialogDriver driver("マイ部隊登録", [&](HWND handle) {
+        Sleep(100);
+        const std::vector<int>& shown = dialog.ShownReturning();
+        int row = -1;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (dialog.Registration().Returning(0)[static_cast<size_t>(shown[i])].slot == FX_TANK.slot)
+                row = static_cast<int>(i);
+        if (row < 0) {
+            ADD_FAILURE() << "the tank is not listed";
+            ClickDialogButton(handle, MUR_CLOSE);
+            return;
+        }
+        HWND troops = GetDlgItem(handle, MUR_RETURNING);
+        SendMessageA(troops, LB_SETSEL, TRUE, row);
+        SendMessageA(handle, WM_COMMAND, MAKEWPARAM(MUR_RETURNING, LBN_SELCHANGE), reinterpret_cast<LPARAM>(troops));
+        {
+            DialogDriver question("上書き確認", [&](HWND overwrite) {
+                Sleep(100);
+                asked = true;
+                SaveWindowPicture(overwrite, ExecutableFolder() + "my_unit_overwrite.bmp");
+                ClickDialogButton(overwrite, 1021);   // 上書き
+            });
+            ClickDialogButton(handle, MUR_REGISTER);
+        }
+        Sleep(300);
+        storedName = entry.name;
+        EXPECT_EQ(SendMessageA(GetDlgItem(handle, MUR_ROSTER), LB_GETCOUNT, 0, 0), 2);   // no new entry
+        ClickDialogButton(handle, MUR_CLOSE);
+    });
+    dialog.ShowModal();
+    MessageBoxScript::End();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(storedName, "戦車隊改");
 }

@@ -11,11 +11,13 @@
 #include "merge_dialog.h"
 #include "message_box.h"
 #include "names.h"
+#include "produce_or_deploy_chooser.h"
 #include "production_dialog.h"
 #include "production_order.h"
 #include "quick_info_layout.h"
 #include "thread.h"
 #include "rule_option.h"
+#include "setup_dialogs.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
@@ -73,6 +75,18 @@ protected:
                     }
         return false;
     }
+};
+
+// Records the my-unit deployments asked for and places a unit each time.
+class DeployRecorder : public SetupDialogs {
+public:
+    void RunMapSettingList() override {}
+    int RunMyUnitDeploy(qfCWindow*, int col, int row) override
+    {
+        asked.push_back({col, row});
+        return 1;
+    }
+    std::vector<HexPoint> asked;
 };
 
 // Presses the left button twice on a row of a list box, as a double click arrives.
@@ -501,4 +515,66 @@ TEST_F(ProductionScreenTest, ScrollingOrResizingTheViewHidesTheQuickInfoPopup)
         PumpMessages(150);
         EXPECT_FALSE(map->IsQuickInfoShown());
     }
+}
+
+// With a roster unit that fits, a production click asks beside the hex: "配置" runs the deployment,
+// "生産" the production dialog, and a right click neither.
+TEST_F(ProductionScreenTest, WhereARosterUnitFitsTheClickAsksProductionOrDeployment)
+{
+    int country = 0;
+    HexPoint hex;
+    ASSERT_TRUE(FindProductionHex(country, hex));
+    game.rules.options[RO_HOUSING] = 0;
+    game.countryTables.countries[country].troopLimit = 500;
+    game.myUnits.reset(new MyUnitRecord[MY_UNIT_SLOTS]());
+    MyUnitRecord unit{};
+    unit.state = 1;
+    for (int32_t id : ListProducibleWeapons(game, hex.col, hex.row, country))
+        if (const WeaponRecord* weapon = game.GetWeapon(id); weapon && weapon->GetLayer() == AL_GROUND && !unit.weaponId)
+            unit.weaponId = static_cast<uint16_t>(id);
+    ASSERT_NE(unit.weaponId, 0);
+    unit.members[0] = 10;
+    unit.memberLimit = 1;
+    ASSERT_EQ(game.StoreMyUnit(unit), 0);
+    StartPersonPhase(FASE_PRODUCT, country, hex);
+    ASSERT_TRUE(game.CanDeployAnyMyUnitAt(hex.col, hex.row, country));
+    DeployRecorder recorder;
+    GameServices services = game.GetServices();
+    services.setupDialogs = &recorder;
+    game.AttachServices(services);
+
+    struct Case {
+        int button;   // 0: a right click on the chooser
+        bool made;
+        size_t deployments;
+    } cases[] = {{CHOOSE_DEPLOY, true, 1}, {0, false, 1}, {CHOOSE_PRODUCE, false, 1}};
+    for (const Case& c : cases) {
+        std::atomic<bool> production{false};
+        DialogDriver chooser(PRODUCE_OR_DEPLOY_TITLE, [&](HWND dialog) {
+            Sleep(100);
+            if (c.button == 0) {
+                PostMessageA(dialog, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+                return;
+            }
+            if (c.button == CHOOSE_DEPLOY) {
+                ClickDialogButton(dialog, c.button);
+                return;
+            }
+            DialogDriver closer("生 産", [&](HWND productionDialog) {
+                production = true;
+                PostMessageA(productionDialog, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+            });
+            ClickDialogButton(dialog, c.button);
+            for (int i = 0; i < 300 && !production; ++i)
+                Sleep(10);
+        });
+        EXPECT_EQ(map->OnProductionClick(hex.col, hex.row), c.made) << c.button;
+        EXPECT_TRUE(chooser.FoundDialog()) << c.button;
+        EXPECT_EQ(recorder.asked.size(), c.deployments) << c.button;
+        EXPECT_EQ(production.load(), c.button == CHOOSE_PRODUCE) << c.button;
+    }
+    ASSERT_FALSE(recorder.asked.empty());
+    EXPECT_EQ(recorder.asked[0].col, hex.col);
+    EXPECT_EQ(recorder.asked[0].row, hex.row);
+    MessageBoxScript::ClearTaken();
 }

@@ -17,17 +17,7 @@ wait_window "新規ゲーム"
 click "新規ゲーム" 1004                 # キャンペーン
 click "新規ゲーム" 1018 item campaign.dxc
 click "新規ゲーム" 1000
-wait_window "ブリーフィング"
-until=$((SECONDS + 60))
-while [ "$(visible "ブリーフィング" 0)" = 1 ]; do
-  if [ "$(visible "ブリーフィング" 1002)" = 1 ]; then
-    click "ブリーフィング" 1002           # start
-  else
-    click "ブリーフィング" 1001           # next page
-  fi
-  [ "$SECONDS" -lt "$until" ] || fail "the campaign's briefing did not lead on"
-  sleep 0.5
-done
+read_briefing
 until=$((SECONDS + 60))
 until [ "$(visible "$TOOL" 1015)" = 1 ] || [ "$(visible "$TOOL" 1016)" = 1 ] ||
       timeout 20 wine "$GEOM" "$PROGRESS" 0 >/dev/null 2>&1; do

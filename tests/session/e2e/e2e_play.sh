@@ -319,3 +319,29 @@ end_game_unsaved() {
     sleep 0.5
   done
 }
+
+# read_pages <title> <next id> <close id>: the pages of a paged window in turn, its close clicked once.
+read_pages() {
+  local until=$((SECONDS + 60))
+  until [ "$(visible "$1" "$3")" = 1 ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "'$1' showed no last page"
+    [ "$(visible "$1" "$2")" = 1 ] && click "$1" "$2"
+    sleep 0.5
+  done
+  click "$1" "$3"
+  wait_window "$1" gone
+}
+# read_briefing: the briefing's pages until its start button.
+read_briefing() {
+  wait_window "ブリーフィング"
+  local until=$((SECONDS + 60))
+  while [ "$(visible "ブリーフィング" 0)" = 1 ]; do
+    if [ "$(visible "ブリーフィング" 1002)" = 1 ]; then
+      click "ブリーフィング" 1002           # start
+    else
+      click "ブリーフィング" 1001           # next page
+    fi
+    [ "$SECONDS" -lt "$until" ] || fail "the briefing did not lead on"
+    sleep 0.5
+  done
+}

@@ -2,7 +2,8 @@
 # The troop list and the destroyed-troop list of a game in play under Xvfb: a new game on the data
 # set's small map; both lists opened from the information menu and sorted by each of their columns
 # (each clicked twice: ascending, then descending); a troop renamed and another disbanded through the
-# real boxes.
+# real boxes; the troop list moved by its caption, closed, and found at that place after the program
+# starts again.
 #   troop_lists_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.sh"
@@ -91,5 +92,36 @@ shot troop_list_disbanded
 owner=$(timeout 20 wine "$GEOM" "$LIST" 0 owner | tr -d '\r')
 echo "troop list owner: $owner"
 [ "${owner##*|}" = above ] || fail "the troop list lies below its owner: $owner"
+
+# Move the troop list by its caption; closing it keeps its place for the next start.
+read -r left top right bottom <<<"$(timeout 20 wine "$GEOM" "$LIST" 0 rect | tr -d '\r')"
+xdotool mousemove $(((left + right) / 2)) $((top + 8)) mousedown 1
+sleep 0.3
+xdotool mousemove_relative --sync -- -40 30; sleep 0.3
+xdotool mousemove_relative --sync -- -40 30; sleep 0.3
+xdotool mouseup 1; sleep 0.5
+moved=$(timeout 20 wine "$GEOM" "$LIST" 0 rect | tr -d '\r')
+echo "troop list: at $left $top $right $bottom, moved to $moved"
+[ "$moved" != "$left $top $right $bottom" ] || fail "the troop list did not move by its caption"
+info_command t
+wait_window "$LIST" gone
+saved=$(tr -d '\r' <"$GAME/hexwar.ini" | sed -n 's/^VRHC_TROOPLISTWINDOW_CNAMEWindowPos\(Left\|Top\|Right\|Bottom\)=//p' | tr '\n' ' ')
+[ "${saved% }" = "$moved" ] || fail "the troop list at $moved was saved as '$saved'"
+
+# The next start: the same folder, a new game, the list opened where it was left.
+timeout 20 wine "$GEOM" class:VRH2DX_MAINWINDOW_CNAME 0 close || true
+wait_window "確認"
+click "確認" 7                     # the game is not saved
+for i in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end"
+take_boxes >/dev/null
+launch_game
+new_game
+take_boxes >/dev/null
+info_command t
+wait_window "$LIST"
+shown=$(timeout 20 wine "$GEOM" "$LIST" 0 rect | tr -d '\r')
+shot troop_list_restored
+[ "$shown" = "$moved" ] || fail "the troop list left at $moved opened again at $shown"
 
 stop_game

@@ -6,6 +6,7 @@
 //   wingeom <title> <id> text     the item's text, in UTF-8
 //   wingeom <title> 0 close       asks the window to close
 //   wingeom <title> <id> size     the item's client size "width height"
+//   wingeom <title> 0 rect        the window's screen rectangle "left top right bottom"
 //   wingeom <title> 0 hex <col> <row> <zoom> <map cols> <map rows>
 //                                 the screen centre of a hex of the map window that is <title>, for a
 //                                 map the view centres (smaller than the view); exit code 3 otherwise
@@ -254,6 +255,14 @@ int main()
         char text[128];
         std::snprintf(text, sizeof text, "%ld %ld %ld %ld %ld %ld %d\n", outer.left, outer.top, outer.right, outer.bottom,
                       origin.x, origin.y, IsZoomed(item) ? 1 : 0);
+        Print(text);
+        return 0;
+    }
+    if (std::wcscmp(arguments[3], L"rect") == 0) {
+        RECT outer{};
+        GetWindowRect(item, &outer);
+        char text[80];
+        std::snprintf(text, sizeof text, "%ld %ld %ld %ld\n", outer.left, outer.top, outer.right, outer.bottom);
         Print(text);
         return 0;
     }
