@@ -210,6 +210,9 @@ public:
     // Any thread: posts to the child window of the kind when it is open.
     bool PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void PostChatLine(int kind, const char* text, int value);
+    // A notice line for the chat window, from any thread: posted, so that it is added on the UI
+    // thread; 0 when there is no chat window.
+    int AddChatText(int32_t player, const char* text);
 
     // The mail-match commands (main_window_mail.cpp). InterruptMailGame answers 1 when the match was
     // parked and the game cleared.
