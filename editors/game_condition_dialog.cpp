@@ -285,12 +285,14 @@ void VRHCGameConditionDialog::UpdateDayNightControls()
         CheckRadioButton(handle, GC_DAY_ONLY, GC_DAY_NIGHT, GC_DAY_ONLY);
     }
     for (int id = GC_DAY_ONLY; id <= GC_DAY_NIGHT; ++id)
-        EnableWindow(Item(id), rule && !fixed);
-    const bool cycle = IsDlgButtonChecked(handle, GC_DAY_NIGHT) == BST_CHECKED && !fixed;
+        EnableWindow(Item(id), rule && !fixed && !network);
+    const bool cycle = IsDlgButtonChecked(handle, GC_DAY_NIGHT) == BST_CHECKED && !fixed && !network;
     for (int id : {static_cast<int>(GC_HALF_CYCLE), 1410, 1414, static_cast<int>(GC_START_DAY), static_cast<int>(GC_START_NIGHT)})
         EnableWindow(Item(id), cycle);
-    EnableWindow(Item(GC_INCOME_ON), !fixed || true);
-    EnableWindow(Item(GC_INCOME_OFF), !fixed || true);
+    if (!network) {
+        EnableWindow(Item(GC_INCOME_ON), !fixed || true);
+        EnableWindow(Item(GC_INCOME_OFF), !fixed || true);
+    }
 }
 
 void VRHCGameConditionDialog::RefreshPanels()

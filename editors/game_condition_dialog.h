@@ -113,6 +113,7 @@ private:
     void OnNetDestroy();
     void SetMapLevelEnables(bool enable);
     VRHCNetReceiveThread* ReceiveThread() const;
+    void TakeReceivedChoices(const VRHCNetReceiveThread& thread);
     void CommitMapHeader();
     std::vector<int> CollectCarriedWeapons(const std::vector<int>& countries);
     void UpdatePanelEnables(int p);

@@ -41,8 +41,11 @@ void VRHCGameConditionDialog::InitNetwork()
     if (game.netSession)
         game.netSession->notifyWindow = handle;
     netChoices = MakeNetControlChoices(game.remotePlay.participants);
-    if (VRHCNetReceiveThread* thread = ReceiveThread())
+    // What arrived before the dialog opened counts as well.
+    if (VRHCNetReceiveThread* thread = ReceiveThread()) {
         seenSetupChanges = thread->GetSetupChanges();
+        TakeReceivedChoices(*thread);
+    }
     SetTimer(handle, 1, 1000, nullptr);
     if (game.remotePlay.participants.isHost == 1)
         if (auto* main = dynamic_cast<VRHCMainWindow*>(GetParentWindow()))
@@ -54,10 +57,8 @@ void VRHCGameConditionDialog::SetMapLevelEnables(bool enable)
     EnableWindow(Item(GC_TURN_LIMIT), enable && !fixed);
     EnableWindow(Item(GC_INCOME_ON), enable);
     EnableWindow(Item(GC_INCOME_OFF), enable);
-    if (enable) {
-        UpdateDayNightControls();
-        return;
-    }
+    // Day and night do not travel with the side settings: a change here would hold on this machine
+    // alone, so they stay as the map has them.
     for (int id : {static_cast<int>(GC_DAY_ONLY), static_cast<int>(GC_NIGHT_ONLY), static_cast<int>(GC_DAY_NIGHT),
                    static_cast<int>(GC_HALF_CYCLE), 1410, 1414, static_cast<int>(GC_START_DAY),
                    static_cast<int>(GC_START_NIGHT)})
@@ -221,15 +222,17 @@ bool VRHCGameConditionDialog::AcceptNetwork()
     const int turnLimit = ReadNumber(GC_TURN_LIMIT);
     if (problem.empty() && turnLimit <= 0)
         problem = "ターン制限には1～999までを指定してください。";
-    if (problem.empty())
-        problem = CheckTurnLimits(turnLimit, IsDlgButtonChecked(handle, GC_DAY_NIGHT) == BST_CHECKED,
-                                  ReadNumber(GC_HALF_CYCLE));
+    const int cycle = game.map.header.dayNightCycleLow | game.map.header.dayNightCycleHigh << 8;
+    if (problem.empty() && cycle < 1000)
+        problem = CheckTurnLimits(turnLimit, true, cycle);
     if (!problem.empty()) {
         Warn(problem);
         return false;
     }
-    if (IsHostSetupTurn())
-        CommitMapHeader();
+    if (IsHostSetupTurn()) {
+        game.map.header.turnLimit = static_cast<uint16_t>(turnLimit);
+        game.map.header.buildingIncome = IsDlgButtonChecked(handle, GC_INCOME_ON) == BST_CHECKED ? 1 : 0;
+    }
     std::string path;
     DeleteFileA(VRHCGame::BuildDataPath(path, TEMP_PACKAGE, DF_ROOT).c_str());
     // Only the countries this machine sets bring their user weapons: the own one in its turn, the
@@ -279,20 +282,30 @@ bool VRHCGameConditionDialog::AcceptNetwork()
     return true;
 }
 
+void VRHCGameConditionDialog::TakeReceivedChoices(const VRHCNetReceiveThread& thread)
+{
+    // The choices the last side settings carried are the session's view of who holds what.
+    uint8_t choices[COUNTRY_COUNT];
+    thread.GetControlChoices(choices);
+    bool any = false;
+    for (uint8_t choice : choices)
+        any = any || choice != 0;
+    if (any)
+        netSetup.SetCountryControlChoices(choices);
+    // A finished participant holds its country even when the choices that say so are still on the
+    // way: a turn can start here before the last participant's settings have arrived.
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        if (IsTaken(c))
+            netSetup.SetCountryChoicePerson(c);
+}
+
 void VRHCGameConditionDialog::OnNetTimer()
 {
     VRHCNetReceiveThread* thread = ReceiveThread();
     if (!network || !thread || thread->GetSetupChanges() == seenSetupChanges)
         return;
     seenSetupChanges = thread->GetSetupChanges();
-    // The choices the last side settings carried are the session's view of who holds what.
-    uint8_t choices[COUNTRY_COUNT];
-    thread->GetControlChoices(choices);
-    bool any = false;
-    for (uint8_t choice : choices)
-        any = any || choice != 0;
-    if (any)
-        netSetup.SetCountryControlChoices(choices);
+    TakeReceivedChoices(*thread);
     NetParticipantTable& table = game.remotePlay.participants;
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         alliances.mask[c] = static_cast<uint8_t>(game.countryTables.countries[c].allianceMask | (1u << c));
