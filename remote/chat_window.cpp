@@ -21,6 +21,19 @@ constexpr int CLIENT_HEIGHT = 190;
 constexpr int CHIME_SOUND = 17;
 constexpr UINT UM_MAIN_HIDE_CHAT_MESSAGE = 1195;
 
+// Enter in the edit acts as the send button.
+LRESULT CALLBACK ChatEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_USERDATA));
+    if (msg == WM_CHAR && (wParam == '\r' || wParam == '\n')) {
+        SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(CHAT_SEND, BN_CLICKED), 0);
+        return 0;
+    }
+    if (msg == WM_GETDLGCODE)
+        return CallWindowProcA(previous, edit, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+    return CallWindowProcA(previous, edit, msg, wParam, lParam);
+}
+
 bool IsUsed(const ParticipantRecord& record)
 {
     return record.slotIndex >= 0 && record.playerId != 0;
@@ -69,10 +82,9 @@ bool VRHCChatWindow::Create()
     }
     HWND chime = make("Button", "着信音", WS_VISIBLE | BS_AUTOCHECKBOX, 320, 116, 60, 18, CHAT_CHIME);
     SendMessageA(chime, BM_SETCHECK, game.settings.networkChatBeep == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
-    // Multi-line, so that Enter reaches the edit as a carriage return, which sends.
-    HWND edit = make("Edit", "", WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN, 8, 140, 390,
-                     18, CHAT_EDIT);
+    HWND edit = make("Edit", "", WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 8, 140, 390, 18, CHAT_EDIT);
     SendMessageA(edit, EM_LIMITTEXT, CHAT_TEXT_MAX, 0);
+    SetWindowLongPtrA(edit, GWLP_USERDATA, SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChatEditProc)));
     make("Button", "↑", WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED, 400, 140, 18, 18, CHAT_SEND);
     RefreshRecipients();
     Show(SW_SHOW);
@@ -173,10 +185,7 @@ void VRHCChatWindow::SendTypedLine()
     SetDlgItemTextA(handle, CHAT_EDIT, "");
     ignoreEditChange = false;
     EnableWindow(GetDlgItem(handle, CHAT_SEND), FALSE);
-    // Enter leaves its line break in the multi-line edit: the line ends there.
-    if (char* end = std::strpbrk(text, "\r\n"))
-        *end = '\0';
-    if (text[0] == '\0')
+    if (text[0] == '\0' || text[0] == '\r')
         return;
     const NetParticipantTable& table = game.remotePlay.participants;
     uint16_t everyone = 0;
@@ -331,12 +340,7 @@ int VRHCChatWindow::OnCommand(WindowMessageRecord&, int id, int code)
     if (id == CHAT_EDIT && code == EN_CHANGE) {
         if (ignoreEditChange)
             return 1;
-        char text[CHAT_TEXT_MAX + 1] = "";
-        GetDlgItemTextA(handle, CHAT_EDIT, text, sizeof text);
-        if (std::strpbrk(text, "\r\n"))
-            SendTypedLine();
-        else
-            EnableWindow(GetDlgItem(handle, CHAT_SEND), text[0] != '\0');
+        EnableWindow(GetDlgItem(handle, CHAT_SEND), GetWindowTextLengthA(GetDlgItem(handle, CHAT_EDIT)) > 0);
         return 1;
     }
     if (id == CHAT_SEND) {
