@@ -13,7 +13,7 @@
 #include "game.h"
 #include "data_path.h"
 #include "game_condition_dialog.h"
-#include "net_peer_support.h"
+#include "game_peer.h"
 #include "gui_support.h"
 #include "message_box.h"
 #include "net_protocol.h"
@@ -34,36 +34,11 @@ namespace {
 constexpr DWORD WAIT_MILLISECONDS = 90000;
 constexpr int USER_WEAPON = 10005;
 
-// The dialog reaches the session through the game, as in the program: the game's own session.
-struct Peer {
-    FixtureGame fx;
-    NetParticipantTable& table = fx.game.remotePlay.participants;
-    VRHCNetSession& session;
-
-    Peer() : session(*(fx.game.netSession = std::make_unique<VRHCNetSession>(&fx.game)))
+struct Peer : GamePeer {
+    Peer()
     {
-        session.notifyWindow = MakeNotifyWindow();
-        session.Start();
         theApp.game = &fx.game;
         LoadDataSetMasterData(fx.game);
-    }
-    qfCDirectPlay& DirectPlay() { return *session.GetDirectPlay(); }
-    VRHCNetReceiveThread& Thread() { return *session.GetReceiveThread(); }
-    int32_t Local() { return static_cast<int32_t>(DirectPlay().GetLocalPlayer()); }
-    void AnnounceSelf(const char* name)
-    {
-        DirectPlay().CreatePlayer(name);
-        NetPlayerDataRecord data = MakeOwnPlayerData(fx.game);
-        DirectPlay().SetPlayerData(&data, sizeof data, DPSET_GUARANTEED);
-    }
-    bool Join(const char* port)
-    {
-        std::string address = std::string("127.0.0.1:") + port;
-        DirectPlay().UseWinsock(address.c_str());
-        DirectPlay().CreateDirectPlay(nullptr);
-        SessionList sessions;
-        DirectPlay().EnumSessions(&sessions, 0);
-        return !sessions.empty() && DirectPlay().JoinListedSession(sessions[0]);
     }
 };
 
