@@ -32,8 +32,7 @@ bool VRHCGameConditionDialog::IsTaken(int country) const
 bool VRHCGameConditionDialog::IsHostSetupTurn() const
 {
     const NetParticipantTable& table = game.remotePlay.participants;
-    const ParticipantRecord* own = table.FindOwnEntry();
-    return table.isHost == 1 && !netSetup.hostFinalSetup && !fixed && own && own->state == PS_SETTING_UP;
+    return table.isHost == 1 && !netSetup.hostFinalSetup && !fixed && IsOwnSetupTurn(table);
 }
 
 void VRHCGameConditionDialog::InitNetwork()
@@ -68,8 +67,7 @@ void VRHCGameConditionDialog::SetMapLevelEnables(bool enable)
 void VRHCGameConditionDialog::RefreshNetPanels()
 {
     const NetParticipantTable& table = game.remotePlay.participants;
-    const ParticipantRecord* own = table.FindOwnEntry();
-    const bool ownTurn = own && own->state == PS_SETTING_UP;
+    const bool ownTurn = IsOwnSetupTurn(table);
     bool okEnabled = true;
     if (ownTurn) {
         for (int p = 0; p < 4; ++p)
@@ -196,6 +194,8 @@ bool VRHCGameConditionDialog::AcceptNetwork()
     const bool allDone = table.AllSetupDone();
     const bool finalStep = allDone && netSetup.hostFinalSetup;
     const bool stores = !allDone || finalStep;
+    if (!allDone && !IsOwnSetupTurn(table))
+        return false;   // not this participant's turn (yet)
     const ParticipantRecord* own = table.FindOwnEntry();
     const int ownCode = own ? 0x100 | (own->slotIndex & 7) : -1;
     int ownPanel = -1;

@@ -109,10 +109,21 @@ void AssignNetworkSideChoices(CountryRecord (&countries)[COUNTRY_COUNT], NetSetu
     }
 }
 
-NetStatusLine NetSetupStatus(const NetParticipantTable& participants, bool hostFinalSetup)
+bool IsOwnSetupTurn(const NetParticipantTable& participants)
 {
     const ParticipantRecord* own = participants.FindOwnEntry();
-    if (own && own->state == PS_SETTING_UP)
+    if (!own || own->state != PS_SETTING_UP)
+        return false;
+    for (const ParticipantRecord& record : participants.records)
+        if (record.slotIndex >= 0 && record.slotIndex < own->slotIndex && record.playerId != 0 &&
+            record.state != PS_SETUP_DONE)
+            return false;
+    return true;
+}
+
+NetStatusLine NetSetupStatus(const NetParticipantTable& participants, bool hostFinalSetup)
+{
+    if (IsOwnSetupTurn(participants))
         return {"条件設定を行ってください。", true};
     if (!participants.AllSetupDone()) {
         std::string name;

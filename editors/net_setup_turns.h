@@ -71,6 +71,10 @@ NetPanelChoices NetPanelControlChoices(const std::vector<ControlChoiceEntry>& ta
 void AssignNetworkSideChoices(CountryRecord (&countries)[COUNTRY_COUNT], NetSetupState& state,
                               const NetParticipantTable& participants, int c);
 
+// This participant's turn has come and the settings of everyone before it (the turn passes in slot
+// order) have arrived: until then a country taken just before could still look free.
+bool IsOwnSetupTurn(const NetParticipantTable& participants);
+
 // The status line of the dialog, and whether it rings.
 struct NetStatusLine {
     std::string text;

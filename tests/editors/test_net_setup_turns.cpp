@@ -123,6 +123,8 @@ TEST(NetSetupTurns, StatusLinePerState)
     } cases[] = {
         {CLIENT, {PS_SETUP_DONE, PS_SETTING_UP, PS_WAITING}, false, "条件設定を行ってください。", true},
         {CLIENT, {PS_SETTING_UP, PS_WAITING, PS_WAITING}, false, "<★taro>さんが条件設定を行っています。", false},
+        // The turn came before the host's settings did: it waits for them.
+        {CLIENT, {PS_SETTING_UP, PS_SETTING_UP, PS_WAITING}, false, "<★taro>さんが条件設定を行っています。", false},
         {HOST, {PS_SETUP_DONE, PS_SETUP_DONE, PS_SETTING_UP}, false, "<②jiro>さんが条件設定を行っています。", false},
         {CLIENT, {PS_SETUP_DONE, PS_SETUP_DONE, PS_SETUP_DONE}, false, "全ての設定が終わりましたので、しばらくお待ちください。", false},
         {HOST, {PS_SETUP_DONE, PS_SETUP_DONE, PS_SETUP_DONE}, false, "ＯＫをクリックしてゲームを開始してください。", false},
