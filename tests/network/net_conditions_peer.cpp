@@ -182,7 +182,8 @@ int RunHost(int clients, const std::string& dir)
     own.playerId = peer->Local();
     table.AddParticipant(own, "host", peer->Local());
     DWORD deadline = GetTickCount() + WAIT_MILLISECONDS;
-    if (!WaitFor(deadline, [&] { return table.CountParticipants() == clients + 1; }))
+    // Every client is listed and has said it is ready for the setup, as the gathering waits for.
+    if (!WaitFor(deadline, [&] { return table.CountParticipants() == clients + 1 && table.CountReady() == clients; }))
         return 3;
     table.sessionActive = 1;
     peer->Thread().NetSendSetupStart();
@@ -214,6 +215,10 @@ int RunClient(const char* port, const std::string& dir, const char* name)
     NetParticipantTable& table = peer->table;
     table.sessionActive = 1;
     DWORD deadline = GetTickCount() + WAIT_MILLISECONDS;
+    // Listed by the host first: its entry then tells the host this player is ready.
+    if (!WaitFor(deadline, [&] { return table.FindOwnEntry() != nullptr; }))
+        return 3;
+    peer->Thread().NetSendPlayerEntry();
     if (!WaitFor(deadline, [&] { return table.dataReady == 1; }))
         return 3;
     Say("MAP-LOADED", table.phase);
