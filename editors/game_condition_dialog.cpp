@@ -1,5 +1,6 @@
 // VRHCGameConditionDialog: layout, the country panels and their stores and checks, OK and Cancel.
 #include "game_condition_dialog.h"
+#include "game_condition_controls.h"
 #include "catalogue_columns.h"
 #include "dialog_helpers.h"
 #include "game.h"
@@ -8,6 +9,9 @@
 #include "mail_turn_files.h"
 #include "map_view_switch.h"
 #include "message_box.h"
+#include "net_protocol.h"
+#include "net_receive.h"
+#include "net_session.h"
 #include "names.h"
 #include "rule_option.h"
 #include "resource.h"
@@ -33,44 +37,15 @@ struct ControlChoice {
 };
 const ControlChoice localControlChoices[] = {{"不参戦", 0}, {"USER", 0x100}, {"COMP", 0x200}};
 
-void AddComboItem(HWND combo, const char* text, LPARAM data)
-{
-    const LRESULT index = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), data);
-}
-
-int ComboData(HWND combo, int fallback)
-{
-    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR)
-        return fallback;
-    return static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-}
-
-void SelectComboData(HWND combo, int data)
-{
-    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i)
-        if (static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == data) {
-            SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-            return;
-        }
-    SendMessageA(combo, CB_SETCURSEL, 0, 0);
-}
-
-void SetNumber(HWND item, long long value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%lld", value);
-    SetWindowTextA(item, text);
-}
-
 } // namespace
 
 VRHCGameConditionDialog::VRHCGameConditionDialog(qfCWindow* owner, VRHCGame& game, int kind)
     : qfCModalDialog(MAKEINTRESOURCEA(IDD_GAME_CONDITIONS), owner, nullptr), game(game), kind(kind),
-      fixed(kind == GCK_FIXED_NETWORK || kind == GCK_FIXED_MAIL)
+      fixed(kind == GCK_FIXED_NETWORK || kind == GCK_FIXED_MAIL),
+      network(game.remotePlay.participants.sessionActive == 1)
 {
+    netSetup.ResetCountryControlChoices();
+    netSetup.hostFinalSetup = false;
     game.ScanBgmFiles();
     int used = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
@@ -147,10 +122,15 @@ int VRHCGameConditionDialog::OnInitDialog()
                     GC_VICTORY, big);
     MakeControl(handle, "Static", "", SS_LEFT, 220, height - 28, 190, 24, GC_STATUS, small);
     MakeControl(handle, "Button", "OK", BS_PUSHBUTTON | WS_TABSTOP, 440, height - 28, 96, 24, GC_OK, big);
-    MakeControl(handle, "Button", "ｷｬﾝｾﾙ", BS_PUSHBUTTON | WS_TABSTOP, 544, height - 28, 96, 24, GC_CANCEL, big);
+    MakeControl(handle, "Button", network ? "切断" : "ｷｬﾝｾﾙ", BS_PUSHBUTTON | WS_TABSTOP, 544, height - 28, 96, 24,
+                GC_CANCEL, big);
+    if (network)
+        InitNetwork();
     UpdateDayNightControls();
     RefreshPanels();
     UpdateAllianceEnables();
+    if (network)
+        UpdateNetStatusText();
     SetFocus(Item(GC_COMMENT));
     return 0;
 }
@@ -306,21 +286,27 @@ void VRHCGameConditionDialog::UpdateDayNightControls()
         CheckRadioButton(handle, GC_DAY_ONLY, GC_DAY_NIGHT, GC_DAY_ONLY);
     }
     for (int id = GC_DAY_ONLY; id <= GC_DAY_NIGHT; ++id)
-        EnableWindow(Item(id), rule && !fixed);
-    const bool cycle = IsDlgButtonChecked(handle, GC_DAY_NIGHT) == BST_CHECKED && !fixed;
+        EnableWindow(Item(id), rule && !fixed && !network);
+    const bool cycle = IsDlgButtonChecked(handle, GC_DAY_NIGHT) == BST_CHECKED && !fixed && !network;
     for (int id : {static_cast<int>(GC_HALF_CYCLE), 1410, 1414, static_cast<int>(GC_START_DAY), static_cast<int>(GC_START_NIGHT)})
         EnableWindow(Item(id), cycle);
-    EnableWindow(Item(GC_INCOME_ON), !fixed || true);
-    EnableWindow(Item(GC_INCOME_OFF), !fixed || true);
+    if (!network) {
+        EnableWindow(Item(GC_INCOME_ON), !fixed || true);
+        EnableWindow(Item(GC_INCOME_OFF), !fixed || true);
+    }
 }
 
 void VRHCGameConditionDialog::RefreshPanels()
 {
+    if (network) {
+        RefreshNetPanels();
+        return;
+    }
     for (int p = 0; p < 4; ++p)
         RefreshPanel(p);
 }
 
-void VRHCGameConditionDialog::RefreshPanel(int p)
+void VRHCGameConditionDialog::RefreshPanel(int p, bool enable)
 {
     const int c = PanelCountry(p);
     std::vector<HWND> controls;
@@ -345,7 +331,7 @@ void VRHCGameConditionDialog::RefreshPanel(int p)
         return;
     updating = true;
     const CountryRecord& country = game.countryTables.countries[c];
-    bool enable = WasEditable(c);
+    enable = enable && WasEditable(c);
     SetDlgItemTextA(handle, GC_GROUP + p, GetSideColorName(c));
     HWND control = Item(GC_CONTROL + p);
     SendMessageA(control, CB_RESETCONTENT, 0, 0);
@@ -404,6 +390,8 @@ void VRHCGameConditionDialog::RefreshPanel(int p)
         CheckDlgButton(handle, GC_ALLIANCE + 8 * p + k, (alliances.mask[c] >> k & 1) ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(handle, GC_PACT + 8 * p + k, (country.pactMask >> k & 1) ? BST_CHECKED : BST_UNCHECKED);
     }
+    if (network)
+        RefreshNetPanel(p, enable);
     updating = false;
 }
 
@@ -463,6 +451,8 @@ void VRHCGameConditionDialog::UpdateAllianceEnables()
             EnableWindow(box, pact && !fixed);
         }
     }
+    if (network)
+        UpdateNetAllianceEnables();
 }
 
 void VRHCGameConditionDialog::OnControlChange(int p)
@@ -475,19 +465,31 @@ void VRHCGameConditionDialog::OnControlChange(int p)
     country.withdrawn = 0;
     if (code & 0x100) {
         country.control = CC_PERSON;
+        netSetup.SetCountryChoicePerson(c);
+        if (network)
+            AssignNetworkSide(c);
     } else if (code & 0x200) {
         country.control = CC_COMPUTER;
+        netSetup.SetCountryChoiceComputer(c);
     } else if (fixed) {
         country.control = CC_COMPUTER;
         country.withdrawn = 1;
+        netSetup.SetCountryChoiceOutOfPlay(c);
     } else if (CountBits(alliances.mask[c]) <= 1) {
         country.control = CC_OUT_OF_PLAY;
+        netSetup.SetCountryChoiceOutOfPlay(c);
         BreakFullAlliance(alliances, ParticipatingMask());
         for (int k = 0; k < 8; ++k)
             game.countryTables.countries[k].allianceMask = alliances.mask[k];
     } else {
         Warn("同盟を結んでいる陣営は不参戦に設定できません。");
-        SelectComboData(Item(GC_CONTROL + p), country.control == CC_PERSON ? 0x100 : 0x200);
+        if (network) {
+            country.control = CC_COMPUTER;
+            netSetup.SetCountryChoiceComputer(c);
+            SelectComboData(Item(GC_CONTROL + p), 0x200);
+        } else {
+            SelectComboData(Item(GC_CONTROL + p), country.control == CC_PERSON ? 0x100 : 0x200);
+        }
     }
     UpdatePanelEnables(p);
     UpdateAllianceEnables();
@@ -542,12 +544,14 @@ void VRHCGameConditionDialog::StorePanels()
 {
     for (int p = 0; p < 4; ++p) {
         const int c = PanelCountry(p);
-        if (c < 0 || !WasEditable(c))
+        if (c < 0 || !WasEditable(c) || (network && !panelEnabled[p]))
             continue;
         CountryRecord& country = game.countryTables.countries[c];
         const int code = ComboData(Item(GC_CONTROL + p), 0);
         if (code == 0)
             continue;
+        // In a network session a country's type is set only by its own player or in the host's last step.
+        const bool setsType = !network || netSetup.hostFinalSetup || (code & 0x100);
         if (!fixed || country.withdrawn == 0)
             country.control = (code & 0x100) ? CC_PERSON : CC_COMPUTER;
         if (!fixed) {
@@ -555,7 +559,7 @@ void VRHCGameConditionDialog::StorePanels()
             GetDlgItemTextA(handle, GC_NAME + p, name, sizeof name);
             CopyTextField(country.name, sizeof country.name, name);
             const int type = ComboData(Item(GC_PRODUCTION_TYPE + p), 0xFFFF);
-            if (type != 0xFFFF)
+            if (type != 0xFFFF && setsType)
                 if (ProductionTypeRecord* record = game.GetProductionType(type)) {
                     game.SetCountryProductionType(c, *record);
                     country.productionType = static_cast<uint8_t>(type);
@@ -610,6 +614,8 @@ bool VRHCGameConditionDialog::SelectTab(int tab)
 
 bool VRHCGameConditionDialog::Accept()
 {
+    if (network)
+        return AcceptNetwork();
     StorePanels();
     std::string problem = ValidatePanels();
     if (problem.empty())
@@ -640,15 +646,7 @@ bool VRHCGameConditionDialog::Accept()
         Warn(problem);
         return false;
     }
-    MapHeaderRecord& header = game.map.header;
-    header.turnLimit = static_cast<uint16_t>(turnLimit);
-    int cycle = 1000;
-    if (dayNight)
-        cycle = ReadNumber(GC_HALF_CYCLE);
-    header.dayNightCycleLow = static_cast<uint8_t>(cycle & 0xFF);
-    header.dayNightCycleHigh = static_cast<uint8_t>(cycle >> 8);
-    header.startAtNight = IsDlgButtonChecked(handle, dayNight ? GC_START_NIGHT : GC_NIGHT_ONLY) == BST_CHECKED;
-    header.buildingIncome = IsDlgButtonChecked(handle, GC_INCOME_ON) == BST_CHECKED ? 1 : 0;
+    CommitMapHeader();
     // The countries of the other tab keep a user production type whose catalogue entry still has their
     // type's name; then every user weapon the countries may produce travels with the game.
     for (int slot = 0; slot < 8; ++slot) {
@@ -661,10 +659,10 @@ bool VRHCGameConditionDialog::Accept()
             FieldText(entry->name, sizeof entry->name) == FieldText(game.countryTables.productionTypes[c].name, 34))
             game.SetCountryProductionType(c, *entry);
     }
-    std::vector<int> carried;
+    std::vector<int> all;
     for (int c = 0; c < COUNTRY_COUNT; ++c)
-        if (Participates(c))
-            CollectUserWeapons(game, c, carried);
+        all.push_back(c);
+    CollectCarriedWeapons(all);
     if (mail) {
         game.settings.mailVsHistory = IsDlgButtonChecked(handle, GC_HISTORY_ON) == BST_CHECKED ? 1 : 0;
         qfCIniEntry(INI_ENVIRONMENT, "MailVsHistory").WriteBool(game.settings.mailVsHistory != 0);
@@ -672,6 +670,29 @@ bool VRHCGameConditionDialog::Accept()
     StopAnthemPreview();
     End(1);
     return true;
+}
+
+void VRHCGameConditionDialog::CommitMapHeader()
+{
+    const bool dayNight = IsDlgButtonChecked(handle, GC_DAY_NIGHT) == BST_CHECKED;
+    MapHeaderRecord& header = game.map.header;
+    header.turnLimit = static_cast<uint16_t>(ReadNumber(GC_TURN_LIMIT));
+    int cycle = 1000;
+    if (dayNight)
+        cycle = ReadNumber(GC_HALF_CYCLE);
+    header.dayNightCycleLow = static_cast<uint8_t>(cycle & 0xFF);
+    header.dayNightCycleHigh = static_cast<uint8_t>(cycle >> 8);
+    header.startAtNight = IsDlgButtonChecked(handle, dayNight ? GC_START_NIGHT : GC_NIGHT_ONLY) == BST_CHECKED;
+    header.buildingIncome = IsDlgButtonChecked(handle, GC_INCOME_ON) == BST_CHECKED ? 1 : 0;
+}
+
+std::vector<int> VRHCGameConditionDialog::CollectCarriedWeapons(const std::vector<int>& countries)
+{
+    std::vector<int> carried;
+    for (int c : countries)
+        if (Participates(c))
+            CollectUserWeapons(game, c, carried);
+    return carried;
 }
 
 void VRHCGameConditionDialog::CancelDialog()
@@ -722,12 +743,29 @@ void VRHCGameConditionDialog::StopAnthemPreview()
 int VRHCGameConditionDialog::OnMessage(WindowMessageRecord& message)
 {
     switch (message.msg) {
-    case WM_CLOSE:
     case WM_RBUTTONUP:
+        if (network)
+            return 1;
         CancelDialog();
         message.result = 0;
         return 1;
+    case WM_CLOSE:
+        if (network && game.netSession)
+            game.netSession->Stop();
+        CancelDialog();
+        message.result = 0;
+        return 1;
+    case WM_TIMER:
+        if (message.wParam == 1)
+            OnNetTimer();
+        return 1;
+    case UM_NET_NOTIFY:
+        OnNetNotify(message.wParam, message.lParam);
+        return 1;
     case WM_DESTROY:
+        KillTimer(handle, 1);
+        if (network)
+            OnNetDestroy();
         StopAnthemPreview();
         return 0;
     default:
@@ -767,8 +805,12 @@ int VRHCGameConditionDialog::OnCommand(WindowMessageRecord&, int id, int code)
     if (id == GC_RULES) {
         RuleSetRecord rules = game.rules;
         const int productionLimit = game.GetRuleOption(RO_PRODUCTION_LIMIT);
-        if (game.services.setupDialogs->RunRuleSetting(rules, fixed)) {
+        const bool readOnly = network ? !IsHostSetupTurn() : fixed;
+        if (game.services.setupDialogs->RunRuleSetting(rules, readOnly) && !readOnly) {
             game.rules = rules;
+            if (network)
+                if (VRHCNetReceiveThread* thread = ReceiveThread())
+                    thread->NetSendRules(game.rules);
             UpdateDayNightControls();
             if (game.GetRuleOption(RO_PRODUCTION_LIMIT) != productionLimit)
                 for (int p = 0; p < 4; ++p)
@@ -779,8 +821,13 @@ int VRHCGameConditionDialog::OnCommand(WindowMessageRecord&, int id, int code)
     if (id == GC_VICTORY) {
         VictoryConditionEntry settings[COUNTRY_COUNT];
         game.GetVictorySettings(settings);
-        if (game.services.setupDialogs->RunVictorySettings(settings, fixed))
+        const bool readOnly = network ? !IsHostSetupTurn() : fixed;
+        if (game.services.setupDialogs->RunVictorySettings(settings, readOnly) && !readOnly) {
             game.SetVictorySettings(settings);
+            if (network)
+                if (VRHCNetReceiveThread* thread = ReceiveThread())
+                    thread->NetSendVictoryConditions(settings);
+        }
         return 1;
     }
     if (id >= GC_ALLIANCE && id < GC_ALLIANCE + 32 && code == BN_CLICKED) {

@@ -6,11 +6,14 @@
 #include "country.h"
 #include "dialog.h"
 #include "game_condition_rules.h"
+#include "net_setup_turns.h"
 #include <string>
+#include <vector>
 
 class VRHCGame;
 class VRHCMapThumbnail;
 class VRHCMapBuildingSummary;
+class VRHCNetReceiveThread;
 
 // Control ids of the top area and of panel p (add p, or 8p + k for the alliance and pact boxes).
 enum GameConditionControl {
@@ -79,6 +82,10 @@ public:
     bool Accept();
     void CancelDialog();
     bool SelectTab(int tab);
+    // The once-a-second look at what the other participants sent (timer 1).
+    void OnNetTimer();
+    bool IsNetworkSession() const { return network; }
+    const NetSetupState& GetNetSetup() const { return netSetup; }
 
 private:
     bool WasEditable(int country) const;
@@ -89,7 +96,26 @@ private:
     void BuildPanels();
     void UpdateDayNightControls();
     void RefreshPanels();
-    void RefreshPanel(int p);
+    void RefreshPanel(int p, bool enable = true);
+    // The network branches (game_condition_network.cpp).
+    void InitNetwork();
+    void RefreshNetPanels();
+    void RefreshNetPanel(int p, bool enable);
+    void DisablePanelValues(int p);
+    void UpdateNetAllianceEnables();
+    bool IsTaken(int country) const;
+    bool IsHostSetupTurn() const;
+    void AssignNetworkSide(int c);
+    bool AcceptNetwork();
+    void SendWeaponPackage(const std::vector<int>& carried);
+    void UpdateNetStatusText();
+    void OnNetNotify(WPARAM code, LPARAM player);
+    void OnNetDestroy();
+    void SetMapLevelEnables(bool enable);
+    VRHCNetReceiveThread* ReceiveThread() const;
+    void TakeReceivedChoices(const VRHCNetReceiveThread& thread);
+    void CommitMapHeader();
+    std::vector<int> CollectCarriedWeapons(const std::vector<int>& countries);
     void UpdatePanelEnables(int p);
     void UpdateAllianceEnables();
     void UpdateRatioEdits(int p, bool enable);
@@ -120,4 +146,9 @@ private:
     AllianceMasks alliances;
     VRHCMapThumbnail* thumbnail = nullptr;
     VRHCMapBuildingSummary* summary = nullptr;
+    bool network = false;
+    NetSetupState netSetup;
+    std::vector<ControlChoiceEntry> netChoices;
+    uint32_t seenSetupChanges = 0;
+    bool panelEnabled[4] = {};
 };

@@ -89,6 +89,7 @@ bool VRHCNetSession::Start()
     }
     if (!receiveThread) {
         receiveThread = std::make_unique<VRHCNetReceiveThread>(*this);
+        receiveThread->chatSink = chatSink;
         receiveThread->Start();
     }
     return true;

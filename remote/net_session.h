@@ -3,7 +3,9 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class qfCDirectPlay;
 class VRHCGame;
@@ -38,6 +40,8 @@ public:
     VRHCNetReceiveThread* GetReceiveThread() { return receiveThread.get(); }
     VRHCGame* GetOwner() { return owner; }
     HWND notifyWindow = nullptr;
+    // Where the receive thread hands accepted chat lines (sender id, text, private); set before Start.
+    std::function<void(int32_t, const std::string&, bool)> chatSink;
 
 private:
     VRHCGame* owner;

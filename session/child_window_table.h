@@ -65,11 +65,8 @@ private:
     Owned owned[CWK_COUNT] = {};
 };
 
-// A chat line posted to the chat window, which frees it; freed at once when there is no chat window.
-struct ChatLineRecord {
-    char text[257];
-    int value;
-};
+// A chat line posted to the chat window (ChatPostRecord, chat_lines.h) is freed by the window, or at
+// once when there is no chat window.
 
 // The weapon detail windows: at most two, each with a slot number 0..99, kept in the order opened.
 struct WeaponDetailEntry {

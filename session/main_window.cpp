@@ -54,6 +54,7 @@ VRHCMainWindow::VRHCMainWindow(VRHCGame& game) : qfCFrameWindow(MAIN_WINDOW_CLAS
     AddSoundHandlers();
     AddInfoPanelHandlers();
     AddChildWindowHandlers();
+    AddChatHandlers();
     AddGameEndHandlers();
     AddEnvironmentCommand();
     AddGameActionCommands();

@@ -216,6 +216,14 @@ public:
     // Any thread: posts to the child window of the kind when it is open.
     bool PostToChild(ChildWindowKind kind, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void PostChatLine(int kind, const char* text, int value);
+    // A notice line for the chat window, from any thread: posted, so that it is added on the UI
+    // thread; 0 when there is no chat window.
+    int AddChatText(int32_t player, const char* text);
+    // The chat window: shown (made when there is none), hidden, destroyed, or toggled by the menu.
+    void ShowChatWindow();
+    void HideChatWindow();
+    void DestroyChatWindow();
+    void ToggleChatWindow();
 
     // The mail-match commands (main_window_mail.cpp). InterruptMailGame answers 1 when the match was
     // parked and the game cleared.
@@ -245,6 +253,7 @@ private:
     void AddSoundHandlers();     // main_window_sound.cpp
     void AddInfoPanelHandlers(); // main_window_panel.cpp
     void AddChildWindowHandlers(); // main_window_children.cpp
+    void AddChatHandlers();        // main_window_chat.cpp
     void AddEnvironmentCommand();  // main_window_environment.cpp
     HWND CreateChildWindow(ChildWindowKind kind);
     // Tells the tool window whether the window its button mirrors is open.

@@ -14,7 +14,10 @@
 #include "land_table_window.h"
 #include "senka_info_window.h"
 #include "history_window.h"
+#include "chat_lines.h"
+#include "text.h"
 #include "game.h"
+#include "net_session.h"
 #include "setup_dialogs.h"
 #include "win_info_dialog.h"
 #include "weapon_list_window.h"
@@ -72,7 +75,7 @@ bool ReadShowKey(ChildWindowKind kind)
     return key && qfCIniEntry(INI_ENVIRONMENT, key).ReadInt(kind == CWK_TOOL ? 1 : 0) == 1;
 }
 
-void FreeChatLine(LPARAM record) { delete reinterpret_cast<ChatLineRecord*>(record); }
+void FreeChatLine(LPARAM record) { delete reinterpret_cast<ChatPostRecord*>(record); }
 
 } // namespace
 
@@ -209,15 +212,28 @@ bool VRHCMainWindow::PostToChild(ChildWindowKind kind, UINT message, WPARAM wPar
 
 void VRHCMainWindow::PostChatLine(int kind, const char* text, int value)
 {
-    auto* record = new ChatLineRecord{};
+    auto* record = new ChatPostRecord{};
     if (text)
-        std::strncpy(record->text, text, sizeof record->text - 1);
+        CopyTextField(record->text, sizeof record->text, text);   // never half a double-byte character
     record->value = value;
     children.PostOwned(CWK_CHAT, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(record));
 }
 
+int VRHCMainWindow::AddChatText(int32_t player, const char* text)
+{
+    if (!children.IsOpen(CWK_CHAT))
+        return 0;
+    PostChatLine(player, text, CL_NOTICE);
+    return 1;
+}
+
 void VRHCMainWindow::AddChildWindowHandlers()
 {
+    // Chat lines arrive on the receive thread: posted, they are added on this window's thread.
+    if (game.netSession)
+        game.netSession->chatSink = [this](int32_t from, const std::string& text, bool isPrivate) {
+            PostChatLine(from, text.c_str(), isPrivate ? CL_PRIVATE : 0);
+        };
     children.SetOwnedMessage(CWK_CHAT, UM_CHILD_REBUILD, FreeChatLine);
     for (const ChildWindowMessages& entry : CHILD_MESSAGES) {
         const ChildWindowKind kind = entry.kind;

@@ -46,15 +46,6 @@ struct Peer : GamePeer {
         theApp.game = &fx.game;
         LoadDataSetMasterData(fx.game);
     }
-    bool Join(const char* port)
-    {
-        std::string address = std::string("127.0.0.1:") + port;
-        DirectPlay().UseWinsock(address.c_str());
-        DirectPlay().CreateDirectPlay(nullptr);
-        SessionList sessions;
-        DirectPlay().EnumSessions(&sessions, 0);
-        return !sessions.empty() && DirectPlay().JoinListedSession(sessions[0]);
-    }
 };
 
 int RunHost(int clients, const std::string& dir)
