@@ -8,6 +8,7 @@
 #include "temp_dir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -16,29 +17,30 @@ const COLORREF RED = RGB(255, 0, 0);
 const COLORREF GREEN = RGB(0, 255, 0);
 const COLORREF BLUE = RGB(0, 0, 255);
 
+// A 24-bit picture of the size, its pixels 0xRRGGBB.
+std::string Picture(int size, std::function<unsigned(int, int)> pixel)
+{
+    BmpFixture bmp;
+    bmp.width = size;
+    bmp.height = size;
+    bmp.bits = 24;
+    bmp.pixel = std::move(pixel);
+    return bmp.Build();
+}
+
 // A 32 x 32 picture: left half red, right half green, with a magenta square in the middle.
 std::string TestPicture()
 {
-    BmpFixture bmp;
-    bmp.width = 32;
-    bmp.height = 32;
-    bmp.bits = 24;
-    bmp.pixel = [](int x, int y) {
+    return Picture(32, [](int x, int y) {
         if (x >= 12 && x < 20 && y >= 12 && y < 20)
             return 0xFF00FFu;
         return x < 16 ? 0xFF0000u : 0x00FF00u;
-    };
-    return bmp.Build();
+    });
 }
 
 std::string FlatPicture(unsigned rgb)
 {
-    BmpFixture bmp;
-    bmp.width = 16;
-    bmp.height = 16;
-    bmp.bits = 24;
-    bmp.pixel = [rgb](int, int) { return rgb; };
-    return bmp.Build();
+    return Picture(16, [rgb](int, int) { return rgb; });
 }
 
 // Draws the scene: a blue backdrop, then the picture with its magenta key at (8, 8); presents it and
@@ -79,11 +81,7 @@ std::vector<COLORREF> DrawScene(bool forceGdi)
 // full cell with a keyed hole, two lone pixels.
 std::string CellSheet()
 {
-    BmpFixture bmp;
-    bmp.width = 32;
-    bmp.height = 32;
-    bmp.bits = 24;
-    bmp.pixel = [](int x, int y) {
+    return Picture(32, [](int x, int y) {
         const bool hole = x >= 4 && x < 8 && y >= 20 && y < 24;
         if (x < 16 && y >= 13 && y < 16)
             return 0xFF0000u;
@@ -92,8 +90,7 @@ std::string CellSheet()
         if ((x == 19 && y == 26) || (x == 28 && y == 20))
             return 0x0000FFu;
         return 0xFF00FFu;
-    };
-    return bmp.Build();
+    });
 }
 
 struct CellScene {
