@@ -6,6 +6,7 @@
 #include "flink.h"
 #include "window.h"
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -38,6 +39,33 @@ bool WantsSourceKey(DWORD flags)
 RECT WholeRect(int width, int height)
 {
     return RECT{0, 0, width, height};
+}
+
+// Cuts a keyed blit that lies within one cell to that cell's drawn box, moving the destination with the
+// cut edges; false when nothing of the box lies in it.
+bool TrimToKeyedCell(const qfCDDSurface& surface, RECT& source, POINT& at)
+{
+    if (surface.cellBounds.empty() || source.left < 0 || source.top < 0 || source.right <= source.left ||
+        source.bottom <= source.top)
+        return true;
+    const LONG column = source.left / surface.cellWidth;
+    const LONG row = source.top / surface.cellHeight;
+    if ((source.right - 1) / surface.cellWidth != column || (source.bottom - 1) / surface.cellHeight != row ||
+        column >= surface.cellColumns)
+        return true;
+    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(surface.cellColumns) +
+                         static_cast<size_t>(column);
+    if (index >= surface.cellBounds.size())
+        return true;
+    const RECT& box = surface.cellBounds[index];
+    const RECT cut{std::max(source.left, box.left), std::max(source.top, box.top), std::min(source.right, box.right),
+                   std::min(source.bottom, box.bottom)};
+    if (cut.right <= cut.left || cut.bottom <= cut.top)
+        return false;
+    at.x += cut.left - source.left;
+    at.y += cut.top - source.top;
+    source = cut;
+    return true;
 }
 
 // Repeats a call while the surface is still drawing, at most DD_MAX_ATTEMPTS times.
@@ -359,6 +387,66 @@ void qfCDirectDraw::AddImageSurfaceWithKey(const char* fileName, int id, COLORRE
     SetSourceKey(surface);
 }
 
+void qfCDirectDraw::FindKeyedCellBounds(int id, int cellWidth, int cellHeight)
+{
+    qfCDDSurface* surface = GetSurface(id);
+    if (!surface)
+        return;
+    surface->cellBounds.clear();
+    if (!surface->surface || surface->kind != SK_IMAGE_WITH_KEY || cellWidth <= 0 || cellHeight <= 0 ||
+        surface->width <= 0 || surface->height <= 0)
+        return;
+    DDCOLORKEY key{};
+    if (FAILED(surface->surface->GetColorKey(DDCKEY_SRCBLT, &key)))
+        return;
+    DDSURFACEDESC2 description{};
+    description.dwSize = sizeof description;
+    if (FAILED(WhileStillDrawing([&] { return surface->surface->Lock(nullptr, &description, DDLOCK_WAIT, nullptr); })))
+        return;
+    const DDPIXELFORMAT& format = description.ddpfPixelFormat;
+    const DWORD bits = format.dwRGBBitCount;
+    const int width = std::min<int>(surface->width, static_cast<int>(description.dwWidth));
+    const int height = std::min<int>(surface->height, static_cast<int>(description.dwHeight));
+    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || !description.lpSurface || width <= 0 || height <= 0 ||
+        description.lPitch < static_cast<LONG>(width * (bits / 8))) {
+        surface->surface->Unlock(nullptr);
+        return;
+    }
+    // The key is compared on the colour bits only, as the keyed blit does; a palette index as a whole.
+    DWORD mask = format.dwRBitMask | format.dwGBitMask | format.dwBBitMask;
+    if (mask == 0)
+        mask = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+    const int columns = (width + cellWidth - 1) / cellWidth;
+    const int rows = (height + cellHeight - 1) / cellHeight;
+    std::vector<RECT> bounds(static_cast<size_t>(columns) * static_cast<size_t>(rows), RECT{LONG_MAX, LONG_MAX, 0, 0});
+    const size_t bytes = bits / 8;
+    const BYTE* base = static_cast<const BYTE*>(description.lpSurface);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* line = base + static_cast<size_t>(y) * static_cast<size_t>(description.lPitch);
+        RECT* rowBounds = &bounds[static_cast<size_t>(y / cellHeight) * static_cast<size_t>(columns)];
+        for (int x = 0; x < width; ++x) {
+            DWORD value = 0;
+            memcpy(&value, line + static_cast<size_t>(x) * bytes, bytes);
+            value &= mask;
+            if (value >= key.dwColorSpaceLowValue && value <= key.dwColorSpaceHighValue)
+                continue;
+            RECT& box = rowBounds[x / cellWidth];
+            box.left = std::min<LONG>(box.left, x);
+            box.top = std::min<LONG>(box.top, y);
+            box.right = std::max<LONG>(box.right, x + 1);
+            box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    }
+    surface->surface->Unlock(nullptr);
+    for (RECT& box : bounds)
+        if (box.right <= box.left)
+            box = RECT{0, 0, 0, 0};
+    surface->cellWidth = cellWidth;
+    surface->cellHeight = cellHeight;
+    surface->cellColumns = columns;
+    surface->cellBounds = std::move(bounds);
+}
+
 int qfCDirectDraw::FindSurfaceIndex(int id) const
 {
     for (size_t i = 0; i < surfaces.size(); ++i)
@@ -496,6 +584,13 @@ HRESULT qfCDirectDraw::BltToScreen(int, const POINT* destination, int id, const 
         RECT dirty{destination->x, destination->y, destination->x + source->right - source->left,
                    destination->y + source->bottom - source->top};
         RecordDirtyRect(&dirty);
+    }
+    if (destination && source && (flags & DDBLTFAST_SRCCOLORKEY) && !surface->cellBounds.empty()) {
+        RECT part = *source;
+        POINT at = *destination;
+        if (!TrimToKeyedCell(*surface, part, at))
+            return DD_OK;
+        return BltToBack(&at, *surface, &part, flags);
     }
     return BltToBack(destination, *surface, source, flags);
 }

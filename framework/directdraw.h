@@ -52,6 +52,12 @@ struct qfCDDSurface {
     SurfaceBitmapFactory factory = nullptr;
     void* userData = nullptr;
     int argument = 0;
+    // A keyed picture drawn by cells: each cell's box of pixels other than the key, row by row (an
+    // empty box: the cell is all key). Empty when the picture has no cells.
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int cellColumns = 0;
+    std::vector<RECT> cellBounds;
 
     HRESULT Lock(const RECT* rect, DDSURFACEDESC2* description);
     HRESULT Unlock(const RECT* rect);
@@ -80,6 +86,10 @@ public:
     int RemoveSurface(int id);
     void RemoveSurfacesFrom(int id);
     int FindSurfaceIndex(int id) const;
+    // Finds the drawn box of each cell of a keyed picture, so that a keyed blit of one cell (or of a part
+    // of it) copies only that box: the edge pieces of a sheet fill a few pixels of their cells. Nothing in
+    // GDI mode or when the picture cannot be read; the blits then copy whole cells.
+    void FindKeyedCellBounds(int id, int cellWidth, int cellHeight);
 
     HRESULT BltToScreen(int screen, const POINT* destination, int id, const RECT* source, DWORD flags);
     HRESULT BltToScreenAlt(int screen, const POINT* destination, int id, const RECT* source, DWORD flags);

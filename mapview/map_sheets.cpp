@@ -66,10 +66,13 @@ public:
             surfaces.RemoveSurface(Staged(id));
     }
 
-    void Image(int id, const std::string& name, COLORREF key)
+    // A keyed picture; with a cell size, its blits copy only the drawn box of each cell.
+    void Image(int id, const std::string& name, COLORREF key, int cell = 0)
     {
         staged.push_back(id);
         surfaces.AddImageSurfaceWithKey(DataFile(name).c_str(), Staged(id), key, nullptr, nullptr, 0);
+        if (cell > 0)
+            surfaces.FindKeyedCellBounds(Staged(id), cell, cell);
     }
 
     // A keyed sheet filled with the key colour, ready for composing.
@@ -247,17 +250,17 @@ void VRHCMapWindow::LoadTerrainSheets(int variant, bool force)
     SheetGroup group(*surfaces);
     group.Image(SH_TERRAIN, FormatText("land%d_base%s.bmp", d, n), MAGENTA_KEY);
     if (d == 48) {
-        group.Image(SH_JOINS, FormatText("hex_mask%s.bmp", n), MAGENTA_KEY);
-        group.Image(SH_JOINS_FOG, FormatText("hex_mask_d%s.bmp", n), MAGENTA_KEY);
+        group.Image(SH_JOINS, FormatText("hex_mask%s.bmp", n), MAGENTA_KEY, d);
+        group.Image(SH_JOINS_FOG, FormatText("hex_mask_d%s.bmp", n), MAGENTA_KEY, d);
     }
     ComposeBuildings(group, SH_BUILDINGS, FormatText("land%d_build%s.bmp", d, n), d, colours);
     ComposeBridges(group, SH_BRIDGES, SH_TEMP_BRIDGES, FormatText("bridge%d%s.bmp", d, n), d, colours);
     group.Image(SH_TERRAIN_FOG, FormatText("land%d_base_d%s.bmp", d, n), MAGENTA_KEY);
     ComposeBuildings(group, SH_BUILDINGS_FOG, FormatText("land%d_build_d%s.bmp", d, n), d, colours);
     ComposeBridges(group, SH_BRIDGES_FOG, SH_TEMP_BRIDGES_FOG, FormatText("bridge%d_d%s.bmp", d, n), d, colours);
-    group.Image(SH_ROADS, FormatText("road_%d%s.bmp", d, n), MAGENTA_KEY);
-    group.Image(SH_SHORE, FormatText("beach%d%s.bmp", d, n), MAGENTA_KEY);
-    group.Image(SH_SHORE_FOG, FormatText("beach%d_d%s.bmp", d, n), MAGENTA_KEY);
+    group.Image(SH_ROADS, FormatText("road_%d%s.bmp", d, n), MAGENTA_KEY, d);
+    group.Image(SH_SHORE, FormatText("beach%d%s.bmp", d, n), MAGENTA_KEY, d);
+    group.Image(SH_SHORE_FOG, FormatText("beach%d_d%s.bmp", d, n), MAGENTA_KEY, d);
     ComposeBorders(group, d, colours);
     ComposeMines(group, d);
     // The join masks exist at the largest size only; smaller sizes drop those of an earlier zoom.

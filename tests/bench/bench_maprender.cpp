@@ -2,7 +2,8 @@
 // shores and troops over the fixture catalogue, drawn from the data set's sheets) on the real DirectDraw
 // sheets in a window with a 1024 x 768 client area, each with its present: a one-hex change (the hex
 // repainted, its row's band presented) and a one-hex scroll (kept pixels copied, the new column
-// painted) each against a full redraw (every hex dirty, the whole view presented), interleaved. Prints
+// painted) each against a full redraw (every hex dirty, the whole view presented), interleaved, and the
+// full redraw against the same with whole-cell blits (the keyed sheets' drawn boxes set aside). Prints
 // the rates, the blits of each, and the median of the per-pair ratios with their spread. Needs a
 // display larger than the client area (run-benchmarks.sh starts Xvfb at 1280 x 1024).
 #include "data_path.h"
@@ -17,6 +18,7 @@
 #include "window.h"
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,9 +139,21 @@ int main()
             map->PresentArea(map->HexRowBand(col, row));
             hexBlits = blitter.blits - before;
         };
+        // The full redraw as it was before the keyed sheets' cells were cut to their drawn boxes.
+        auto wholeCells = [&] {
+            std::vector<std::vector<RECT>> kept(SH_SCROLL + 1);
+            for (int sheet = 0; sheet <= SH_SCROLL; ++sheet)
+                if (qfCDDSurface* surface = map->GetSurfaces()->GetSurface(sheet))
+                    kept[sheet].swap(surface->cellBounds);
+            full();
+            for (int sheet = 0; sheet <= SH_SCROLL; ++sheet)
+                if (qfCDDSurface* surface = map->GetSurfaces()->GetSurface(sheet))
+                    kept[sheet].swap(surface->cellBounds);
+        };
         full();
         scroll();
         oneHex();
+        wholeCells();
         char name[64];
         snprintf(name, sizeof name, "d %d: one-hex change / full redraw", d);
         const PairedTiming change = TimeInPairs(60, oneHex, full);
@@ -147,10 +161,15 @@ int main()
         snprintf(name, sizeof name, "d %d: one-hex scroll / full redraw", d);
         const PairedTiming scrolled = TimeInPairs(60, scroll, full);
         ReportPairs(name, "scroll", "full", scrolled);
+        snprintf(name, sizeof name, "d %d: full redraw / whole cells", d);
+        const PairedTiming boxes = TimeInPairs(60, full, wholeCells);
+        ReportPairs(name, "boxes", "whole", boxes);
         printf("    %.0f full redraws/s (%ld blits each), %.0f one-hex changes/s (%ld blits), %.0f one-hex scrolls/s "
                "(%ld blits)\n",
                1.0 / change.baselineMedian, fullBlits, 1.0 / change.measuredMedian, hexBlits,
                1.0 / scrolled.measuredMedian, scrollBlits);
+        printf("    %.0f full redraws/s by drawn boxes beside %.0f by whole cells\n", 1.0 / boxes.measuredMedian,
+               1.0 / boxes.baselineMedian);
         DestroyWindow(map->GetHandle());
     }
     return 0;

@@ -1,5 +1,6 @@
 // The DirectDraw device in a window: what a blitted surface looks like on the screen, the same through
-// the GDI fall-back, surface ids, and blending through real surface locks.
+// the GDI fall-back, surface ids, blending through real surface locks, and keyed cells blitted by their
+// drawn boxes.
 #include "bmp_fixture.h"
 #include "directdraw.h"
 #include "error.h"
@@ -7,6 +8,7 @@
 #include "temp_dir.h"
 #include "thrown_error.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -15,29 +17,30 @@ const COLORREF RED = RGB(255, 0, 0);
 const COLORREF GREEN = RGB(0, 255, 0);
 const COLORREF BLUE = RGB(0, 0, 255);
 
+// A 24-bit picture of the size, its pixels 0xRRGGBB.
+std::string Picture(int size, std::function<unsigned(int, int)> pixel)
+{
+    BmpFixture bmp;
+    bmp.width = size;
+    bmp.height = size;
+    bmp.bits = 24;
+    bmp.pixel = std::move(pixel);
+    return bmp.Build();
+}
+
 // A 32 x 32 picture: left half red, right half green, with a magenta square in the middle.
 std::string TestPicture()
 {
-    BmpFixture bmp;
-    bmp.width = 32;
-    bmp.height = 32;
-    bmp.bits = 24;
-    bmp.pixel = [](int x, int y) {
+    return Picture(32, [](int x, int y) {
         if (x >= 12 && x < 20 && y >= 12 && y < 20)
             return 0xFF00FFu;
         return x < 16 ? 0xFF0000u : 0x00FF00u;
-    };
-    return bmp.Build();
+    });
 }
 
 std::string FlatPicture(unsigned rgb)
 {
-    BmpFixture bmp;
-    bmp.width = 16;
-    bmp.height = 16;
-    bmp.bits = 24;
-    bmp.pixel = [rgb](int, int) { return rgb; };
-    return bmp.Build();
+    return Picture(16, [rgb](int, int) { return rgb; });
 }
 
 // Draws the scene: a blue backdrop, then the picture with its magenta key at (8, 8); presents it and
@@ -74,7 +77,111 @@ std::vector<COLORREF> DrawScene(bool forceGdi)
     return pixels;
 }
 
+// A 32 x 32 sheet of four 16 x 16 cells on the magenta key: a band along the bottom edge, nothing, a
+// full cell with a keyed hole, two lone pixels.
+std::string CellSheet()
+{
+    return Picture(32, [](int x, int y) {
+        const bool hole = x >= 4 && x < 8 && y >= 20 && y < 24;
+        if (x < 16 && y >= 13 && y < 16)
+            return 0xFF0000u;
+        if (x < 16 && y >= 16 && !hole)
+            return 0x00FF00u;
+        if ((x == 19 && y == 26) || (x == 28 && y == 20))
+            return 0x0000FFu;
+        return 0xFF00FFu;
+    });
+}
+
+struct CellScene {
+    std::vector<COLORREF> back;
+    std::vector<RECT> bounds;
+};
+
+// Blits whole cells, parts of cells, a span of two cells and an unkeyed cell over a grey back buffer;
+// returns the back buffer's pixels and the cells' boxes.
+CellScene DrawCells(bool findBounds)
+{
+    TempDir dir;
+    dir.Write("cells.bmp", CellSheet());
+    dir.Write("grey.bmp", FlatPicture(0x808080));
+    RecordingWindow window(96, 96);
+    qfCDirectDraw device(&window, false, false);
+    device.AddScreen(&window, 0, 96, 96, -1, -1);
+    EXPECT_FALSE(device.IsGdiMode());
+    device.AddImageSurface(dir.File("grey.bmp").c_str(), 1, nullptr, nullptr, 0);
+    device.AddImageSurfaceWithKey(dir.File("cells.bmp").c_str(), 2, 0x02FF00FF, nullptr, nullptr, 0);
+    if (findBounds)
+        device.FindKeyedCellBounds(2, 16, 16);
+    const RECT grey{0, 0, 16, 16};
+    for (int y = 0; y < 96; y += 16)
+        for (int x = 0; x < 96; x += 16) {
+            POINT at{x, y};
+            device.BltToScreen(0, &at, 1, &grey, DDBLTFAST_WAIT);
+        }
+    struct Blit {
+        POINT at;
+        RECT source;
+        DWORD flags;
+    };
+    const DWORD keyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
+    const Blit blits[] = {
+        {{0, 0}, {0, 0, 16, 16}, keyed},      {{20, 0}, {16, 0, 32, 16}, keyed},
+        {{40, 0}, {0, 16, 16, 32}, keyed},    {{60, 0}, {16, 16, 32, 32}, keyed},
+        {{0, 20}, {2, 10, 10, 16}, keyed},    // a part of the band's cell, cut to the band
+        {{20, 20}, {0, 0, 16, 8}, keyed},     // a part that misses the band: nothing drawn
+        {{40, 20}, {20, 18, 32, 28}, keyed},  // a part holding one of the lone pixels
+        {{0, 40}, {0, 0, 32, 16}, keyed},     // two cells at once: copied as they stand
+        {{40, 40}, {16, 0, 32, 16}, DDBLTFAST_WAIT},   // unkeyed: the key colour shows
+        {{0, 60}, {16, 16, 32, 32}, keyed},
+    };
+    for (const Blit& b : blits) {
+        POINT at = b.at;
+        EXPECT_EQ(device.BltToScreen(0, &at, 2, &b.source, b.flags), DD_OK);
+    }
+    CellScene scene;
+    if (const qfCDDSurface* cells = device.GetSurface(2))
+        scene.bounds = cells->cellBounds;
+    HDC back = device.GetScreenDC(0);
+    EXPECT_NE(back, nullptr);
+    for (int y = 0; back && y < 96; ++y)
+        for (int x = 0; x < 96; ++x)
+            scene.back.push_back(GetPixel(back, x, y));
+    if (back)
+        device.ReleaseScreenDC(0, back);
+    return scene;
+}
+
 } // namespace
+
+TEST(DirectDraw, KeyedCellsBlitOnlyTheirDrawnBoxesAndDrawTheSame)
+{
+    const CellScene whole = DrawCells(false);
+    const CellScene trimmed = DrawCells(true);
+    EXPECT_TRUE(whole.bounds.empty());
+    ASSERT_EQ(trimmed.bounds.size(), 4u);
+    auto Same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    EXPECT_TRUE(Same(trimmed.bounds[0], RECT{0, 13, 16, 16}));
+    EXPECT_TRUE(Same(trimmed.bounds[1], RECT{0, 0, 0, 0}));
+    EXPECT_TRUE(Same(trimmed.bounds[2], RECT{0, 16, 16, 32}));
+    EXPECT_TRUE(Same(trimmed.bounds[3], RECT{19, 20, 29, 27}));
+    ASSERT_EQ(trimmed.back.size(), whole.back.size());
+    ASSERT_EQ(whole.back.size(), 96u * 96u);
+    int differing = 0;
+    for (size_t i = 0; i < whole.back.size(); ++i)
+        if (trimmed.back[i] != whole.back[i] && differing++ < 5)
+            ADD_FAILURE() << "pixel (" << i % 96 << ", " << i / 96 << ") " << std::hex << trimmed.back[i]
+                          << " instead of " << whole.back[i];
+    EXPECT_EQ(differing, 0);
+    // The scene shows what it blitted: the band, the lone pixels, the unkeyed magenta, the grey between.
+    EXPECT_EQ(whole.back[14 * 96 + 5], RGB(255, 0, 0));
+    EXPECT_EQ(whole.back[(20 + 4) * 96 + 3], RGB(255, 0, 0));
+    EXPECT_EQ(whole.back[22 * 96 + 48], RGB(0, 0, 255));
+    EXPECT_EQ(whole.back[(40 + 5) * 96 + 45], RGB(255, 0, 255));
+    EXPECT_EQ(whole.back[5 * 96 + 25], RGB(128, 128, 128));
+}
 
 TEST(DirectDraw, WindowShowsTheBlittedSurfaceAndGdiDrawsTheSame)
 {
