@@ -108,8 +108,10 @@ bool LoadNewGamePreview(VRHCGame& game, RemotePlayDialogs& remote, const NewGame
     bool read = false;
     if (use.resume && use.form == NGF_MAIL) {
         std::string name;
+        // A file whose trailer or header cannot be read has no name: it is damaged, not a match whose
+        // sides are all taken.
         if (!remote.ReadMailMatchName(path.c_str(), name))
-            message = "全陣営が決定されているため読み込めません。";
+            message = name.empty() ? "" : "全陣営が決定されているため読み込めません。";
         else if (!remote.IsMatchNameFree(name.c_str()))
             message = "他のスロットの対戦データとファイル名が重複しています。";
         else

@@ -9,6 +9,7 @@ WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 source "$HERE/../../tools/wine-env.sh"
+source "$HERE/mail_servers.sh"
 rm -rf "$WORK"; mkdir -p "$WORK"
 chmod 755 "$WORK"
 failed=0
@@ -94,46 +95,9 @@ PY
 
 # ---- the servers: dovecot with a passwd-file user, and three SMTP servers ----
 ACCOUNT=alice PASSWORD='s3cret-pw'
-D="$WORK/dovecot"; mkdir -p "$D/run" "$D/home"; chmod 777 "$D/home"
+D="$WORK/dovecot"
 POP_PORT=$("$PY" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-echo "$ACCOUNT:{PLAIN}$PASSWORD::::::" >"$D/passwd"
-cat >"$D/dovecot.conf" <<CONF
-base_dir = $D/run
-state_dir = $D/run
-log_path = $D/dovecot.log
-protocols = pop3
-listen = 127.0.0.1
-ssl = no
-disable_plaintext_auth = no
-auth_mechanisms = plain
-auth_failure_delay = 0
-mail_location = maildir:$D/home/%u
-first_valid_uid = 1
-passdb {
-  driver = passwd-file
-  args = scheme=PLAIN $D/passwd
-}
-userdb {
-  driver = static
-  args = uid=nobody gid=nogroup home=$D/home/%u
-}
-service pop3-login {
-  inet_listener pop3 {
-    address = 127.0.0.1
-    port = $POP_PORT
-  }
-}
-service anvil {
-  chroot =
-}
-service stats {
-  unix_listener stats-writer {
-    mode = 0666
-  }
-}
-CONF
-timeout 250 dovecot -F -c "$D/dovecot.conf" >"$D/stdout.log" 2>&1 & PIDS+=($!)
-for _ in $(seq 1 100); do "$PY" -c "import socket; socket.create_connection(('127.0.0.1', $POP_PORT), 1)" 2>/dev/null && break; sleep 0.1; done
+start_dovecot "$D" "$POP_PORT" "$ACCOUNT" "$PASSWORD" 250
 
 start_smtp() {   # name, offer
   mkdir -p "$WORK/smtp-$1"

@@ -111,16 +111,7 @@ saved_turn() {
 # RED plays defensively).
 new_small_game() {
   xdotool key alt+f; sleep 0.5; xdotool key n
-  wait_window "新規ゲーム"
-  click "新規ゲーム" 1018 item small.dxm
-  click "新規ゲーム" 1000
-  # After a scenario the settings list comes first: its 設定変更 leads on.
-  local until=$((SECONDS + 30))
-  until timeout 20 wine "$GEOM" "マップ設定変更" 1395 >/dev/null 2>&1; do
-    [ "$(visible "マップ設定一覧" 1314)" = 1 ] && click "マップ設定一覧" 1314
-    [ "$SECONDS" -lt "$until" ] || fail "window 'マップ設定変更' not shown"
-    sleep 0.3
-  done
+  choose_small_map
   if [ "${1:-}" = red-defends ]; then
     # RED's stance (its panel's second combo row) set to the second choice, defence, as a person may.
     click "マップ設定変更" 1180
@@ -133,21 +124,36 @@ new_small_game() {
   expect_boxes "the new game"
 }
 
+# The small map chosen in the new-game dialog, up to the conditions dialog.
+choose_small_map() {
+  wait_window "新規ゲーム"
+  click "新規ゲーム" 1018 item small.dxm
+  click "新規ゲーム" 1000
+  # After a scenario the settings list comes first: its 設定変更 leads on.
+  local until=$((SECONDS + 30))
+  until timeout 20 wine "$GEOM" "マップ設定変更" 1395 >/dev/null 2>&1; do
+    [ "$(visible "マップ設定一覧" 1314)" = 1 ] && click "マップ設定一覧" 1314
+    [ "$SECONDS" -lt "$until" ] || fail "window 'マップ設定変更' not shown"
+    sleep 0.3
+  done
+}
+
 # plan_turn <round>: reads the person's (blue's) turn from the autosave the program wrote at its start;
-# sets PLAN (the lines of e2estate) and the map's size.
+# sets PLAN (the lines of e2estate) and the map's size. PLAN_SAVE and PLAN_COUNTRY name another file
+# and country (a mail match writes no autosave).
 plan_turn() {
-  local save="$GAME/save/autosave/turn/start$(printf %03d "$1")turn_b.gxm" until=$((SECONDS + 20))
+  local save="${PLAN_SAVE:-$GAME/save/autosave/turn/start$(printf %03d "$1")turn_b.gxm}" until=$((SECONDS + 20))
   until [ -s "$save" ]; do
     [ "$SECONDS" -lt "$until" ] || fail "no autosave at the start of round $1"
     sleep 0.5
   done
   # First the map's size, then again without the hexes that other windows cover.
-  PLAN=$(cd "$GAME" && timeout 60 wine e2estate.exe "$(winepath -w "$save" 2>/dev/null)" plan 0 | tr -d '\r') ||
+  PLAN=$(cd "$GAME" && timeout 60 wine e2estate.exe "$(winepath -w "$save" 2>/dev/null)" plan "${PLAN_COUNTRY:-0}" | tr -d '\r') ||
     fail "the autosave of round $1 cannot be read"
   read -r MAP_COLS MAP_ROWS <<< "$(plan_line size)"
   timeout 20 wine "$GEOM" "$MAP" 0 covered 1 "$MAP_COLS" "$MAP_ROWS" | tr -d '\r' > "$GAME/hidden.txt" ||
     fail "the map's covered hexes are not known"
-  PLAN=$(cd "$GAME" && timeout 60 wine e2estate.exe "$(winepath -w "$save" 2>/dev/null)" plan 0 hidden.txt | tr -d '\r') ||
+  PLAN=$(cd "$GAME" && timeout 60 wine e2estate.exe "$(winepath -w "$save" 2>/dev/null)" plan "${PLAN_COUNTRY:-0}" hidden.txt | tr -d '\r') ||
     fail "the autosave of round $1 cannot be read"
   echo "$PLAN" > "$OUT/plan_round$1.txt"
   if [ "${PRODUCTION_ORDERED:-0}" = 1 ] && [ "$(plan_line production)" -lt 1 ]; then

@@ -1,5 +1,6 @@
 // e2estate: what an end-to-end script needs of the game's state to play a turn as a person would,
-// read from a save the program wrote (its autosave at the start of the person's turn) with the
+// read from a save the program wrote (its autosave at the start of the person's turn, or a mail slot's
+// data file) with the
 // program's own loader, and worked out with the map's own command logic. Run under Wine in the
 // program's folder (its master data is read from there):
 //   e2estate <save> plan <country> [<hidden hexes file>]
@@ -21,11 +22,14 @@
 #include "game.h"
 #include "hex_geometry.h"
 #include "hex_marks.h"
+#include "image_reader.h"
+#include "mail_slots.h"
 #include "map_commands.h"
 #include "message_box.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,10 +86,25 @@ public:
         game->LoadWeapons(false);
     }
 
+    // A save, or a mail slot's data file (its signature, the game, its trailer): the game as the other
+    // program of a mail match left it at the end of its turn.
+    bool Load()
+    {
+        std::string name(path);
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".slt") != 0)
+            return game->LoadGame(path, false);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        const size_t frame = 16 + sizeof(FileChecksumRecord);
+        if (!ReadWholeFile(path, bytes, error) || bytes.size() < frame || memcmp(bytes.data(), MAIL_DATA_SIGNATURE, 16) != 0)
+            return false;
+        return game->ReadGame(bytes.data() + 16, bytes.size() - frame, false, error);
+    }
+
     // The save as the person meets it in the action phase of the country's turn.
     bool Reload()
     {
-        if (!game->LoadGame(path, false))
+        if (!Load())
             return false;
         game->turn.gameRunning = 1;
         game->turn.state.currentCountry = static_cast<uint16_t>(country);

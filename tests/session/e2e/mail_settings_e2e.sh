@@ -5,22 +5,11 @@
 #   mail_settings_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/mail_e2e.sh"
 start_game "$1" "$2"
 
 PASSWORD="e2ePw$$${RANDOM}"   # a run of its own: a password an earlier run kept cannot pass for it
-open_settings() {
-  focus_main
-  xdotool key alt+f; sleep 0.5; xdotool key l; sleep 0.5; xdotool key i
-  wait_window "ﾒｰﾙ送信設定"
-}
-type_into() {   # title, edit id, text
-  click "$1" "$2"
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 40 "$3"
-  sleep 0.3
-}
-
-open_settings
+open_mail_settings
 shot settings_empty
 type_into "ﾒｰﾙ送信設定" 1002 Taro
 type_into "ﾒｰﾙ送信設定" 1041 taro@example.test
@@ -49,7 +38,7 @@ BOOK="$GAME/mslot/adrinfo.dat"
 grep -rqa "$PASSWORD" "$GAME" && fail "a file of the program folder holds the password"
 grep -qa "hanako@example.test" "$BOOK" || fail "the opponent is not in the book"
 
-open_settings
+open_mail_settings
 [ "$(text_of "ﾒｰﾙ送信設定" 1002)" = Taro ] || fail "the name was not shown again"
 [ "$(text_of "ﾒｰﾙ送信設定" 1041)" = taro@example.test ] || fail "the address was not shown again"
 click "ﾒｰﾙ送信設定" 1054
