@@ -416,8 +416,13 @@ bool ClashViewPlay(const ClashViewFightRecord* records, bool sound)
     SendMessageA(engine.windows[1], UM_CLASH_FIGHT_RESET, 0, 0);
     LeaveCriticalSection(&engine.section);
     SetEvent(engine.event);
-    ShowWindow(engine.windows[0], SW_SHOWNOACTIVATE);
-    ShowWindow(engine.windows[1], SW_SHOWNOACTIVATE);
+    // Shown in place, the windows stayed under the main window raised since they were made, and the
+    // main window's picture covered them. Each goes to the very top, the defender first and then the
+    // attacker it owns: under Wine an X window is only raised when it becomes the top visible one, and
+    // the unseen host dialog of a modal film is topmost.
+    for (int side : {1, 0})
+        SetWindowPos(engine.windows[side], HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }
 

@@ -2,8 +2,9 @@
 # Fights of a real game shown as films under Xvfb, played by clicks only on the data set's small map:
 # the person's fighter attacks the computer's infantry from the map and the attack plays its film in
 # the two fight windows; then the person ends its turns until a fight of the computer's turn plays its
-# film too. Each film's two windows must open at their places and close by themselves at its end,
-# with no click; three frames of the screen and of each window are kept.
+# film too. Each film's two windows must open at their places, show the film on the screen (changing
+# from frame to frame, unlike the map beneath) and close by themselves at its end, with no click;
+# frames of the screen and of each window are kept.
 #   films_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 source "$(dirname "$0")/../session/e2e/e2e_play.sh"
@@ -19,11 +20,44 @@ window_area() {
   echo "${size% *}x${size#* }+$((${centre% *} - ${size% *} / 2))+$((${centre#* } - ${size#* } / 2))"
 }
 
-# watch_film <name> <seconds>: waits up to the time for both fight windows, keeps three frames of the
-# screen and of each window about a second apart, and waits for the windows to close. Returns 1 when no
+# The pixels that differ clearly between two pictures of one size: their count, or their share in
+# per cent.
+clearly_differing() {
+  local pixels
+  pixels=$(compare -metric AE -fuzz 8% "$OUT/$1.png" "$OUT/$2.png" null: 2>&1 || true)
+  echo "${pixels%%.*}"
+}
+differing_share() {
+  echo $(($(clearly_differing "$1" "$2") * 100 / $(identify -format '%[fx:w*h]' "$OUT/$1.png")))
+}
+
+# What a person sees of a fight window on the screen: the film, not the map beneath it, in every
+# frame; with "moving", a film that changes from frame to frame (the attacker fires in every film,
+# while a defender that neither fires back nor is struck stands still). A frame taken as the windows
+# closed (only the last) shows the map again and is left out.
+#   check_window_on_screen <film> <attacker|defender> <frames> [moving]
+check_window_on_screen() {
+  local k share film=() moved=0
+  for k in $(seq 1 "$3"); do
+    share=$(differing_share "$1_$2_beneath" "$1_$2_frame$k")
+    [ "$share" -ge 25 ] && film+=("$k")
+    [ "$k" -lt "$3" ] && [ "$share" -lt 25 ] &&
+      fail "$1: the $2's window on the screen shows what is beneath it in frame $k ($share% differs)"
+  done
+  [ "${4:-}" = moving ] || return 0
+  for k in $(seq 1 $((${#film[@]} - 1))); do
+    # A small blast is some hundreds of pixels.
+    [ "$(clearly_differing "$1_$2_frame${film[k - 1]}" "$1_$2_frame${film[k]}")" -ge 300 ] && moved=1
+  done
+  [ "$moved" = 1 ] || fail "$1: the $2's window on the screen stays the same in all ${#film[@]} frames of the film"
+}
+
+# watch_film <name> <seconds>: waits up to the time for both fight windows, keeps frames of the screen
+# and of each window about 0.6 s apart while they are open (at most ten), then the screen beneath them
+# once they have closed by themselves, and checks what the screen showed of them. Returns 1 when no
 # film came; the income dialog of the person's next turn (ending the computer's turn) also ends the wait.
 watch_film() {
-  local until=$((SECONDS + $2)) attacker defender k
+  local until=$((SECONDS + $2)) attacker defender k frames=0
   until [ "$(visible "$DEFENDER" 0)" = 1 ]; do
     alive "the wait for $1"
     [ "$SECONDS" -lt "$until" ] || return 1
@@ -32,15 +66,25 @@ watch_film() {
   done
   defender=$(window_area "$DEFENDER") || fail "$1: the defender's window went at once"
   attacker=$(window_area "$ATTACKER") || fail "$1: the attacker's window is missing"
-  for k in 1 2 3; do
-    import -window root "$OUT/$1_frame$k.png"
-    import -window root -crop "$attacker" "$OUT/$1_attacker$k.png"
-    import -window root -crop "$defender" "$OUT/$1_defender$k.png"
-    sleep 1
+  while [ "$frames" -lt 10 ] && { [ "$frames" = 0 ] || [ "$(visible "$DEFENDER" 0)" = 1 ]; }; do
+    frames=$((frames + 1))
+    import -window root "$OUT/$1_frame$frames.png"
+    sleep 0.4
   done
+  [ "$frames" -ge 2 ] || fail "$1: the film ended before a second frame was seen"
   # No click ends it: the windows close by themselves at the film's end.
   wait_window "$DEFENDER" gone
   wait_window "$ATTACKER" gone
+  # The map beneath, once it has drawn itself where the windows were.
+  sleep 1
+  import -window root "$OUT/$1_beneath.png"
+  for k in $(seq 1 "$frames") beneath; do
+    [ "$k" = beneath ] || k=frame$k
+    convert "$OUT/$1_$k.png" -crop "$attacker" +repage "$OUT/$1_attacker_$k.png"
+    convert "$OUT/$1_$k.png" -crop "$defender" +repage "$OUT/$1_defender_$k.png"
+  done
+  check_window_on_screen "$1" attacker "$frames" moving
+  check_window_on_screen "$1" defender "$frames"
   return 0
 }
 

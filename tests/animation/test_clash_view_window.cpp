@@ -168,6 +168,64 @@ TEST_F(ClashViewWindowTest, AnAircraftAttackingGetsTheWideWindowAndAClickEndsThe
 
 namespace {
 
+constexpr COLORREF COVER_COLOUR = RGB(255, 0, 255);
+
+LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        HBRUSH brush = CreateSolidBrush(COVER_COLOUR);
+        FillRect(dc, &paint.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeCover(const char* name, int width, int height, bool topmost)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = CoverProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "ClashCoverTest";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(topmost ? WS_EX_TOPMOST : 0, "ClashCoverTest", name, WS_POPUP | WS_VISIBLE, 0, 0, width,
+                           height, nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+} // namespace
+
+// A window opened over the whole screen after the engine started, and a tiny topmost one as the modal
+// film's unseen host dialog is: the film still shows on the screen above them.
+TEST_F(ClashViewWindowTest, AFilmShowsAboveWindowsOpenedSinceTheEngineStarted)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HWND cover = MakeCover("cover", width, height, false);
+    HWND host = MakeCover("host", 1, 1, true);
+    ASSERT_TRUE(cover && host);
+    UpdateWindow(cover);
+    PumpMessages(300);
+    FightData fight(GROUND, GROUND);
+    ASSERT_TRUE(ClashViewPlay(fight.records, false));
+    ASSERT_TRUE(PumpUntil([&] { return Shown() && ClashViewLastDrawnFrame() > 15; }, 3000));
+    PumpMessages(200);
+    for (int side = 0; side < 2; ++side) {
+        RECT place = WindowRect(side);
+        SCOPED_TRACE(side);
+        EXPECT_EQ(DesktopPixel(place.left + 2, place.top + 2), COVER_COLOUR);   // a cut corner
+        EXPECT_NE(DesktopPixel((place.left + place.right) / 2, place.top + 60), COVER_COLOUR);
+        EXPECT_NE(DesktopPixel((place.left + place.right) / 2, place.bottom - 40), COVER_COLOUR);
+    }
+    PostMessageA(ClashViewWindow(0), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_TRUE(PumpUntil([&] { return DoneMessages() == 1; }, 2000));
+    DestroyWindow(host);
+    DestroyWindow(cover);
+}
+
+namespace {
+
 // An owner that shuts the animation down when it is destroyed, as the main window does.
 LRESULT CALLBACK ClosingOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
