@@ -43,5 +43,25 @@ int ClashTrailOpacity(int t)
 
 bool ClashHasFireRenderer(int e)
 {
-    return (e >= 1 && e <= 3) || (e >= 16 && e <= 19) || (e >= 21 && e <= 27) || e == 61 || e == 63;
+    static const bool drawn[84] = {
+        // 0..9: air missiles, heavy missiles, the gun pod
+        false, true, true, true, false, false, true, true, true, true,
+        // 10..19: bombs, the torpedo drop, guns, cannon
+        false, true, true, true, false, false, true, true, true, true,
+        // 20..29
+        false, true, true, true, true, true, true, true, false, false,
+        // 30..39: the cruise missile, launches
+        false, true, true, false, false, false, true, true, true, true,
+        // 40..49
+        true, true, true, true, true, true, false, false, false, false,
+        // 50..59: ship missiles, slanted and low launches
+        false, true, true, true, true, false, true, true, true, true,
+        // 60..69
+        false, true, true, true, false, false, true, true, true, true,
+        // 70..79: submarine launches and torpedoes
+        true, true, true, true, true, true, true, true, true, true,
+        // 80..83: the beam
+        true, false, true, false,
+    };
+    return e >= 0 && e < 84 && drawn[e];
 }

@@ -14,5 +14,5 @@ ClashPoint ClashFireOrigin(int effectType, int effectX, int effectY, int opponen
 int ClashAirMissileDistance(int t, bool wide);
 // A trail's opacity in sixteenths at t (0: gone).
 int ClashTrailOpacity(int t);
-// Whether the effect type has a fire renderer of its own (the others leave as the weapon's first cell).
+// Whether the effect type's shot is drawn as it leaves (the others draw nothing; their sound still plays).
 bool ClashHasFireRenderer(int effectType);

@@ -5,6 +5,7 @@
 #include "clash_view_formation.h"
 #include "clash_view_ground.h"
 #include "clash_view_rotor.h"
+#include "clash_view_shots.h"
 #include "clash_view_sound.h"
 #include "clash_view_vessels.h"
 #include <algorithm>
@@ -135,18 +136,30 @@ void DrawLargeBlast(const ClashPaintContext& context, int side, int t, int x, in
                       y + own.randomC[i] - 50, surface);
 }
 
-// A shot without a renderer of its own: the weapon picture's first cell flying toward the opponent.
-void DrawPlainShot(const ClashPaintContext& context, int side, int t, int x, int y, const ClashSurface& surface)
+// A shot's cells: the shooter's pictures, placed as sprites are, those marked flipped facing the other way.
+void DrawShotCells(const ClashPaintContext& context, int shooter, const std::vector<ClashShotDraw>& draws,
+                   const ClashSurface& surface)
 {
-    if (t < 0 || t >= FADE_FRAMES)
-        return;
-    const ClashViewSprite* weapon = context.cache.Image(context.slots[side].weapon);
-    x -= 12 + t * 6;
-    if (weapon) {
-        int w = std::min(weapon->width, 60), h = std::min(weapon->PictureHeight(), 16);
-        DrawSprite(surface, *weapon, 0, 0, w, h, x, y);
-    } else {
-        FillRect(surface, x, y, 12, 4, Rgb555(31, 28, 8));
+    const ClashSideSlots& slots = context.slots[shooter];
+    for (const ClashShotDraw& d : draws) {
+        if (d.source == CSH_FILL) {
+            FillRect(surface, d.x, d.y, d.w, d.h, d.colour);
+            continue;
+        }
+        const int entry = d.source == CSH_WEAPON         ? slots.weapon
+                          : d.source == CSH_TROOP        ? slots.troop
+                          : d.source == CSH_STRUCK_BLAST ? context.slots[1 - shooter].effects[0]
+                                                         : slots.further[d.source - CSH_FURTHER0];
+        const ClashViewSprite* picture = context.cache.Image(entry);
+        if (!picture)
+            continue;
+        if (d.flipped) {
+            ClashSurface other = surface;
+            other.mirrored = !surface.mirrored;
+            DrawSprite(other, *picture, d.sx, d.sy, d.w, d.h, surface.width - d.x - d.w, d.y, d.opacity);
+        } else {
+            DrawSprite(surface, *picture, d.sx, d.sy, d.w, d.h, d.x, d.y, d.opacity);
+        }
     }
 }
 
@@ -214,28 +227,17 @@ void DrawShot(const ClashPaintContext& context, int side, int t, int x, int y, i
     const int e = own.effectType;
     if (t < 0)
         return;
-    if (!ClashHasFireRenderer(e)) {
-        DrawPlainShot(context, side, t, x, y, surface);
+    if (!ClashHasFireRenderer(e))
         return;
-    }
-    const bool corrected = e == 17 || e == 25;
     const ClashPoint origin = ClashFireOrigin(e, own.effectX, own.effectY, context.film.sides[1 - side].backgroundIndex, x,
-                                              y, size, corrected);
+                                              y, size, ClashFireCorrected(e));
     if (e >= 1 && e <= 3)
         DrawAirMissile(context, side, t, origin, size, surface);
-    else
+    else if ((e >= 16 && e <= 27) || e == 61 || e == 63)
         DrawGunFire(context, side, t, origin, size, surface);
-}
-
-// A flying impact on its way: a shell or missile from the front edge, or something falling from the top.
-void DrawIncoming(const ClashImpact& impact, int travel, int aimX, int aimY, const ClashSurface& surface)
-{
-    if (travel <= 0)
-        return;
-    if (impact.rule == CIR_PASSES)
-        FillRect(surface, travel - 10, aimY - 1, 10, 3, Rgb555(31, 24, 6));
-    else if (impact.rule == CIR_REACHES_Y)
-        FillRect(surface, aimX - 2, travel - 8, 4, 8, Rgb555(20, 20, 20));
+    else
+        DrawShotCells(context, side,
+                      ClashFireDraws({e, t, origin, size, context.film.wide[side], own.backgroundIndex}), surface);
 }
 
 void Sound(const ClashPaintContext& context, int side, int slot)
@@ -273,7 +275,7 @@ void Fire(ClashPaintContext& context, int side, int shooter, int t, int phase, i
 // lands by the opponent's effect type once and only when it counts, and a miss flies on past. A landed
 // shot lowers the member's hit points and is remembered in landedFrame.
 template <typename Aim>
-void Strike(ClashPaintContext& context, int side, int i, int frame, int phaseTime, int extraDelay, Aim aimOf,
+void Strike(ClashPaintContext& context, int side, int i, int size, int frame, int phaseTime, int extraDelay, Aim aimOf,
             const ClashSurface& surface)
 {
     ClashViewSideRecord& own = context.film.sides[side];
@@ -300,8 +302,10 @@ void Strike(ClashPaintContext& context, int side, int i, int frame, int phaseTim
             }
             Sound(context, side, CSS_HIT);
         }
-        if (!opponent.memberFlag[j])
-            DrawIncoming(impact, ClashImpactTravel(impact, t), aim.x, aim.y, surface);
+        DrawShotCells(context, 1 - side,
+                      ClashImpactDraws({opponent.effectType, t, aim, size, own.backgroundIndex, surface.width,
+                                        opponent.memberFlag[j] != 0}),
+                      surface);
     }
 }
 
@@ -346,7 +350,7 @@ void PaintMembers(ClashPaintContext& context, int side, const Frame& at, const C
                                                       : RotorMember(film, side, troop, i, frame);
         if (at.action == CVA_STRUCK && opponent.effectType != 0) {
             const ClashPoint centre{place.x + place.width / 2, place.y + place.height / 2};
-            Strike(context, side, i, frame, at.phaseTime, 0, [&](int) { return centre; }, surface);
+            Strike(context, side, i, std::min(place.size, 3), frame, at.phaseTime, 0, [&](int) { return centre; }, surface);
         }
         const int opacity = FadeOpacity(own.alive[i], own.memberFrame[i], frame);
         if (troop && opacity > 0)
@@ -385,7 +389,7 @@ void PaintGroup(ClashPaintContext& context, int side, const Frame& at, const Cla
     int y = 75 + ClashBobbing(frame, alive, own.memberFrame[0], own.randomB[0], own.randomC[0]);
     const bool intercepted = own.kind == 8 && opponent.effectType == 82;
     if (intercepted || (at.action == CVA_STRUCK && opponent.effectType != 0))
-        Strike(context, side, 0, frame, at.phaseTime, 0,
+        Strike(context, side, 0, 0, frame, at.phaseTime, 0,
                [&](int j) {
                    return intercepted ? ClashGroupInterceptAim(x, y, own.randomB[j], own.randomC[j])
                                       : ClashGroupAim(x, y, own.randomB[j], own.randomC[j]);
@@ -462,7 +466,7 @@ void PaintVessel(ClashPaintContext& context, int side, const Frame& at, const Cl
         return;
     }
     if (at.action == CVA_STRUCK && opponent.effectType != 0)
-        Strike(context, side, 0, frame, at.phaseTime, incoming ? CLASH_SUBMARINE_INCOMING_FRAMES : 0,
+        Strike(context, side, 0, 0, frame, at.phaseTime, incoming ? CLASH_SUBMARINE_INCOMING_FRAMES : 0,
                [&](int j) {
                    return ship        ? ClashShipAim(x, own.randomB[j])
                           : submarine ? ClashSubmarineAim(x, opponent.randomB[j], opponent.randomC[j])
@@ -520,7 +524,7 @@ void PaintMissiles(ClashPaintContext& context, int side, const Frame& at, const 
         ClashPoint place = ClashMissileAt(i, flying ? at.phaseTime - delay : -1);
         if (at.action == CVA_STRUCK && opponent.effectType != 0) {
             const ClashPoint centre{place.x + CLASH_MISSILE_SIZE / 2, place.y + CLASH_MISSILE_SIZE / 2};
-            Strike(context, side, i, frame, at.phaseTime, 0, [&](int) { return centre; }, surface);
+            Strike(context, side, i, 0, frame, at.phaseTime, 0, [&](int) { return centre; }, surface);
         }
         const int hit = own.memberFrame[i];
         if (own.alive[i] <= 0 && hit >= 0) {

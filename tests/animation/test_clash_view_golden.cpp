@@ -124,6 +124,11 @@ TEST(ClashGoldenFilmTest, EachPainterFamilyDrawsItsReviewedFrames)
         {"film_ship", {20, 3, 22, 4}, ground, 20},
         {"film_submarine", {21, 4, 76, 5}, {20, 3, 72, 4}, 20},
         {"film_missile", {31, 7, 31, 2}, ground, 20},
+        // Launches, a salvo and a submarine's missile leaving the water; missiles, fragments and a
+        // sinking charge arriving.
+        {"film_launcher", {10, 1, 36, 3}, {0, 2, 7, 1}, 24},
+        {"film_ship_salvo", {20, 3, 52, 4}, {20, 3, 51, 4}, 28},
+        {"film_submarine_launch", {21, 4, 74, 5}, {20, 3, 64, 4}, 48},
     };
     const std::string folder = ExecutableFolder();
     for (const Case& c : cases) {

@@ -296,7 +296,9 @@ TEST(ClashFireTest, OriginsFlightsAndTrails)
     for (const Trail& tr : trails)
         EXPECT_EQ(ClashTrailOpacity(tr.t), tr.opacity) << tr.t;
     EXPECT_TRUE(ClashHasFireRenderer(1) && ClashHasFireRenderer(19) && ClashHasFireRenderer(26));
-    EXPECT_FALSE(ClashHasFireRenderer(0) || ClashHasFireRenderer(20) || ClashHasFireRenderer(51));
+    EXPECT_TRUE(ClashHasFireRenderer(51) && ClashHasFireRenderer(82));
+    EXPECT_FALSE(ClashHasFireRenderer(0) || ClashHasFireRenderer(20) || ClashHasFireRenderer(64) || ClashHasFireRenderer(83) ||
+                 ClashHasFireRenderer(84) || ClashHasFireRenderer(-1));
 }
 
 TEST(ClashPaintersTest, ABomberGroupUnderTheBeamIsStruckWhileItFires)
