@@ -127,11 +127,16 @@ new_small_game() {
 # The small map chosen in the new-game dialog, up to the conditions dialog.
 choose_small_map() {
   wait_window "新規ゲーム"
-  click "新規ゲーム" 1018 item small.dxm
-  click "新規ゲーム" 1000
-  # After a scenario the settings list comes first: its 設定変更 leads on.
-  local until=$((SECONDS + 30))
+  # On a busy machine a click can come before the list takes it: while the dialog stays, the map is
+  # chosen again, as a person would.
+  local until=$((SECONDS + 45)) next=0
   until timeout 20 wine "$GEOM" "マップ設定変更" 1395 >/dev/null 2>&1; do
+    if [ "$SECONDS" -ge "$next" ] && [ "$(visible "新規ゲーム" 1000)" = 1 ]; then
+      click "新規ゲーム" 1018 item small.dxm
+      click "新規ゲーム" 1000
+      next=$((SECONDS + 10))
+    fi
+    # After a scenario the settings list comes first: its 設定変更 leads on.
     [ "$(visible "マップ設定一覧" 1314)" = 1 ] && click "マップ設定一覧" 1314
     [ "$SECONDS" -lt "$until" ] || fail "window 'マップ設定変更' not shown"
     sleep 0.3
