@@ -107,6 +107,10 @@ void VRHCTurnThread::BeginCountryTurn()
     window.NotifyCountryTurn(viewer == COUNTRY_COUNT ? -1 : viewer);
     game.selection.nextTroop = game.selection.nextBuilding = -1;
     game.UpdateCapitalPosition(country);
+    // The home cost maps are flooded again in each turn: kept from an earlier turn they hold the map as
+    // it was then, while a loaded game floods them afresh, and a resumed game would play on otherwise.
+    for (CountryCostCache& cache : game.countryTables.costCaches)
+        cache.Reset();
     window.GetMapWindow()->UpdateNightSheets();
     RefreshViews(game);
     HexPoint home = game.GetHomeHex(country);
