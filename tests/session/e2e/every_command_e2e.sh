@@ -38,7 +38,9 @@ IN_GAME=(
   "alt+s t|screen|-|next_troop"
   "alt+s b|screen|-|next_building"
   "alt+w t|hide:VRHC_TOOLWINDOW_CNAME|again|tool_window"
-  "alt+w a|win:オート移動|again|auto_move"
+  # The automatic-move window opens over the main window's caption, where the keys are given back to
+  # the main window: it is closed by its own ×.
+  "alt+w a|win:オート移動|close|auto_move"
   "alt+w c|grey|esc|chat_grey_without_network"
   "alt+v l|map|-|scale_large"
   "alt+v s|map|-|scale_small"
@@ -89,7 +91,7 @@ IN_GAME=(
   "F2|screen|-|key_f2_next_building"
   "F3|win:陣営情報|again|key_f3_country_info"
   "F5|hide:VRHC_TOOLWINDOW_CNAME|again|key_f5_tool"
-  "F6|win:オート移動|again|key_f6_auto_move"
+  "F6|win:オート移動|close|key_f6_auto_move"
   "F7|win:部隊表|again|key_f7_troop_list"
   "F9|map|-|key_f9_next_scale"
   "F9|map|-|key_f9_next_scale_2"
@@ -115,9 +117,9 @@ ENDING=(
 IDLE=(
   "alt+f o|win:ゲーム再開|close|resume_game"
   "alt+f v|win:ﾈｯﾄﾜｰｸ接続|close|network_game"
-  "alt+f l n|win:#32770|close|mail_new"
-  "alt+f l v|win:#32770|close|mail_resume_network"
-  "alt+f l l|win:#32770|close|mail_load"
+  "alt+f l n|win:メール対戦|close|mail_new"
+  "alt+f l v|win:メール対戦|close|mail_resume_network"
+  "alt+f l l|win:メール対戦|close|mail_load"
   "alt+f r|win:ルール作成|close|rule_list"
   "alt+f t|win:構成比率|close|composition"
   "alt+f p e|win:生産タイプ|close|production_type_edit"
