@@ -19,7 +19,7 @@ export QF_SCRIPTED_MESSAGEBOX=6    # every question is answered yes
 # The short campaign: the crossing ends at its first turn, a victory for blue, then the counter-attack.
 SOURCE="$OUT/campaign_source"
 rm -rf "$SOURCE"; mkdir -p "$SOURCE"
-sed -e 's/^turn-limit 30$/turn-limit 1/' \
+sed -e 's/^turn-limit [0-9]*$/turn-limit 1/' \
     -e '/^\[country 0\]$/,/^\[country 1\]$/ s/^victory 2 0 0 0 0$/victory 2 0 0 0 1/' \
     "$MAPS/scenario.txt" > "$SOURCE/short_crossing.txt"
 grep -q '^turn-limit 1$' "$SOURCE/short_crossing.txt" || fail "the short map keeps its turn limit"
