@@ -73,7 +73,12 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
     stream.Block(&campaign.state, sizeof campaign.state);
     stream.Block(&scenario.text, sizeof scenario.text);
     stream.Block(&map.header, sizeof map.header);
-    stream.Block(&turn.state, sizeof turn.state);
+    // The viewpoint is each machine's own person; a network game sets it again when it resumes, so
+    // its save holds none and every participant writes the same bytes.
+    TurnStateRecord state = turn.state;
+    if (network)
+        state.viewpointCountry = COUNTRY_COUNT;
+    stream.Block(&state, sizeof state);
     stream.Int32(sizeof(CountryRecord));
     stream.Records(countryTables.countries, COUNTRY_COUNT);
     stream.Block(&rules, sizeof rules);

@@ -252,6 +252,22 @@ TEST_F(SaveGameTest, AFailedSaveKeepsThePreviousOneAndSaysSo)
     EXPECT_NE(ReadBytes(path), previous);
 }
 
+// Each machine of a network game views its own person's country; the saves of the same game must
+// still be the same bytes everywhere, and a local save keeps the viewpoint.
+TEST_F(SaveGameTest, ANetworkSaveHoldsTheSameBytesWhateverTheViewpoint)
+{
+    BuildRichGame();
+    game().turn.state.viewpointCountry = 0;
+    std::vector<uint8_t> first = Save("first.xns", true);
+    std::vector<uint8_t> firstLocal = Save("first.gxc");
+    game().turn.state.viewpointCountry = 1;
+    std::vector<uint8_t> second = Save("second.xns", true);
+    std::vector<uint8_t> secondLocal = Save("second.gxc");
+    EXPECT_EQ(first, second);
+    EXPECT_NE(firstLocal, secondLocal);
+    EXPECT_EQ(game().turn.state.viewpointCountry, 1);   // the game in play keeps its own
+}
+
 TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
 {
     ASSERT_TRUE(Load(MakeScenario()));

@@ -5,7 +5,9 @@
 # joins from the host list (a name of spaces refused first), then the second; the host refuses the
 # second, which every client is told; the host starts, chooses a new game on the medium map in the
 # game-choice dialog, and the client that stayed receives it and reaches the game conditions, where
-# the setup turns begin; the refused client trying again is turned away as a late joiner.
+# the setup turns begin; the refused client trying again is turned away as a late joiner. The host
+# and the client then play the setup turns in the real conditions dialog, each taking its own
+# country, and the game starts on both with the same saved bytes.
 #   connect_dialogs.sh <bin folder> <output folder>
 set -uo pipefail
 BIN=$(cd "$1" && pwd)
@@ -254,6 +256,43 @@ wait_for 20 "client2: refused as late" text_has client2 "$CONNECT" 1019 "には�
 wait_for 15 "client2: back at the host list" text_is client2 "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
   fail "the late joiner did not go back to the host list"
 shot client2 client2-late
+
+# The setup turns through the real conditions dialog: each participant takes its own country (the
+# panel of its slot, its own entry listed first in its turn) and presses OK; the host then presses OK
+# once for its final step, which keeps the dialog, and once more to start.
+CONDITIONS="マップ設定変更"
+take_own_country() {   # role, panel
+  wait_for 60 "$1: its setup turn" text_is "$1" "$CONDITIONS" 1406 "条件設定を行ってください。" ||
+    stop "$1: no setup turn ($(text_of "$1" "$CONDITIONS" 1406))"
+  click "$1" "$CONDITIONS" $((1115 + $2))
+  keys "$1" Home
+  keys "$1" Return
+  click "$1" "$CONDITIONS" 1395
+}
+take_own_country host 0
+take_own_country client1 1
+wait_for 60 "host: the final step" text_is host "$CONDITIONS" 1406 "残りの条件設定を行ってください。" ||
+  stop "host: no final step ($(text_of host "$CONDITIONS" 1406))"
+click host "$CONDITIONS" 1395
+wait_for 20 "host: asked to start" text_is host "$CONDITIONS" 1406 "ＯＫをクリックしてゲームを開始してください。" ||
+  stop "host: the final OK did not keep the dialog for the start ($(text_of host "$CONDITIONS" 1406))"
+shot host host-final
+sleep 1
+click host "$CONDITIONS" 1395
+for role in host client1; do
+  wait_for 90 "$role: the game started" gone "$role" "$CONDITIONS" || stop "$role: the conditions dialog stayed open"
+done
+sleep 3
+shot host host-started
+shot client1 client1-started
+
+# The game starts alike everywhere: the first round's autosave holds the same bytes on both machines.
+autosave() { echo "$OUT/$1/game/NetSave/autosave/turn/start001turn.xns"; }
+for role in host client1; do
+  wait_for 30 "$role: the first round's autosave" [ -s "$(autosave "$role")" ] || stop "$role: no autosave of the first round"
+done
+cmp "$(autosave host)" "$(autosave client1)" >"$OUT/save-cmp.txt" 2>&1 ||
+  fail "the first round's saves differ: $(cat "$OUT/save-cmp.txt") ($(cmp -l "$(autosave host)" "$(autosave client1)" | wc -l) bytes)"
 
 for role in $ROLES; do
   echo "--- $role boxes"
