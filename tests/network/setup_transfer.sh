@@ -10,10 +10,8 @@ WORK=${2:-$(dirname "$PEER")/setup-transfer}
 source "$(dirname "$0")/../../tools/wine-env.sh"
 mkdir -p "$WORK"
 ROLES="host client1 client2 forger late"
-for role in $ROLES; do
-  WINEPREFIX="$WORK/prefix-$role" WINE_PREFIX_DIR="$WORK/prefix-$role" bash -c \
-    "source '$REPO_DIR/tools/wine-env.sh' && wine_prefix_ready" >"$WORK/prepare-$role.log" 2>&1 &
-done
+source "$(dirname "$0")/prefix_setup.sh"
+for role in $ROLES; do prepare_prefix "$role" & done
 wait
 OUT="$WORK/out"
 rm -rf "$OUT"; mkdir -p "$OUT"
