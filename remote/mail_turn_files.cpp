@@ -438,6 +438,14 @@ bool IsMailMatchAwaitingSide(const char* path, int side, int32_t lastTurnWord)
     }
 }
 
+bool IsMailTurnFileDamaged(const char* path)
+{
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    OpenedTurnFile file;
+    return !OpenTurnFile(path, file);
+}
+
 namespace {
 
 // Reads the save body at the file's position and moves past it; false (shown) when it is refused.

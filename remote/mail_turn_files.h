@@ -57,3 +57,5 @@ bool IsValidMailMatchName(const char* name, size_t fieldSize);
 bool ReadMailMatchName(const char* path, char (&name)[MAIL_MATCH_NAME_SIZE + 1]);
 // Whether the file is a turn of this side that has not been imported yet.
 bool IsMailMatchAwaitingSide(const char* path, int side, int32_t lastTurnWord);
+// A file that is there but cannot be a turn file: no valid trailer, too short or too large.
+bool IsMailTurnFileDamaged(const char* path);

@@ -377,6 +377,11 @@ void VRHCGameFileCommands::LoadMailGame()
         return;
     HWND window = OwnerOf(owner);
     if (mail.inUse) {
+        // A reply that came damaged is said to be so: it has come, it cannot be read.
+        if (remote.IsMailTurnFileDamaged(mail.dataFile.c_str())) {
+            ShowMessageBox(window, "セーブデータが壊れているか形式が違うため読み込めません。", "注意", MB_OK);
+            return;
+        }
         if (!remote.IsMailMatchAwaitingSide(mail.dataFile.c_str(), mail.side, mail.lastTurn)) {
             ShowMessageBox(window, "メール対戦データは返信されてきていません。", "注意", MB_OK);
             return;

@@ -73,6 +73,11 @@ bool GameRemotePlay::IsMailMatchAwaitingSide(const char* path, int side, int32_t
     return path && ::IsMailMatchAwaitingSide(path, side, lastTurn);
 }
 
+bool GameRemotePlay::IsMailTurnFileDamaged(const char* path)
+{
+    return path && ::IsMailTurnFileDamaged(path);
+}
+
 bool GameRemotePlay::ImportMailMatch(int slot, const char* path, int32_t password, bool keep, bool writeTemporary)
 {
     return game.ImportMailMatch(slot, path, password, keep, writeTemporary);

@@ -16,6 +16,7 @@ public:
     bool IsMatchNameFree(const char* name) override;
     bool ReadMailMatchHeader(const char* path, NewGamePreview& preview) override;
     bool IsMailMatchAwaitingSide(const char* path, int side, int32_t lastTurn) override;
+    bool IsMailTurnFileDamaged(const char* path) override;
     bool ImportMailMatch(int slot, const char* path, int32_t password, bool keep, bool writeTemporary) override;
     bool BeginMailGame(int slot, const char* matchName, int32_t password, bool keep) override;
     int GetMailReadSlot() override;

@@ -28,6 +28,7 @@ public:
     virtual bool IsMatchNameFree(const char* /*name*/) { return true; }
     virtual bool ReadMailMatchHeader(const char* /*path*/, NewGamePreview& /*preview*/) { return false; }
     virtual bool IsMailMatchAwaitingSide(const char* /*path*/, int /*side*/, int32_t /*lastTurn*/) { return false; }
+    virtual bool IsMailTurnFileDamaged(const char* /*path*/) { return false; }
     virtual bool ImportMailMatch(int /*slot*/, const char* /*path*/, int32_t /*password*/, bool /*keep*/,
                                  bool /*writeTemporary*/)
     {

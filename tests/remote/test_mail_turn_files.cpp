@@ -239,12 +239,17 @@ TEST(MailTurnFileNames, TheLoadFlowsTestsOnAFile)
         SCOPED_TRACE(c.mode * 100 + c.next);
         std::string path = file(c.mode, c.next, c.turnWord, c.valid);
         EXPECT_EQ(IsMailMatchAwaitingSide(path.c_str(), 3, c.lastTurnWord), c.awaiting);
+        EXPECT_EQ(IsMailTurnFileDamaged(path.c_str()), !c.valid);
         char name[MAIL_MATCH_NAME_SIZE + 1];
         memset(name, 'x', sizeof name);
         bool opens = ReadMailMatchName(path.c_str(), name);
         EXPECT_EQ(opens, c.valid && c.mode % 2 == 1 && c.mode <= 5);
         EXPECT_STREQ(name, c.valid ? "北の島" : "");
     }
+    // A reply that has not come is not a damaged one; a file too short for a header is.
+    EXPECT_FALSE(IsMailTurnFileDamaged(dir.File("none.mxs").c_str()));
+    dir.Write("short.mxs", WithTrailer(std::string(20, 'x')));
+    EXPECT_TRUE(IsMailTurnFileDamaged(dir.File("short.mxs").c_str()));
 }
 
 // Where a name enters a slot: 1 to 12 bytes of valid Shift-JIS without control or file-name characters.
