@@ -2,6 +2,7 @@
 // limit and the end of the game. The phase operations are in turn_phases.cpp.
 #include "turn_thread.h"
 #include "campaign_branches.h"
+#include "developer_switch.h"
 #include "game.h"
 #include "hex_grids.h"
 #include "main_window_services.h"
@@ -246,7 +247,9 @@ void VRHCTurnThread::StartRound()
     // The round's statistics row comes before its autosave: a game resumed from that save would
     // otherwise lack the row, and the round's closing figures would overwrite the previous round's.
     AppendRoundStatistics();
-    bool autosave = game.remotePlay.mailGame ? false   // the developer switch of mail matches is not built
+    // In a mail match only the developer writes it: both machines reach this point in the same state,
+    // so their round saves can be set side by side.
+    bool autosave = game.remotePlay.mailGame ? IsDreamsComeSet()
                                              : game.IsNetworkGame() || (game.settings.autoSave && !game.settings.autoSaveCountry);
     if (autosave)
         WriteAutosave("\\start%03dturn.%s", false);

@@ -4,9 +4,13 @@
 # always uses). A starts the match through the slot, new-game, conditions and password dialogs, plays
 # its turn and mails the turn file from the send dialog; the attachment of the delivered mail goes into
 # the other folder's mail folder, where that program loads it through the slot and password dialogs,
-# replays the turn, plays its own and answers. A copy with one flipped byte is refused first. Each
+# replays the turn, plays its own and answers. A copy with one flipped byte is refused first, as a new
+# match and as the reply to a kept one. Each
 # turn's plan comes from the slot data file the other folder wrote at the end of its turn. Between the
-# hand-offs each program is closed, as a person waiting for mail would do.
+# hand-offs each program is closed, as a person waiting for mail would do. Both folders run in the
+# developer mode, switched on in their INI files: every turn file carries its sender's game, each
+# replay is checked against it and must report no difference, and each program writes its game when a
+# round starts, where both programs stand in the same state; those saves are compared byte for byte.
 #   mail_match_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -43,8 +47,10 @@ for _ in $(seq 1 100); do [ -s "$ROOT/smtp/port" ] && break; sleep 0.1; done
 # Both folders are made first; use_folder switches the helpers' folder, box log and shots.
 prepare_game "$BIN_FOLDER" "$ROOT/b"
 cp "$BIN/e2estate.exe" "$GAME/"
+printf 'DREAMS_COME=TRUE\r\n' >> "$GAME/hexwar.ini"
 prepare_game "$BIN_FOLDER" "$ROOT/a"
 cp "$BIN/e2estate.exe" "$GAME/"
+printf 'DREAMS_COME=TRUE\r\n' >> "$GAME/hexwar.ini"
 export QF_SCRIPTED_MESSAGEBOX=6   # the turn end and the offer to send are answered yes
 use_folder() {
   OUT="$ROOT/$1"
@@ -113,7 +119,8 @@ if len(files) != 1:
 open(sys.argv[3], "wb").write(files[0].get_payload(decode=True))
 PY
 }
-# The turn after a load: the replay of the other side's turn, then the income dialog, closed with OK.
+# The turn after a load: the replay of the other side's turn, checked against the sender's game, then
+# the income dialog, closed with OK.
 after_load() {
   local until=$((SECONDS + 180))
   until [ "$(visible "$TOOL" 1015)" = 1 ] && [ "$(visible "$PICTURE" 1000)" = 0 ]; do
@@ -124,7 +131,10 @@ after_load() {
   done
   park
   shot "$1_turn"
-  expect_boxes "$1" "message box: 報告: 履歴を再生します。"
+  expect_boxes "$1" "message box: 報告: 履歴を再生します。
+message box: 成功: 履歴は正常に処理されました。"
+  [ -s "$GAME/MailVsLogPlayError.txt" ] && fail "$1: the replay differs: $(iconv -f CP932 -t UTF-8 "$GAME/MailVsLogPlayError.txt")"
+  return 0
 }
 # play <round> <country> <plan file>: the turn as a person plays it (see e2e_play.sh).
 play() {
@@ -170,6 +180,7 @@ data = bytearray(open(sys.argv[1], "rb").read())
 data[len(data) // 2] ^= 0x20
 open(sys.argv[2], "wb").write(data)
 PY
+cp "$GAME/mail/$MATCH.mxs" "$ROOT/damaged.mxs"
 launch_game
 fill_mail_settings Hanako hanako@example.test 127.0.0.1 "$ACCOUNT" "$PASSWORD" Taro taro@example.test
 choose_received_file() {
@@ -203,18 +214,33 @@ play 1 1 "$SLOT_A"
 send_turn b_round1
 close_program "B's first turn"
 
-# ---- A imports RED's answer into its slot and plays the second round ----
-load_kept_slot() {   # password
-  deliver "$MAIL_NUMBER" "$RECIPIENT" "$GAME/mail/$MATCH.mxs"
-  launch_game
+# ---- A: a damaged reply is refused as damaged; RED's answer loads into the slot, BLUE plays round 2 ----
+open_kept_slot() {
   mail_menu l
   wait_window "メール対戦"
   click "メール対戦" 1000
   click "メール対戦" 1020
+}
+choose_kept_slot() {   # password
+  open_kept_slot
   password "$1"
 }
+load_kept_slot() {   # password
+  deliver "$MAIL_NUMBER" "$RECIPIENT" "$GAME/mail/$MATCH.mxs"
+  launch_game
+  choose_kept_slot "$1"
+}
 use_folder a
-MAIL_NUMBER=2 RECIPIENT=taro@example.test load_kept_slot 4711
+cp "$ROOT/damaged.mxs" "$GAME/mail/$MATCH.mxs"
+launch_game
+open_kept_slot
+wait_window "メール対戦" gone
+sleep 1
+[ "$(visible "パスワード設定" 0)" = 0 ] || fail "the damaged reply was taken as far as the password"
+idle_title || fail "the damaged reply started a game"
+expect_boxes "the damaged reply" "message box: 注意: セーブデータが壊れているか形式が違うため読み込めません。"
+deliver 2 taro@example.test "$GAME/mail/$MATCH.mxs"
+choose_kept_slot 4711
 after_load a_round2
 play 2 0 "$SLOT_B"
 send_turn a_round2
@@ -230,10 +256,46 @@ close_program "B's second turn"
 use_folder a
 MAIL_NUMBER=4 RECIPIENT=taro@example.test load_kept_slot 4711
 after_load a_round3
+play 3 0 "$SLOT_B"
+send_turn a_round3
+close_program "A's third turn"
+
+use_folder b
+MAIL_NUMBER=5 RECIPIENT=hanako@example.test load_kept_slot 2468
+after_load b_round3
 grep -q "Login: user=<$ACCOUNT>" "$ROOT/dovecot/dovecot.log" || fail "dovecot logged no POP3 login"
-[ "$(grep -c 'pop-login-before=yes' "$ROOT/smtp/session.log")" = 4 ] || fail "an SMTP session began before its POP3 login"
-expect_boxes "A's third round"
-# The match stays in A's hands; the program is ended with it.
+[ "$(grep -c 'pop-login-before=yes' "$ROOT/smtp/session.log")" = 5 ] || fail "an SMTP session began before its POP3 login"
+expect_boxes "B's third round"
+# The match stays in B's hands; the program is ended with it.
 kill "$GAME_PID" 2>/dev/null || true
 timeout 30 wine "$GEOM" "$MAIN" 0 close >/dev/null 2>&1 || true
+
+# ---- the games both programs wrote at the start of each round ----
+# A wrote round 1's when it began the match and each later one while replaying B's answer; B wrote
+# each while replaying A's turn. Only the side the folder plays and its viewpoint are each machine's own.
+for round in 1 2 3; do
+  name=save/autosave/turn/start00${round}turn.gxm
+  [ -s "$ROOT/a/game/$name" ] && [ -s "$ROOT/b/game/$name" ] || fail "round $round: a round save is missing: $(ls "$ROOT"/a/game/save/autosave/turn "$ROOT"/b/game/save/autosave/turn)"
+  "$PY" - "$ROOT/a/game/$name" "$ROOT/b/game/$name" <<'PY' || fail "round $round: the two programs' games differ"
+import struct, sys
+a, b = (open(path, "rb").read() for path in sys.argv[1:3])
+def turn_state(data):   # behind the signature and the campaign, scenario and map header sections
+    pos = 16
+    for _ in range(3):
+        pos += 4 + struct.unpack_from("<i", data, pos)[0]
+    return pos + 4
+own = set()
+if len(a) == len(b) and turn_state(a) == turn_state(b):
+    start = turn_state(a)
+    own = {start + 6, start + 7, start + 8}   # the local mail country and the viewpoint
+    sides = (struct.unpack_from("<Hb", a, start + 6), struct.unpack_from("<Hb", b, start + 6))
+    if sides != ((0, 0), (1, 1)):
+        print(f"the saves name other sides than BLUE and RED: {sides}", file=sys.stderr)
+        sys.exit(1)
+differing = [i for i in range(min(len(a), len(b))) if a[i] != b[i] and i not in own]
+if len(a) != len(b) or differing:
+    print(f"sizes {len(a)} {len(b)}; differing bytes at {differing[:40]}", file=sys.stderr)
+    sys.exit(1)
+PY
+done
 echo "PASS: screenshots in $ROOT/a and $ROOT/b"
