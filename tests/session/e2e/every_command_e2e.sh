@@ -17,8 +17,8 @@ source "$(dirname "$0")/e2e_play.sh"
 #           box:TEXT    a message box holding TEXT is shown (and answered by the script)
 #           grey        nothing opens: the item is grey in this state
 #           phase:ID    the tool window's button ID shows (the next phase)
-#           quiet       nothing opens and no box is shown (the command was handed to the system)
-#   close   again (the same keys), close (the window's own close), esc, or -
+#           quiet       nothing opens and no box is shown (the command has nothing to show here)
+#   close   again (the same keys), close (the window's own close), click:ID (its button ID), esc, or -
 #   name    the screenshot's name
 IN_GAME=(
   "alt+i w|win:兵器一覧|again|weapon_list"
