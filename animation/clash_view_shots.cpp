@@ -316,7 +316,11 @@ void Impact(Draws& out, const ClashImpactInput& in)
         Arriving(out, CSH_WEAPON, 0, 320 + (56 - h) / 2, 60, h, travel, aim.y - h / 2, width);
         return;
     }
-    case 7: case 9: case 31:
+    case 7: case 9:
+        // Seen close as it arrives: the 38-high cell under the picture's flight rows.
+        Arriving(out, CSH_WEAPON, 0, CLASH_ARRIVING_MISSILE_ROW, 60, 38, travel, aim.y - 19, width);
+        return;
+    case 31:
         Arriving(out, CSH_WEAPON, 0, 16 * (4 + t % 2), 60, 16, travel, aim.y - 8, width);
         return;
     case 11: case 12:
@@ -365,14 +369,16 @@ void Impact(Draws& out, const ClashImpactInput& in)
         if (underwater) {
             SinkingCharge(out, CSH_FURTHER2, 78, t, aim);
         } else {
-            // Fragments, then three small blasts cut from the launch flash's core, one after another.
+            // Fragments, then three small blasts one after another, from the frames beside the sinking
+            // weapon in further picture 2 (the one this type loads above water).
             static const ClashPoint blasts[3] = {{-14, -14}, {10, -20}, {-4, 6}};
             if (t < 12)
                 Fragments(out, t, aim);
             for (int k = 0; k < 3; ++k) {
                 const int b = t - 6 - 8 * k;
                 if (b >= 0 && b < 12)
-                    Cell(out, CSH_FURTHER1, 22, 75 * (b / 3) + 23, 28, 28, aim.x + blasts[k].x, aim.y + blasts[k].y);
+                    Cell(out, CSH_FURTHER2, CLASH_SMALL_BLAST_COLUMN, 28 * (b / 3), 28, 28, aim.x + blasts[k].x,
+                         aim.y + blasts[k].y);
             }
         }
         return;

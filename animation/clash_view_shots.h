@@ -18,6 +18,12 @@ enum ClashShotSource {
     CSH_FILL,           // a filled rectangle of colour, no picture
 };
 
+// Where the arriving shots' own cells lie: the 60 × 38 missile of effect types 7 and 9 under the four
+// flight columns of their weapon picture, and the four 28 × 28 frames of the small blasts of type 62 to
+// the right of the 40-wide sinking weapon in further picture 2.
+inline constexpr int CLASH_ARRIVING_MISSILE_ROW = 96;
+inline constexpr int CLASH_SMALL_BLAST_COLUMN = 40;
+
 struct ClashShotDraw {
     ClashShotSource source;
     int sx, sy, w, h;      // the cell (w, h also for a fill)

@@ -1,6 +1,7 @@
 // VRHCChatWindow: creation, the recipient controls, typing, adding and drawing lines.
 #include "directplay.h"   // first: Winsock 2 before windows.h
 #include "chat_window.h"
+#include "data_path.h"
 #include "game.h"
 #include "ini.h"
 #include "main_window_services.h"
@@ -37,6 +38,29 @@ LRESULT CALLBACK ChatEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 bool IsUsed(const ParticipantRecord& record)
 {
     return record.slotIndex >= 0 && record.playerId != 0;
+}
+
+// The marks are numbered while the participants set up (recipients are slots), plain once the game
+// runs (recipients are sides).
+constexpr const char* SETUP_MARKS = "cmark_num18_14.bmp";
+constexpr const char* GAME_MARKS = "cmark18_14.bmp";
+
+// Mark k takes its faces from column k of the strip, as the recipient mark skin cuts them.
+void SetMarkFaces(HWND chat, int k, const char* strip)
+{
+    auto* mark = dynamic_cast<VRHCSkinButton*>(qfCWindow::FromHandle(GetDlgItem(chat, CHAT_MARK + k)));
+    if (!mark)
+        return;
+    const SkinFaceLayout layout = GetSkinFaceLayout(SK_RECIPIENT_MARK, k);
+    std::string path;
+    BuildDataPath(path, strip, DF_BMP);
+    mark->lastDrawnFace = nullptr;   // the faces it points at are replaced
+    mark->LoadFaces(path.c_str(), layout.normal, layout.pushed, layout.disabled);
+    if (!layout.keepsDisabled) {
+        delete mark->disabledFace;
+        mark->disabledFace = nullptr;
+    }
+    InvalidateRect(mark->GetHandle(), nullptr, TRUE);
 }
 
 } // namespace
@@ -79,6 +103,9 @@ bool VRHCChatWindow::Create()
         HWND mark = (new VRHCRecipientMarkButton(this, i, CHAT_MARK + i, 22 + 38 * i, 117))->GetHandle();
         EnableWindow(mark, FALSE);
         ShowWindow(mark, SW_HIDE);
+        // The window is opened while the participants gather: their marks are numbered until the game runs.
+        if (game.remotePlay.participants.phase < NSP_STARTED)
+            SetMarkFaces(handle, i, SETUP_MARKS);
     }
     HWND chime = make("Button", "着信音", WS_VISIBLE | BS_AUTOCHECKBOX, 320, 116, 60, 18, CHAT_CHIME);
     SendMessageA(chime, BM_SETCHECK, game.settings.networkChatBeep == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -123,6 +150,7 @@ void VRHCChatWindow::RebuildRecipients(bool setup)
         ShowWindow(GetDlgItem(handle, CHAT_RECIPIENT + k), SW_HIDE);
         CheckDlgButton(handle, CHAT_RECIPIENT + k, BST_CHECKED);
         ShowWindow(GetDlgItem(handle, CHAT_MARK + k), SW_HIDE);
+        SetMarkFaces(handle, k, setup ? SETUP_MARKS : GAME_MARKS);
     }
     RefreshRecipients();
     plainColours = setup;
@@ -270,6 +298,11 @@ int VRHCChatWindow::OnMessage(WindowMessageRecord& message)
             ShowWindow(GetDlgItem(handle, CHAT_MARK + k), SW_HIDE);
             if (slot >= 0)
                 recipientMask = static_cast<uint16_t>(recipientMask & ~(1u << slot));
+            // The receive thread frees the gone player's slot right after posting this, so the slot
+            // behind k is often no longer found: no slot that is no longer used stays a recipient.
+            for (int s = 0; s < PARTICIPANT_SLOTS; ++s)
+                if (RecipientIndex(s) > 7)
+                    recipientMask = static_cast<uint16_t>(recipientMask & ~(1u << s));
         }
         return 1;
     }

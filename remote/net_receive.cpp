@@ -155,6 +155,8 @@ void VRHCNetReceiveThread::OnPlayerDestroyed(int32_t player)
     if (!record)
         return;
     table.SetReadyBit(player, false);
+    session.chatEvents.PlayerGone(table.phase < NSP_STARTED ? record->slotIndex : record->side);
+    session.chatEvents.Notice(player, "さんの回線が切断されました。");
     session.PostNotify(NN_LINE_LOST, player);
     // The player id stays, so that the disconnect handling can still name the side's player.
     record->slotIndex = -1;
@@ -171,6 +173,7 @@ void VRHCNetReceiveThread::OnBecameHost()
         directPlay->SetHost(true);
     table.hostPlayerId = table.ownPlayerId;
     table.isHost = 1;
+    session.chatEvents.Notice(table.ownPlayerId, "さんがホストになりました。");
     session.PostNotify(NN_BECAME_HOST, 0);
 }
 
@@ -241,6 +244,7 @@ void VRHCNetReceiveThread::DispatchNetMessage(const uint8_t* message, DWORD size
         break;
     case NM_HOST_CHANGE:
         table.SetHostId(from);
+        session.chatEvents.Notice(from, "さんがホストになりました。");
         break;
     case NM_SIDE_LOST:
         game->ApplySurrender(ReadNetMessage<NetSideLostMessage>(message).side);
@@ -325,8 +329,11 @@ void VRHCNetReceiveThread::OnPlayerList(const uint8_t* message, DWORD size)
         record.side = entry.side <= NO_PARTICIPANT_SIDE ? entry.side : NO_PARTICIPANT_SIDE;
         table.AddParticipant(record, WireName(entry.name), local);
     }
-    if (list.joinedId != local)
+    session.chatEvents.RefreshControls();
+    if (list.joinedId != local) {
         session.PostNotify(NN_JOINED, list.joinedId);
+        session.chatEvents.Notice(list.joinedId, "さんが参加しました。");
+    }
 }
 
 // ---- senders ----
@@ -367,8 +374,11 @@ bool VRHCNetReceiveThread::NetSendPlayerList(int32_t joinedId)
         memcpy(entry.name, name.data(), std::min<size_t>(name.size(), NET_NAME_SIZE));
     }
     bool sent = session.Send(0, DPSEND_GUARANTEED, &message, sizeof message);
-    if (joinedId != table.ownPlayerId)
+    session.chatEvents.RefreshControls();
+    if (joinedId != table.ownPlayerId) {
         session.PostNotify(NN_JOINED, joinedId);
+        session.chatEvents.Notice(joinedId, "さんが参加しました。");
+    }
     return sent;
 }
 

@@ -11,6 +11,38 @@ class qfCDirectPlay;
 class VRHCGame;
 class VRHCNetReceiveThread;
 
+// What the receive thread tells the chat window, through the main window's chat operations: notices
+// (speaker 0: the system's own), a refresh of the recipient controls keeping their checks, a participant
+// gone (its slot before the game starts, its side from then on), and the rebuild with the game's sides.
+struct NetChatEvents {
+    std::function<void(int32_t speaker, const std::string& text)> notice;
+    std::function<void()> refreshControls;
+    std::function<void(int recipient)> playerGone;
+    std::function<void()> refreshPlayers;
+
+    // Each does nothing while no one listens.
+    void Notice(int32_t speaker, const std::string& text) const
+    {
+        if (notice)
+            notice(speaker, text);
+    }
+    void RefreshControls() const
+    {
+        if (refreshControls)
+            refreshControls();
+    }
+    void PlayerGone(int recipient) const
+    {
+        if (playerGone)
+            playerGone(recipient);
+    }
+    void RefreshPlayers() const
+    {
+        if (refreshPlayers)
+            refreshPlayers();
+    }
+};
+
 class VRHCNetSession {
 public:
     explicit VRHCNetSession(VRHCGame* owner = nullptr);
@@ -42,6 +74,8 @@ public:
     HWND notifyWindow = nullptr;
     // Where the receive thread hands accepted chat lines (sender id, text, private); set before Start.
     std::function<void(int32_t, const std::string&, bool)> chatSink;
+    // Read by the receive thread while it runs; set before Start.
+    NetChatEvents chatEvents;
 
 private:
     VRHCGame* owner;

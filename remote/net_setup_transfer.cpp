@@ -13,6 +13,14 @@ namespace {
 
 constexpr DWORD ACK_POLL_MS = 10;
 
+// "<name>さんが条件設定を行っています。" for the participant of the slot.
+std::string SetupTurnNotice(const NetParticipantTable& table, int slot)
+{
+    std::string name;
+    table.FormatPlayerName(slot, name);
+    return "<" + name + ">さんが条件設定を行っています。";
+}
+
 bool IsUsed(const ParticipantRecord& record)
 {
     return record.slotIndex >= 0 && record.slotIndex < PARTICIPANT_SLOTS && record.playerId != 0;
@@ -145,7 +153,11 @@ bool VRHCNetReceiveThread::NetPassSetupTurn(bool ownTurn)
         return false;   // every participant is set up
     next->state = PS_SETTING_UP;
     NetSetupTurnMessage message{NM_SETUP_TURN, static_cast<uint16_t>(next->slotIndex)};
-    return session.Send(0, DPSEND_GUARANTEED, &message, sizeof message);
+    const bool sent = session.Send(0, DPSEND_GUARANTEED, &message, sizeof message);
+    // The host's own turn is announced by its conditions dialog.
+    if (!ownTurn)
+        session.chatEvents.Notice(0, SetupTurnNotice(table, next->slotIndex));
+    return sent;
 }
 
 bool VRHCNetReceiveThread::NetSendSideSettings(int side)
@@ -217,6 +229,7 @@ bool VRHCNetReceiveThread::NetSendRandomTable()
         sent = session.Send(0, DPSEND_GUARANTEED, &message, sizeof message) && sent;
     }
     game->remotePlay.participants.phase = NSP_STARTED;
+    session.chatEvents.RefreshPlayers();
     return sent;
 }
 
@@ -323,6 +336,8 @@ void VRHCNetReceiveThread::OnSetupTurn(int slot)
         return;
     record.state = PS_SETTING_UP;
     NoteSetupChanged();
+    session.chatEvents.Notice(0, record.playerId == table.ownPlayerId ? std::string("条件設定を行ってください。")
+                                                                     : SetupTurnNotice(table, slot));
 }
 
 void VRHCNetReceiveThread::OnSideSettings(const uint8_t* message)
@@ -377,6 +392,7 @@ void VRHCNetReceiveThread::OnRandomBlock(const uint8_t* message)
     }
     game->randomPool.CopyFrom(randomArea.data());
     game->remotePlay.participants.phase = NSP_STARTED;
+    session.chatEvents.RefreshPlayers();
     NoteSetupChanged();
 }
 

@@ -121,6 +121,10 @@ int GameRemotePlay::RunNetMapWaitDialog(bool again)
     if (!session)
         return 0;
     VRHCNetMapWaitDialog dialog(window, *session, again ? NMW_AGAIN : NMW_LOBBY, ChatHooksOf(window));
+    // The gathering again sends every participant back to its setup: the chat window rebuilds its
+    // numbered marks. Posted, it is taken in the dialog's loop, after the dialog reset the records.
+    if (again && window)
+        window->NotifyChatSetup();
     dialog.ShowModal();
     return dialog.GetResult();
 }

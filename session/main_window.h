@@ -219,6 +219,13 @@ public:
     // A notice line for the chat window, from any thread: posted, so that it is added on the UI
     // thread; 0 when there is no chat window.
     int AddChatText(int32_t player, const char* text);
+    // Any thread, each posted to the chat window when there is one: refresh the recipient controls
+    // keeping their checks; a recipient gone (slot before the game starts, side from then on); rebuild
+    // with the numbered setup marks; rebuild with the game's sides and the plain marks.
+    void RefreshChatControls();
+    void NotifyChatPlayerChange(int value);
+    void NotifyChatSetup();
+    void RefreshChatPlayers();
     // The chat window: shown (made when there is none), hidden, destroyed, or toggled by the menu.
     void ShowChatWindow();
     void HideChatWindow();

@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "chat_window.h"
 #include "game.h"
+#include "net_session.h"
 #include "resource.h"
 
 namespace {
@@ -54,8 +55,36 @@ void VRHCMainWindow::ToggleChatWindow()
         ShowChatWindow();
 }
 
+void VRHCMainWindow::RefreshChatControls()
+{
+    children.Post(CWK_CHAT, UM_CHAT_REFRESH_CONTROLS);
+}
+
+void VRHCMainWindow::NotifyChatPlayerChange(int value)
+{
+    children.Post(CWK_CHAT, UM_CHAT_PLAYER_GONE, static_cast<WPARAM>(value));
+}
+
+void VRHCMainWindow::NotifyChatSetup()
+{
+    children.Post(CWK_CHAT, UM_CHAT_SETUP);
+}
+
+void VRHCMainWindow::RefreshChatPlayers()
+{
+    children.Post(CWK_CHAT, UM_CHAT_REFRESH_PLAYERS);
+}
+
 void VRHCMainWindow::AddChatHandlers()
 {
+    // The receive thread's chat events come through these operations, posted to this thread.
+    if (game.netSession) {
+        NetChatEvents& events = game.netSession->chatEvents;
+        events.notice = [this](int32_t speaker, const std::string& text) { PostChatLine(speaker, text.c_str(), CL_NOTICE); };
+        events.refreshControls = [this] { RefreshChatControls(); };
+        events.playerGone = [this](int recipient) { NotifyChatPlayerChange(recipient); };
+        events.refreshPlayers = [this] { RefreshChatPlayers(); };
+    }
     SetMessageHandler(UM_MAIN_SHOW_CHAT, [this](WindowMessageRecord&) {
         ShowChatWindow();
         return 1;

@@ -4,9 +4,11 @@
 // exactly; and the two window shapes fit their windows.
 #include "clash_view_cache.h"
 #include "clash_view_data.h"
+#include "clash_view_effects.h"
 #include "clash_view_film.h"
 #include "clash_view_formation.h"
 #include "clash_view_rotor.h"
+#include "clash_view_shots.h"
 #include "clash_view_sound.h"
 #include "clash_view_vessels.h"
 #include <gtest/gtest.h>
@@ -288,6 +290,61 @@ TEST(ClashDataSetTest, EveryNamedPictureIsThereKeyedAndHoldsItsCells)
     EXPECT_EQ(std::make_pair(hidden.width, hidden.height), std::make_pair(CLASH_WIDTH, CLASH_HEIGHT));
     ASSERT_TRUE(LoadClashBitmap(Folder() + "category.dat", true, category));
     EXPECT_TRUE(category.width >= 16 && category.width % 16 == 0 && category.height >= 16 && category.height % 16 == 0);
+}
+
+// Every cell the fire and impact renderers cut for a shooter of each effect type, from the pictures the
+// fight's loader picks for it against a struck side on the ground, at sea and under water, lies inside
+// its picture: a renderer cutting an arriving missile or a blast the data set does not draw fails here.
+TEST(ClashDataSetTest, EveryCellTheShotRenderersCutIsInsideThePictureLoadedForIt)
+{
+    constexpr int backgrounds[] = {5, 54, CLASH_UNDERWATER_BACKGROUND};
+    for (int e = 1; e <= 83; ++e) {
+        if (!*ClashWeaponPictureName(e))
+            continue;
+        for (int background : backgrounds) {
+            ClashViewSideRecord sides[2]{};
+            sides[0].kind = 10;
+            sides[0].backgroundIndex = background;
+            sides[0].effectType = e;
+            sides[1].country = 1;
+            sides[1].kind = background == CLASH_UNDERWATER_BACKGROUND ? 21 : background == 54 ? 20 : 10;
+            sides[1].backgroundIndex = background;
+            const bool wide[2] = {false, false};
+            ClashPictureCache cache(Folder());
+            ClashSideSlots slots[2];
+            cache.LoadFight(sides, wide, false, slots);
+            const std::string what = "effect type " + std::to_string(e) + " against background " + std::to_string(background);
+            ASSERT_GE(slots[0].weapon, 0) << what;
+            // One failure per renderer and source is enough to tell what is missing.
+            std::set<std::string> failed;
+            auto check = [&](const std::vector<ClashShotDraw>& draws, const char* renderer, int t) {
+                for (const ClashShotDraw& d : draws) {
+                    if (d.source == CSH_FILL || d.source == CSH_TROOP)
+                        continue;
+                    const int entry = d.source == CSH_WEAPON         ? slots[0].weapon
+                                      : d.source == CSH_STRUCK_BLAST ? slots[1].effects[0]
+                                                                     : slots[0].further[d.source - CSH_FURTHER0];
+                    const std::string key = std::string(renderer) + std::to_string(d.source);
+                    if (failed.count(key))
+                        continue;
+                    const std::string at = what + ", " + renderer + " at t " + std::to_string(t) + ", source " +
+                                           std::to_string(d.source);
+                    const ClashViewSprite* picture = cache.Image(entry);
+                    const testing::AssertionResult inside =
+                        picture ? Inside(at, *picture, {d.sx, d.sy, d.w, d.h})
+                                : testing::AssertionFailure() << at << ": a picture the type does not load";
+                    EXPECT_TRUE(inside);
+                    if (!inside)
+                        failed.insert(key);
+                }
+            };
+            for (int t = 0; t <= 120; ++t)
+                for (int size = 0; size < 4; ++size) {
+                    check(ClashFireDraws({e, t, {300, 150}, size, size == 1, background}), "fire", t);
+                    check(ClashImpactDraws({e, t, {250, 160}, size, background, CLASH_WIDTH, false}), "impact", t);
+                }
+        }
+    }
 }
 
 TEST(ClashDataSetTest, TheWindowShapesFitTheirWindows)

@@ -2,6 +2,7 @@
 // through posted records, typed public and private lines, Enter sending, the 50 kept lines, and the
 // chime only for arriving lines while the window is hidden.
 #include "chat_window.h"
+#include "data_path.h"
 #include "fake_windows.h"
 #include "fixture_game.h"
 #include "game.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,81 @@ TEST_F(ChatWindowTest, RecipientsAreTheOtherParticipants)
     SendMessageA(window, UM_CHAT_PLAYER_GONE, 1, 0);
     EXPECT_EQ(chat->GetRecipientMask(), 0x00);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, CHAT_RECIPIENT + 1)));
+}
+
+// The receive thread frees a lost player's slot right after it posts the player gone: the recipient
+// bit of that slot goes all the same.
+TEST_F(ChatWindowTest, APlayerGoneAfterItsSlotWasFreedLeavesTheRecipients)
+{
+    HWND window = chat->GetHandle();
+    fx.game.remotePlay.participants.records[2].slotIndex = -1;
+    SendMessageA(window, UM_CHAT_PLAYER_GONE, 2, 0);
+    EXPECT_EQ(chat->GetRecipientMask(), 0x02);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, CHAT_RECIPIENT + 2)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, CHAT_MARK + 2)));
+}
+
+namespace {
+
+// The 18 × 14 normal face of column k of a mark strip, as the file holds it.
+std::vector<COLORREF> StripFace(const char* strip, int k)
+{
+    std::string path;
+    BuildDataPath(path, strip, DF_BMP);
+    HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    std::vector<COLORREF> pixels;
+    if (!picture)
+        return pixels;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    for (int y = 14; y < 28; ++y)
+        for (int x = 18 * k; x < 18 * k + 18; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return pixels;
+}
+
+// What the mark button shows on the screen.
+std::vector<COLORREF> ShownFace(HWND mark)
+{
+    RedrawWindow(mark, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpMessages(50);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 18; ++x)
+            pixels.push_back(ScreenPixel(mark, x, y));
+    return pixels;
+}
+
+} // namespace
+
+// While the participants set up the marks are the numbered slots; once the game runs they are the plain
+// marks of the sides the participants play.
+TEST_F(ChatWindowTest, TheMarksAreNumberedDuringTheSetupAndPlainInTheGame)
+{
+    HWND window = chat->GetHandle();
+    SetForegroundWindow(window);
+    ASSERT_FALSE(StripFace("cmark_num18_14.bmp", 1).empty());
+    ASSERT_NE(StripFace("cmark_num18_14.bmp", 1), StripFace("cmark18_14.bmp", 1));
+    EXPECT_EQ(ShownFace(GetDlgItem(window, CHAT_MARK + 1)), StripFace("cmark_num18_14.bmp", 1));
+
+    NetParticipantTable& table = fx.game.remotePlay.participants;
+    table.records[0].side = 3;
+    table.records[1].side = 5;
+    table.records[2].side = 6;
+    table.phase = NSP_STARTED;
+    SendMessageA(window, UM_CHAT_REFRESH_PLAYERS, 0, 0);
+    EXPECT_EQ(chat->GetRecipientMask(), 0x06);   // slots, addressed through their sides
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, CHAT_MARK + 1)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, CHAT_MARK + 5)));
+    EXPECT_EQ(ShownFace(GetDlgItem(window, CHAT_MARK + 5)), StripFace("cmark18_14.bmp", 5));
+
+    // A new gathering sends everyone back to the setup with its numbered marks.
+    table.phase = NSP_SETUP;
+    SendMessageA(window, UM_CHAT_SETUP, 0, 0);
+    EXPECT_EQ(ShownFace(GetDlgItem(window, CHAT_MARK + 1)), StripFace("cmark_num18_14.bmp", 1));
 }
 
 TEST_F(ChatWindowTest, TypedLinesArePublicUntilABoxIsCleared)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,4 +311,134 @@ TEST_F(NetReceiveTest, ALostLineIsReportedWithThePlayersDisplayName)
     EXPECT_EQ(boxes[0].caption, "報告");
     EXPECT_EQ(boxes[0].text, "★hostさんの回線が切断されました。対戦を終了します。");
     EXPECT_EQ(boxes[1].text, "①clientさんの回線が切断されました。");
+}
+
+namespace {
+
+// What the receive thread tells the chat window, one text per event in the order they come.
+class ChatEventsTest : public NetReceiveTest {
+protected:
+    void SetUp() override
+    {
+        NetReceiveTest::SetUp();
+        NetChatEvents& events = session.chatEvents;
+        events.notice = [this](int32_t speaker, const std::string& text) {
+            seen.push_back("notice " + std::to_string(speaker) + " " + text);
+        };
+        events.refreshControls = [this] { seen.push_back("refresh"); };
+        events.playerGone = [this](int recipient) { seen.push_back("gone " + std::to_string(recipient)); };
+        events.refreshPlayers = [this] { seen.push_back("players"); };
+    }
+    // The host's list: host in slot 0 (side 0), OTHER in slot 1 (side 5), this client in slot 2 (side 1).
+    void List(int32_t joined)
+    {
+        NetPlayerListMessage list{};
+        list.type = NM_PLAYER_LIST;
+        list.hostId = HOST;
+        list.joinedId = joined;
+        list.entries[0] = {HOST, PS_SETUP_DONE, 0, {'h', 'o', 's', 't'}};
+        list.entries[1] = {OTHER, PS_SETUP_DONE, 5, {'t', 'h', 'i', 'r', 'd'}};
+        list.entries[2] = {CLIENT, PS_SETUP_DONE, 1, {'m', 'e'}};
+        Message(Bytes(list), HOST);
+    }
+    std::vector<std::string> Take() { return std::exchange(seen, {}); }
+    using Texts = std::vector<std::string>;
+
+    Texts seen;
+};
+
+} // namespace
+
+TEST_F(ChatEventsTest, JoinsAndLostLinesReachTheChatWithTheRecipientOfTheGame)
+{
+    table.phase = NSP_SETUP;
+    List(OTHER);
+    EXPECT_EQ(Take(), (Texts{"refresh", "notice 300 さんが参加しました。"}));
+    // The recipient gone is the slot while the participants set up, the side once the game runs.
+    struct Case {
+        int phase;
+        const char* gone;
+    } cases[] = {{NSP_SETUP, "gone 1"}, {NSP_DATA_READY, "gone 1"}, {NSP_STARTED, "gone 5"}};
+    for (const Case& c : cases) {
+        table.phase = NSP_SETUP;
+        List(CLIENT);
+        Take();
+        table.phase = c.phase;
+        System(PlayerSystemMessage<DPMSG_DESTROYPLAYERORGROUP>(DPSYS_DESTROYPLAYERORGROUP, OTHER, "third"));
+        EXPECT_EQ(Take(), (Texts{c.gone, "notice 300 さんの回線が切断されました。"})) << c.phase;
+    }
+    System(PlayerSystemMessage<DPMSG_DESTROYPLAYERORGROUP>(DPSYS_DESTROYPLAYERORGROUP, 999, "nobody"));
+    EXPECT_EQ(Take(), Texts{});
+}
+
+TEST_F(ChatEventsTest, AHostChangeIsANoticeForTheNewHost)
+{
+    constexpr int32_t LOWEST = 150;   // takes over from the lost host
+    table.phase = NSP_SETUP;
+    NetPlayerListMessage list{};
+    list.type = NM_PLAYER_LIST;
+    list.hostId = HOST;
+    list.entries[0] = {HOST, PS_SETUP_DONE, 0, {'h', 'o', 's', 't'}};
+    list.entries[1] = {LOWEST, PS_SETUP_DONE, 2, {'l', 'o', 'w'}};
+    list.entries[2] = {CLIENT, PS_SETUP_DONE, 1, {'m', 'e'}};
+    Message(Bytes(list), HOST);
+    table.phase = NSP_STARTED;
+    System(PlayerSystemMessage<DPMSG_DESTROYPLAYERORGROUP>(DPSYS_DESTROYPLAYERORGROUP, HOST, "host"));
+    Take();
+    Message(Bytes(NetPlayerIdMessage{NM_HOST_CHANGE, HOST}), LOWEST);   // in another's name: refused
+    EXPECT_EQ(Take(), Texts{});
+    Message(Bytes(NetPlayerIdMessage{NM_HOST_CHANGE, LOWEST}), LOWEST);
+    EXPECT_EQ(Take(), (Texts{"notice 150 さんがホストになりました。"}));
+    Message(Bytes(NetPlayerIdMessage{NM_HOST_CHANGE, CLIENT}), CLIENT);   // not the one the rule names
+    EXPECT_EQ(Take(), Texts{});
+    // DirectPlay made this machine the host.
+    System(Bytes(DWORD{DPSYS_HOST}));
+    EXPECT_EQ(Take(), (Texts{"notice 200 さんがホストになりました。"}));
+    table.phase = NSP_SETUP;   // before the game a migration is ignored
+    System(Bytes(DWORD{DPSYS_HOST}));
+    EXPECT_EQ(Take(), Texts{});
+}
+
+TEST_F(ChatEventsTest, SetupTurnsAreAnnouncedAndTheLastRandomBlockRebuildsTheRecipients)
+{
+    table.phase = NSP_SETUP;
+    List(CLIENT);
+    Take();
+    Message(Bytes(NetSetupTurnMessage{NM_SETUP_TURN, 2}), HOST);
+    Message(Bytes(NetSetupTurnMessage{NM_SETUP_TURN, 1}), HOST);
+    Message(Bytes(NetSetupTurnMessage{NM_SETUP_TURN, 0}), HOST);
+    EXPECT_EQ(Take(), (Texts{"notice 0 条件設定を行ってください。", "notice 0 <①third>さんが条件設定を行っています。",
+                             "notice 0 <★host>さんが条件設定を行っています。"}));
+    Message(Bytes(NetSetupTurnMessage{NM_SETUP_TURN, 1}), OTHER);   // only the host passes the turn
+    EXPECT_EQ(Take(), Texts{});
+    for (uint16_t block = 0; block < NET_RANDOM_BLOCKS; ++block) {
+        NetRandomBlockMessage message{};
+        message.type = NM_RANDOM_TABLE;
+        message.block = block;
+        Message(Bytes(message), HOST);
+        EXPECT_EQ(Take(), block + 1 == NET_RANDOM_BLOCKS ? Texts{"players"} : Texts{}) << block;
+    }
+    EXPECT_EQ(table.phase, NSP_STARTED);
+}
+
+// The host's own steps: announcing a joined player, handing the setup turn on, starting the game.
+TEST_F(ChatEventsTest, TheHostAnnouncesWhatItDoesItself)
+{
+    table.ResetRecords();
+    table.ownPlayerId = HOST;
+    table.isHost = 1;
+    table.phase = NSP_SETUP;
+    table.AddParticipant(Record(HOST, 0, PS_SETUP_DONE), "host", HOST);
+    table.AddParticipant(Record(CLIENT, 8, PS_WAITING), "client", HOST);
+    thread.NetSendPlayerList(CLIENT);
+    EXPECT_EQ(Take(), (Texts{"refresh", "notice 200 さんが参加しました。"}));
+    thread.NetSendPlayerList(HOST);
+    EXPECT_EQ(Take(), (Texts{"refresh"}));
+    thread.NetPassSetupTurn(true);   // the host's own turn is its conditions dialog's to announce
+    EXPECT_EQ(Take(), Texts{});
+    table.GetEntry(0).state = PS_SETUP_DONE;
+    thread.NetPassSetupTurn(false);
+    EXPECT_EQ(Take(), (Texts{"notice 0 <①client>さんが条件設定を行っています。"}));
+    thread.NetSendRandomTable();
+    EXPECT_EQ(Take(), (Texts{"players"}));
 }

@@ -1,7 +1,9 @@
 // The main window's child windows: workers post to children while the interface opens and closes
 // them, records carried by posts that cannot be delivered are freed, the weapon detail slots, and the
 // tool window opened, closed and toggled through the main window with its Show key.
+#include "directplay.h"   // first: Winsock 2 before windows.h
 #include "child_window_table.h"
+#include "chat_window.h"
 #include "game_file_commands.h"
 #include "hex_grids.h"
 #include "fixture_game.h"
@@ -11,6 +13,9 @@
 #include "main_window.h"
 #include "main_window_fixture.h"
 #include "message_box.h"
+#include "net_messages.h"
+#include "net_receive.h"
+#include "net_session.h"
 #include "resource.h"
 #include "think_progress_window.h"
 #include "title_window.h"
@@ -18,8 +23,10 @@
 #include "tool_window_messages.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -351,4 +358,137 @@ TEST_F(ChildWindowsOfMainWindowTest, ADisplayChangeMarksEveryHexForRedrawing)
         EXPECT_EQ(marked, running ? game.GetMapWidth() * game.GetMapHeight() : 0);
     }
     game.turn.gameRunning = 0;
+}
+
+namespace {
+
+// The main window's chat operations reached from the receive thread: what a peer's message changes in
+// the chat window the main window keeps.
+class MainWindowChatTest : public ChildWindowsOfMainWindowTest {
+protected:
+    static constexpr int32_t HOST = 100, CLIENT = 200, THIRD = 300;
+
+    void SetUp() override
+    {
+        // The session the program makes at its start, before the main window takes its chat events.
+        fixture.game.netSession = std::make_unique<VRHCNetSession>(&fixture.game);
+        ChildWindowsOfMainWindowTest::SetUp();
+        NetParticipantTable& table = fixture.game.remotePlay.participants;
+        table.sessionActive = 1;
+        table.phase = NSP_SETUP;
+        table.ownPlayerId = CLIENT;
+        table.hostPlayerId = HOST;
+        receive = std::make_unique<VRHCNetReceiveThread>(*fixture.game.netSession);
+    }
+    void TearDown() override
+    {
+        receive.reset();
+        ChildWindowsOfMainWindowTest::TearDown();
+    }
+    template <typename Message>
+    void Arrive(const Message& message, int32_t from)
+    {
+        std::vector<uint8_t> bytes(sizeof message);
+        memcpy(bytes.data(), &message, sizeof message);
+        receive->DispatchNetMessage(bytes.data(), static_cast<DWORD>(bytes.size()), from, CLIENT);
+        PumpMessages(30);
+    }
+    // The host's list of the participants, each on the side given (8: none yet).
+    void List(int32_t joined, uint8_t hostSide, uint8_t ownSide, bool third)
+    {
+        NetPlayerListMessage list{};
+        list.type = NM_PLAYER_LIST;
+        list.hostId = HOST;
+        list.joinedId = joined;
+        list.entries[0] = {HOST, PS_SETUP_DONE, hostSide, {'h', 'o', 's', 't'}};
+        list.entries[1] = {CLIENT, PS_SETUP_DONE, ownSide, {'m', 'e'}};
+        if (third)
+            list.entries[2] = {THIRD, PS_SETUP_DONE, 6, {'j', 'i', 'r', 'o'}};
+        Arrive(list, HOST);
+    }
+    VRHCChatWindow* Chat()
+    {
+        return dynamic_cast<VRHCChatWindow*>(qfCWindow::FromHandle(FindWindowA(CHAT_WINDOW_CLASS, nullptr)));
+    }
+    bool PairShown(int k)
+    {
+        HWND chat = Chat()->GetHandle();
+        return IsWindowVisible(GetDlgItem(chat, CHAT_RECIPIENT + k)) && IsWindowVisible(GetDlgItem(chat, CHAT_MARK + k));
+    }
+    std::string LastLine() { return ChatLogText(Chat()->Lines().Line(Chat()->Lines().Count() - 1)); }
+
+    std::unique_ptr<VRHCNetReceiveThread> receive;
+};
+
+} // namespace
+
+TEST_F(MainWindowChatTest, WithoutAChatWindowTheOperationsPostNothing)
+{
+    window->RefreshChatControls();
+    window->NotifyChatPlayerChange(1);
+    window->NotifyChatSetup();
+    window->RefreshChatPlayers();
+    List(THIRD, 8, 8, true);
+    PumpMessages(50);
+    EXPECT_EQ(Chat(), nullptr);
+    EXPECT_EQ(window->AddChatText(0, "x"), 0);
+}
+
+TEST_F(MainWindowChatTest, PeersJoiningLeavingAndTheGameStartingReachTheChatWindow)
+{
+    List(0, 8, 8, false);
+    Send(1193);   // the connection dialog opens the chat window
+    ASSERT_NE(Chat(), nullptr);
+    EXPECT_TRUE(PairShown(0));
+    EXPECT_FALSE(PairShown(2));
+    EXPECT_EQ(Chat()->GetRecipientMask(), 0x01);
+
+    // A third participant joins: its pair is shown checked and it is announced.
+    List(THIRD, 8, 8, true);
+    EXPECT_TRUE(PairShown(2));
+    EXPECT_EQ(Chat()->GetRecipientMask(), 0x05);
+    EXPECT_EQ(LastLine(), "<②jiro>さんが参加しました。");
+
+    // The host hands the setup turns on.
+    Arrive(NetSetupTurnMessage{NM_SETUP_TURN, 0}, HOST);
+    EXPECT_EQ(LastLine(), "<★host>さんが条件設定を行っています。");
+    Arrive(NetSetupTurnMessage{NM_SETUP_TURN, 1}, HOST);
+    EXPECT_EQ(LastLine(), "条件設定を行ってください。");
+
+    // Its line is lost during the setup: its slot's pair goes and it is no longer a recipient.
+    std::vector<uint8_t> destroyed(sizeof(DPMSG_DESTROYPLAYERORGROUP), 0);
+    auto* lost = reinterpret_cast<DPMSG_DESTROYPLAYERORGROUP*>(destroyed.data());
+    lost->dwType = DPSYS_DESTROYPLAYERORGROUP;
+    lost->dwPlayerType = DPPLAYERTYPE_PLAYER;
+    lost->dpId = THIRD;
+    receive->DispatchNetSystemMessage(destroyed.data(), static_cast<DWORD>(destroyed.size()), 0, CLIENT);
+    PumpMessages(30);
+    EXPECT_FALSE(PairShown(2));
+    EXPECT_EQ(Chat()->GetRecipientMask(), 0x01);
+    EXPECT_EQ(LastLine(), "<②jiro>さんの回線が切断されました。");
+
+    // The sides are set and the last random block starts the game: the recipients become the sides.
+    List(0, 3, 5, false);
+    for (uint16_t block = 0; block < NET_RANDOM_BLOCKS; ++block) {
+        NetRandomBlockMessage message{};
+        message.type = NM_RANDOM_TABLE;
+        message.block = block;
+        Arrive(message, HOST);
+    }
+    EXPECT_EQ(fixture.game.remotePlay.participants.phase, NSP_STARTED);
+    EXPECT_FALSE(PairShown(0));
+    EXPECT_TRUE(PairShown(3));   // the host, on side 3
+    EXPECT_TRUE(PairShown(5));   // this machine's own, disabled
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Chat()->GetHandle(), CHAT_RECIPIENT + 5)));
+    EXPECT_EQ(Chat()->GetRecipientMask(), 0x01);
+
+    // A new gathering: the setup's pairs, every one checked again.
+    fixture.game.remotePlay.participants.phase = NSP_SETUP;
+    CheckDlgButton(Chat()->GetHandle(), CHAT_RECIPIENT + 0, BST_UNCHECKED);
+    window->NotifyChatSetup();
+    PumpMessages(30);
+    EXPECT_TRUE(PairShown(0));
+    EXPECT_FALSE(PairShown(3));
+    EXPECT_EQ(IsDlgButtonChecked(Chat()->GetHandle(), CHAT_RECIPIENT + 0), BST_CHECKED);
+    EXPECT_EQ(Chat()->GetRecipientMask(), 0x01);
 }

@@ -321,12 +321,11 @@ void AddClashViewShots(Catalogue& c) {
     auto add = [&c](const std::string& name, std::function<Image()> draw) {
         c.Raw("cv", name + ".dat", [draw] { return ClashSprite(draw()); });
     };
-    // The weapon table: air missiles, heavy missiles, gun pods and bombs.
+    // The weapon table: air missiles, heavy missiles, gun pods and bombs (wp12 and wp04, which also
+    // arrive seen close, are clash_view_arrivals.cpp's).
     add("wp01", [] { return MissileRows(kWhite); });
     add("wp02", [] { return MissileRows(Rgb(220, 224, 200)); });
     add("wp03", [] { return MissileRows(kSteel); });
-    add("wp12", [] { return MissileRows(Rgb(200, 200, 210)); });
-    add("wp04", [] { return MissileRows(kDark); });
     add("wp07", [] { return HeavyMissile(kSteel); });
     add("wp25", [] { return HeavyMissile(Rgb(190, 196, 200)); });
     add("wp05", [] { return Bomb(kDark); });
@@ -362,7 +361,7 @@ void AddClashViewShots(Catalogue& c) {
     add("wp39", Diver);
     add("wp34", Shell);
     // The effect table: trails, flashes, explosions and splashes (ef02a, ef04a/b, ef05a, ef07 and ef08a/b
-    // are drawn with the troops).
+    // are drawn with the troops, ef11 with the arriving shots).
     add("ef02b", VerticalSmoke);
     add("ef02c", [] { return SmokeStrip(32, Rgb(180, 180, 176)); });
     add("ef02d", [] { return SmokeStrip(32, Rgb(200, 196, 190)); });
@@ -381,7 +380,6 @@ void AddClashViewShots(Catalogue& c) {
     add("ef09a", [] { return ClashExplosion(138, 48); });
     add("ef09b", [] { return ClashExplosion(138, 48); });
     add("ef10b", [] { return Splash(100, 47); });
-    add("ef11", SinkingWeapon);
     add("ef12", [] { return Sparks(Rgb(255, 230, 120)); });
     add("ef13", [] { return Sparks(Rgb(200, 200, 200)); });
     // Troops: 5 helicopter, 6 bomber group, 7 cruise missile, 8 gun and 9 anti-aircraft gun (second row
@@ -398,3 +396,6 @@ void AddClashViewShots(Catalogue& c) {
 const PictureFamily family("clash_view_shots", AddClashViewShots);
 
 }  // namespace
+
+Image ClashMissileRows(Rgb body) { return MissileRows(body); }
+Image ClashSinkingWeapon() { return SinkingWeapon(); }

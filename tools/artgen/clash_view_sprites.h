@@ -9,3 +9,7 @@ void ClashPut16(std::vector<unsigned char>& bytes, int value);
 std::vector<unsigned char> ClashSprite(const Image& image);
 // Eight explosion frames of cw × ch stacked downward: a fireball that grows, then smoke that fades.
 Image ClashExplosion(int cw, int ch);
+// Air missiles and gun pods in their flight rows: columns of 60 by size, rows of 16 (240 × 96).
+Image ClashMissileRows(Rgb body);
+// The weapon that comes down on a submarine: eight frames of 40 × 40 stacked downward.
+Image ClashSinkingWeapon();
