@@ -134,35 +134,33 @@ int main()
         int direction = 1;
         // The hex in the middle of the view, whose troop and terrain change.
         const ViewExtent size = map->GetViewSize();
-        auto full = [&] {
-            game.hexBitGrid->SetAll();
+        // A render of the view by a blitter made for it, as the map window makes them, and its present;
+        // the blits it took.
+        auto renderView = [&](bool callPerBlit) {
             const long before = blits;
-            {
+            if (callPerBlit) {
+                CallPerBlitBlitter blitter(device, game, blits);
+                MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
+            } else {
                 CountingBlitter blitter(device, game, blits);
                 MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
             }
             map->Present();
-            fullBlits = blits - before;
+            return blits - before;
+        };
+        auto full = [&] {
+            game.hexBitGrid->SetAll();
+            fullBlits = renderView(false);
         };
         auto perCall = [&] {
             game.hexBitGrid->SetAll();
-            {
-                CallPerBlitBlitter blitter(device, game, blits);
-                MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
-            }
-            map->Present();
+            renderView(true);
         };
         auto scroll = [&] {
             const MapViewGeometry view = map->Geometry();
             map->SetOrigin(view.c0 + direction, view.r0);
             direction = -direction;
-            const long before = blits;
-            {
-                CountingBlitter blitter(device, game, blits);
-                MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
-            }
-            map->Present();
-            scrollBlits = blits - before;
+            scrollBlits = renderView(false);
         };
         auto oneHex = [&] {
             const MapViewGeometry view = map->Geometry();

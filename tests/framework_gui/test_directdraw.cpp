@@ -180,6 +180,19 @@ CellScene DrawCells(bool findBounds, bool batched = false)
     return scene;
 }
 
+// The two scenes' back buffers hold the same pixels; the first few that differ are reported.
+void ExpectSameBackBuffer(const CellScene& got, const CellScene& expected)
+{
+    ASSERT_EQ(expected.back.size(), 96u * 96u);
+    ASSERT_EQ(got.back.size(), expected.back.size());
+    int differing = 0;
+    for (size_t i = 0; i < expected.back.size(); ++i)
+        if (got.back[i] != expected.back[i] && differing++ < 5)
+            ADD_FAILURE() << "pixel (" << i % 96 << ", " << i / 96 << ") " << std::hex << got.back[i]
+                          << " instead of " << expected.back[i];
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace
 
 TEST(DirectDraw, KeyedCellsBlitOnlyTheirDrawnBoxesAndDrawTheSame)
@@ -195,14 +208,7 @@ TEST(DirectDraw, KeyedCellsBlitOnlyTheirDrawnBoxesAndDrawTheSame)
     EXPECT_TRUE(Same(trimmed.bounds[1], RECT{0, 0, 0, 0}));
     EXPECT_TRUE(Same(trimmed.bounds[2], RECT{0, 16, 16, 32}));
     EXPECT_TRUE(Same(trimmed.bounds[3], RECT{19, 20, 29, 27}));
-    ASSERT_EQ(trimmed.back.size(), whole.back.size());
-    ASSERT_EQ(whole.back.size(), 96u * 96u);
-    int differing = 0;
-    for (size_t i = 0; i < whole.back.size(); ++i)
-        if (trimmed.back[i] != whole.back[i] && differing++ < 5)
-            ADD_FAILURE() << "pixel (" << i % 96 << ", " << i / 96 << ") " << std::hex << trimmed.back[i]
-                          << " instead of " << whole.back[i];
-    EXPECT_EQ(differing, 0);
+    ExpectSameBackBuffer(trimmed, whole);
     // The scene shows what it blitted: the band, the lone pixels, the unkeyed magenta, the grey between.
     EXPECT_EQ(whole.back[14 * 96 + 5], RGB(255, 0, 0));
     EXPECT_EQ(whole.back[(20 + 4) * 96 + 3], RGB(255, 0, 0));
@@ -223,14 +229,7 @@ TEST(DirectDraw, BatchedBlitsDrawWhatTheirCallsDraw)
         const CellScene batched = DrawCells(findBounds, true);
         EXPECT_TRUE(batched.backHeldByBatch);
         EXPECT_EQ(batched.refused, calls.refused);
-        ASSERT_EQ(batched.back.size(), 96u * 96u);
-        ASSERT_EQ(calls.back.size(), batched.back.size());
-        int differing = 0;
-        for (size_t i = 0; i < calls.back.size(); ++i)
-            if (batched.back[i] != calls.back[i] && differing++ < 5)
-                ADD_FAILURE() << "pixel (" << i % 96 << ", " << i / 96 << ") " << std::hex << batched.back[i]
-                              << " instead of " << calls.back[i];
-        EXPECT_EQ(differing, 0);
+        ExpectSameBackBuffer(batched, calls);
     }
     // Presented from inside a batch, the window shows the batched blits.
     const std::vector<COLORREF> expected = {BLUE, RED, GREEN, BLUE /* keyed out */, BLUE, BLUE};
