@@ -642,11 +642,13 @@ void qfCDirectDraw::BltSurfaceToSurfaceAlt(int destinationId, const POINT* desti
 
 HRESULT qfCDirectDraw::BltScreenToSurface(int, const POINT* destination, int id, const RECT* backRect, DWORD flags)
 {
-    ReleaseBatchLocks();
     qfCDDSurface* target = GetSurface(id);
     qfCDDScreen* screen = Screen();
     if (!target || !screen)
         return -1;
+    if (destination && backRect && CopyFromBackInMemory(*destination, *target, *backRect, flags))
+        return DD_OK;
+    ReleaseBatchLocks();
     if (!directDraw) {
         if (target->gdiBitmap && screen->gdiBack)
             BlitToBitmap(*target->gdiBitmap, destination, *screen->gdiBack, backRect, flags, target->key);

@@ -97,9 +97,9 @@ public:
     // GDI mode or when the picture cannot be read; the blits then copy whole cells.
     void FindKeyedCellBounds(int id, int cellWidth, int cellHeight);
 
-    // Between these (they nest), blits to a 32-bit back buffer from sheets of its pixel format copy the
-    // pixels in memory under one lock of the back buffer and of each sheet instead of a DirectDraw call
-    // each: a full map redraw is thousands of small blits, and each call costs more than its pixels.
+    // Between these (they nest), blits between a 32-bit back buffer and sheets of its pixel format copy
+    // the pixels in memory under one lock of the back buffer and of each sheet instead of a DirectDraw
+    // call each: a full map redraw is thousands of small blits, and each call costs more than its pixels.
     // Every other call on the device lets the locks go first; a blit that cannot be copied so takes the
     // DirectDraw call, with its errors.
     void BeginBlitBatch();
@@ -160,6 +160,8 @@ private:
     std::vector<qfCDDSurface*> batchLocked;
     // Copies a blit's pixels when the batch can; false leaves it to the DirectDraw call.
     bool BlitInMemory(const POINT& at, qfCDDSurface& surface, const RECT& source, DWORD flags);
+    // The same for a copy of the back buffer into a sheet (the view's kept pixels when it scrolls).
+    bool CopyFromBackInMemory(const POINT& at, qfCDDSurface& target, const RECT& backRect, DWORD flags);
     bool LockBatchBack();
     bool LockBatchSheet(qfCDDSurface& surface);
     void ReleaseBatchLocks();

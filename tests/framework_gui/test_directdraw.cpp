@@ -105,7 +105,8 @@ struct CellScene {
 };
 
 // Blits whole cells, parts of cells, a span of two cells, an unkeyed cell and blits over the back
-// buffer's edges over a grey back buffer; returns the back buffer's pixels and the cells' boxes.
+// buffer's edges over a grey back buffer, then copies a part of it through a sheet; returns the back
+// buffer's pixels and the cells' boxes.
 // Batched: inside a blit batch, with a present and a read of the back buffer's DC between the blits.
 CellScene DrawCells(bool findBounds, bool batched = false)
 {
@@ -120,6 +121,7 @@ CellScene DrawCells(bool findBounds, bool batched = false)
     device.AddImageSurfaceWithKey(dir.File("cells.bmp").c_str(), 2, 0x02FF00FF, nullptr, nullptr, 0);
     if (findBounds)
         device.FindKeyedCellBounds(2, 16, 16);
+    device.AddBlankSurface(3, 32, 32);
     CellScene scene;
     if (batched)
         device.BeginBlitBatch();
@@ -166,6 +168,20 @@ CellScene DrawCells(bool findBounds, bool batched = false)
             device.ReleaseScreenDC(0, dc);
         }
     }
+    // The top-left corner copied into a sheet and back to (60, 20); copies over an edge of either refused.
+    struct Copy {
+        POINT at;
+        RECT back;
+    };
+    const Copy copies[] = {{{0, 0}, {0, 0, 32, 32}}, {{0, 0}, {80, 80, 112, 112}}, {{8, 0}, {0, 0, 32, 32}}};
+    for (const Copy& c : copies) {
+        POINT at = c.at;
+        auto error = ThrownError([&] { device.BltScreenToSurface(0, &at, 3, &c.back, DDBLTFAST_WAIT); });
+        scene.refused += error != nullptr;
+    }
+    POINT copyAt{60, 20};
+    const RECT copied{0, 0, 32, 32};
+    device.BltToScreen(0, &copyAt, 3, &copied, DDBLTFAST_WAIT);
     if (batched)
         device.EndBlitBatch();
     if (const qfCDDSurface* cells = device.GetSurface(2))
@@ -215,8 +231,9 @@ TEST(DirectDraw, KeyedCellsBlitOnlyTheirDrawnBoxesAndDrawTheSame)
     EXPECT_EQ(whole.back[22 * 96 + 48], RGB(0, 0, 255));
     EXPECT_EQ(whole.back[(40 + 5) * 96 + 45], RGB(255, 0, 255));
     EXPECT_EQ(whole.back[5 * 96 + 25], RGB(128, 128, 128));
-    // Only the blits over the edges are refused, and the one in the corner lands.
-    EXPECT_EQ(whole.refused, 3);
+    // Only the blits and copies over the edges are refused, and the one in the corner lands.
+    EXPECT_EQ(whole.refused, 5);
+    EXPECT_EQ(whole.back[(20 + 14) * 96 + 60 + 5], RGB(255, 0, 0));
     EXPECT_EQ(whole.back[(80 + 2) * 96 + 90], RGB(0, 255, 0));
     EXPECT_EQ(whole.back[(60 + 5) * 96 + 93], RGB(128, 128, 128));
 }
