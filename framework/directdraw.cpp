@@ -183,6 +183,7 @@ void qfCDirectDraw::ReleaseSurface(qfCDDSurface* surface)
 
 void qfCDirectDraw::ReleaseAll()
 {
+    ReleaseBatchLocks();
     for (qfCDDScreen* screen : screens)
         ReleaseScreen(screen);
     screens.clear();
@@ -262,6 +263,7 @@ void qfCDirectDraw::CreateGdiScreen(qfCDDScreen& screen)
 
 void qfCDirectDraw::AddScreen(qfCWindow* window, int tag, int width, int height, int backWidth, int backHeight)
 {
+    ReleaseBatchLocks();
     auto* screen = new qfCDDScreen;
     screen->window = window;
     screen->width = width;
@@ -307,6 +309,7 @@ void qfCDirectDraw::SetSourceKey(qfCDDSurface& surface)
 
 void qfCDirectDraw::AddBlankSurface(int id, int width, int height)
 {
+    ReleaseBatchLocks();
     auto surface = std::make_unique<qfCDDSurface>();
     surface->id = id;
     surface->width = width;
@@ -360,6 +363,7 @@ void qfCDirectDraw::LoadImage(qfCDDSurface& surface)
 void qfCDirectDraw::AddImageSurface(const char* fileName, int id, SurfaceBitmapFactory factory, void* userData,
                                     int argument)
 {
+    ReleaseBatchLocks();
     auto surface = std::make_unique<qfCDDSurface>();
     surface->fileName = fileName;
     surface->id = id;
@@ -389,6 +393,7 @@ void qfCDirectDraw::AddImageSurfaceWithKey(const char* fileName, int id, COLORRE
 
 void qfCDirectDraw::FindKeyedCellBounds(int id, int cellWidth, int cellHeight)
 {
+    ReleaseBatchLocks();
     qfCDDSurface* surface = GetSurface(id);
     if (!surface)
         return;
@@ -463,6 +468,7 @@ qfCDDSurface* qfCDirectDraw::GetSurface(int id) const
 
 int qfCDirectDraw::RemoveSurface(int id)
 {
+    ReleaseBatchLocks();
     const int index = FindSurfaceIndex(id);
     if (index < 0)
         return -1;
@@ -473,6 +479,7 @@ int qfCDirectDraw::RemoveSurface(int id)
 
 void qfCDirectDraw::RemoveSurfacesFrom(int id)
 {
+    ReleaseBatchLocks();
     auto kept = std::stable_partition(surfaces.begin(), surfaces.end(),
                                       [id](const qfCDDSurface* surface) { return surface->id < id; });
     for (auto it = kept; it != surfaces.end(); ++it)
@@ -590,8 +597,14 @@ HRESULT qfCDirectDraw::BltToScreen(int, const POINT* destination, int id, const 
         POINT at = *destination;
         if (!TrimToKeyedCell(*surface, part, at))
             return DD_OK;
+        if (BlitInMemory(at, *surface, part, flags))
+            return DD_OK;
+        ReleaseBatchLocks();
         return BltToBack(&at, *surface, &part, flags);
     }
+    if (destination && source && BlitInMemory(*destination, *surface, *source, flags))
+        return DD_OK;
+    ReleaseBatchLocks();
     return BltToBack(destination, *surface, source, flags);
 }
 
@@ -603,6 +616,7 @@ HRESULT qfCDirectDraw::BltToScreenAlt(int screen, const POINT* destination, int 
 void qfCDirectDraw::BltSurfaceToSurface(int destinationId, const POINT* destination, int sourceId,
                                         const RECT* source, DWORD flags)
 {
+    ReleaseBatchLocks();
     qfCDDSurface* target = GetSurface(destinationId);
     qfCDDSurface* from = GetSurface(sourceId);
     if (!target || !from)
@@ -632,6 +646,9 @@ HRESULT qfCDirectDraw::BltScreenToSurface(int, const POINT* destination, int id,
     qfCDDScreen* screen = Screen();
     if (!target || !screen)
         return -1;
+    if (destination && backRect && CopyFromBackInMemory(*destination, *target, *backRect, flags))
+        return DD_OK;
+    ReleaseBatchLocks();
     if (!directDraw) {
         if (target->gdiBitmap && screen->gdiBack)
             BlitToBitmap(*target->gdiBitmap, destination, *screen->gdiBack, backRect, flags, target->key);
@@ -656,6 +673,7 @@ void qfCDirectDraw::Present(int screenNumber)
 
 void qfCDirectDraw::PresentRect(int, const RECT* source)
 {
+    ReleaseBatchLocks();
     qfCDDScreen* screen = Screen();
     if (!screen)
         return;
@@ -674,6 +692,7 @@ void qfCDirectDraw::PresentRect(int, const RECT* source)
 
 void qfCDirectDraw::PresentPart(int, const RECT& area)
 {
+    ReleaseBatchLocks();
     qfCDDScreen* screen = Screen();
     if (!screen || area.right <= area.left || area.bottom <= area.top)
         return;
@@ -721,6 +740,7 @@ void qfCDirectDraw::SetScreenExtent(int width, int height)
 
 HDC qfCDirectDraw::GetScreenDC(int)
 {
+    ReleaseBatchLocks();
     qfCDDScreen* screen = Screen();
     if (!screen)
         return nullptr;
@@ -736,6 +756,8 @@ HDC qfCDirectDraw::GetScreenDC(int)
     HDC dc = nullptr;
     const DirectDrawCall call = [&] { return screen->back->GetDC(&dc); };
     Recover(call, true, nullptr, nullptr, true);
+    // The back buffer cannot be locked while its DC is out: blits take the DirectDraw call till then.
+    screenDCOut = dc != nullptr;
     return dc;
 }
 
@@ -751,10 +773,12 @@ void qfCDirectDraw::ReleaseScreenDC(int, HDC dc)
         return;
     }
     screen->back->ReleaseDC(dc);
+    screenDCOut = false;
 }
 
 HDC qfCDirectDraw::GetSurfaceDC(int id)
 {
+    ReleaseBatchLocks();
     qfCDDSurface* surface = GetSurface(id);
     if (!surface || !surface->surface)
         return nullptr;
@@ -807,6 +831,7 @@ bool IsBlendRowWritten(int row, int weight, bool interlaced)
 void qfCDirectDraw::BlendSurfaces(int destinationId, const RECT* destination, int idA, const RECT* rectA, int idB,
                                   const RECT* rectB, int weight, bool interlaced)
 {
+    ReleaseBatchLocks();
     qfCDDScreen* screen = Screen();
     qfCDDSurface* target = destinationId == -1 ? nullptr : GetSurface(destinationId);
     qfCDDSurface* a = GetSurface(idA);

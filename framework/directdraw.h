@@ -58,6 +58,12 @@ struct qfCDDSurface {
     int cellHeight = 0;
     int cellColumns = 0;
     std::vector<RECT> cellBounds;
+    // While the device batches blits and holds this surface locked: its pixels and source key.
+    BYTE* batchBits = nullptr;
+    LONG batchPitch = 0;
+    DWORD batchKeyLow = 0;
+    DWORD batchKeyHigh = 0;
+    bool batchHasKey = false;
 
     HRESULT Lock(const RECT* rect, DDSURFACEDESC2* description);
     HRESULT Unlock(const RECT* rect);
@@ -90,6 +96,14 @@ public:
     // of it) copies only that box: the edge pieces of a sheet fill a few pixels of their cells. Nothing in
     // GDI mode or when the picture cannot be read; the blits then copy whole cells.
     void FindKeyedCellBounds(int id, int cellWidth, int cellHeight);
+
+    // Between these (they nest), blits between a 32-bit back buffer and sheets of its pixel format copy
+    // the pixels in memory under one lock of the back buffer and of each sheet instead of a DirectDraw
+    // call each: a full map redraw is thousands of small blits, and each call costs more than its pixels.
+    // Every other call on the device lets the locks go first; a blit that cannot be copied so takes the
+    // DirectDraw call, with its errors.
+    void BeginBlitBatch();
+    void EndBlitBatch();
 
     HRESULT BltToScreen(int screen, const POINT* destination, int id, const RECT* source, DWORD flags);
     HRESULT BltToScreenAlt(int screen, const POINT* destination, int id, const RECT* source, DWORD flags);
@@ -135,6 +149,22 @@ protected:
     BYTE fullScreen = 0;
 
 private:
+    // The batch: its depth, the back buffer's locked pixels and the sheets locked since.
+    int batchDepth = 0;
+    bool screenDCOut = false;
+    BYTE* batchBack = nullptr;
+    LONG batchBackPitch = 0;
+    int batchBackWidth = 0;
+    int batchBackHeight = 0;
+    DDPIXELFORMAT batchFormat{};
+    std::vector<qfCDDSurface*> batchLocked;
+    // Copies a blit's pixels when the batch can; false leaves it to the DirectDraw call.
+    bool BlitInMemory(const POINT& at, qfCDDSurface& surface, const RECT& source, DWORD flags);
+    // The same for a copy of the back buffer into a sheet (the view's kept pixels when it scrolls).
+    bool CopyFromBackInMemory(const POINT& at, qfCDDSurface& target, const RECT& backRect, DWORD flags);
+    bool LockBatchBack();
+    bool LockBatchSheet(qfCDDSurface& surface);
+    void ReleaseBatchLocks();
     void CreateDirectDrawObject();
     void CreateScreen(qfCDDScreen& screen, int backWidth, int backHeight);
     void CreateGdiScreen(qfCDDScreen& screen);

@@ -33,12 +33,18 @@ void IgnoringDrawErrors(Call call)
 
 } // namespace
 
+SurfaceBlitter::SurfaceBlitter(qfCDirectDraw& surfaces, const VRHCGame& game) : surfaces(surfaces), game(game)
+{
+    surfaces.BeginBlitBatch();
+}
+
 SurfaceBlitter::~SurfaceBlitter()
 {
     if (textNesting > 0) {
         textNesting = 1;
         EndText();
     }
+    surfaces.EndBlitBatch();
 }
 
 bool SurfaceBlitter::ClipToSheet(int sheet, RECT& source) const

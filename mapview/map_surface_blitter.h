@@ -8,7 +8,8 @@ class VRHCGame;
 
 class SurfaceBlitter : public MapBlitter {
 public:
-    SurfaceBlitter(qfCDirectDraw& surfaces, const VRHCGame& game) : surfaces(surfaces), game(game) {}
+    // Batches the blits to the back buffer for the blitter's life (see qfCDirectDraw::BeginBlitBatch).
+    SurfaceBlitter(qfCDirectDraw& surfaces, const VRHCGame& game);
     ~SurfaceBlitter() override;
 
     void Blit(int sheet, int x, int y, const RECT& source, bool keyed) override;

@@ -3,7 +3,8 @@
 // sheets in a window with a 1024 x 768 client area, each with its present: a one-hex change (the hex
 // repainted, its row's band presented) and a one-hex scroll (kept pixels copied, the new column
 // painted) each against a full redraw (every hex dirty, the whole view presented), interleaved, and the
-// full redraw against the same with whole-cell blits (the keyed sheets' drawn boxes set aside). Prints
+// full redraw against the same with whole-cell blits (the keyed sheets' drawn boxes set aside) and
+// against the same with one DirectDraw call a blit (the device's blit batch left off). Prints
 // the rates, the blits of each, and the median of the per-pair ratios with their spread. Needs a
 // display larger than the client area (run-benchmarks.sh starts Xvfb at 1280 x 1024).
 #include "data_path.h"
@@ -40,16 +41,35 @@ public:
     }
 };
 
-// Counts the blits on their way to the sheets.
+// Counts the blits on their way to the sheets. Made for each render, as the map window does.
 class CountingBlitter : public SurfaceBlitter {
 public:
-    using SurfaceBlitter::SurfaceBlitter;
+    CountingBlitter(qfCDirectDraw& surfaces, const VRHCGame& game, long& blits)
+        : SurfaceBlitter(surfaces, game), blits(blits)
+    {
+    }
     void Blit(int sheet, int x, int y, const RECT& source, bool keyed) override
     {
         ++blits;
         SurfaceBlitter::Blit(sheet, x, y, source, keyed);
     }
-    long blits = 0;
+
+private:
+    long& blits;
+};
+
+// The blitter as it was before the device batched its blits: it leaves the batch its base opens.
+class CallPerBlitBlitter : public CountingBlitter {
+public:
+    CallPerBlitBlitter(qfCDirectDraw& surfaces, const VRHCGame& game, long& blits)
+        : CountingBlitter(surfaces, game, blits), device(surfaces)
+    {
+        device.EndBlitBatch();
+    }
+    ~CallPerBlitBlitter() override { device.BeginBlitBatch(); }
+
+private:
+    qfCDirectDraw& device;
 };
 
 void BuildMap(FixtureGame& fx)
@@ -105,7 +125,8 @@ int main()
                    SIDE, SIDE, client.right, client.bottom);
         const int d = HexSizeForZoom(zoom);
         map->SetOrigin(100, 100);
-        CountingBlitter blitter(*map->GetSurfaces(), game);
+        qfCDirectDraw& device = *map->GetSurfaces();
+        long blits = 0;
         LastRender last;
         long fullBlits = 0;
         long scrollBlits = 0;
@@ -113,31 +134,46 @@ int main()
         int direction = 1;
         // The hex in the middle of the view, whose troop and terrain change.
         const ViewExtent size = map->GetViewSize();
+        // A render of the view by a blitter made for it, as the map window makes them, and its present;
+        // the blits it took.
+        auto renderView = [&](bool callPerBlit) {
+            const long before = blits;
+            if (callPerBlit) {
+                CallPerBlitBlitter blitter(device, game, blits);
+                MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
+            } else {
+                CountingBlitter blitter(device, game, blits);
+                MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
+            }
+            map->Present();
+            return blits - before;
+        };
         auto full = [&] {
             game.hexBitGrid->SetAll();
-            const long before = blitter.blits;
-            MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
-            map->Present();
-            fullBlits = blitter.blits - before;
+            fullBlits = renderView(false);
+        };
+        auto perCall = [&] {
+            game.hexBitGrid->SetAll();
+            renderView(true);
         };
         auto scroll = [&] {
             const MapViewGeometry view = map->Geometry();
             map->SetOrigin(view.c0 + direction, view.r0);
             direction = -direction;
-            const long before = blitter.blits;
-            MapRenderer(game, blitter, map->Geometry(), false).RenderView(last);
-            map->Present();
-            scrollBlits = blitter.blits - before;
+            scrollBlits = renderView(false);
         };
         auto oneHex = [&] {
             const MapViewGeometry view = map->Geometry();
             const int col = view.c0 + size.cols / 2;
             const int row = view.r0 + size.rows / 2;
             game.hexBitGrid->Set(col, row);
-            const long before = blitter.blits;
-            MapRenderer(game, blitter, view, false).RenderHex(col, row);
+            const long before = blits;
+            {
+                CountingBlitter blitter(device, game, blits);
+                MapRenderer(game, blitter, view, false).RenderHex(col, row);
+            }
             map->PresentArea(map->HexRowBand(col, row));
-            hexBlits = blitter.blits - before;
+            hexBlits = blits - before;
         };
         // The full redraw as it was before the keyed sheets' cells were cut to their drawn boxes.
         auto wholeCells = [&] {
@@ -154,6 +190,7 @@ int main()
         scroll();
         oneHex();
         wholeCells();
+        perCall();
         char name[64];
         snprintf(name, sizeof name, "d %d: one-hex change / full redraw", d);
         const PairedTiming change = TimeInPairs(60, oneHex, full);
@@ -164,12 +201,17 @@ int main()
         snprintf(name, sizeof name, "d %d: full redraw / whole cells", d);
         const PairedTiming boxes = TimeInPairs(60, full, wholeCells);
         ReportPairs(name, "boxes", "whole", boxes);
+        snprintf(name, sizeof name, "d %d: full redraw / a call a blit", d);
+        const PairedTiming batched = TimeInPairs(60, full, perCall);
+        ReportPairs(name, "batch", "calls", batched);
         printf("    %.0f full redraws/s (%ld blits each), %.0f one-hex changes/s (%ld blits), %.0f one-hex scrolls/s "
                "(%ld blits)\n",
                1.0 / change.baselineMedian, fullBlits, 1.0 / change.measuredMedian, hexBlits,
                1.0 / scrolled.measuredMedian, scrollBlits);
         printf("    %.0f full redraws/s by drawn boxes beside %.0f by whole cells\n", 1.0 / boxes.measuredMedian,
                1.0 / boxes.baselineMedian);
+        printf("    %.0f full redraws/s batched beside %.0f by one DirectDraw call a blit\n",
+               1.0 / batched.measuredMedian, 1.0 / batched.baselineMedian);
         DestroyWindow(map->GetHandle());
     }
     return 0;

@@ -1,6 +1,6 @@
 // The DirectDraw device in a window: what a blitted surface looks like on the screen, the same through
-// the GDI fall-back, surface ids, blending through real surface locks, and keyed cells blitted by their
-// drawn boxes.
+// the GDI fall-back, surface ids, blending through real surface locks, keyed cells blitted by their
+// drawn boxes, and batched blits drawing what their DirectDraw calls draw.
 #include "bmp_fixture.h"
 #include "directdraw.h"
 #include "error.h"
@@ -44,8 +44,8 @@ std::string FlatPicture(unsigned rgb)
 }
 
 // Draws the scene: a blue backdrop, then the picture with its magenta key at (8, 8); presents it and
-// reads pixels of the window.
-std::vector<COLORREF> DrawScene(bool forceGdi)
+// reads pixels of the window. Batched: the blits and the present inside a blit batch.
+std::vector<COLORREF> DrawScene(bool forceGdi, bool batched = false)
 {
     TempDir dir;
     dir.Write("picture.bmp", TestPicture());
@@ -59,6 +59,8 @@ std::vector<COLORREF> DrawScene(bool forceGdi)
     EXPECT_EQ(device.IsGdiMode(), forceGdi);
     device.AddImageSurface(dir.File("blue.bmp").c_str(), 1, nullptr, nullptr, 0);
     device.AddImageSurfaceWithKey(dir.File("picture.bmp").c_str(), 2, 0x02FF00FF, nullptr, nullptr, 0);
+    if (batched)
+        device.BeginBlitBatch();
     const RECT blue{0, 0, 16, 16};
     for (int y = 0; y < 64; y += 16)
         for (int x = 0; x < 64; x += 16) {
@@ -69,6 +71,8 @@ std::vector<COLORREF> DrawScene(bool forceGdi)
     const RECT whole{0, 0, 32, 32};
     EXPECT_EQ(device.BltToScreen(0, &at, 2, &whole, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
     device.Present(0);
+    if (batched)
+        device.EndBlitBatch();
     GdiFlush();
     const POINT probes[] = {{2, 2}, {10, 10}, {30, 30}, {23, 23}, {45, 20}, {60, 60}};
     std::vector<COLORREF> pixels;
@@ -96,11 +100,15 @@ std::string CellSheet()
 struct CellScene {
     std::vector<COLORREF> back;
     std::vector<RECT> bounds;
+    int refused = 0;            // blits that threw a DirectDraw error
+    bool backHeldByBatch = false;
 };
 
-// Blits whole cells, parts of cells, a span of two cells and an unkeyed cell over a grey back buffer;
-// returns the back buffer's pixels and the cells' boxes.
-CellScene DrawCells(bool findBounds)
+// Blits whole cells, parts of cells, a span of two cells, an unkeyed cell and blits over the back
+// buffer's edges over a grey back buffer, then copies a part of it through a sheet; returns the back
+// buffer's pixels and the cells' boxes.
+// Batched: inside a blit batch, with a present and a read of the back buffer's DC between the blits.
+CellScene DrawCells(bool findBounds, bool batched = false)
 {
     TempDir dir;
     dir.Write("cells.bmp", CellSheet());
@@ -113,6 +121,10 @@ CellScene DrawCells(bool findBounds)
     device.AddImageSurfaceWithKey(dir.File("cells.bmp").c_str(), 2, 0x02FF00FF, nullptr, nullptr, 0);
     if (findBounds)
         device.FindKeyedCellBounds(2, 16, 16);
+    device.AddBlankSurface(3, 32, 32);
+    CellScene scene;
+    if (batched)
+        device.BeginBlitBatch();
     const RECT grey{0, 0, 16, 16};
     for (int y = 0; y < 96; y += 16)
         for (int x = 0; x < 96; x += 16) {
@@ -134,12 +146,44 @@ CellScene DrawCells(bool findBounds)
         {{0, 40}, {0, 0, 32, 16}, keyed},     // two cells at once: copied as they stand
         {{40, 40}, {16, 0, 32, 16}, DDBLTFAST_WAIT},   // unkeyed: the key colour shows
         {{0, 60}, {16, 16, 32, 32}, keyed},
+        {{90, 60}, {0, 16, 16, 32}, keyed},            // over the right edge: refused whole
+        {{20, 85}, {0, 16, 16, 32}, DDBLTFAST_WAIT},   // over the bottom edge
+        {{80, 80}, {0, 16, 16, 32}, keyed},            // in the last corner exactly
+        {{-1, 80}, {0, 16, 16, 32}, keyed},            // left of the back buffer
     };
+    int drawn = 0;
     for (const Blit& b : blits) {
         POINT at = b.at;
-        EXPECT_EQ(device.BltToScreen(0, &at, 2, &b.source, b.flags), DD_OK);
+        auto error = ThrownError([&] { device.BltToScreen(0, &at, 2, &b.source, b.flags); });
+        scene.refused += error != nullptr;
+        if (batched && ++drawn == 3) {
+            // The batch holds the back buffer locked, and lets it go for the present and its DC.
+            DDSURFACEDESC2 description{};
+            scene.backHeldByBatch = FAILED(device.GetScreens()[0]->Lock(nullptr, &description));
+            if (!scene.backHeldByBatch)
+                device.GetScreens()[0]->Unlock(nullptr);
+            device.Present(0);
+            HDC dc = device.GetScreenDC(0);
+            EXPECT_NE(dc, nullptr);
+            device.ReleaseScreenDC(0, dc);
+        }
     }
-    CellScene scene;
+    // The top-left corner copied into a sheet and back to (60, 20); copies over an edge of either refused.
+    struct Copy {
+        POINT at;
+        RECT back;
+    };
+    const Copy copies[] = {{{0, 0}, {0, 0, 32, 32}}, {{0, 0}, {80, 80, 112, 112}}, {{8, 0}, {0, 0, 32, 32}}};
+    for (const Copy& c : copies) {
+        POINT at = c.at;
+        auto error = ThrownError([&] { device.BltScreenToSurface(0, &at, 3, &c.back, DDBLTFAST_WAIT); });
+        scene.refused += error != nullptr;
+    }
+    POINT copyAt{60, 20};
+    const RECT copied{0, 0, 32, 32};
+    device.BltToScreen(0, &copyAt, 3, &copied, DDBLTFAST_WAIT);
+    if (batched)
+        device.EndBlitBatch();
     if (const qfCDDSurface* cells = device.GetSurface(2))
         scene.bounds = cells->cellBounds;
     HDC back = device.GetScreenDC(0);
@@ -150,6 +194,19 @@ CellScene DrawCells(bool findBounds)
     if (back)
         device.ReleaseScreenDC(0, back);
     return scene;
+}
+
+// The two scenes' back buffers hold the same pixels; the first few that differ are reported.
+void ExpectSameBackBuffer(const CellScene& got, const CellScene& expected)
+{
+    ASSERT_EQ(expected.back.size(), 96u * 96u);
+    ASSERT_EQ(got.back.size(), expected.back.size());
+    int differing = 0;
+    for (size_t i = 0; i < expected.back.size(); ++i)
+        if (got.back[i] != expected.back[i] && differing++ < 5)
+            ADD_FAILURE() << "pixel (" << i % 96 << ", " << i / 96 << ") " << std::hex << got.back[i]
+                          << " instead of " << expected.back[i];
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
@@ -167,20 +224,33 @@ TEST(DirectDraw, KeyedCellsBlitOnlyTheirDrawnBoxesAndDrawTheSame)
     EXPECT_TRUE(Same(trimmed.bounds[1], RECT{0, 0, 0, 0}));
     EXPECT_TRUE(Same(trimmed.bounds[2], RECT{0, 16, 16, 32}));
     EXPECT_TRUE(Same(trimmed.bounds[3], RECT{19, 20, 29, 27}));
-    ASSERT_EQ(trimmed.back.size(), whole.back.size());
-    ASSERT_EQ(whole.back.size(), 96u * 96u);
-    int differing = 0;
-    for (size_t i = 0; i < whole.back.size(); ++i)
-        if (trimmed.back[i] != whole.back[i] && differing++ < 5)
-            ADD_FAILURE() << "pixel (" << i % 96 << ", " << i / 96 << ") " << std::hex << trimmed.back[i]
-                          << " instead of " << whole.back[i];
-    EXPECT_EQ(differing, 0);
+    ExpectSameBackBuffer(trimmed, whole);
     // The scene shows what it blitted: the band, the lone pixels, the unkeyed magenta, the grey between.
     EXPECT_EQ(whole.back[14 * 96 + 5], RGB(255, 0, 0));
     EXPECT_EQ(whole.back[(20 + 4) * 96 + 3], RGB(255, 0, 0));
     EXPECT_EQ(whole.back[22 * 96 + 48], RGB(0, 0, 255));
     EXPECT_EQ(whole.back[(40 + 5) * 96 + 45], RGB(255, 0, 255));
     EXPECT_EQ(whole.back[5 * 96 + 25], RGB(128, 128, 128));
+    // Only the blits and copies over the edges are refused, and the one in the corner lands.
+    EXPECT_EQ(whole.refused, 5);
+    EXPECT_EQ(whole.back[(20 + 14) * 96 + 60 + 5], RGB(255, 0, 0));
+    EXPECT_EQ(whole.back[(80 + 2) * 96 + 90], RGB(0, 255, 0));
+    EXPECT_EQ(whole.back[(60 + 5) * 96 + 93], RGB(128, 128, 128));
+}
+
+TEST(DirectDraw, BatchedBlitsDrawWhatTheirCallsDraw)
+{
+    for (bool findBounds : {false, true}) {
+        SCOPED_TRACE(findBounds ? "drawn boxes" : "whole cells");
+        const CellScene calls = DrawCells(findBounds);
+        const CellScene batched = DrawCells(findBounds, true);
+        EXPECT_TRUE(batched.backHeldByBatch);
+        EXPECT_EQ(batched.refused, calls.refused);
+        ExpectSameBackBuffer(batched, calls);
+    }
+    // Presented from inside a batch, the window shows the batched blits.
+    const std::vector<COLORREF> expected = {BLUE, RED, GREEN, BLUE /* keyed out */, BLUE, BLUE};
+    EXPECT_EQ(DrawScene(false, true), expected);
 }
 
 TEST(DirectDraw, WindowShowsTheBlittedSurfaceAndGdiDrawsTheSame)

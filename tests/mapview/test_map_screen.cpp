@@ -1,6 +1,7 @@
 // The map window over the data set under Xvfb: the idle background, the medium map at the three sizes
 // checked by pixel probes at hex centres (screenshots kept beside the executable), the resets' events,
-// a rebuild that cannot read its pictures, and animations from a worker while the interface scrolls.
+// a rebuild that cannot read its pictures, animations from a worker while the interface scrolls, and
+// the batched renders drawing what one DirectDraw call a blit draws.
 #include "ai_map_analysis.h"
 #include "data_path.h"
 #include "directdraw.h"
@@ -10,6 +11,7 @@
 #include "hex_grids.h"
 #include "map_analysis_overlay.h"
 #include "map_sheets.h"
+#include "map_surface_blitter.h"
 #include "map_window.h"
 #include "master_data_load.h"
 #include "medium_map_screen.h"
@@ -17,6 +19,7 @@
 #include "thread.h"
 #include "weapon_menu.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -84,6 +87,68 @@ protected:
         PumpMessages(50);
     }
 };
+
+// The blitter with one DirectDraw call a blit: it leaves the batch its base opens.
+class CallPerBlitBlitter : public SurfaceBlitter {
+public:
+    CallPerBlitBlitter(qfCDirectDraw& surfaces, const VRHCGame& game) : SurfaceBlitter(surfaces, game), device(surfaces)
+    {
+        device.EndBlitBatch();
+    }
+    ~CallPerBlitBlitter() override { device.BeginBlitBatch(); }
+
+private:
+    qfCDirectDraw& device;
+};
+
+// The back buffer's pixels, row by row; empty when it cannot be read as 32-bit pixels.
+std::vector<uint32_t> BackPixels(qfCDirectDraw& device)
+{
+    std::vector<uint32_t> pixels;
+    qfCDDScreen* screen = device.GetScreens()[0];
+    DDSURFACEDESC2 description{};
+    if (FAILED(screen->Lock(nullptr, &description)))
+        return pixels;
+    if (description.ddpfPixelFormat.dwRGBBitCount == 32)
+        for (DWORD y = 0; y < description.dwHeight; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(description.lpSurface) +
+                                                                y * description.lPitch);
+            pixels.insert(pixels.end(), row, row + description.dwWidth);
+        }
+    screen->Unlock(nullptr);
+    return pixels;
+}
+
+// A full render of the view, one with the view moved a hex right and down (the kept pixels copied
+// through the scroll sheet) and a one-hex repaint, each blitter made as the window makes them; the back
+// buffer afterwards.
+template <typename Blitter>
+std::vector<uint32_t> RenderFullScrollAndHex(VRHCMapWindow& map, VRHCGame& game)
+{
+    EnterCriticalSection(&map.DrawingLock());
+    const MapViewGeometry start = map.Geometry();
+    LastRender last;
+    game.hexBitGrid->SetAll();
+    {
+        Blitter blitter(*map.GetSurfaces(), game);
+        MapRenderer(game, blitter, map.Geometry(), false).RenderView(last);
+    }
+    map.SetOrigin(start.c0 + 1, start.r0 + 1);
+    {
+        Blitter blitter(*map.GetSurfaces(), game);
+        MapRenderer(game, blitter, map.Geometry(), false).RenderView(last);
+    }
+    const int col = start.c0 + 3, row = start.r0 + 3;
+    game.hexBitGrid->Set(col, row);
+    {
+        Blitter blitter(*map.GetSurfaces(), game);
+        MapRenderer(game, blitter, map.Geometry(), false).RenderHex(col, row);
+    }
+    std::vector<uint32_t> pixels = BackPixels(*map.GetSurfaces());
+    map.SetOrigin(start.c0, start.r0);
+    LeaveCriticalSection(&map.DrawingLock());
+    return pixels;
+}
 
 } // namespace
 
@@ -500,5 +565,36 @@ TEST_F(MapScreenTest, TheAnalysisOverlayShadesEachFamilyAtEverySize)
             EXPECT_EQ(ScreenPixel(map->GetHandle(), probe.middle.x, probe.middle.y), probe.plainMiddle)
                 << "hex " << probe.col << "," << probe.row;
         }
+    }
+}
+
+// At every size the batched renders (a full one, a scroll, a one-hex repaint, with labels between the
+// blits) leave the back buffer as one DirectDraw call a blit does, pixel for pixel.
+TEST_F(MapScreenTest, BatchedRendersDrawWhatOneCallABlitDraws)
+{
+    LoadMedium();
+    game.view.options.layerMasks[MVL_TROOPS] = 0x3F;
+    game.view.options.layerMasks[MVL_SIGHT] = 0x3F;
+    game.view.options.switches[MVS_BORDERS] = 1;
+    game.view.col = 8;
+    game.view.row = 9;
+    map = new VRHCMapWindow(&parent);
+    for (int zoom : {0, 1, 2}) {
+        const int d = ShowAtZoom(zoom);
+        SCOPED_TRACE("d " + std::to_string(d));
+        ASSERT_TRUE(map->IsMapActive());
+        const std::vector<uint32_t> calls = RenderFullScrollAndHex<CallPerBlitBlitter>(*map, game);
+        const std::vector<uint32_t> batched = RenderFullScrollAndHex<SurfaceBlitter>(*map, game);
+        ASSERT_FALSE(calls.empty());
+        ASSERT_EQ(batched.size(), calls.size());
+        int differing = 0;
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (batched[i] != calls[i] && differing++ < 5)
+                ADD_FAILURE() << "pixel " << i << ": " << std::hex << batched[i] << " instead of " << calls[i];
+        EXPECT_EQ(differing, 0);
+        // The map was drawn: many colours, not a cleared buffer.
+        std::vector<uint32_t> colours(calls.begin(), calls.begin() + std::min<size_t>(calls.size(), 20000));
+        std::sort(colours.begin(), colours.end());
+        EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 50);
     }
 }
