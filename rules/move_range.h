@@ -92,6 +92,11 @@ public:
 
     // (Re)builds every grid from the settings below.
     void Compute();
+    // Compute beside a twin computed just before over the same game and unchanged since (its stop hexes
+    // aside): the terrain and marks of the same troop are taken over rather than scanned again, and a
+    // cost grid whose flood cannot come out otherwise is copied instead of flooded again. The computer
+    // player builds several ranges of one troop that differ only in their marks and scope.
+    void ComputeBeside(const VRHCMoveRange& twin);
 
     // Queries; a hex off the map, or any hex before Compute, reads as unreached and unmarked.
     int GetReachCost(int col, int row, int limit) const;   // the second grid where it holds a cost within limit
@@ -136,6 +141,7 @@ public:
     uint8_t minesImpassable = 0;
     HexPoint goal;                       // reaching it shrinks the budget to its cost
     uint8_t aiScope = 0;                 // hexes outside the computer player's scope are impassable
+    uint8_t gridsFromTwin = 0;           // bit g: ComputeBeside copied grid g from the twin
 
 private:
     bool IsOnGrid(int col, int row) const { return col >= 0 && row >= 0 && col < width && row < height; }
@@ -143,12 +149,18 @@ private:
     bool HasState(int col, int row, uint32_t bits) const;
     int StackLayer() const;               // the layer the per-layer bits use: the troop's, or 0
     void ScanCells();
+    void MarkFightHexes();
+    void ApplyScope();
     void ApplyBuildings();
     void MarkTroops();
     void MarkTroopList(int listCode, uint32_t kindBit, uint32_t layerBit, bool enemy);
     void MarkZoneOfControl(const TroopRecord& enemy, HexPoint hex);
     void MarkInterceptionArea(int code, int troopSlot, const WeaponRecord& weapon, HexPoint hex);
     void MarkKnownMines();
+    void PrepareGrids(const VRHCMoveRange* twin);
+    bool SharesTerrainWith(const VRHCMoveRange& twin) const;
+    void FloodGrids(const VRHCMoveRange* twin);
+    bool CanTakeTwinGrid(const VRHCMoveRange& twin, int grid) const;
     void Flood(int grid, HexRingQueue& queue);
     void MarkCostBand(int minCost, int maxCost, int mark);
 
