@@ -20,6 +20,8 @@ void ThinkReachSet::Build(int country, int slot)
         range->minesImpassable = marked ? 1 : 0;
         range->secondGrid = marked ? 1 : 0;
         range->aiScope = scope ? 1 : 0;
+        // Many troops' actions never read the fuel range's costs.
+        range->floodOnDemand = marked ? 0 : 1;
         if (twin)
             range->ComputeBeside(*twin);
         else

@@ -148,13 +148,19 @@ VRHCMoveRange::~VRHCMoveRange() = default;
 void VRHCMoveRange::Compute()
 {
     PrepareGrids(nullptr);
-    FloodGrids(nullptr);
+    if (floodOnDemand)
+        floodPending = 1;
+    else
+        FloodGrids(nullptr);
 }
 
 void VRHCMoveRange::ComputeBeside(const VRHCMoveRange& twin)
 {
     PrepareGrids(&twin);
-    FloodGrids(&twin);
+    if (floodOnDemand)
+        floodPending = 1;
+    else
+        FloodGrids(&twin);
 }
 
 // The terrain grids (costs and sides) depend on the troop, its start and the map alone, with two
@@ -182,6 +188,8 @@ void VRHCMoveRange::PrepareGrids(const VRHCMoveRange* twin)
     cost[1].clear();
     cost[1].shrink_to_fit();
     workingBudget = budget;
+    stacking = game.GetRuleOption(RO_STACK) ? 1 : 0;
+    floodPending = 0;
     const bool shared = twin && SharesTerrainWith(*twin);
     if (shared) {
         terrainCost = twin->terrainCost;
@@ -219,8 +227,9 @@ void VRHCMoveRange::PrepareGrids(const VRHCMoveRange* twin)
         MarkKnownMines();
 }
 
-void VRHCMoveRange::FloodGrids(const VRHCMoveRange* twin)
+void VRHCMoveRange::FloodGrids(const VRHCMoveRange* twin) const
 {
+    floodPending = 0;
     gridsFromTwin = 0;
     std::unique_ptr<HexRingQueue> queue;
     for (int grid = 0; grid < (secondGrid ? 2 : 1); ++grid) {
@@ -246,13 +255,13 @@ bool VRHCMoveRange::CanTakeTwinGrid(const VRHCMoveRange& twin, int grid) const
 {
     const size_t hexes = static_cast<size_t>(width * height);
     // Ranges marked apart differ round every troop in reach: only a change of scope is worth the test.
-    if (&twin.game != &game || twin.width != width || twin.height != height || hexes == 0 ||
+    // A twin not flooded yet has nothing to give.
+    if (twin.floodPending || &twin.game != &game || twin.width != width || twin.height != height || hexes == 0 ||
         twin.cost[grid].size() != hexes || twin.state.size() != hexes || twin.start != start ||
         !IsOnGrid(start.col, start.row) || twin.budget != budget || twin.layer != layer ||
         twin.markTroops != markTroops || twin.minesImpassable != minesImpassable || IsOnGrid(goal.col, goal.row) ||
         twin.IsOnGrid(twin.goal.col, twin.goal.row))
         return false;
-    const bool stacking = game.GetRuleOption(RO_STACK) != 0;
     const uint32_t enemyOnLayer = IsLayer(layer) ? MRS_ENEMY_LAYER << layer : 0;
     const uint32_t avoided = grid == 1 ? MRS_INTERCEPT | MRS_KNOWN_MINE : 0;
     auto enterable = [&](const VRHCMoveRange& range, size_t index) {
@@ -447,7 +456,6 @@ void VRHCMoveRange::MarkTroops()
 
 void VRHCMoveRange::MarkTroopList(int listCode, uint32_t kindBit, uint32_t layerBit, bool enemy)
 {
-    bool stacking = game.GetRuleOption(RO_STACK) != 0;
     int count = std::clamp(game.GetTroopCount(listCode), 0, TROOP_SLOTS);
     for (int troopSlot = 0; troopSlot < count; ++troopSlot) {
         const TroopRecord* troop = game.GetTroop(listCode, troopSlot);
@@ -520,13 +528,12 @@ void VRHCMoveRange::MarkKnownMines()
 
 // A breadth-first label-correcting flood: a hex is queued again whenever its cost strictly drops, and
 // the fixed neighbour order decides ties, paths and what a goal cut leaves.
-void VRHCMoveRange::Flood(int grid, HexRingQueue& queue)
+void VRHCMoveRange::Flood(int grid, HexRingQueue& queue) const
 {
     std::vector<int32_t>& costs = cost[grid];
     costs.assign(static_cast<size_t>(width * height), -1);
     if (!IsOnGrid(start.col, start.row))
         return;
-    bool stacking = game.GetRuleOption(RO_STACK) != 0;
     uint32_t enemyOnLayer = IsLayer(layer) ? MRS_ENEMY_LAYER << layer : 0;
     uint32_t avoided = grid == 1 ? MRS_INTERCEPT | MRS_KNOWN_MINE : 0;
     int goalIndex = IsOnGrid(goal.col, goal.row) ? Index(goal.col, goal.row) : -1;
@@ -575,6 +582,7 @@ bool VRHCMoveRange::HasState(int col, int row, uint32_t bits) const
 
 int VRHCMoveRange::GetReachCost(int col, int row, int limit) const
 {
+    EnsureFlooded();
     if (!IsOnGrid(col, row) || cost[0].empty())
         return -1;
     size_t index = static_cast<size_t>(Index(col, row));
@@ -588,6 +596,7 @@ int VRHCMoveRange::GetReachCost(int col, int row, int limit) const
 
 int VRHCMoveRange::GetSecondReachCost(int col, int row) const
 {
+    EnsureFlooded();
     if (!IsOnGrid(col, row) || cost[1].empty())
         return -1;
     return cost[1][static_cast<size_t>(Index(col, row))];
@@ -595,6 +604,7 @@ int VRHCMoveRange::GetSecondReachCost(int col, int row) const
 
 void VRHCMoveRange::CopyCostGrid(int32_t* out) const
 {
+    EnsureFlooded();
     if (!cost[0].empty())
         std::copy(cost[0].begin(), cost[0].end(), out);
 }
@@ -627,6 +637,7 @@ bool VRHCMoveRange::CanCrossEdge(int col, int row, int direction) const
 
 bool VRHCMoveRange::BuildPath(int col, int row, std::vector<HexPoint>& path, int limit) const
 {
+    EnsureFlooded();
     path.clear();
     if (!IsOnGrid(col, row) || cost[0].empty())
         return false;
@@ -687,6 +698,7 @@ void VRHCMoveRange::MarkSecondMoveHexes(int minCost, int maxCost)
 // The mark leaves every hex of the map, then goes to each hex whose first-grid cost lies in the band.
 void VRHCMoveRange::MarkCostBand(int minCost, int maxCost, int mark)
 {
+    EnsureFlooded();
     game.ClearHexMarks(mark);
     for (int index = 0; index < static_cast<int>(cost[0].size()); ++index) {
         int value = cost[0][static_cast<size_t>(index)];
@@ -726,6 +738,7 @@ void VRHCMoveRange::UnmarkBlockedHexes()
 
 void VRHCMoveRange::MarkStopHexes(bool ownTroopsAllowed)
 {
+    EnsureFlooded();
     int used = StackLayer();
     for (int index = 0; index < static_cast<int>(cost[0].size()); ++index) {
         if (cost[0][static_cast<size_t>(index)] == -1)

@@ -141,7 +141,8 @@ public:
     uint8_t minesImpassable = 0;
     HexPoint goal;                       // reaching it shrinks the budget to its cost
     uint8_t aiScope = 0;                 // hexes outside the computer player's scope are impassable
-    uint8_t gridsFromTwin = 0;           // bit g: ComputeBeside copied grid g from the twin
+    uint8_t floodOnDemand = 0;           // Compute leaves the cost grids to the first query that reads them
+    mutable uint8_t gridsFromTwin = 0;   // bit g: ComputeBeside copied grid g from the twin
 
 private:
     bool IsOnGrid(int col, int row) const { return col >= 0 && row >= 0 && col < width && row < height; }
@@ -159,18 +160,27 @@ private:
     void MarkKnownMines();
     void PrepareGrids(const VRHCMoveRange* twin);
     bool SharesTerrainWith(const VRHCMoveRange& twin) const;
-    void FloodGrids(const VRHCMoveRange* twin);
+    void FloodGrids(const VRHCMoveRange* twin) const;
+    void EnsureFlooded() const
+    {
+        if (floodPending)
+            FloodGrids(nullptr);
+    }
     bool CanTakeTwinGrid(const VRHCMoveRange& twin, int grid) const;
-    void Flood(int grid, HexRingQueue& queue);
+    void Flood(int grid, HexRingQueue& queue) const;
     void MarkCostBand(int minCost, int maxCost, int mark);
 
     VRHCGame& game;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t workingBudget = 0;
+    mutable int32_t workingBudget = 0;
+    uint8_t stacking = 0;                // the stacking rule as the grids were prepared
+    // A flood reads only the grids prepared here, so one left to the first query comes out as it would
+    // have then; a range that floods on demand is read from one thread.
+    mutable uint8_t floodPending = 0;
     std::vector<uint8_t> terrainCost;    // 0 = impassable
     std::vector<uint32_t> state;         // MoveRangeState bits
     std::vector<uint8_t> edgeMask;       // bit d: the hex may be left and entered through side d
-    std::vector<int32_t> cost[2];        // -1 = unreached; the second only with secondGrid
+    mutable std::vector<int32_t> cost[2];   // -1 = unreached; the second only with secondGrid
     std::vector<uint8_t> closedEdges;    // bit d: the game forbids crossing side d (computed once per Compute)
 };

@@ -1,6 +1,6 @@
 // The movement range: costs under zones of control, stacking, sight, bridges, interception areas, known
-// mines and goal cuts; stop hexes and marks; golden paths; ranges beside a twin; the queue and a flood
-// over a 256 x 256 map.
+// mines and goal cuts; stop hexes and marks; golden paths; ranges beside a twin and floods on demand;
+// the queue and a flood over a 256 x 256 map.
 #include "ai_map_analysis.h"
 #include "fixture_game.h"
 #include "hex_grids.h"
@@ -759,6 +759,33 @@ TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
         expectSame(*free, *make(0, true, false, nullptr), "free");
         expectSame(*scoped, *make(0, true, true, nullptr), "scoped");
     }
+}
+
+// A range that floods on demand reads as the range computed with it, whatever changed on the map after:
+// its flood reads only the grids the computation prepared.
+TEST_F(BridgeTest, AFloodOnDemandReadsTheMapAsItWasWhenComputed)
+{
+    fx.PlaceTroop(0, 0, FW_TANK, 2, 3);
+    auto make = [&](bool onDemand) {
+        auto made = std::make_unique<VRHCMoveRange>(0, 0);
+        made->budget = 6;
+        made->floodOnDemand = onDemand ? 1 : 0;
+        made->Compute();
+        return made;
+    };
+    auto before = make(false);
+    auto onDemand = make(true);
+    Bridge().destroyed = 1;
+    Terrain(1, 3, FT_SEA);
+    auto after = make(false);
+    ASSERT_NE(DrawCosts(*after), DrawCosts(*before));
+    EXPECT_EQ(DrawCosts(*onDemand), DrawCosts(*before));
+    std::vector<HexPoint> path;
+    EXPECT_TRUE(onDemand->BuildPath(6, 3, path, -1));
+    EXPECT_EQ(onDemand->GetReachCost(1, 3, -1), 1);
+    // Computed again, it prepares the map as it is now.
+    onDemand->Compute();
+    EXPECT_EQ(DrawCosts(*onDemand), DrawCosts(*after));
 }
 
 TEST(HexRingQueue, KeepsFirstInFirstOutOrderThroughGrowth)
