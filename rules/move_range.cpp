@@ -230,12 +230,17 @@ void VRHCMoveRange::PrepareGrids(const VRHCMoveRange* twin)
 void VRHCMoveRange::FloodGrids(const VRHCMoveRange* twin) const
 {
     floodPending = 0;
-    gridsFromTwin = 0;
+    gridsCopied = 0;
     std::unique_ptr<HexRingQueue> queue;
     for (int grid = 0; grid < (secondGrid ? 2 : 1); ++grid) {
         if (twin && CanTakeTwinGrid(*twin, grid)) {
             cost[grid] = twin->cost[grid];
-            gridsFromTwin |= static_cast<uint8_t>(1 << grid);
+            gridsCopied |= static_cast<uint8_t>(1 << grid);
+            continue;
+        }
+        if (twin && grid == 1 && SecondGridIsFirst()) {
+            cost[1] = cost[0];
+            gridsCopied |= 2;
             continue;
         }
         if (!queue)
@@ -244,6 +249,20 @@ void VRHCMoveRange::FloodGrids(const VRHCMoveRange* twin) const
     }
     if (queue)
         FloodQueues().Give(std::move(queue));
+}
+
+// The second grid's flood differs from the first's only in the hexes it may not enter: where the first
+// entered none of those, they took the same steps.
+bool VRHCMoveRange::SecondGridIsFirst() const
+{
+    const size_t hexes = static_cast<size_t>(width * height);
+    if (cost[0].size() != hexes || hexes == 0 || !IsOnGrid(start.col, start.row) || IsOnGrid(goal.col, goal.row))
+        return false;
+    const size_t startIndex = static_cast<size_t>(Index(start.col, start.row));
+    for (size_t index = 0; index < hexes; ++index)
+        if ((state[index] & (MRS_INTERCEPT | MRS_KNOWN_MINE)) && cost[0][index] != -1 && index != startIndex)
+            return false;
+    return true;
 }
 
 // The flood of one grid reads of a hex only whether it may be entered and, if so, through which sides,

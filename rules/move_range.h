@@ -94,8 +94,9 @@ public:
     void Compute();
     // Compute beside a twin computed just before over the same game and unchanged since (its stop hexes
     // aside): the terrain and marks of the same troop are taken over rather than scanned again, and a
-    // cost grid whose flood cannot come out otherwise is copied instead of flooded again. The computer
-    // player builds several ranges of one troop that differ only in their marks and scope.
+    // cost grid whose flood cannot come out otherwise is copied instead of flooded again (the second
+    // from the first, too). The computer player builds several ranges of one troop that differ only in
+    // their marks and scope; Compute itself floods every grid.
     void ComputeBeside(const VRHCMoveRange& twin);
 
     // Queries; a hex off the map, or any hex before Compute, reads as unreached and unmarked.
@@ -142,7 +143,7 @@ public:
     HexPoint goal;                       // reaching it shrinks the budget to its cost
     uint8_t aiScope = 0;                 // hexes outside the computer player's scope are impassable
     uint8_t floodOnDemand = 0;           // Compute leaves the cost grids to the first query that reads them
-    mutable uint8_t gridsFromTwin = 0;   // bit g: ComputeBeside copied grid g from the twin
+    mutable uint8_t gridsCopied = 0;     // bit g: ComputeBeside copied grid g (from the twin, or the first)
 
 private:
     bool IsOnGrid(int col, int row) const { return col >= 0 && row >= 0 && col < width && row < height; }
@@ -167,6 +168,7 @@ private:
             FloodGrids(nullptr);
     }
     bool CanTakeTwinGrid(const VRHCMoveRange& twin, int grid) const;
+    bool SecondGridIsFirst() const;
     void Flood(int grid, HexRingQueue& queue) const;
     void MarkCostBand(int minCost, int maxCost, int mark);
 

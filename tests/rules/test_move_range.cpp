@@ -667,9 +667,9 @@ TEST_F(MoveRangeTest, SimpleTerrainModeAndTheComputerPlayersScope)
 }
 
 // The computer player's three ranges of a troop, each beside the one before: the fuel range (terrain
-// only), the free range (troops and mines marked) and the scoped one. A cost grid is taken from the twin
-// only where the range's own flood could not come out otherwise, and either way each range reads as the
-// one computed alone.
+// only), the free range (troops and mines marked) and the scoped one. A cost grid is copied from the twin
+// (or the second from the first) only where the range's own flood could not come out otherwise, and
+// either way each range reads as the one computed alone.
 TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
 {
     struct Case {
@@ -678,16 +678,20 @@ TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
         int budget;
         int scopeColumns;   // the scope: columns 0 .. scopeColumns - 1
         bool enemyAndMine;
+        HexPoint fight;       // a hex where an interception took place this turn
         bool bridge;          // a bridge at (4,3) across a sea column
         bool besideOther;     // the free range beside the fuel range of another troop
-        int scopedTaken;
+        int freeCopied;
+        int scopedCopied;
     } cases[] = {
-        {"the scope's edge one beyond the reach", FW_INFANTRY, 2, 5, false, false, false, 3},
-        {"the scope's edge within the reach", FW_INFANTRY, 3, 5, false, false, false, 0},
-        {"an enemy, its zone and area and a known mine in reach", FW_INFANTRY, 6, FIELD_WIDTH, true, false, false, 3},
-        {"a bridge outside the scope", FW_TANK, 3, 4, false, true, false, 0},
-        {"a bridge inside the scope", FW_TANK, 5, FIELD_WIDTH, false, true, false, 3},
-        {"beside another troop's range", FW_INFANTRY, 3, FIELD_WIDTH, true, false, true, 3},
+        {"the scope's edge one beyond the reach", FW_INFANTRY, 2, 5, false, NO_HEX, false, false, 2, 3},
+        {"the scope's edge within the reach", FW_INFANTRY, 3, 5, false, NO_HEX, false, false, 2, 2},
+        {"an enemy, its zone and area and a known mine in reach", FW_INFANTRY, 6, FIELD_WIDTH, true, NO_HEX, false, false, 0, 3},
+        {"a fight one beyond the reach", FW_INFANTRY, 2, FIELD_WIDTH, false, {5, 3}, false, false, 2, 3},
+        {"a fight at the reach's edge", FW_INFANTRY, 3, FIELD_WIDTH, false, {5, 3}, false, false, 0, 3},
+        {"a bridge outside the scope", FW_TANK, 3, 4, false, NO_HEX, true, false, 2, 2},
+        {"a bridge inside the scope", FW_TANK, 5, FIELD_WIDTH, false, NO_HEX, true, false, 2, 3},
+        {"beside another troop's range", FW_INFANTRY, 3, FIELD_WIDTH, true, NO_HEX, false, true, 0, 3},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -706,6 +710,8 @@ TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
             fx.Cell(4, 3).mineKnownBy = 1 << 0;
             fx.Cell(3, 4).fightMarks = 1 << AL_GROUND;
         }
+        if (!c.fight.IsNone())
+            fx.Cell(c.fight.col, c.fight.row).fightMarks = 1 << AL_GROUND;
         if (c.bridge) {
             fx.Terrain(FT_BRIDGE_BUILDING).kind = 20;
             for (int row = 0; row < FIELD_HEIGHT; ++row)
@@ -754,8 +760,8 @@ TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
         auto otherFuel = make(1, false, false, nullptr);
         auto free = make(0, true, false, c.besideOther ? otherFuel.get() : fuel.get());
         auto scoped = make(0, true, true, free.get());
-        EXPECT_EQ(free->gridsFromTwin, 0) << c.name;
-        EXPECT_EQ(scoped->gridsFromTwin, c.scopedTaken) << c.name;
+        EXPECT_EQ(free->gridsCopied, c.freeCopied) << c.name;
+        EXPECT_EQ(scoped->gridsCopied, c.scopedCopied) << c.name;
         expectSame(*free, *make(0, true, false, nullptr), "free");
         expectSame(*scoped, *make(0, true, true, nullptr), "scoped");
     }
