@@ -332,8 +332,9 @@ bool VRHCMoveRange::CanTakeTwinGrid(const VRHCMoveRange& twin, int grid) const
 
 // ---- grids ----
 
-// One pass over the cells: the terrain costs and the sides the game forbids crossing. Only a hex with a closed edge kind can forbid a side, so the game's own test runs for those alone;
-// a forbidden side blocks the crossing from both hexes.
+// One pass over the cells: the terrain costs and the sides the game forbids crossing. Only a hex with a
+// closed edge kind can forbid a side, so the game's own test runs for those alone; a forbidden side
+// blocks the crossing from both hexes.
 void VRHCMoveRange::ScanCells()
 {
     const VRHCAiMapAnalysis* analysis = aiScope ? game.aiMapAnalysis.get() : nullptr;
