@@ -45,6 +45,23 @@ protected:
     }
     int Cost(int col, int row) const { return range->GetReachCost(col, row, 1 << 30); }
     void Terrain(int col, int row, int terrainId) { fx.Cell(col, row).terrainId = static_cast<uint8_t>(terrainId); }
+    // A river of sea in column 4 with one bridge at (4,3) that leads west to east.
+    void PlaceRiverWithBridge()
+    {
+        fx.Terrain(FT_BRIDGE_BUILDING).kind = 20;
+        fx.Terrain(FT_BRIDGE_BUILDING).moveCost[FM_SHIP] = 1;   // ships pass under it
+        for (int row = 0; row < FIELD_HEIGHT; ++row)
+            Terrain(4, row, FT_SEA);
+        Terrain(4, 3, FT_BRIDGE_BUILDING);
+        BuildingRecord bridge{};
+        bridge.terrainId = FT_BRIDGE_BUILDING;
+        bridge.col = 4;
+        bridge.row = 3;
+        bridge.durability = 10;
+        bridge.launchDelay = 3;   // link kind 2: west to east
+        fx.game.map.buildings.push_back(bridge);
+        fx.game.GetOccupancyCell(4, 3)->building = 1;
+    }
 
     FixtureGame fx;
     std::unique_ptr<VRHCMoveRange> range;
@@ -269,19 +286,7 @@ protected:
     void SetUp() override
     {
         MoveRangeTest::SetUp();
-        fx.Terrain(FT_BRIDGE_BUILDING).kind = 20;
-        fx.Terrain(FT_BRIDGE_BUILDING).moveCost[FM_SHIP] = 1;   // ships pass under it
-        for (int row = 0; row < FIELD_HEIGHT; ++row)
-            Terrain(4, row, FT_SEA);
-        Terrain(4, 3, FT_BRIDGE_BUILDING);
-        BuildingRecord bridge{};
-        bridge.terrainId = FT_BRIDGE_BUILDING;
-        bridge.col = 4;
-        bridge.row = 3;
-        bridge.durability = 10;
-        bridge.launchDelay = 3;   // link kind 2: west to east
-        fx.game.map.buildings.push_back(bridge);
-        fx.game.GetOccupancyCell(4, 3)->building = 1;
+        PlaceRiverWithBridge();
     }
     BuildingRecord& Bridge() { return fx.game.map.buildings[0]; }
 };
@@ -679,7 +684,7 @@ TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
         int scopeColumns;   // the scope: columns 0 .. scopeColumns - 1
         bool enemyAndMine;
         HexPoint fight;       // a hex where an interception took place this turn
-        bool bridge;          // a bridge at (4,3) across a sea column
+        bool bridge;          // PlaceRiverWithBridge
         bool besideOther;     // the free range beside the fuel range of another troop
         int freeCopied;
         int scopedCopied;
@@ -712,20 +717,8 @@ TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
         }
         if (!c.fight.IsNone())
             fx.Cell(c.fight.col, c.fight.row).fightMarks = 1 << AL_GROUND;
-        if (c.bridge) {
-            fx.Terrain(FT_BRIDGE_BUILDING).kind = 20;
-            for (int row = 0; row < FIELD_HEIGHT; ++row)
-                Terrain(4, row, FT_SEA);
-            Terrain(4, 3, FT_BRIDGE_BUILDING);
-            BuildingRecord bridge{};
-            bridge.terrainId = FT_BRIDGE_BUILDING;
-            bridge.col = 4;
-            bridge.row = 3;
-            bridge.durability = 10;
-            bridge.launchDelay = 3;   // west to east
-            fx.game.map.buildings.push_back(bridge);
-            fx.game.GetOccupancyCell(4, 3)->building = 1;
-        }
+        if (c.bridge)
+            PlaceRiverWithBridge();
         auto make = [&](int slot, bool marked, bool scope, const VRHCMoveRange* twin) {
             auto made = std::make_unique<VRHCMoveRange>(0, slot);
             made->budget = c.budget;
