@@ -147,45 +147,197 @@ VRHCMoveRange::~VRHCMoveRange() = default;
 
 void VRHCMoveRange::Compute()
 {
+    PrepareGrids(nullptr);
+    if (floodOnDemand)
+        floodPending = 1;
+    else
+        FloodGrids(nullptr);
+}
+
+void VRHCMoveRange::ComputeBeside(const VRHCMoveRange& twin)
+{
+    PrepareGrids(&twin);
+    if (floodOnDemand)
+        floodPending = 1;
+    else
+        FloodGrids(&twin);
+}
+
+// The terrain grids (costs and sides) depend on the troop, its start and the map alone, with two
+// exceptions: the scope zeroes hexes, and impassable known mines zero theirs. A twin of the same troop
+// without either of those that this range lacks has the terrain this range would scan.
+bool VRHCMoveRange::SharesTerrainWith(const VRHCMoveRange& twin) const
+{
+    const size_t hexes = static_cast<size_t>(width * height);
+    return &twin.game == &game && hexes > 0 && twin.width == width && twin.height == height &&
+           twin.terrainCost.size() == hexes && twin.state.size() == hexes && twin.country == country &&
+           twin.slot == slot && twin.start == start && twin.moveType == moveType && twin.layer == layer &&
+           twin.targetClass == targetClass && twin.stealthCap == stealthCap && !twin.simpleTerrain &&
+           !simpleTerrain && twin.goal == goal && twin.ignoreGoalTroops == ignoreGoalTroops &&
+           (!twin.minesImpassable || minesImpassable) && (!twin.aiScope || aiScope);
+}
+
+void VRHCMoveRange::PrepareGrids(const VRHCMoveRange* twin)
+{
     width = game.GetMapWidth();
     height = game.GetMapHeight();
     if (width <= 0 || height <= 0 || width * height > MAP_MAX_HEXES || !game.map.cells || !game.map.occupancy)
         width = height = 0;
     size_t hexes = static_cast<size_t>(width * height);
-    terrainCost.assign(hexes, 0);
-    state.assign(hexes, 0);
-    edgeMask.assign(hexes, 0xFF);
-    closedEdges.assign(hexes, 0);
     cost[0].clear();
     cost[1].clear();
     cost[1].shrink_to_fit();
+    workingBudget = budget;
+    stacking = game.GetRuleOption(RO_STACK) ? 1 : 0;
+    floodPending = 0;
+    const bool shared = twin && SharesTerrainWith(*twin);
+    if (shared) {
+        terrainCost = twin->terrainCost;
+        edgeMask = twin->edgeMask;
+        closedEdges = twin->closedEdges;
+        // The marks as well when they are made alike; the stop hexes are this range's own.
+        if (twin->markTroops == markTroops && twin->minesImpassable == minesImpassable &&
+            (twin->secondGrid || twin->minesImpassable) == (secondGrid || minesImpassable)) {
+            state = twin->state;
+            for (uint32_t& bits : state)
+                bits &= ~static_cast<uint32_t>(MRS_CAN_STOP);
+            if (aiScope && !twin->aiScope)
+                ApplyScope();
+            return;
+        }
+        if (aiScope && !twin->aiScope)
+            ApplyScope();
+    } else {
+        terrainCost.assign(hexes, 0);
+        edgeMask.assign(hexes, 0xFF);
+        closedEdges.assign(hexes, 0);
+    }
+    state.assign(hexes, 0);
     if (IsOnGrid(start.col, start.row))
         state[static_cast<size_t>(Index(start.col, start.row))] |= MRS_START;
-
-    ScanCells();
-    ApplyBuildings();
-    if (markTroops)
+    if (!shared) {
+        ScanCells();
+        ApplyBuildings();
+    }
+    if (markTroops) {
+        MarkFightHexes();
         MarkTroops();
-    workingBudget = budget;
+    }
     if (secondGrid || minesImpassable)
         MarkKnownMines();
-    std::unique_ptr<HexRingQueue> queue = FloodQueues().Take();
-    Flood(0, *queue);
-    if (secondGrid)
-        Flood(1, *queue);
-    FloodQueues().Give(std::move(queue));
+}
+
+void VRHCMoveRange::FloodGrids(const VRHCMoveRange* twin) const
+{
+    floodPending = 0;
+    gridsCopied = 0;
+    std::unique_ptr<HexRingQueue> queue;
+    for (int grid = 0; grid < (secondGrid ? 2 : 1); ++grid) {
+        if (twin && CanTakeTwinGrid(*twin, grid)) {
+            cost[grid] = twin->cost[grid];
+            gridsCopied |= static_cast<uint8_t>(1 << grid);
+            continue;
+        }
+        if (twin && grid == 1 && SecondGridIsFirst()) {
+            cost[1] = cost[0];
+            gridsCopied |= 2;
+            continue;
+        }
+        if (!queue)
+            queue = FloodQueues().Take();
+        Flood(grid, *queue);
+    }
+    if (queue)
+        FloodQueues().Give(std::move(queue));
+}
+
+// The second grid's flood differs from the first's only in the hexes it may not enter: where the first
+// entered none of those, they took the same steps.
+bool VRHCMoveRange::SecondGridIsFirst() const
+{
+    const size_t hexes = static_cast<size_t>(width * height);
+    if (cost[0].size() != hexes || hexes == 0 || !IsOnGrid(start.col, start.row) || IsOnGrid(goal.col, goal.row))
+        return false;
+    const size_t startIndex = static_cast<size_t>(Index(start.col, start.row));
+    for (size_t index = 0; index < hexes; ++index)
+        if ((state[index] & (MRS_INTERCEPT | MRS_KNOWN_MINE)) && cost[0][index] != -1 && index != startIndex)
+            return false;
+    return true;
+}
+
+// The flood of one grid reads of a hex only whether it may be entered and, if so, through which sides,
+// at what cost, and whether and through which sides it is left again. Where the two ranges read the
+// same, their floods take the same steps; a hex where they differ changes nothing as long as the twin
+// never reached it and this range would not enter it from a hex the twin spread from (with its final
+// cost, the least it ever had). The first step apart would be such an entry.
+bool VRHCMoveRange::CanTakeTwinGrid(const VRHCMoveRange& twin, int grid) const
+{
+    const size_t hexes = static_cast<size_t>(width * height);
+    // Ranges marked apart differ round every troop in reach: only a change of scope is worth the test.
+    // A twin not flooded yet has nothing to give.
+    if (twin.floodPending || &twin.game != &game || twin.width != width || twin.height != height || hexes == 0 ||
+        twin.cost[grid].size() != hexes || twin.state.size() != hexes || twin.start != start ||
+        !IsOnGrid(start.col, start.row) || twin.budget != budget || twin.layer != layer ||
+        twin.markTroops != markTroops || twin.minesImpassable != minesImpassable || IsOnGrid(goal.col, goal.row) ||
+        twin.IsOnGrid(twin.goal.col, twin.goal.row))
+        return false;
+    const uint32_t enemyOnLayer = IsLayer(layer) ? MRS_ENEMY_LAYER << layer : 0;
+    const uint32_t avoided = grid == 1 ? MRS_INTERCEPT | MRS_KNOWN_MINE : 0;
+    auto enterable = [&](const VRHCMoveRange& range, size_t index) {
+        const uint32_t bits = range.state[index];
+        return range.terrainCost[index] != 0 && !(bits & avoided) &&
+               !((bits & MRS_ENEMY) && (!stacking || (bits & enemyOnLayer)));
+    };
+    auto exits = [](const VRHCMoveRange& range, size_t index) {
+        return range.edgeMask[index] & ~range.closedEdges[index];
+    };
+    const std::vector<int32_t>& reached = twin.cost[grid];
+    const size_t startIndex = static_cast<size_t>(Index(start.col, start.row));
+    if (exits(*this, startIndex) != exits(twin, startIndex))
+        return false;
+    for (size_t index = 0; index < hexes; ++index) {
+        if (terrainCost[index] == twin.terrainCost[index] && edgeMask[index] == twin.edgeMask[index] &&
+            closedEdges[index] == twin.closedEdges[index] && !((state[index] ^ twin.state[index]) & ~MRS_CAN_STOP))
+            continue;
+        const bool open = enterable(*this, index);
+        const bool twinOpen = enterable(twin, index);
+        if (index == startIndex || (!open && !twinOpen))
+            continue;
+        if (open == twinOpen && terrainCost[index] == twin.terrainCost[index] &&
+            edgeMask[index] == twin.edgeMask[index] && exits(*this, index) == exits(twin, index) &&
+            (state[index] & MRS_HARD_ZONE) == (twin.state[index] & MRS_HARD_ZONE))
+            continue;
+        if (reached[index] != -1)
+            return false;
+        if (!open)
+            continue;
+        const int col = static_cast<int>(index % static_cast<size_t>(width));
+        const int row = static_cast<int>(index / static_cast<size_t>(width));
+        for (int side = 0; side < HEX_DIRECTIONS; ++side) {
+            if (!((edgeMask[index] >> side) & 1))
+                continue;
+            const HexPoint from = GetAdjacentHexIn(width, height, col, row, side);
+            if (from.IsNone())
+                continue;
+            const size_t fromIndex = static_cast<size_t>(Index(from.col, from.row));
+            const int spent = reached[fromIndex];
+            if (spent < 0 || spent >= budget || (fromIndex != startIndex && (twin.state[fromIndex] & MRS_HARD_ZONE)))
+                continue;
+            if (((exits(twin, fromIndex) >> OppositeDirection(side)) & 1) && spent + terrainCost[index] <= budget)
+                return false;
+        }
+    }
+    return true;
 }
 
 // ---- grids ----
 
-// One pass over the cells: the terrain costs, the sides the game forbids crossing, and (with troops
-// marked) the hexes where interceptions or ambushes took place this turn against the troop's layer.
-// Only a hex with a closed edge kind can forbid a side, so the game's own test runs for those alone;
-// a forbidden side blocks the crossing from both hexes.
+// One pass over the cells: the terrain costs and the sides the game forbids crossing. Only a hex with a
+// closed edge kind can forbid a side, so the game's own test runs for those alone; a forbidden side
+// blocks the crossing from both hexes.
 void VRHCMoveRange::ScanCells()
 {
     const VRHCAiMapAnalysis* analysis = aiScope ? game.aiMapAnalysis.get() : nullptr;
-    uint32_t fightBit = markTroops && IsLayer(layer) ? 1u << layer : 0;
     // The cost depends only on the effective terrain and the road: looked up per terrain, not per hex.
     constexpr int TABLE_TERRAINS = 256;
     int16_t costs[2][TABLE_TERRAINS];
@@ -212,8 +364,6 @@ void VRHCMoveRange::ScanCells()
                     value = 0;
             }
             terrainCost[index] = static_cast<uint8_t>(std::clamp(value, 0, 255));
-            if ((cell.flags | cell.fightMarks) & fightBit)
-                state[index] |= MRS_INTERCEPT;
             bool anyClosed = false;
             for (uint8_t kinds : cell.edgeKinds)
                 anyClosed = anyClosed || (kinds & 0x0F) == EDGE_CLOSED || kinds >> 4 == EDGE_CLOSED;
@@ -226,6 +376,36 @@ void VRHCMoveRange::ScanCells()
                     closedEdges[static_cast<size_t>(Index(next.col, next.row))] |=
                         static_cast<uint8_t>(1 << OppositeDirection(direction));
             }
+        }
+    }
+}
+
+// With troops marked: the hexes where interceptions or ambushes took place this turn against the troop's
+// layer.
+void VRHCMoveRange::MarkFightHexes()
+{
+    if (!IsLayer(layer))
+        return;
+    const uint32_t fightBit = 1u << layer;
+    for (size_t index = 0; index < state.size(); ++index) {
+        const MapCellRecord& cell = game.map.cells[index];
+        if ((cell.flags | cell.fightMarks) & fightBit)
+            state[index] |= MRS_INTERCEPT;
+    }
+}
+
+// The scope laid over a twin's terrain as the scan lays it: outside it a hex is impassable, and so no
+// building gives it sides of its own.
+void VRHCMoveRange::ApplyScope()
+{
+    const VRHCAiMapAnalysis* analysis = game.aiMapAnalysis.get();
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            if (analysis && analysis->IsHexInScope(col, row))
+                continue;
+            const size_t index = static_cast<size_t>(Index(col, row));
+            terrainCost[index] = 0;
+            edgeMask[index] = 0xFF;
         }
     }
 }
@@ -296,7 +476,6 @@ void VRHCMoveRange::MarkTroops()
 
 void VRHCMoveRange::MarkTroopList(int listCode, uint32_t kindBit, uint32_t layerBit, bool enemy)
 {
-    bool stacking = game.GetRuleOption(RO_STACK) != 0;
     int count = std::clamp(game.GetTroopCount(listCode), 0, TROOP_SLOTS);
     for (int troopSlot = 0; troopSlot < count; ++troopSlot) {
         const TroopRecord* troop = game.GetTroop(listCode, troopSlot);
@@ -369,13 +548,12 @@ void VRHCMoveRange::MarkKnownMines()
 
 // A breadth-first label-correcting flood: a hex is queued again whenever its cost strictly drops, and
 // the fixed neighbour order decides ties, paths and what a goal cut leaves.
-void VRHCMoveRange::Flood(int grid, HexRingQueue& queue)
+void VRHCMoveRange::Flood(int grid, HexRingQueue& queue) const
 {
     std::vector<int32_t>& costs = cost[grid];
     costs.assign(static_cast<size_t>(width * height), -1);
     if (!IsOnGrid(start.col, start.row))
         return;
-    bool stacking = game.GetRuleOption(RO_STACK) != 0;
     uint32_t enemyOnLayer = IsLayer(layer) ? MRS_ENEMY_LAYER << layer : 0;
     uint32_t avoided = grid == 1 ? MRS_INTERCEPT | MRS_KNOWN_MINE : 0;
     int goalIndex = IsOnGrid(goal.col, goal.row) ? Index(goal.col, goal.row) : -1;
@@ -424,6 +602,7 @@ bool VRHCMoveRange::HasState(int col, int row, uint32_t bits) const
 
 int VRHCMoveRange::GetReachCost(int col, int row, int limit) const
 {
+    EnsureFlooded();
     if (!IsOnGrid(col, row) || cost[0].empty())
         return -1;
     size_t index = static_cast<size_t>(Index(col, row));
@@ -437,6 +616,7 @@ int VRHCMoveRange::GetReachCost(int col, int row, int limit) const
 
 int VRHCMoveRange::GetSecondReachCost(int col, int row) const
 {
+    EnsureFlooded();
     if (!IsOnGrid(col, row) || cost[1].empty())
         return -1;
     return cost[1][static_cast<size_t>(Index(col, row))];
@@ -444,6 +624,7 @@ int VRHCMoveRange::GetSecondReachCost(int col, int row) const
 
 void VRHCMoveRange::CopyCostGrid(int32_t* out) const
 {
+    EnsureFlooded();
     if (!cost[0].empty())
         std::copy(cost[0].begin(), cost[0].end(), out);
 }
@@ -476,6 +657,7 @@ bool VRHCMoveRange::CanCrossEdge(int col, int row, int direction) const
 
 bool VRHCMoveRange::BuildPath(int col, int row, std::vector<HexPoint>& path, int limit) const
 {
+    EnsureFlooded();
     path.clear();
     if (!IsOnGrid(col, row) || cost[0].empty())
         return false;
@@ -536,6 +718,7 @@ void VRHCMoveRange::MarkSecondMoveHexes(int minCost, int maxCost)
 // The mark leaves every hex of the map, then goes to each hex whose first-grid cost lies in the band.
 void VRHCMoveRange::MarkCostBand(int minCost, int maxCost, int mark)
 {
+    EnsureFlooded();
     game.ClearHexMarks(mark);
     for (int index = 0; index < static_cast<int>(cost[0].size()); ++index) {
         int value = cost[0][static_cast<size_t>(index)];
@@ -575,6 +758,7 @@ void VRHCMoveRange::UnmarkBlockedHexes()
 
 void VRHCMoveRange::MarkStopHexes(bool ownTroopsAllowed)
 {
+    EnsureFlooded();
     int used = StackLayer();
     for (int index = 0; index < static_cast<int>(cost[0].size()); ++index) {
         if (cost[0][static_cast<size_t>(index)] == -1)

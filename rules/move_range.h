@@ -92,6 +92,12 @@ public:
 
     // (Re)builds every grid from the settings below.
     void Compute();
+    // Compute beside a twin computed just before over the same game and unchanged since (its stop hexes
+    // aside): the terrain and marks of the same troop are taken over rather than scanned again, and a
+    // cost grid whose flood cannot come out otherwise is copied instead of flooded again (the second
+    // from the first, too). The computer player builds several ranges of one troop that differ only in
+    // their marks and scope; Compute itself floods every grid.
+    void ComputeBeside(const VRHCMoveRange& twin);
 
     // Queries; a hex off the map, or any hex before Compute, reads as unreached and unmarked.
     int GetReachCost(int col, int row, int limit) const;   // the second grid where it holds a cost within limit
@@ -136,6 +142,8 @@ public:
     uint8_t minesImpassable = 0;
     HexPoint goal;                       // reaching it shrinks the budget to its cost
     uint8_t aiScope = 0;                 // hexes outside the computer player's scope are impassable
+    uint8_t floodOnDemand = 0;           // Compute leaves the cost grids to the first query that reads them
+    mutable uint8_t gridsCopied = 0;     // bit g: ComputeBeside copied grid g (from the twin, or the first)
 
 private:
     bool IsOnGrid(int col, int row) const { return col >= 0 && row >= 0 && col < width && row < height; }
@@ -143,22 +151,38 @@ private:
     bool HasState(int col, int row, uint32_t bits) const;
     int StackLayer() const;               // the layer the per-layer bits use: the troop's, or 0
     void ScanCells();
+    void MarkFightHexes();
+    void ApplyScope();
     void ApplyBuildings();
     void MarkTroops();
     void MarkTroopList(int listCode, uint32_t kindBit, uint32_t layerBit, bool enemy);
     void MarkZoneOfControl(const TroopRecord& enemy, HexPoint hex);
     void MarkInterceptionArea(int code, int troopSlot, const WeaponRecord& weapon, HexPoint hex);
     void MarkKnownMines();
-    void Flood(int grid, HexRingQueue& queue);
+    void PrepareGrids(const VRHCMoveRange* twin);
+    bool SharesTerrainWith(const VRHCMoveRange& twin) const;
+    void FloodGrids(const VRHCMoveRange* twin) const;
+    void EnsureFlooded() const
+    {
+        if (floodPending)
+            FloodGrids(nullptr);
+    }
+    bool CanTakeTwinGrid(const VRHCMoveRange& twin, int grid) const;
+    bool SecondGridIsFirst() const;
+    void Flood(int grid, HexRingQueue& queue) const;
     void MarkCostBand(int minCost, int maxCost, int mark);
 
     VRHCGame& game;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t workingBudget = 0;
+    mutable int32_t workingBudget = 0;
+    uint8_t stacking = 0;                // the stacking rule as the grids were prepared
+    // A flood reads only the grids prepared here, so one left to the first query comes out as it would
+    // have then; a range that floods on demand is read from one thread.
+    mutable uint8_t floodPending = 0;
     std::vector<uint8_t> terrainCost;    // 0 = impassable
     std::vector<uint32_t> state;         // MoveRangeState bits
     std::vector<uint8_t> edgeMask;       // bit d: the hex may be left and entered through side d
-    std::vector<int32_t> cost[2];        // -1 = unreached; the second only with secondGrid
+    mutable std::vector<int32_t> cost[2];   // -1 = unreached; the second only with secondGrid
     std::vector<uint8_t> closedEdges;    // bit d: the game forbids crossing side d (computed once per Compute)
 };

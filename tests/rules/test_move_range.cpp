@@ -1,5 +1,7 @@
 // The movement range: costs under zones of control, stacking, sight, bridges, interception areas, known
-// mines and goal cuts; stop hexes and marks; golden paths; the queue and a flood over a 256 x 256 map.
+// mines and goal cuts; stop hexes and marks; golden paths; ranges beside a twin and floods on demand;
+// the queue and a flood over a 256 x 256 map.
+#include "ai_map_analysis.h"
 #include "fixture_game.h"
 #include "hex_grids.h"
 #include "hex_grid_text.h"
@@ -43,6 +45,23 @@ protected:
     }
     int Cost(int col, int row) const { return range->GetReachCost(col, row, 1 << 30); }
     void Terrain(int col, int row, int terrainId) { fx.Cell(col, row).terrainId = static_cast<uint8_t>(terrainId); }
+    // A river of sea in column 4 with one bridge at (4,3) that leads west to east.
+    void PlaceRiverWithBridge()
+    {
+        fx.Terrain(FT_BRIDGE_BUILDING).kind = 20;
+        fx.Terrain(FT_BRIDGE_BUILDING).moveCost[FM_SHIP] = 1;   // ships pass under it
+        for (int row = 0; row < FIELD_HEIGHT; ++row)
+            Terrain(4, row, FT_SEA);
+        Terrain(4, 3, FT_BRIDGE_BUILDING);
+        BuildingRecord bridge{};
+        bridge.terrainId = FT_BRIDGE_BUILDING;
+        bridge.col = 4;
+        bridge.row = 3;
+        bridge.durability = 10;
+        bridge.launchDelay = 3;   // link kind 2: west to east
+        fx.game.map.buildings.push_back(bridge);
+        fx.game.GetOccupancyCell(4, 3)->building = 1;
+    }
 
     FixtureGame fx;
     std::unique_ptr<VRHCMoveRange> range;
@@ -267,19 +286,7 @@ protected:
     void SetUp() override
     {
         MoveRangeTest::SetUp();
-        fx.Terrain(FT_BRIDGE_BUILDING).kind = 20;
-        fx.Terrain(FT_BRIDGE_BUILDING).moveCost[FM_SHIP] = 1;   // ships pass under it
-        for (int row = 0; row < FIELD_HEIGHT; ++row)
-            Terrain(4, row, FT_SEA);
-        Terrain(4, 3, FT_BRIDGE_BUILDING);
-        BuildingRecord bridge{};
-        bridge.terrainId = FT_BRIDGE_BUILDING;
-        bridge.col = 4;
-        bridge.row = 3;
-        bridge.durability = 10;
-        bridge.launchDelay = 3;   // link kind 2: west to east
-        fx.game.map.buildings.push_back(bridge);
-        fx.game.GetOccupancyCell(4, 3)->building = 1;
+        PlaceRiverWithBridge();
     }
     BuildingRecord& Bridge() { return fx.game.map.buildings[0]; }
 };
@@ -662,6 +669,122 @@ TEST_F(MoveRangeTest, SimpleTerrainModeAndTheComputerPlayersScope)
     range->budget = 3;
     range->Compute();
     EXPECT_EQ(Cost(2, 1), -1);   // no map analysis: nothing is in scope
+}
+
+// The computer player's three ranges of a troop, each beside the one before: the fuel range (terrain
+// only), the free range (troops and mines marked) and the scoped one. A cost grid is copied from the twin
+// (or the second from the first) only where the range's own flood could not come out otherwise, and
+// either way each range reads as the one computed alone.
+TEST_F(MoveRangeTest, ARangeBesideItsTwinReadsAsTheRangeComputedAlone)
+{
+    struct Case {
+        const char* name;
+        int weapon;
+        int budget;
+        int scopeColumns;   // the scope: columns 0 .. scopeColumns - 1
+        bool enemyAndMine;
+        HexPoint fight;       // a hex where an interception took place this turn
+        bool bridge;          // PlaceRiverWithBridge
+        bool besideOther;     // the free range beside the fuel range of another troop
+        int freeCopied;
+        int scopedCopied;
+    } cases[] = {
+        {"the scope's edge one beyond the reach", FW_INFANTRY, 2, 5, false, NO_HEX, false, false, 2, 3},
+        {"the scope's edge within the reach", FW_INFANTRY, 3, 5, false, NO_HEX, false, false, 2, 2},
+        {"an enemy, its zone and area and a known mine in reach", FW_INFANTRY, 6, FIELD_WIDTH, true, NO_HEX, false, false, 0, 3},
+        {"a fight one beyond the reach", FW_INFANTRY, 2, FIELD_WIDTH, false, {5, 3}, false, false, 2, 3},
+        {"a fight at the reach's edge", FW_INFANTRY, 3, FIELD_WIDTH, false, {5, 3}, false, false, 0, 3},
+        {"a bridge outside the scope", FW_TANK, 3, 4, false, NO_HEX, true, false, 2, 2},
+        {"a bridge inside the scope", FW_TANK, 5, FIELD_WIDTH, false, NO_HEX, true, false, 2, 3},
+        {"beside another troop's range", FW_INFANTRY, 3, FIELD_WIDTH, true, NO_HEX, false, true, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fx.SetRule(RO_ZOC, 1);
+        fx.SetRule(RO_INTERCEPTION, 1);
+        fx.game.aiMapAnalysis = std::make_unique<VRHCAiMapAnalysis>();
+        for (int row = 0; row < FIELD_HEIGHT; ++row)
+            for (int col = 0; col < c.scopeColumns; ++col)
+                fx.game.aiMapAnalysis->AddToScope(col, row, false);
+        fx.PlaceTroop(0, 0, c.weapon, 2, 3);
+        fx.PlaceTroop(0, 1, FW_INFANTRY, 6, 5);
+        if (c.enemyAndMine) {
+            fx.Weapon(FW_TANK).intercept[AL_GROUND] = 2;
+            fx.PlaceTroop(1, 0, FW_TANK, 6, 2);
+            fx.Cell(4, 3).mineKind = MINE_LAND;
+            fx.Cell(4, 3).mineKnownBy = 1 << 0;
+            fx.Cell(3, 4).fightMarks = 1 << AL_GROUND;
+        }
+        if (!c.fight.IsNone())
+            fx.Cell(c.fight.col, c.fight.row).fightMarks = 1 << AL_GROUND;
+        if (c.bridge)
+            PlaceRiverWithBridge();
+        auto make = [&](int slot, bool marked, bool scope, const VRHCMoveRange* twin) {
+            auto made = std::make_unique<VRHCMoveRange>(0, slot);
+            made->budget = c.budget;
+            made->markTroops = made->minesImpassable = made->secondGrid = marked ? 1 : 0;
+            made->aiScope = scope ? 1 : 0;
+            if (twin)
+                made->ComputeBeside(*twin);
+            else
+                made->Compute();
+            if (marked)
+                made->MarkStopHexes(false);
+            return made;
+        };
+        auto expectSame = [&](const VRHCMoveRange& beside, const VRHCMoveRange& alone, const char* which) {
+            SCOPED_TRACE(std::string(c.name) + ": " + which);
+            EXPECT_EQ(DrawCosts(beside), DrawCosts(alone));
+            EXPECT_EQ(DrawCosts(beside, true), DrawCosts(alone, true));
+            for (int row = 0; row < FIELD_HEIGHT; ++row) {
+                for (int col = 0; col < FIELD_WIDTH; ++col) {
+                    EXPECT_EQ(beside.CanStopAt(col, row), alone.CanStopAt(col, row)) << col << "," << row;
+                    EXPECT_EQ(beside.IsInZoneOfControl(col, row), alone.IsInZoneOfControl(col, row)) << col << "," << row;
+                    EXPECT_EQ(beside.IsOutsideStopZone(col, row), alone.IsOutsideStopZone(col, row)) << col << "," << row;
+                    EXPECT_EQ(beside.IsInInterceptionArea(col, row), alone.IsInInterceptionArea(col, row)) << col << "," << row;
+                    EXPECT_EQ(beside.HasKnownMine(col, row), alone.HasKnownMine(col, row)) << col << "," << row;
+                    EXPECT_EQ(beside.HasTroopOnLayer(col, row, AL_GROUND), alone.HasTroopOnLayer(col, row, AL_GROUND))
+                        << col << "," << row;
+                    EXPECT_EQ(beside.GetEdgeMask(col, row), alone.GetEdgeMask(col, row)) << col << "," << row;
+                }
+            }
+        };
+        auto fuel = make(0, false, false, nullptr);
+        auto otherFuel = make(1, false, false, nullptr);
+        auto free = make(0, true, false, c.besideOther ? otherFuel.get() : fuel.get());
+        auto scoped = make(0, true, true, free.get());
+        EXPECT_EQ(free->gridsCopied, c.freeCopied) << c.name;
+        EXPECT_EQ(scoped->gridsCopied, c.scopedCopied) << c.name;
+        expectSame(*free, *make(0, true, false, nullptr), "free");
+        expectSame(*scoped, *make(0, true, true, nullptr), "scoped");
+    }
+}
+
+// A range that floods on demand reads as the range computed with it, whatever changed on the map after:
+// its flood reads only the grids the computation prepared.
+TEST_F(BridgeTest, AFloodOnDemandReadsTheMapAsItWasWhenComputed)
+{
+    fx.PlaceTroop(0, 0, FW_TANK, 2, 3);
+    auto make = [&](bool onDemand) {
+        auto made = std::make_unique<VRHCMoveRange>(0, 0);
+        made->budget = 6;
+        made->floodOnDemand = onDemand ? 1 : 0;
+        made->Compute();
+        return made;
+    };
+    auto before = make(false);
+    auto onDemand = make(true);
+    Bridge().destroyed = 1;
+    Terrain(1, 3, FT_SEA);
+    auto after = make(false);
+    ASSERT_NE(DrawCosts(*after), DrawCosts(*before));
+    EXPECT_EQ(DrawCosts(*onDemand), DrawCosts(*before));
+    std::vector<HexPoint> path;
+    EXPECT_TRUE(onDemand->BuildPath(6, 3, path, -1));
+    EXPECT_EQ(onDemand->GetReachCost(1, 3, -1), 1);
+    // Computed again, it prepares the map as it is now.
+    onDemand->Compute();
+    EXPECT_EQ(DrawCosts(*onDemand), DrawCosts(*after));
 }
 
 TEST(HexRingQueue, KeepsFirstInFirstOutOrderThroughGrowth)
