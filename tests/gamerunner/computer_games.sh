@@ -3,7 +3,7 @@
 # the result window shows of the end: the statistics rows agree with the game's own counts, the graph
 # pages have lines, and the evaluation is filled on a victory and blank otherwise. A game saved in the
 # middle and resumed reaches the same end: the medium map at its turn limit, a map that ends in a
-# decision, and the campaign saved on each of its two maps. The medium map's own limit of 60 rounds is
+# decision, and the campaign saved on each of its two maps. The medium map's own limit of 120 rounds is
 # cut to 8 to keep the run short; the others play to their own end. On the maps whose buildings can be
 # reached over land (the simple map, the scenario, the campaign) the computer captures some.
 source "$(dirname "$0")/common.sh"
