@@ -7,7 +7,9 @@
 # game-choice dialog, and the client that stayed receives it and reaches the game conditions, where
 # the setup turns begin; the refused client trying again is turned away as a late joiner. The host
 # and the client then play the setup turns in the real conditions dialog, each taking its own
-# country, and the game starts on both with the same saved bytes.
+# country, and the game starts on both with the same saved bytes. Each person then ends its phases by
+# the tool window while the computer plays the other two countries; every round starts with the same
+# saved bytes on both machines.
 #   connect_dialogs.sh <bin folder> <output folder>
 set -uo pipefail
 BIN=$(cd "$1" && pwd)
@@ -117,7 +119,7 @@ export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-$REPO_DIR/tools/asound-null.conf}
 export QF_SCRIPTED_MESSAGEBOX=6
 for role in $ROLES; do
   (cd "$OUT/$role/game" && QF_MESSAGEBOX_LOG=$(on "$role" winepath -w "$OUT/$role/boxes.txt" 2>/dev/null) \
-    on "$role" timeout 600 wine hexwar.exe </dev/null >"$OUT/$role/game.log" 2>&1) &
+    on "$role" timeout "${GAME_TIMEOUT:-2400}" wine hexwar.exe </dev/null >"$OUT/$role/game.log" 2>&1) &
   GPID[$role]=$!
 done
 # The opening's title stands centred while the main window has no size: a click on it goes on.
@@ -293,6 +295,47 @@ for role in host client1; do
 done
 cmp "$(autosave host)" "$(autosave client1)" >"$OUT/save-cmp.txt" 2>&1 ||
   fail "the first round's saves differ: $(cat "$OUT/save-cmp.txt") ($(cmp -l "$(autosave host)" "$(autosave client1)" | wc -l) bytes)"
+
+# The game played on in step: each person ends its phases by the tool window's buttons (and closes its
+# income dialog), the computer plays the other countries, and every round starts with the same saved
+# bytes on both machines.
+TOOL=class:VRHC_TOOLWINDOW_CNAME
+INCOME=class:#32770
+ROUNDS=${NET_ROUNDS:-3}
+# A stuck machine's threads, for the log, before the run ends.
+backtraces() {
+  local role
+  for role in host client1; do
+    WINEPREFIX="$PREFIXES/prefix-$role" timeout 60 winedbg --command "bt all" >"$OUT/backtrace-$role.txt" 2>&1
+  done
+}
+round=1
+while [ "$round" -le "$ROUNDS" ]; do
+  next=$(printf '%s/NetSave/autosave/turn/start%03dturn.xns' game $((round + 1)))
+  until=$((SECONDS + 600))
+  until [ -s "$OUT/host/$next" ] && [ -s "$OUT/client1/$next" ]; do
+    if [ "$SECONDS" -ge "$until" ]; then
+      for role in host client1; do shot "$role" "stuck-round$round-$role"; done
+      backtraces
+      stop "round $round did not end on both machines"
+    fi
+    for role in host client1; do
+      shown "$role" "$INCOME" 1000 && click "$role" "$INCOME" 1000
+      if shown "$role" "$TOOL" 1015; then
+        click "$role" "$TOOL" 1015
+      elif shown "$role" "$TOOL" 1016; then
+        click "$role" "$TOOL" 1016
+      fi
+    done
+    sleep 1
+  done
+  sleep 2
+  cmp "$OUT/host/$next" "$OUT/client1/$next" >"$OUT/save-cmp.txt" 2>&1 ||
+    fail "round $((round + 1))'s saves differ: $(cat "$OUT/save-cmp.txt") ($(cmp -l "$OUT/host/$next" "$OUT/client1/$next" | wc -l) bytes)"
+  shot host "host-round$((round + 1))"
+  shot client1 "client1-round$((round + 1))"
+  round=$((round + 1))
+done
 
 for role in $ROLES; do
   echo "--- $role boxes"
