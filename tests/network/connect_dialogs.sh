@@ -7,9 +7,10 @@
 # game-choice dialog, and the client that stayed receives it and reaches the game conditions, where
 # the setup turns begin; the refused client trying again is turned away as a late joiner. The host
 # and the client then play the setup turns in the real conditions dialog, each taking its own
-# country, and the game starts on both with the same saved bytes. Each person then ends its phases by
-# the tool window while the computer plays the other two countries; every round starts with the same
-# saved bytes on both machines.
+# country (the host also cutting the game to a few rounds), and the game starts on both with the same
+# saved bytes. Each person then ends its phases by the tool window while the computer plays the other
+# two countries; every round starts with the same saved bytes on both machines, and the game ends on
+# both at the turn limit.
 #   connect_dialogs.sh <bin folder> <output folder>
 set -uo pipefail
 BIN=$(cd "$1" && pwd)
@@ -271,6 +272,14 @@ take_own_country() {   # role, panel
   keys "$1" Return
   click "$1" "$CONDITIONS" 1395
 }
+# The host's turn also sets the game's length: a few rounds, so that the game is played to its end.
+TURN_LIMIT=${NET_TURN_LIMIT:-4}
+wait_for 60 "host: its setup turn" text_is host "$CONDITIONS" 1406 "条件設定を行ってください。" ||
+  stop "host: no setup turn ($(text_of host "$CONDITIONS" 1406))"
+click host "$CONDITIONS" 1006
+keys host End
+on host xdotool key --repeat 4 --delay 30 BackSpace
+type_text host "$TURN_LIMIT"
 take_own_country host 0
 take_own_country client1 1
 wait_for 60 "host: the final step" text_is host "$CONDITIONS" 1406 "残りの条件設定を行ってください。" ||
@@ -298,10 +307,10 @@ cmp "$(autosave host)" "$(autosave client1)" >"$OUT/save-cmp.txt" 2>&1 ||
 
 # The game played on in step: each person ends its phases by the tool window's buttons (and closes its
 # income dialog), the computer plays the other countries, and every round starts with the same saved
-# bytes on both machines.
+# bytes on both machines. The host set the turn limit to one round more than those: in the last round
+# the game ends on both machines.
 TOOL=class:VRHC_TOOLWINDOW_CNAME
 INCOME=class:#32770
-ROUNDS=${NET_ROUNDS:-3}
 # A stuck machine's threads, for the log, before the run ends.
 backtraces() {
   local role
@@ -309,15 +318,14 @@ backtraces() {
     WINEPREFIX="$PREFIXES/prefix-$role" timeout 60 winedbg --command "bt all" >"$OUT/backtrace-$role.txt" 2>&1
   done
 }
-round=1
-while [ "$round" -le "$ROUNDS" ]; do
-  next=$(printf '%s/NetSave/autosave/turn/start%03dturn.xns' game $((round + 1)))
-  until=$((SECONDS + 600))
-  until [ -s "$OUT/host/$next" ] && [ -s "$OUT/client1/$next" ]; do
+# play_until <what> <file under each game folder>: the persons play until both machines wrote the file.
+play_until() {
+  local until=$((SECONDS + 600)) role
+  until [ -s "$OUT/host/game/$2" ] && [ -s "$OUT/client1/game/$2" ]; do
     if [ "$SECONDS" -ge "$until" ]; then
-      for role in host client1; do shot "$role" "stuck-round$round-$role"; done
+      for role in host client1; do shot "$role" "stuck-$role"; done
       backtraces
-      stop "round $round did not end on both machines"
+      stop "$1 did not come on both machines"
     fi
     for role in host client1; do
       shown "$role" "$INCOME" 1000 && click "$role" "$INCOME" 1000
@@ -330,11 +338,24 @@ while [ "$round" -le "$ROUNDS" ]; do
     sleep 1
   done
   sleep 2
-  cmp "$OUT/host/$next" "$OUT/client1/$next" >"$OUT/save-cmp.txt" 2>&1 ||
-    fail "round $((round + 1))'s saves differ: $(cat "$OUT/save-cmp.txt") ($(cmp -l "$OUT/host/$next" "$OUT/client1/$next" | wc -l) bytes)"
+}
+round=1
+while [ "$round" -lt "$TURN_LIMIT" ]; do
+  next=$(printf 'NetSave/autosave/turn/start%03dturn.xns' $((round + 1)))
+  play_until "round $((round + 1))" "$next"
+  cmp "$OUT/host/game/$next" "$OUT/client1/game/$next" >"$OUT/save-cmp.txt" 2>&1 ||
+    fail "round $((round + 1))'s saves differ: $(cat "$OUT/save-cmp.txt") ($(cmp -l "$OUT/host/game/$next" "$OUT/client1/game/$next" | wc -l) bytes)"
   shot host "host-round$((round + 1))"
   shot client1 "client1-round$((round + 1))"
   round=$((round + 1))
+done
+# The last round ends the game: each machine writes its end-of-game save (a local save, which holds
+# the machine's own view) and shows the results; no round after it begins.
+play_until "the end of the game" "save/autosave/gameend.gxm"
+for role in host client1; do
+  shot "$role" "$role-end"
+  [ -e "$OUT/$role/game/$(printf 'NetSave/autosave/turn/start%03dturn.xns' $((TURN_LIMIT + 1)))" ] &&
+    fail "$role began a round past the turn limit"
 done
 
 for role in $ROLES; do
