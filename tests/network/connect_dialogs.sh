@@ -318,6 +318,15 @@ backtraces() {
     WINEPREFIX="$PREFIXES/prefix-$role" timeout 60 winedbg --command "bt all" >"$OUT/backtrace-$role.txt" 2>&1
   done
 }
+# try_click <role> <title> <item id>: a click on the item when it is shown; a button the game takes
+# away between the look and the click is no failure.
+try_click() {
+  local at
+  at=$(geom "$1" "$2" "$3") && [ -n "$at" ] || return 1
+  # shellcheck disable=SC2086
+  on "$1" xdotool mousemove $at click 1
+  sleep 0.6
+}
 # play_until <what> <file under each game folder>: the persons play until both machines wrote the file.
 play_until() {
   local until=$((SECONDS + 600)) role
@@ -328,12 +337,8 @@ play_until() {
       stop "$1 did not come on both machines"
     fi
     for role in host client1; do
-      shown "$role" "$INCOME" 1000 && click "$role" "$INCOME" 1000
-      if shown "$role" "$TOOL" 1015; then
-        click "$role" "$TOOL" 1015
-      elif shown "$role" "$TOOL" 1016; then
-        click "$role" "$TOOL" 1016
-      fi
+      try_click "$role" "$INCOME" 1000
+      try_click "$role" "$TOOL" 1015 || try_click "$role" "$TOOL" 1016
     done
     sleep 1
   done
