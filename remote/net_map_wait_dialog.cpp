@@ -43,8 +43,6 @@ int VRHCNetMapWaitDialog::OnInitDialog()
             record.state = PS_WAITING;
             record.side = NO_PARTICIPANT_SIDE;
         }
-        if (session.chatControls.setup)
-            session.chatControls.setup();
         // The own entry is not echoed back: without its bit the host's count never reaches everyone.
         table.SetReadyBit(table.ownPlayerId, true);
         if (session.GetReceiveThread())

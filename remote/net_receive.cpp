@@ -155,8 +155,6 @@ void VRHCNetReceiveThread::OnPlayerDestroyed(int32_t player)
     if (!record)
         return;
     table.SetReadyBit(player, false);
-    if (chatControls.playerGone)
-        chatControls.playerGone(table.phase < NSP_STARTED ? record->slotIndex : record->side);
     session.PostNotify(NN_LINE_LOST, player);
     // The player id stays, so that the disconnect handling can still name the side's player.
     record->slotIndex = -1;
@@ -327,8 +325,6 @@ void VRHCNetReceiveThread::OnPlayerList(const uint8_t* message, DWORD size)
         record.side = entry.side <= NO_PARTICIPANT_SIDE ? entry.side : NO_PARTICIPANT_SIDE;
         table.AddParticipant(record, WireName(entry.name), local);
     }
-    if (chatControls.refreshControls)
-        chatControls.refreshControls();
     if (list.joinedId != local)
         session.PostNotify(NN_JOINED, list.joinedId);
 }
@@ -371,8 +367,6 @@ bool VRHCNetReceiveThread::NetSendPlayerList(int32_t joinedId)
         memcpy(entry.name, name.data(), std::min<size_t>(name.size(), NET_NAME_SIZE));
     }
     bool sent = session.Send(0, DPSEND_GUARANTEED, &message, sizeof message);
-    if (chatControls.refreshControls)
-        chatControls.refreshControls();
     if (joinedId != table.ownPlayerId)
         session.PostNotify(NN_JOINED, joinedId);
     return sent;

@@ -3,7 +3,6 @@
 // turn thread, and carries the senders of the control messages.
 #pragma once
 #include "net_messages.h"
-#include "net_session.h"
 #include "random_pool.h"
 #include "thread.h"
 #include <windows.h>
@@ -58,7 +57,6 @@ public:
     void SetOwnControlChoices(const uint8_t (&choices)[COUNTRY_COUNT]);
     // Where an accepted chat line goes (sender id, text, private); nothing without one.
     std::function<void(int32_t, const std::string&, bool)> chatSink;
-    NetChatControlHooks chatControls;
     // The longest wait for one chunk's acknowledgements.
     DWORD chunkAckTimeout = 30000;
 

@@ -90,7 +90,6 @@ bool VRHCNetSession::Start()
     if (!receiveThread) {
         receiveThread = std::make_unique<VRHCNetReceiveThread>(*this);
         receiveThread->chatSink = chatSink;
-        receiveThread->chatControls = chatControls;
         receiveThread->Start();
     }
     return true;

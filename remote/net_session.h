@@ -11,16 +11,6 @@ class qfCDirectPlay;
 class VRHCGame;
 class VRHCNetReceiveThread;
 
-// How the chat window's recipient controls hear of a change among the participants (each may be
-// empty): refreshed keeping their checks, one recipient gone (its slot before the start, its side
-// from then on), rebuilt for the setup, or rebuilt for the started game.
-struct NetChatControlHooks {
-    std::function<void()> refreshControls;
-    std::function<void(int recipient)> playerGone;
-    std::function<void()> setup;
-    std::function<void()> refreshPlayers;
-};
-
 class VRHCNetSession {
 public:
     explicit VRHCNetSession(VRHCGame* owner = nullptr);
@@ -52,8 +42,6 @@ public:
     HWND notifyWindow = nullptr;
     // Where the receive thread hands accepted chat lines (sender id, text, private); set before Start.
     std::function<void(int32_t, const std::string&, bool)> chatSink;
-    // The chat window's recipient controls, told by the receive thread and the dialogs; set before Start.
-    NetChatControlHooks chatControls;
 
 private:
     VRHCGame* owner;

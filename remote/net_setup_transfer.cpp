@@ -217,8 +217,6 @@ bool VRHCNetReceiveThread::NetSendRandomTable()
         sent = session.Send(0, DPSEND_GUARANTEED, &message, sizeof message) && sent;
     }
     game->remotePlay.participants.phase = NSP_STARTED;
-    if (chatControls.refreshPlayers)
-        chatControls.refreshPlayers();
     return sent;
 }
 
@@ -379,8 +377,6 @@ void VRHCNetReceiveThread::OnRandomBlock(const uint8_t* message)
     }
     game->randomPool.CopyFrom(randomArea.data());
     game->remotePlay.participants.phase = NSP_STARTED;
-    if (chatControls.refreshPlayers)
-        chatControls.refreshPlayers();
     NoteSetupChanged();
 }
 

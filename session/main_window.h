@@ -219,12 +219,6 @@ public:
     // A notice line for the chat window, from any thread: posted, so that it is added on the UI
     // thread; 0 when there is no chat window.
     int AddChatText(int32_t player, const char* text);
-    // The chat window's recipient controls, from any thread: refreshed keeping their checks, one
-    // recipient gone, rebuilt for the setup, rebuilt for the started game.
-    void RefreshChatControls();
-    void NotifyChatPlayerChange(int value);
-    void NotifyChatSetup();
-    void RefreshChatPlayers();
     // The chat window: shown (made when there is none), hidden, destroyed, or toggled by the menu.
     void ShowChatWindow();
     void HideChatWindow();

@@ -73,23 +73,3 @@ void VRHCMainWindow::AddChatHandlers()
         return 1;
     });
 }
-
-void VRHCMainWindow::RefreshChatControls()
-{
-    children.Post(CWK_CHAT, UM_CHAT_REFRESH_CONTROLS);
-}
-
-void VRHCMainWindow::NotifyChatPlayerChange(int value)
-{
-    children.Post(CWK_CHAT, UM_CHAT_PLAYER_GONE, static_cast<WPARAM>(value));
-}
-
-void VRHCMainWindow::NotifyChatSetup()
-{
-    children.Post(CWK_CHAT, UM_CHAT_SETUP);
-}
-
-void VRHCMainWindow::RefreshChatPlayers()
-{
-    children.Post(CWK_CHAT, UM_CHAT_REFRESH_PLAYERS);
-}

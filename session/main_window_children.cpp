@@ -234,10 +234,6 @@ void VRHCMainWindow::AddChildWindowHandlers()
         game.netSession->chatSink = [this](int32_t from, const std::string& text, bool isPrivate) {
             PostChatLine(from, text.c_str(), isPrivate ? CL_PRIVATE : 0);
         };
-    if (game.netSession)
-        game.netSession->chatControls = {[this] { RefreshChatControls(); },
-                                         [this](int value) { NotifyChatPlayerChange(value); },
-                                         [this] { NotifyChatSetup(); }, [this] { RefreshChatPlayers(); }};
     children.SetOwnedMessage(CWK_CHAT, UM_CHILD_REBUILD, FreeChatLine);
     for (const ChildWindowMessages& entry : CHILD_MESSAGES) {
         const ChildWindowKind kind = entry.kind;

@@ -297,43 +297,6 @@ TEST_F(NetReceiveTest, SystemMessagesKeepTheTable)
     EXPECT_EQ(table.CountParticipants(), 2);
 }
 
-// The chat window's recipient controls hear of the participants as they change: a new list, a lost
-// line (its slot before the start, its side from then on), and the random table that starts the game.
-TEST_F(NetReceiveTest, TheChatRecipientsHearOfTheParticipantsChanges)
-{
-    std::vector<std::string> told;
-    thread.chatControls = {[&] { told.push_back("refresh"); }, [&](int k) { told.push_back("gone " + std::to_string(k)); },
-                           [&] { told.push_back("setup"); }, [&] { told.push_back("players"); }};
-    table.phase = NSP_SETUP;
-    NetPlayerListMessage list{};
-    list.type = NM_PLAYER_LIST;
-    list.hostId = HOST;
-    list.joinedId = OTHER;
-    list.entries[0] = {HOST, PS_SETUP_DONE, 0, {'h'}};
-    list.entries[1] = {CLIENT, PS_SETUP_DONE, 1, {'c'}};
-    list.entries[2] = {OTHER, PS_SETUP_DONE, 5, {'o'}};
-    list.entries[3] = {400, PS_SETUP_DONE, 3, {'x'}};
-    Message(Bytes(list), HOST);
-    System(PlayerSystemMessage<DPMSG_DESTROYPLAYERORGROUP>(DPSYS_DESTROYPLAYERORGROUP, OTHER, "o"));
-    table.phase = NSP_DATA_READY;
-    for (uint16_t block = 0; block < NET_RANDOM_BLOCKS; ++block) {
-        NetRandomBlockMessage random{};
-        random.type = NM_RANDOM_TABLE;
-        random.block = block;
-        Message(Bytes(random), HOST);
-    }
-    ASSERT_EQ(table.phase, NSP_STARTED);
-    System(PlayerSystemMessage<DPMSG_DESTROYPLAYERORGROUP>(DPSYS_DESTROYPLAYERORGROUP, 400, "x"));
-    EXPECT_EQ(told, (std::vector<std::string>{"refresh", "gone 2", "players", "gone 3"}));
-    // The host tells its own window as it sends the list and the table.
-    told.clear();
-    table.isHost = 1;
-    table.ownPlayerId = HOST;
-    thread.NetSendPlayerList(CLIENT);
-    thread.NetSendRandomTable();
-    EXPECT_EQ(told, (std::vector<std::string>{"refresh", "players"}));
-}
-
 // The lost player is named as the table shows it; the box never blocks an unattended run.
 TEST_F(NetReceiveTest, ALostLineIsReportedWithThePlayersDisplayName)
 {
