@@ -250,6 +250,9 @@ bool VRHCThinkEngine::FireAtRandomHit(int index, VRHCHexSearch& search)
     if (game.IsPlayerCountry(country) && game.turnPlay.delegated && !IsPactKeepingHit(game, country, hit.col, hit.row))
         return false;
     game.BeginBuildingCommand(index);
+    // The computer launches on the turn thread: its fight is shown by the main window and awaited, as
+    // the window that owns the film cannot be driven from here.
+    game.command.onTurnThread = 1;
     game.LaunchMissileFromBuilding(2, hit.col, hit.row, 1);
     game.FinishCommand();
     return true;

@@ -15,8 +15,6 @@ inline bool IsTroopActive(const TroopRecord& troop)
     return IsTroopInPlay(troop) && !troop.HasFlag(TF_IN_PRODUCTION);
 }
 
-inline constexpr uint16_t TF_DEFERRED = 0x2000;   // put off to the deferred pass this turn
-
 // Weapon types the computer player treats by name.
 enum AiWeaponType {
     AWT_BOMBER = 5,

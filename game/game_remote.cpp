@@ -144,6 +144,7 @@ void ReplayBuildingLaunch(VRHCGame& game, int, const MailActionRecord& action, c
     if (StrikesAllyOfOwner(game, owner, {action.small0, action.small1}))
         game.BreakAllAlliances(owner);
     game.BeginBuildingCommand(action.subject);
+    game.command.onTurnThread = 1;   // replays run on the turn thread, as the computer's launch does
     game.LaunchMissileFromBuilding(2, action.small0, action.small1, 0);
     game.FinishCommand();
 }

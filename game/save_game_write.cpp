@@ -49,6 +49,16 @@ public:
     std::vector<uint8_t> out;
 };
 
+// The computer's plans for the countries a machine's computer plays (the host's computer countries,
+// a person's delegated turn) are made on that machine alone and never sent: a network save holds them
+// blank, so that every participant writes the same bytes. The computer makes them anew in its next turn.
+void BlankComputerPlans(TroopRecord& troop)
+{
+    troop.order = TroopOrderBlock{};
+    troop.orderTarget = 0;
+    troop.flags &= static_cast<uint16_t>(~TF_DEFERRED);
+}
+
 void ShowSaveFailure(VRHCGame& game, const char* text)
 {
     HWND owner = game.services.mainWindow->GetOwnerWindow();
@@ -79,8 +89,13 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
     if (network)
         state.viewpointCountry = COUNTRY_COUNT;
     stream.Block(&state, sizeof state);
+    CountryRecord countries[COUNTRY_COUNT];
+    std::copy(std::begin(countryTables.countries), std::end(countryTables.countries), countries);
+    if (network)
+        for (CountryRecord& country : countries)
+            country.mainEnemy = 0;
     stream.Int32(sizeof(CountryRecord));
-    stream.Records(countryTables.countries, COUNTRY_COUNT);
+    stream.Records(countries, COUNTRY_COUNT);
     stream.Block(&rules, sizeof rules);
 
     int width = GetMapWidth();
@@ -106,6 +121,13 @@ void VRHCGame::WriteGame(qfCFile& file, bool network)
                                        HighestUsedSlot(tables[country]) + 1)
                             : 0;
             stream.Int32(count);
+            if (network && tables == troopTables.troops) {
+                std::vector<TroopRecord> troops(tables[country].records.get(), tables[country].records.get() + count);
+                for (TroopRecord& troop : troops)
+                    BlankComputerPlans(troop);
+                stream.Records(troops.data(), troops.size());
+                continue;
+            }
             stream.Records(tables[country].records.get(), static_cast<size_t>(count));
         }
     }

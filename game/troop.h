@@ -66,6 +66,7 @@ enum TroopFlag : uint16_t {
     TF_IN_PRODUCTION = 0x0040,
     TF_WAITING = 0x0080,
     TF_BIT8 = 0x0100,
+    TF_DEFERRED = 0x2000,   // the computer put it off to the deferred pass of this turn
     TF_BIT14 = 0x4000,
     TF_OFF_MAP = 0x400A,   // boarded, housed or off-map: not standing on the map
 };

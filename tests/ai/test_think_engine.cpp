@@ -11,6 +11,7 @@
 #include "ai_search_missiles.h"
 #include "hex_marks.h"
 #include "combat_draws.h"
+#include "fake_services.h"
 #include "fake_windows.h"
 #include "main_window_services.h"
 #include <atomic>
@@ -188,6 +189,36 @@ TEST(ThinkEngineTest, LaunchSiteFiresAtAnEnemyBuilding)
     EXPECT_EQ(marks.Run(), 9);   // columns 3..11
     EXPECT_TRUE(field.fx.game.GetHexMark(11, 0) & HM_TARGET);
     EXPECT_FALSE(field.fx.game.GetHexMark(2, 0) & HM_TARGET);
+}
+
+// The computer launches on the turn thread: the fight at the impact is handed to the main window and
+// awaited, never shown by a film host that the turn thread would open itself.
+TEST(ThinkEngineTest, ALaunchSitesFightIsShownThroughTheMainWindow)
+{
+    ThinkField field(12, 1);
+    VRHCGame& game = field.fx.game;
+    WeaponRecord missile = field.fx.Weapon(FW_MISSILE);
+    missile.id = 4000;
+    field.fx.AddWeapon(missile);
+    BuildingRecord& site = field.fx.AddBuilding(FT_CITY, 2, 1, 0);
+    site.missileWeaponId = 4001;
+    site.launchesLeft = 3;
+    site.launchDelay = 0;
+    field.fx.AddBuilding(FT_CITY, 1, 8, 0);
+    field.fx.PlaceTroop(0, 0, FW_TANK, 8, 0);
+    FakeMainWindow mainWindow;
+    FakeCombatDisplay display;
+    GameServices services;
+    services.mainWindow = &mainWindow;
+    services.combatDisplay = &display;
+    game.AttachServices(services);
+    game.settings.showFight = game.settings.fightOnReal = game.settings.fightOfAll = 1;
+    ScriptPool(game.randomPool, {0, 0});
+    volatile BYTE stop = 0;
+    VRHCThinkEngine engine(game, 1, 0, &stop);
+    ASSERT_TRUE(engine.LaunchBuildingMissiles(0));
+    EXPECT_EQ(display.combatHostRuns, 0);
+    EXPECT_EQ(mainWindow.Fights().size(), 1u);
 }
 
 // The main enemy of country 0 among countries 1..3 with scripted draws: homes on a row, reachable by

@@ -268,6 +268,32 @@ TEST_F(SaveGameTest, ANetworkSaveHoldsTheSameBytesWhateverTheViewpoint)
     EXPECT_EQ(game().turn.state.viewpointCountry, 1);   // the game in play keeps its own
 }
 
+// The computer's plans exist only on the machine whose computer made them (the host's for its computer
+// countries): a network save holds them blank, so that the peers' saves agree; a local save and the
+// game in play keep them.
+TEST_F(SaveGameTest, ANetworkSaveHoldsTheComputersPlansBlank)
+{
+    BuildRichGame();
+    std::vector<uint8_t> blankNetwork = Save("blank.xns", true);
+    std::vector<uint8_t> blankLocal = Save("blank.gxc");
+    VRHCGame& g = game();
+    g.countryTables.countries[1].mainEnemy = 3;
+    TroopRecord& troop = *g.GetTroop(1, 0);
+    troop.order.kind = 42;
+    troop.order.values[4] = 7;
+    troop.orderTarget = 2;
+    troop.flags |= TF_DEFERRED;
+    EXPECT_EQ(Save("planned.xns", true), blankNetwork);
+    EXPECT_NE(Save("planned.gxc"), blankLocal);
+    EXPECT_EQ(g.countryTables.countries[1].mainEnemy, 3);
+    EXPECT_EQ(troop.order.kind, 42);
+    EXPECT_EQ(troop.orderTarget, 2);
+    EXPECT_TRUE(troop.HasFlag(TF_DEFERRED));
+    // The rest of a troop is the game's own and is saved.
+    troop.fuel = static_cast<uint16_t>(troop.fuel + 1);
+    EXPECT_NE(Save("fuel.xns", true), blankNetwork);
+}
+
 TEST_F(SaveGameTest, SignaturesOfTheOtherKindOrUnknownAreRefused)
 {
     ASSERT_TRUE(Load(MakeScenario()));

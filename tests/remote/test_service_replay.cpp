@@ -160,6 +160,12 @@ TEST_F(ServiceReplayTest, TheNetworkCarriesTheTurnToAnIdenticalGame)
         table.AddParticipant({-1, PEER_ID, PS_SETUP_DONE, 1, PL_CONNECTED});
         fx->game.turn.gameRunning = 1;
     }
+    // The replay runs on the turn thread: the launch's fight is handed to the main window, as the film's
+    // windows cannot be driven from there.
+    FakeCombatDisplay display;
+    receiver.game.services.combatDisplay = &display;
+    for (FixtureGame* fx : {&sender, &receiver})
+        fx->game.settings.showFight = fx->game.settings.fightOnReal = fx->game.settings.fightOfAll = 1;
     PlayServiceTurn(sender.game, site, true);
     ExpectTurnPlayed(sender.game);
     std::vector<uint8_t> codes;
@@ -174,6 +180,8 @@ TEST_F(ServiceReplayTest, TheNetworkCarriesTheTurnToAnIdenticalGame)
     receiver.game.turn.state.phase = FASE_ACTION;
     EXPECT_EQ(receiver.game.ApplyRemoteActions(false), 0);
     EXPECT_TRUE(receiver.game.remotePlay.refusals.empty());
+    EXPECT_EQ(display.combatHostRuns, 0);
+    EXPECT_EQ(receiverWindow.Fights().size(), 1u);
     ExpectTurnPlayed(receiver.game);
     EXPECT_EQ(FirstDifference(sender.game, receiver.game), -1);
 }
