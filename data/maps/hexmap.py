@@ -77,3 +77,15 @@ def unit_sizes():
                 fields = [f.strip() for f in line.split(',')]
                 sizes[int(fields[0])] = int(fields[7])
     return sizes
+
+def weapon_names():
+    """Each weapon's name (column 1 of weapon.csv): a troop is named after its weapon, as production
+    names the troops it makes."""
+    names = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'master', 'weapon.csv')
+    with open(path, encoding='utf-8') as csv:
+        for line in csv:
+            if line.strip() and not line.startswith('#'):
+                fields = [f.strip() for f in line.split(',')]
+                names[int(fields[0])] = fields[1]
+    return names
