@@ -256,7 +256,7 @@ void VRHCMainWindow::ProposeAlliance(int command)
     const std::string text =
         FormatWith("<%s>陣営に同盟の締結を申し込みます。よろしいですか？", CountryName(game, target));
     VRHCCaptionedMessageDialog ask(this, game, "確認", text.c_str(), true);
-    if (ask.ShowModal() != 1)
+    if (!ask.ShowModal() || ask.GetResult() != 1)
         return;
     const int current = game.turn.state.currentCountry;
     game.LogDiplomacy(1, current, target);
@@ -275,7 +275,7 @@ void VRHCMainWindow::BreakAlliance(int command)
         return;
     const std::string text = FormatWith("<%s>陣営との同盟を破棄します。よろしいですか？", CountryName(game, target));
     VRHCCaptionedMessageDialog ask(this, game, "確認", text.c_str(), true);
-    if (ask.ShowModal() != 1)
+    if (!ask.ShowModal() || ask.GetResult() != 1)
         return;
     const int current = game.turn.state.currentCountry;
     game.LogDiplomacy(0, current, target);

@@ -67,13 +67,19 @@ def terrain_pictures():
                 pictures.append(int(line.split(',')[97]))
     return pictures
 
-def unit_sizes():
-    """Each weapon's unit size (編成, column 7 of weapon.csv): troops start at full strength."""
-    sizes = {}
+def weapon_rows():
+    """The fields of each weapon row of weapon.csv."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'master', 'weapon.csv')
     with open(path, encoding='utf-8') as csv:
         for line in csv:
             if line.strip() and not line.startswith('#'):
-                fields = [f.strip() for f in line.split(',')]
-                sizes[int(fields[0])] = int(fields[7])
-    return sizes
+                yield [f.strip() for f in line.split(',')]
+
+def unit_sizes():
+    """Each weapon's unit size (編成, column 7 of weapon.csv): troops start at full strength."""
+    return {int(fields[0]): int(fields[7]) for fields in weapon_rows()}
+
+def weapon_names():
+    """Each weapon's name (column 1 of weapon.csv): a troop is named after its weapon, as production
+    names the troops it makes."""
+    return {int(fields[0]): fields[1] for fields in weapon_rows()}

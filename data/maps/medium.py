@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hexmap import walk, join, overlay, link_kind, RIVER, DEEP_RIVER, FROZEN_RIVER, print_grids, terrain_pictures, unit_sizes  # noqa: E402
+from hexmap import walk, join, overlay, link_kind, RIVER, DEEP_RIVER, FROZEN_RIVER, print_grids, terrain_pictures, unit_sizes, weapon_names  # noqa: E402
 
 W = H = 64
 NAMES = ['北西国', '北東国', '南西国', '南東国']
@@ -171,11 +171,11 @@ for number, (name, c, r) in enumerate(places, 1):
     print(f'[place {number}]\nname {name}\nat {c} {r}' + ('\ntarget 1' if name.endswith('都') else ''))
 print()
 UNIT_SIZES = unit_sizes()
+WEAPON_NAMES = weapon_names()
 slots = [0] * 4
 for (country, weapon, c, r, name, housed) in troops:
     print(f'[troop {country} {slots[country]}]\nweapon {weapon}\nmembers {UNIT_SIZES[weapon]}\nat {c} {r}')
-    if name:
-        print(f'name {NAMES[country][:-1]}{name}')
+    print(f'name {NAMES[country][:-1]}{name}' if name else f'name {WEAPON_NAMES[weapon]}')
     if housed:
         print('housed')
     slots[country] += 1

@@ -1,6 +1,7 @@
 // The generated maps, scenario and campaign: each loads with the program's own loaders against the
 // generated master data without a box or a refusal, is prepared for play, and uses only weapons that
-// exist and are available and production types that exist, and its troops start at full strength.
+// exist and are available and production types that exist, and its troops start named and at full
+// strength.
 #include "master_data_load.h"
 #include "picture_file.h"
 
@@ -69,6 +70,9 @@ protected:
                 const WeaponRecord* weapon = game.GetWeapon(troop->weaponId);
                 ASSERT_NE(weapon, nullptr) << "country " << country << " slot " << slot << " weapon " << troop->weaponId;
                 EXPECT_EQ(+weapon->available, 1) << "weapon " << troop->weaponId;
+                // The troop list and the information panel show the name; production names a troop
+                // after its weapon, and so do the maps.
+                EXPECT_NE(troop->name[0], '\0') << "country " << country << " slot " << slot << " has no name";
                 // Every troop starts at full strength: each member of its unit size whole.
                 int unitSize = std::min(troop->GetUnitSize(*weapon), TROOP_MEMBERS);
                 EXPECT_GT(unitSize, 0) << "country " << country << " slot " << slot;

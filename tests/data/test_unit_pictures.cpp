@@ -1,6 +1,7 @@
 // Every weapon of the data set, in both modes, finds its unit picture at each size the map draws it:
 // picture n is cell n mod 100 - 1 of munit\unit<n / 100>_1.bmp (32 pixels) and _2.bmp (48 pixels), and
-// its type icon is a cell of the 64-mark strips.
+// its type icon is a cell of the 64-mark strips; and the detail windows find its picture in the unit
+// folder, keyed on magenta and small enough for their 360 x 160 box.
 #include "master_data_load.h"
 #include "picture_file.h"
 
@@ -46,6 +47,24 @@ TEST_F(UnitPictureTest, EveryWeaponHasAUnitPictureAtThirtyTwoAndFortyEightPixels
             ++checked;
         }
         EXPECT_GT(checked, 30) << (simple ? "simple" : "normal");
+    }
+}
+
+TEST_F(UnitPictureTest, EveryWeaponHasADetailPictureThatFitsTheDetailWindowsBox)
+{
+    for (bool simple : {false, true}) {
+        ASSERT_TRUE(LoadMasterData(game, simple));
+        for (const WeaponRecord& weapon : game.catalogue.weapons[CR_BUILTIN]) {
+            std::string path;
+            weapon.GetPictureFileName(path);
+            const std::string what = "weapon " + std::to_string(weapon.id) + ": " + path;
+            const PictureFile p(path);
+            ASSERT_EQ(p.Error(), "") << what;
+            EXPECT_LE(p.Width(), 360) << what;
+            EXPECT_LE(p.Height(), 160) << what;
+            EXPECT_EQ(p.At(0, 0), kKeyColour) << what << ": the corner is keyed out";
+            EXPECT_TRUE(ShowsMoreThanOneColour(p, 0, 0, p.Width(), p.Height())) << what << " is empty";
+        }
     }
 }
 

@@ -8,6 +8,26 @@
 #include "title_window.h"
 #include "thread.h"
 #include <gtest/gtest.h>
+#include <string>
+
+// The text of a captioned message dialog: its one static control.
+inline BOOL CALLBACK TakeStaticText(HWND child, LPARAM found)
+{
+    char name[16] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Static") == 0) {
+        char content[256] = "";
+        GetWindowTextA(child, content, sizeof content);
+        *reinterpret_cast<std::string*>(found) = content;
+    }
+    return TRUE;
+}
+inline std::string MessageText(HWND dialog)
+{
+    std::string text;
+    EnumChildWindows(dialog, TakeStaticText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
 
 // A turn thread that ends only when the test lets it, whatever stop it is asked for.
 class HeldTurnThread : public qfCThread {

@@ -25,26 +25,6 @@ std::string ItemText(HWND dialog, int id)
     return text;
 }
 
-BOOL CALLBACK TakeStaticText(HWND child, LPARAM found)
-{
-    char name[16] = "";
-    GetClassNameA(child, name, sizeof name);
-    if (lstrcmpiA(name, "Static") == 0) {
-        char content[256] = "";
-        GetWindowTextA(child, content, sizeof content);
-        *reinterpret_cast<std::string*>(found) = content;
-    }
-    return TRUE;
-}
-
-// The text of a captioned message: its one static control.
-std::string MessageText(HWND dialog)
-{
-    std::string text;
-    EnumChildWindows(dialog, TakeStaticText, reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
 class NetworkAllianceTest : public MainWindowFixture {
 protected:
     NetworkAllianceTest() : MainWindowFixture(IDYES) {}

@@ -277,6 +277,8 @@ Image UnitPictureStrip(int cell) {
 
 }  // namespace
 
+void DrawUnitSketch(const Pen& pen, int mark) { Draw(pen, mark); }
+
 namespace {
 
 void AddUnitPictures(Catalogue& catalogue) {

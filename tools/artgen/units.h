@@ -20,5 +20,8 @@ const UnitKind& UnitKindOf(int mark);
 // The mark of a weapon type in a cell of size d, in the base blue (or, for acted troops, dimmed).
 // Drawn with hard edges on the key so that it can be recoloured and keyed.
 void DrawUnitMark(Image& image, int x, int y, int d, int mark, bool acted);
+class Pen;
+// The unit picture's sketch of a mark, in the pen's unit square, hard-edged on the key.
+void DrawUnitSketch(const Pen& pen, int mark);
 // The mark drawn for an interface list: 16 x 16, in a fixed colour and anti-aliased ground.
 void DrawCategoryIcon(Image& image, int x, int y, int mark, Rgb frame);

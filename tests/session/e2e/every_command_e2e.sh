@@ -3,7 +3,8 @@
 # set's small map started from the menus; then each menu command, each tool-window button and each
 # function key from the tables below, each checked to open what it names (the window found by its class
 # or title, a screenshot of it kept) or to do what it names (the map or the screen drawn anew), and closed
-# again. The commands that end the game come last, then the ones a running game greys, then the end.
+# again; the computer's turn stopped and resumed and a delegation called back, each by its effect on the
+# turn. The commands that end the game come last, then the ones a running game greys, then the end.
 #   every_command_e2e.sh <bin folder> <output folder>
 set -euo pipefail
 source "$(dirname "$0")/e2e_play.sh"
@@ -102,14 +103,17 @@ IN_GAME=(
   "F10|screen|-|key_f10_area_overlay_4"
   "F11|quiet|-|key_f11_without_interception_rule"
 )
-# The phase ends; the questions of the turn's end are answered no, so the game goes on. Then a new game
-# over the running one, its question cancelled, and the game given up unsaved.
+# The phase ends; the questions of the turn's end are answered no, so the game goes on.
 ENDING=(
   "F12|phase:1016|-|key_f12_end_action_phase"
   "F12|box:ターンを終了します。よろしいですか？|-|key_f12_end_turn_asked"
   "tool:1016|box:ターンを終了します。よろしいですか？|-|tool_end_production_asked"
   "alt+g e|box:ターンを終了します。よろしいですか？|-|end_turn_asked"
   "alt+g s|box:降伏します。よろしいですか？|-|surrender_asked"
+)
+# After the computer's stop and the delegation called back: a new game over the running one, its
+# question cancelled, and the game given up unsaved.
+LEAVING=(
   "alt+f n|win:確認|click:2|new_game_over_running_asks_to_save"
   "alt+f c|win:確認|click:7|quit_game"
 )
@@ -161,6 +165,16 @@ new_window() {
   return 1
 }
 listed() { others | grep -qxF -- "$1"; }
+# The floating information windows open beside the docked information panel, never over it.
+FLOATING='^(weapon_list|land_list|land_move_list|land_avoid_list|land_transport_list|troop_list|destroyed_list|country_info|condition_info|battle_results|history|rule_info|win_info|tool_[a-z_]*_(list|info)|key_f[37]_[a-z_]*)$'
+beside_panel() {
+  local panel window
+  panel=$(timeout 20 wine "$GEOM" class:VRHC_INFOPANELWINDOW_CNAME 0 rect | tr -d '\r') || { why "no information panel"; return 1; }
+  window=$(timeout 20 wine "$GEOM" "${1#*|}" 0 rect | tr -d '\r') || { why "no rectangle of '$1'"; return 1; }
+  read -r pl _ pr _ <<< "$panel"
+  read -r wl _ wr _ <<< "$window"
+  [ "$wl" -ge "$pr" ] || [ "$wr" -le "$pl" ] || { why "'$1' ($window) opens over the information panel ($panel)"; return 1; }
+}
 differs() { [ "$(differing_pixels "$1" "$2")" -gt 100 ] 2>/dev/null; }
 
 # close_window <"class|title">: the window's own close (WM_CLOSE, the caption's ×).
@@ -190,6 +204,7 @@ run_row() {
       echo "$ROW_NAME: $line" >> "$OUT/windows.txt"
       sleep 1.5
       shot "cmd_$ROW_NAME"
+      if [[ "$ROW_NAME" =~ $FLOATING ]]; then beside_panel "$line" || return 1; fi
       case "$close" in
         again) press "$ROW_KEYS" ;;
         close) close_window "$line" || { why "'$line' cannot be closed"; return 1; } ;;
@@ -278,6 +293,88 @@ walk() {
   done
 }
 
+enabled() { timeout 20 wine "$GEOM" "$1" "$2" enabled 2>/dev/null | tr -d '\r'; }
+# wait_enabled <title> <seconds> <id>...: the first of the items to take input, by its id.
+wait_enabled() {
+  local title=$1 until=$((SECONDS + $2)) id
+  shift 2
+  while [ "$SECONDS" -lt "$until" ]; do
+    for id in "$@"; do
+      [ "$(enabled "$title" "$id")" = 1 ] && { echo "$id"; return 0; }
+    done
+    sleep 0.5
+  done
+  return 1
+}
+game_menu() {
+  focus_main
+  xdotool key alt+g; sleep 0.7; xdotool key "$1"; sleep 1
+}
+# The person's turn ends without its question: 環境設定's ターン終了を表示 cleared, as a person may.
+turn_end_unasked() {
+  focus_main
+  xdotool key alt+f; sleep 0.5; xdotool key e
+  wait_window "環境設定"
+  [ "$(timeout 20 wine "$GEOM" "環境設定" 1016 checked | tr -d '\r')" = 1 ] || fail "the turn's end is not asked before"
+  click "環境設定" 1016
+  click "環境設定" 1000
+  wait_window "環境設定" gone
+}
+# The production phase the ending rows left is ended (unasked now), and the computer's turn that follows
+# timed. In the person's next turn ﾀｰﾝ委任 and at once 委任解除: the computer gives the turn back before
+# production, without asking whether the person produces. The person's end brings the computer's turn
+# again: 停止 holds it longer than a whole computer's turn took, 再開 lets it end.
+stop_resume_and_cancel_delegation() {
+  local start normal held boxes phase
+  turn_end_unasked
+  ROW_NAME=computer_turn_timed
+  wait_enabled "$TOOL" 10 1016 >/dev/null || fail "the production phase does not wait"
+  start=$SECONDS
+  click "$TOOL" 1016
+  watch_computer_turn cmd_computer_turn_timed
+  normal=$((SECONDS - start))
+  take_boxes >/dev/null
+
+  ROW_NAME=cancel_delegation
+  focus_main
+  xdotool key F4
+  wait_window "$PROGRESS"
+  game_menu p
+  wait_window "$PROGRESS" gone
+  shot cmd_cancel_delegation
+  # The person's phase waits again; through the action phase's end when the computer had not ended it.
+  phase=$(wait_enabled "$TOOL" 120 1015 1016) || fail "cancel delegation: no phase of the person waits"
+  if [ "$phase" = 1015 ]; then
+    click "$TOOL" 1015
+    wait_enabled "$TOOL" 30 1016 >/dev/null || fail "cancel delegation: the production phase does not wait"
+  fi
+  # The computer's turn does not come by itself.
+  sleep 3
+  [ "$(visible "$PROGRESS" 0)" = 0 ] || fail "cancel delegation: the computer plays on"
+  [ "$(enabled "$TOOL" 1016)" = 1 ] || fail "cancel delegation: the production phase does not wait"
+  boxes=$(take_boxes)
+  case "$boxes" in *部隊の生産指示*) fail "cancel delegation: the person was asked to hand over production" ;; esac
+
+  ROW_NAME=stop
+  click "$TOOL" 1016
+  wait_window "$PROGRESS"
+  game_menu p
+  start=$SECONDS
+  shot cmd_stop
+  # Stopped: the progress window stays and no income dialog of the person's next turn comes.
+  while [ $((SECONDS - start)) -le $((normal + 5)) ]; do
+    [ "$(visible "$PICTURE" 1000)" = 0 ] || fail "stop: the computer's turn ended while stopped"
+    [ "$(visible "$PROGRESS" 0)" = 1 ] || fail "stop: the progress window closed while stopped"
+    sleep 1
+  done
+  held=$((SECONDS - start))
+  echo "a whole computer's turn took ${normal}s; stop held one ${held}s" >> "$OUT/windows.txt"
+  ROW_NAME=resume
+  game_menu r
+  watch_computer_turn cmd_resume
+  take_boxes >/dev/null
+}
+
 prepare_game "$1" "$2"
 launch_game
 new_small_game
@@ -292,6 +389,8 @@ xdotool key F4
 watch_computer_turn key_f4_delegate
 take_boxes >/dev/null
 walk "${ENDING[@]}"
+stop_resume_and_cancel_delegation
+walk "${LEAVING[@]}"
 until=$((SECONDS + 30))
 until idle_title; do
   [ "$SECONDS" -lt "$until" ] || fail "the game did not end on ｹﾞｰﾑ終了"

@@ -14,6 +14,7 @@
 //                                 "col row" of each hex of that map whose centre another window covers
 //   wingeom <title> 0 windows     "class|title" of each other visible top-level window of its process
 //   wingeom <title> <id> checked  1 when the button is checked, else 0
+//   wingeom <title> <id> enabled  1 when the item takes input, else 0
 // An id that is no child of the window names the first descendant with it (a control on a page panel).
 //   wingeom <title> 0 owner       "class|above" of the window's owner, "above" when the window lies
 //                                 over its owner in the stacking order ("below" otherwise)
@@ -268,6 +269,10 @@ int main()
     }
     if (std::wcscmp(arguments[3], L"checked") == 0) {
         Print(SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1\n" : "0\n");
+        return 0;
+    }
+    if (std::wcscmp(arguments[3], L"enabled") == 0) {
+        Print(IsWindowEnabled(item) ? "1\n" : "0\n");
         return 0;
     }
     if (std::wcscmp(arguments[3], L"text") == 0) {
