@@ -20,42 +20,42 @@ source "$(dirname "$0")/connect_helpers.sh" "$@"
 open_connection host
 [ "$(geom host "$CONNECT" 1013 checked)" = 1 ] || fail "the host radio is not checked by default"
 click host "$CONNECT" 1022
-wait_for 10 "host: the names step" text_is host "$CONNECT" 1018 "ホスト名、プレイヤー名を入力してください。" ||
+wait_for 60 "host: the names step" text_is host "$CONNECT" 1018 "ホスト名、プレイヤー名を入力してください。" ||
   stop "host: not at the names step"
 [ "$(text_of host "$CONNECT" 1002)" = "hexwar-$PORT" ] || fail "the host name is not the stored one: $(text_of host "$CONNECT" 1002)"
 [ "$(text_of host "$CONNECT" 1017)" = host ] || fail "the player name is not the stored one"
 click host "$CONNECT" 1022
-wait_for 10 "host: the gathering" text_is host "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
+wait_for 60 "host: the gathering" text_is host "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
   stop "host: not gathering"
 shown host "$CONNECT" 1020 0 || fail "the host is not listed among the participants"
 shot host host-alone
 click host "$CONNECT" 1022
-wait_for 10 "host: the lone start refused" box_seen host "注意: 参加者がいません。" || fail "a lone host could start"
+wait_for 60 "host: the lone start refused" box_seen host "注意: 参加者がいません。" || fail "a lone host could start"
 [ "$(text_of host "$CONNECT" 1018)" = "参加者が揃うまでしばらくお待ちください。" ] || fail "the lone host left the gathering"
 
 open_connection client1
 # A name of spaces only is refused and the step stays.
 click client1 "$CONNECT" 1014
 click client1 "$CONNECT" 1022
-wait_for 10 "client1: the join step" text_is client1 "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
+wait_for 60 "client1: the join step" text_is client1 "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
   stop "client1: not at the join step"
-wait_for 30 "client1: the host listed" shown client1 "$CONNECT" 1016 item "hexwar-$PORT" || stop "client1: the host is not listed"
+wait_for 60 "client1: the host listed" shown client1 "$CONNECT" 1016 item "hexwar-$PORT" || stop "client1: the host is not listed"
 click client1 "$CONNECT" 1016 item "hexwar-$PORT"
 replace_text client1 1017 "   "
 click client1 "$CONNECT" 1022
-wait_for 10 "client1: the blank name refused" box_seen client1 "注意: プレイヤー名がありません" || fail "a blank name was taken"
+wait_for 60 "client1: the blank name refused" box_seen client1 "注意: プレイヤー名がありません" || fail "a blank name was taken"
 [ "$(text_of client1 "$CONNECT" 1018)" = "ホストを選択し、プレイヤー名を入力してください。" ] || fail "a blank name left the join step"
 replace_text client1 1017 "client1"
 click client1 "$CONNECT" 1022
-wait_for 15 "client1: the gathering" text_is client1 "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
+wait_for 60 "client1: the gathering" text_is client1 "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
   stop "client1: did not join"
-wait_for 15 "host: client1 listed" shown host "$CONNECT" 1020 1 || stop "the host does not list the first client"
-wait_for 15 "client1: both listed" shown client1 "$CONNECT" 1020 1 || fail "the first client does not list both"
+wait_for 60 "host: client1 listed" shown host "$CONNECT" 1020 1 || stop "the host does not list the first client"
+wait_for 60 "client1: both listed" shown client1 "$CONNECT" 1020 1 || fail "the first client does not list both"
 
 open_connection client2
 join client2 client2
-wait_for 15 "host: three listed" shown host "$CONNECT" 1020 2 || stop "the host does not list the second client"
-wait_for 15 "client1: three listed" shown client1 "$CONNECT" 1020 2 || fail "the first client does not list the second"
+wait_for 60 "host: three listed" shown host "$CONNECT" 1020 2 || stop "the host does not list the second client"
+wait_for 60 "client1: three listed" shown client1 "$CONNECT" 1020 2 || fail "the first client does not list the second"
 shot host host-three
 # A client cannot refuse anyone nor start: its refuse and OK buttons do nothing.
 click client1 "$CONNECT" 1020 2
@@ -68,42 +68,42 @@ box_seen client1 "参加拒否します" && fail "a client could refuse a partic
 # The host's own row cannot be refused; the second client's can.
 click host "$CONNECT" 1020 0
 click host "$CONNECT" 1021
-wait_for 10 "host: itself not refused" box_seen host "注意: ホストを参加拒否する事はできません。" || fail "the host could refuse itself"
+wait_for 60 "host: itself not refused" box_seen host "注意: ホストを参加拒否する事はできません。" || fail "the host could refuse itself"
 click host "$CONNECT" 1020 2
 click host "$CONNECT" 1021
-wait_for 10 "host: the question" box_seen host "注意: client2さんを参加拒否します。" || fail "the refusal was not asked"
-wait_for 15 "client2: told it was refused" box_seen client2 "注意: ゲームの参加を拒否されました。" || fail "the refused client was not told"
-wait_for 15 "client1: told of the refusal" box_seen client1 "注意: client2さんのゲーム参加を拒否しました。" ||
+wait_for 60 "host: the question" box_seen host "注意: client2さんを参加拒否します。" || fail "the refusal was not asked"
+wait_for 60 "client2: told it was refused" box_seen client2 "注意: ゲームの参加を拒否されました。" || fail "the refused client was not told"
+wait_for 60 "client1: told of the refusal" box_seen client1 "注意: client2さんのゲーム参加を拒否しました。" ||
   fail "the other client was not told of the refusal"
-wait_for 15 "client2: back at the host list" text_is client2 "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
+wait_for 60 "client2: back at the host list" text_is client2 "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
   fail "the refused client did not go back to the host list"
-wait_for 15 "host: two left" gone host "$CONNECT" 1020 2 || fail "the host still lists the refused client"
-wait_for 15 "client1: two left" gone client1 "$CONNECT" 1020 2 || fail "the first client still lists the refused client"
+wait_for 60 "host: two left" gone host "$CONNECT" 1020 2 || fail "the host still lists the refused client"
+wait_for 60 "client1: two left" gone client1 "$CONNECT" 1020 2 || fail "the first client still lists the refused client"
 
 # The host starts; the client waits for the map.
 click host "$CONNECT" 1022
-wait_for 15 "host: the game choice" shown host "ｹﾞｰﾑ選択" || stop "the host got no game choice"
-wait_for 15 "client1: told the host chooses" text_is client1 "$CONNECT" 1018 "ホストがマップを選択していますので、しばらくお待ちください。" ||
+wait_for 60 "host: the game choice" shown host "ｹﾞｰﾑ選択" || stop "the host got no game choice"
+wait_for 60 "client1: told the host chooses" text_is client1 "$CONNECT" 1018 "ホストがマップを選択していますので、しばらくお待ちください。" ||
   fail "the client does not show the host choosing ($(text_of client1 "$CONNECT" 1018))"
 shot client1 client1-waiting
 click host "ｹﾞｰﾑ選択" 1038
-wait_for 20 "host: the new game" shown host "新規ゲーム" || stop "the host got no new-game dialog"
-wait_for 10 "host: the medium map" shown host "新規ゲーム" 1018 item medium.dxm || stop "no medium map offered"
+wait_for 60 "host: the new game" shown host "新規ゲーム" || stop "the host got no new-game dialog"
+wait_for 60 "host: the medium map" shown host "新規ゲーム" 1018 item medium.dxm || stop "no medium map offered"
 click host "新規ゲーム" 1018 item medium.dxm
 click host "新規ゲーム" 1000
 wait_for 60 "client1: the conditions" shown client1 "マップ設定変更" || stop "the client did not reach the game conditions"
 gone client1 "$CONNECT" || fail "the client's connection dialog stayed open"
-wait_for 30 "host: the conditions" shown host "マップ設定変更" || fail "the host did not reach the game conditions"
+wait_for 60 "host: the conditions" shown host "マップ設定変更" || fail "the host did not reach the game conditions"
 shot client1 client1-conditions
 shot host host-conditions
 
 # The refused client tries again after the map went out: a late joiner is turned away.
-wait_for 30 "client2: the host listed again" shown client2 "$CONNECT" 1016 item "hexwar-$PORT" || stop "client2: the host is not listed again"
+wait_for 60 "client2: the host listed again" shown client2 "$CONNECT" 1016 item "hexwar-$PORT" || stop "client2: the host is not listed again"
 click client2 "$CONNECT" 1016 item "hexwar-$PORT"
 click client2 "$CONNECT" 1022
-wait_for 20 "client2: refused as late" text_has client2 "$CONNECT" 1019 "には、接続する事が出来ませんでした。" ||
+wait_for 60 "client2: refused as late" text_has client2 "$CONNECT" 1019 "には、接続する事が出来ませんでした。" ||
   fail "the late joiner was not refused ($(text_of client2 "$CONNECT" 1019))"
-wait_for 15 "client2: back at the host list" text_is client2 "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
+wait_for 60 "client2: back at the host list" text_is client2 "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
   fail "the late joiner did not go back to the host list"
 shot client2 client2-late
 

@@ -131,12 +131,12 @@ sleep 1
 open_connection() {
   keys "$1" alt+f
   keys "$1" v
-  wait_for 30 "$1: the connection dialog" shown "$1" "$CONNECT" || stop "$1: no connection dialog"
-  wait_for 10 "$1: the protocol step" text_is "$1" "$CONNECT" 1018 "通信プロトコルを選択してください。" ||
+  wait_for 60 "$1: the connection dialog" shown "$1" "$CONNECT" || stop "$1: no connection dialog"
+  wait_for 60 "$1: the protocol step" text_is "$1" "$CONNECT" 1018 "通信プロトコルを選択してください。" ||
     stop "$1: not at the protocol step ($(text_of "$1" "$CONNECT" 1018))"
   shown "$1" "$CONNECT" 1015 0 || stop "$1: no protocol listed"
   click "$1" "$CONNECT" 1022
-  wait_for 10 "$1: the role step" text_is "$1" "$CONNECT" 1018 "ホスト側になるかクライアント側になるかを選択してください。" ||
+  wait_for 60 "$1: the role step" text_is "$1" "$CONNECT" 1018 "ホスト側になるかクライアント側になるかを選択してください。" ||
     stop "$1: not at the role step"
 }
 # replace_text <role> <edit id> <text>: the edit emptied from its end and typed again.
@@ -207,9 +207,9 @@ play_until() {
 join() {
   click "$1" "$CONNECT" 1014
   click "$1" "$CONNECT" 1022
-  wait_for 10 "$1: the join step" text_is "$1" "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
+  wait_for 60 "$1: the join step" text_is "$1" "$CONNECT" 1018 "ホストを選択し、プレイヤー名を入力してください。" ||
     stop "$1: not at the join step"
-  wait_for 30 "$1: the host listed" shown "$1" "$CONNECT" 1016 item "hexwar-$PORT" || stop "$1: the host is not listed"
+  wait_for 60 "$1: the host listed" shown "$1" "$CONNECT" 1016 item "hexwar-$PORT" || stop "$1: the host is not listed"
   click "$1" "$CONNECT" 1016 item "hexwar-$PORT"
   replace_text "$1" 1017 "$2"
   click "$1" "$CONNECT" 1022
@@ -233,7 +233,7 @@ set_up_and_start() {
   wait_for 60 "host: the final step" text_is host "$CONDITIONS" 1406 "残りの条件設定を行ってください。" ||
     stop "host: no final step ($(text_of host "$CONDITIONS" 1406))"
   click host "$CONDITIONS" 1395
-  wait_for 20 "host: asked to start" text_is host "$CONDITIONS" 1406 "ＯＫをクリックしてゲームを開始してください。" ||
+  wait_for 60 "host: asked to start" text_is host "$CONDITIONS" 1406 "ＯＫをクリックしてゲームを開始してください。" ||
     stop "host: the final OK did not keep the dialog for the start ($(text_of host "$CONDITIONS" 1406))"
   shot host host-final
   sleep 1

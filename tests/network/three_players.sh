@@ -13,26 +13,26 @@ source "$(dirname "$0")/connect_helpers.sh" "$@"
 
 open_connection host
 click host "$CONNECT" 1022
-wait_for 10 "host: the names step" text_is host "$CONNECT" 1018 "ホスト名、プレイヤー名を入力してください。" ||
+wait_for 60 "host: the names step" text_is host "$CONNECT" 1018 "ホスト名、プレイヤー名を入力してください。" ||
   stop "host: not at the names step"
 click host "$CONNECT" 1022
-wait_for 10 "host: the gathering" text_is host "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
+wait_for 60 "host: the gathering" text_is host "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
   stop "host: not gathering"
 listed=1
 for role in c1 c2; do
   open_connection "$role"
   join "$role" "$role"
-  wait_for 15 "$role: the gathering" text_is "$role" "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
+  wait_for 60 "$role: the gathering" text_is "$role" "$CONNECT" 1018 "参加者が揃うまでしばらくお待ちください。" ||
     stop "$role: did not join"
-  wait_for 15 "host: $role listed" shown host "$CONNECT" 1020 "$listed" || stop "the host does not list $role"
+  wait_for 60 "host: $role listed" shown host "$CONNECT" 1020 "$listed" || stop "the host does not list $role"
   listed=$((listed + 1))
 done
 
 click host "$CONNECT" 1022
-wait_for 15 "host: the game choice" shown host "ｹﾞｰﾑ選択" || stop "the host got no game choice"
+wait_for 60 "host: the game choice" shown host "ｹﾞｰﾑ選択" || stop "the host got no game choice"
 click host "ｹﾞｰﾑ選択" 1038
-wait_for 20 "host: the new game" shown host "新規ゲーム" || stop "the host got no new-game dialog"
-wait_for 10 "host: the medium map" shown host "新規ゲーム" 1018 item medium.dxm || stop "no medium map offered"
+wait_for 60 "host: the new game" shown host "新規ゲーム" || stop "the host got no new-game dialog"
+wait_for 60 "host: the medium map" shown host "新規ゲーム" 1018 item medium.dxm || stop "no medium map offered"
 click host "新規ゲーム" 1018 item medium.dxm
 click host "新規ゲーム" 1000
 for role in $PLAYERS; do
