@@ -74,7 +74,7 @@ mail_menu() {   # the key of the mail menu's command
 }
 password() {   # the number typed into the password dialog
   wait_window "パスワード設定"
-  type_into "パスワード設定" 1022 "$1"
+  type_into "パスワード設定" 1022 "$1" secret
   click "パスワード設定" 1020
   wait_window "パスワード設定" gone
 }

@@ -18,7 +18,7 @@ wait_window "ﾒｰﾙｻｰﾊﾞｰ情報"
 type_into "ﾒｰﾙｻｰﾊﾞｰ情報" 1002 127.0.0.1
 type_into "ﾒｰﾙｻｰﾊﾞｰ情報" 1055 127.0.0.1
 type_into "ﾒｰﾙｻｰﾊﾞｰ情報" 1056 alice
-type_into "ﾒｰﾙｻｰﾊﾞｰ情報" 1058 "$PASSWORD"
+type_into "ﾒｰﾙｻｰﾊﾞｰ情報" 1058 "$PASSWORD" secret
 shot server_dialog
 click "ﾒｰﾙｻｰﾊﾞｰ情報" 1
 wait_window "ﾒｰﾙｻｰﾊﾞｰ情報" gone
