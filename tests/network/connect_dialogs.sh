@@ -7,13 +7,26 @@
 # game-choice dialog, and the client that stayed receives it and reaches the game conditions, where
 # the setup turns begin; the refused client trying again is turned away as a late joiner. The host
 # and the client then play the setup turns in the real conditions dialog, each taking its own
-# country (the host also cutting the game to a few rounds), and the game starts on both with the same
-# saved bytes. Each person then ends its phases by the tool window while the computer plays the other
+# country (the host also cutting the game to a few rounds; the client also the user production type
+# its folder holds, whose user weapon travels to the host), and the game starts on both with the same
+# saved bytes, which hold the carried weapon. Each person then ends its phases by the tool window while the computer plays the other
 # two countries; every round starts with the same saved bytes on both machines, and the game ends on
 # both at the turn limit.
 #   connect_dialogs.sh <bin folder> <output folder>
 ROLES="host client1 client2"
 PLAYERS="host client1"
+# The client's folder holds a user weapon and the user production type naming it, made before the
+# game as the editors leave them; the client takes that type in its setup turn.
+USER_TYPE_ROLE=client1
+prepare_folders() {
+  on client1 timeout 120 wine "$BIN/netuserweapon.exe" "$(on client1 winepath -w "$OUT/client1/game" 2>/dev/null)" \
+    </dev/null 2>"$OUT/user-weapon.log" | tr -d '\r' >"$OUT/user-weapon.txt" ||
+    stop "client1: no user weapon written ($(cat "$OUT/user-weapon.log"))"
+  USER_WEAPON_NAME=$(sed -n 's/^USER-WEAPON [0-9]* [0-9]* //p' "$OUT/user-weapon.txt")
+  [ -n "$USER_WEAPON_NAME" ] && [ -s "$OUT/client1/game/uweapon.dat" ] && [ -s "$OUT/client1/game/productutype.dat" ] ||
+    stop "client1: the user weapon files are missing"
+  [ -e "$OUT/host/game/uweapon.dat" ] && stop "the host's folder holds a user weapon of its own"
+}
 source "$(dirname "$0")/connect_helpers.sh" "$@"
 
 # The host: its session from the host-name step, then alone in the gathering.
@@ -111,6 +124,12 @@ shot client2 client2-late
 # few rounds), the host's two final OKs start, and the first round's saves are the same on both.
 TURN_LIMIT=${NET_TURN_LIMIT:-4}
 set_up_and_start
+# The client's user weapon travelled in the weapon package: both first-round saves (the same bytes)
+# hold the carried copy under its name, and the host's game, which never had it, holds it too.
+for role in $PLAYERS; do
+  LC_ALL=C grep -qaF -- "$USER_WEAPON_NAME" "$OUT/$role/game/NetSave/autosave/turn/start001turn.xns" ||
+    fail "$role's first-round save does not hold the client's user weapon"
+done
 
 # The game played on in step to its end at the turn limit.
 play_to_the_end

@@ -105,6 +105,8 @@ for role in $ROLES; do
     "$PORT" "$PORT" "$PORT" "$role" >"$game/hexwar.ini"
 done
 unset DISPLAY
+# The caller's preparation of the program folders before the instances start, if it has one.
+declare -F prepare_folders >/dev/null && prepare_folders
 export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-$REPO_DIR/tools/asound-null.conf}
 # Every box is answered Yes (the refusal's question) and written to the instance's log.
 export QF_SCRIPTED_MESSAGEBOX=6
@@ -156,6 +158,13 @@ take_own_country() {   # role, panel
   click "$1" "$CONDITIONS" $((1115 + $2))
   keys "$1" Home
   keys "$1" Return
+  # The role of USER_TYPE_ROLE also takes the last production type listed, its own user type.
+  if [ "$1" = "${USER_TYPE_ROLE:-}" ]; then
+    click "$1" "$CONDITIONS" $((1131 + $2))
+    keys "$1" End
+    keys "$1" Return
+    shot "$1" "$1-user-type"
+  fi
   click "$1" "$CONDITIONS" 1395
 }
 
