@@ -20,16 +20,25 @@ VRHCSkinButton::VRHCSkinButton(qfCWindow* parentWindow, int controlId, int left,
 {
     if (!layout.strip)
         return;
+    LoadStripFaces(layout.strip, layout);
+    if (layout.hasFocus) {
+        std::string path;
+        BuildDataPath(path, layout.strip, DF_BMP);
+        LoadFocusFace(path.c_str(), layout.focus);
+    }
+    latchOption = layout.latch ? 1 : 0;
+}
+
+void VRHCSkinButton::LoadStripFaces(const char* strip, const SkinFaceLayout& layout)
+{
     std::string path;
-    BuildDataPath(path, layout.strip, DF_BMP);
+    BuildDataPath(path, strip, DF_BMP);
+    lastDrawnFace = nullptr;   // the faces it pointed at are replaced
     LoadFaces(path.c_str(), layout.normal, layout.pushed, layout.disabled);
     if (!layout.keepsDisabled) {
         delete disabledFace;
         disabledFace = nullptr;
     }
-    if (layout.hasFocus)
-        LoadFocusFace(path.c_str(), layout.focus);
-    latchOption = layout.latch ? 1 : 0;
 }
 
 int VRHCSkinButton::EraseWithLastFace(WindowMessageRecord& message)

@@ -12,6 +12,9 @@ public:
 
     int OnMessage(WindowMessageRecord& message) override;
     void OnDrawItem(DRAWITEMSTRUCT* item) override;
+    // The layout's normal, pushed and disabled faces cut from the strip picture of the bmp folder,
+    // replacing those the button had.
+    void LoadStripFaces(const char* strip, const SkinFaceLayout& layout);
 
     BYTE drawn = 0;
     qfCBitmap* lastDrawnFace = nullptr;   // not owned

@@ -1,7 +1,6 @@
 // VRHCChatWindow: creation, the recipient controls, typing, adding and drawing lines.
 #include "directplay.h"   // first: Winsock 2 before windows.h
 #include "chat_window.h"
-#include "data_path.h"
 #include "game.h"
 #include "ini.h"
 #include "main_window_services.h"
@@ -51,15 +50,7 @@ void SetMarkFaces(HWND chat, int k, const char* strip)
     auto* mark = dynamic_cast<VRHCSkinButton*>(qfCWindow::FromHandle(GetDlgItem(chat, CHAT_MARK + k)));
     if (!mark)
         return;
-    const SkinFaceLayout layout = GetSkinFaceLayout(SK_RECIPIENT_MARK, k);
-    std::string path;
-    BuildDataPath(path, strip, DF_BMP);
-    mark->lastDrawnFace = nullptr;   // the faces it points at are replaced
-    mark->LoadFaces(path.c_str(), layout.normal, layout.pushed, layout.disabled);
-    if (!layout.keepsDisabled) {
-        delete mark->disabledFace;
-        mark->disabledFace = nullptr;
-    }
+    mark->LoadStripFaces(strip, GetSkinFaceLayout(SK_RECIPIENT_MARK, k));
     InvalidateRect(mark->GetHandle(), nullptr, TRUE);
 }
 
